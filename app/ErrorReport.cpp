@@ -1,0 +1,24 @@
+#include "ErrorReport.h"
+
+#include "MessageBox.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace ErrorReport {
+
+QString withFullStop(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void show(QWidget* parent, const QString& message)
+{
+    const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    MessageBox::show(parent, title, withFullStop(message), MessageBox::Icon::Error, MessageBox::Ok,
+                     MessageBox::Ok);
+}
+
+} // namespace ErrorReport

@@ -1,0 +1,100 @@
+#include "TfrmMain.h"
+
+#include "DictionaryChooser.h"
+#include "MessageBox.h"
+#include "ProcessExit.h"
+#include "XLib.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFont>
+
+namespace {
+
+const QString kDefaultDictionary = QStringLiteral("Türkçe - İngilizce");
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent)
+    : QWidget(parent)
+    , qryMain(&dbsPRJ)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Kavrel"));
+    setFixedSize(482, 538);
+
+    treKavrel = new DictionaryChooser(this);
+    treKavrel->setObjectName(QStringLiteral("treKavrel"));
+    treKavrel->setAccessibleName(QStringLiteral("Sözlük"));
+    treKavrel->setGeometry(8, 62, 300, 21);
+
+    cmbKelime = new QComboBox(this);
+    cmbKelime->setObjectName(QStringLiteral("cmbKelime"));
+    cmbKelime->setAccessibleName(QStringLiteral("Kelime"));
+    cmbKelime->setEditable(true);
+    cmbKelime->setCompleter(nullptr);
+    cmbKelime->setInsertPolicy(QComboBox::NoInsert);
+    QFont wordFont(QStringLiteral("Tahoma"));
+    wordFont.setPixelSize(13);
+    wordFont.setBold(true);
+    cmbKelime->setFont(wordFont);
+    cmbKelime->setGeometry(8, 90, 300, 22);
+
+    srcMain.setDataSet(&qryMain);
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    qryMain.close();
+    dbsPRJ.close();
+}
+
+QString TfrmMain::connectionStringFor(const QString& folder)
+{
+    return QStringLiteral("Provider=%1;Data Source=%2Kavrel.mdb;Persist Security Info=False")
+        .arg(QLatin1String(DbConnection::ProviderName), folder);
+}
+
+void TfrmMain::FormCreate()
+{
+    App.Title = QStringLiteral("Kavrel 2005");
+    try {
+        if (dbsPRJ.isOpen())
+            startupError(QStringLiteral("Veritabanı bağlantısı açık kalmış!"));
+        dbsPRJ.close();
+        dbsPRJ.setConnectionString(connectionStringFor(AppFolder()));
+        dbsPRJ.open();
+    } catch (const std::exception&) {
+        startupError(QStringLiteral("Veritabanı açılamadı ya da bulunamadı!"));
+    }
+    treKavrel->setCaption(kDefaultDictionary);
+    cmbKelime->setFocus();
+}
+
+void TfrmMain::startupError(const QString& message)
+{
+    MessageBox::show(nullptr, QStringLiteral("Error"), message, MessageBox::Icon::Error,
+                     MessageBox::Ok, MessageBox::Ok);
+    throw ProcessExit{1};
+}
+
+void TfrmMain::mnuKapatClick()
+{
+    close();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    CloseAction action = CloseAction::Hide;
+    FormClose(action);
+    if (action == CloseAction::Free)
+        setAttribute(Qt::WA_DeleteOnClose);
+    event->accept();
+}
+
+void TfrmMain::FormClose(CloseAction& action)
+{
+    action = CloseAction::Free;
+    qryMain.close();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "DbConnection.h"
+#include "DbDataSource.h"
+#include "DbQuery.h"
+
+#include <QWidget>
+
+class QComboBox;
+class DictionaryChooser;
+
+// The main window: assembles the controls and holds the handlers of its events.
+class TfrmMain : public QWidget {
+    Q_OBJECT
+public:
+    // Runs FormCreate; raises ProcessExit after a start-up error box.
+    explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    static QString connectionStringFor(const QString& folder);
+
+    // Start-up: identity, database connection, default dictionary, focus.
+    void FormCreate();
+    void mnuKapatClick();
+
+    DbConnection dbsPRJ;
+    DbQuery qryMain;
+    DbDataSource srcMain;
+
+    DictionaryChooser* treKavrel = nullptr;
+    QComboBox* cmbKelime = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class CloseAction { None, Hide, Free, Minimize };
+    void FormClose(CloseAction& action);
+    [[noreturn]] void startupError(const QString& message);
+};

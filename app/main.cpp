@@ -1,0 +1,21 @@
+#include "Fonts.h"
+#include "KavrelApplication.h"
+#include "ProcessExit.h"
+#include "TfrmMain.h"
+
+#include <QPointer>
+
+int main(int argc, char** argv)
+{
+    KavrelApplication application(argc, argv);
+    ensureTahoma();
+    try {
+        QPointer<TfrmMain> frmMain = new TfrmMain;
+        frmMain->show();
+        const int status = application.exec();
+        delete frmMain;
+        return status;
+    } catch (const ProcessExit& exit) {
+        return exit.status;
+    }
+}

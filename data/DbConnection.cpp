@@ -1,0 +1,51 @@
+#include "DbConnection.h"
+
+#include "ConnectionString.h"
+#include "EngineError.h"
+#include "TurkishLike.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+void DbConnection::setConnectionString(const QString& text)
+{
+    if (isOpen())
+        throw EngineError(QStringLiteral("Operation is not allowed when the object is open."));
+    m_connectionString = text;
+}
+
+void DbConnection::open()
+{
+    if (isOpen())
+        return;
+    const ConnectionString parts = ConnectionString::parse(m_connectionString);
+    if (parts.provider().compare(QLatin1String(ProviderName), Qt::CaseInsensitive) != 0)
+        throw EngineError(
+            QStringLiteral("Provider cannot be found. It may not be properly installed."));
+    const QString path = parts.dataSource();
+    if (path.isEmpty())
+        throw EngineError(QStringLiteral("No data source is named in the connection string."));
+    if (!QFileInfo(path).isFile())
+        throw EngineError(QStringLiteral("Could not find file '%1'.").arg(path));
+
+    SqliteDb db;
+    db.open(path, parts.readOnly() ? SqliteDb::Access::ReadOnly : SqliteDb::Access::ReadWrite);
+    // Reading the schema proves that the file is a database.
+    db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    registerTurkishLike(db.handle());
+    sqlite3_busy_timeout(db.handle(), m_busyTimeout);
+    m_db.swap(db);
+}
+
+void DbConnection::close()
+{
+    m_db.close();
+}
+
+void DbConnection::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeout = milliseconds;
+    if (isOpen())
+        sqlite3_busy_timeout(m_db.handle(), milliseconds);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Sqlite.h"
+
+#include <QString>
+
+// The connection to the dictionary database. Its connection string names the provider and the
+// file ("Provider=...;Data Source=<path>"); the file is opened shared, without a login.
+class DbConnection {
+public:
+    static constexpr const char* ProviderName = "Microsoft.Jet.OLEDB.4.0";
+
+    void setConnectionString(const QString& text);
+    QString connectionString() const { return m_connectionString; }
+
+    // Opens the file named by the connection string; throws EngineError on any failure:
+    // unknown provider, missing file, a file that is not a database.
+    void open();
+    void close();
+    bool isOpen() const { return m_db.isOpen(); }
+
+    // Whether changes can be written: the file was opened for writing.
+    bool isWritable() const { return isOpen() && !m_db.isReadOnly(); }
+    // How long a write waits for another program's lock before it fails.
+    void setBusyTimeout(int milliseconds);
+
+    SqliteDb& database() { return m_db; }
+
+private:
+    QString m_connectionString;
+    int m_busyTimeout = 2000;
+    SqliteDb m_db;
+};

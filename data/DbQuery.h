@@ -1,0 +1,144 @@
+#pragma once
+
+#include "DataLink.h"
+#include "Sqlite.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DbConnection;
+class DbDataSource;
+class TurkishCollator;
+
+// The result set: a keyset cursor over one dictionary table. Opening fixes the ordered keys of
+// the result and its exact row count; the values of a row are read from the file only when a
+// row is read, so descriptions and pictures are never loaded for the whole result.
+class DbQuery {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit DbQuery(DbConnection* connection = nullptr);
+    ~DbQuery();
+    DbQuery(const DbQuery&) = delete;
+    DbQuery& operator=(const DbQuery&) = delete;
+
+    void setConnection(DbConnection* connection);
+
+    // The query text, as lines.
+    QStringList& sql() { return m_sql; }
+    const QStringList& sql() const { return m_sql; }
+    // The lines joined, each ended by a carriage return and line feed.
+    QString sqlText() const;
+
+    void open();
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isModified() const { return m_modified; }
+
+    int recordCount() const { return int(m_rowids.size()); }
+    // Index of the current row in the result (the blank new row is at recordCount()), -1 if none.
+    int currentIndex() const { return m_current; }
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+
+    // Moves; each first settles a pending change and returns the number of rows moved.
+    void next() { moveBy(1); }
+    void prior() { moveBy(-1); }
+    int moveBy(int distance);
+    void first();
+    void last();
+
+    // Fields of the current row, by column name.
+    QString fieldText(const QString& column) const;
+    bool fieldIsNull(const QString& column) const;
+    QByteArray fieldBytes(const QString& column) const;
+    void setFieldBytes(const QString& column, const QByteArray& bytes);
+    void clearField(const QString& column);
+
+    bool canModify() const;
+    void edit();
+    void post();
+    void cancel();
+    void append();
+
+    // Makes the first row whose column begins with the key current (equal to it when the key is
+    // empty or partialKey is false); letter case is folded. Any error counts as not found.
+    bool locate(const QString& column, const QString& key, bool partialKey);
+
+    // The row window: the rows that the bound controls hold.
+    void setWindowSize(int rows);
+    int windowSize() const { return m_windowSize; }
+    int windowTop() const { return m_windowTop; }
+    // Rows of the result inside the window (the blank new row included).
+    int windowRowCount() const;
+    int currentWindowRow() const { return m_current - m_windowTop; }
+    QString windowText(int windowRow, const QString& column) const;
+
+    // Called after the bound controls have been told of a row change.
+    void setAfterScroll(std::function<void()> handler) { m_afterScroll = std::move(handler); }
+
+    void attachDataSource(DbDataSource* source);
+    void detachDataSource(DbDataSource* source);
+
+private:
+    struct Record {
+        std::int64_t rowid = -1;
+        bool loaded = false;
+        bool isNull[5] = {true, true, true, true, true};
+        QString text[4];
+        QByteArray bytes;
+    };
+
+    void requireActive() const;
+    int requireField(const QString& column) const;
+    const Record& currentRecord() const;
+    Record readRecord(std::int64_t rowid) const;
+    QString headword(int index) const;
+    int totalRows() const { return recordCount() + (m_state == State::Insert ? 1 : 0); }
+
+    // Settles a pending change before a move; true when a blank new row was dropped.
+    bool settle();
+    void dropNewRow();
+    void moveTo(int index, RowChange::Reason reason, bool droppedRow);
+    int scrollWindowTo(int index);
+    void centreWindowOn(int index);
+
+    template <typename Fn>
+    void forEachLink(Fn fn);
+    void notifyRowChanged(const RowChange& change);
+
+    void buildKeyset(const QString& table, const QString& condition, const QString& orderColumn,
+                     bool descending);
+
+    DbConnection* m_connection = nullptr;
+    QStringList m_sql;
+    std::vector<DbDataSource*> m_sources;
+    std::function<void()> m_afterScroll;
+    std::unique_ptr<TurkishCollator> m_collator;
+
+    State m_state = State::Inactive;
+    QString m_table;
+    std::vector<std::int64_t> m_rowids;
+    // Headwords of the result in order, stored back to back.
+    QString m_headwordChars;
+    std::vector<std::uint32_t> m_headwordEnds;
+    mutable SqliteStatement m_fetch;
+
+    int m_current = -1;
+    int m_rowBeforeAppend = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    int m_windowSize = 1;
+    int m_windowTop = 0;
+
+    mutable Record m_record;
+    bool m_modified = false;
+    QByteArray m_editedPicture;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+// The field that names the chosen dictionary by its catalogue caption.
+class DictionaryChooser : public QFrame {
+    Q_OBJECT
+public:
+    explicit DictionaryChooser(QWidget* parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString& caption);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class SqliteDb;
+
+// The database layout: one table per dictionary, every table with the same five columns.
+namespace Schema {
+
+// Every dictionary table that the database holds.
+const QStringList& dictionaryTables();
+
+// The CREATE TABLE statement of one dictionary table.
+QString createTableSql(const QString& table);
+
+// Creates a dictionary table in an open database.
+void createDictionaryTable(SqliteDb& db, const QString& table);
+
+// Creates every dictionary table that the program offers.
+void createAllDictionaryTables(SqliteDb& db);
+
+} // namespace Schema
