@@ -3,7 +3,6 @@
 #include "DictionaryChooser.h"
 #include "MessageBox.h"
 #include "ProcessExit.h"
-#include "XLib.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,9 +14,10 @@ const QString kDefaultDictionary = QStringLiteral("Türkçe - İngilizce");
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent)
+TfrmMain::TfrmMain(const QString& databaseFolder, QWidget* parent)
     : QWidget(parent)
     , qryMain(&dbsPRJ)
+    , m_databaseFolder(databaseFolder)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kavrel"));
@@ -63,7 +63,7 @@ void TfrmMain::FormCreate()
         if (dbsPRJ.isOpen())
             startupError(QStringLiteral("Veritabanı bağlantısı açık kalmış!"));
         dbsPRJ.close();
-        dbsPRJ.setConnectionString(connectionStringFor(AppFolder()));
+        dbsPRJ.setConnectionString(connectionStringFor(m_databaseFolder));
         dbsPRJ.open();
     } catch (const std::exception&) {
         startupError(QStringLiteral("Veritabanı açılamadı ya da bulunamadı!"));

@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbDataSource.h"
 #include "DbQuery.h"
+#include "XLib.h"
 
 #include <QWidget>
 
@@ -13,8 +14,9 @@ class DictionaryChooser;
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
-    // Runs FormCreate; raises ProcessExit after a start-up error box.
-    explicit TfrmMain(QWidget* parent = nullptr);
+    // Runs FormCreate with the database of the given folder (the executable's folder unless a
+    // test names another); raises ProcessExit after a start-up error box.
+    explicit TfrmMain(const QString& databaseFolder = AppFolder(), QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     static QString connectionStringFor(const QString& folder);
@@ -37,4 +39,6 @@ private:
     enum class CloseAction { None, Hide, Free, Minimize };
     void FormClose(CloseAction& action);
     [[noreturn]] void startupError(const QString& message);
+
+    const QString m_databaseFolder;
 };

@@ -26,8 +26,12 @@ void DbConnection::open()
     const QString path = parts.dataSource();
     if (path.isEmpty())
         throw EngineError(QStringLiteral("No data source is named in the connection string."));
-    if (!QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (!file.isFile())
         throw EngineError(QStringLiteral("Could not find file '%1'.").arg(path));
+    // SQLite would take an empty file for a new database; here it holds no dictionary.
+    if (file.size() == 0)
+        throw EngineError(QStringLiteral("file is not a database"));
 
     SqliteDb db;
     db.open(path, parts.readOnly() ? SqliteDb::Access::ReadOnly : SqliteDb::Access::ReadWrite);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "DataLink.h"
+
+#include <QString>
+#include <QStringList>
+
+// A bound control that writes down what the result set told it.
+class RecordingLink : public DataLink {
+public:
+    RecordingLink(QString name, QStringList* journal)
+        : m_name(std::move(name))
+        , m_journal(journal)
+    {
+    }
+    void activeChanged(bool active) override
+    {
+        m_journal->append(m_name + (active ? QLatin1String(":open") : QLatin1String(":close")));
+    }
+    void rowChanged(const RowChange& change) override
+    {
+        changes.append(change);
+        m_journal->append(m_name + QLatin1String(":row"));
+    }
+    void windowChanged() override { m_journal->append(m_name + QLatin1String(":window")); }
+
+    QList<RowChange> changes;
+
+private:
+    QString m_name;
+    QStringList* m_journal;
+};

@@ -1,0 +1,702 @@
+#include "DbConnection.h"
+#include "DbDataSource.h"
+#include "DbQuery.h"
+#include "EngineError.h"
+#include "FixtureDatabase.h"
+#include "RecordingLink.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
+
+// The connection, result set, data source and one recording control, as the window wires them.
+struct Engine {
+    explicit Engine(const FixtureDatabase& fixture, const QString& extra = QString())
+    {
+        connection.setConnectionString(fixture.connectionString(extra));
+        connection.open();
+        source.setDataSet(&query);
+        source.addLink(&link);
+        query.setAfterScroll([this] { journal.append(QStringLiteral("afterScroll")); });
+    }
+    void open(const QString& condition = QString(), const QString& table = kTable)
+    {
+        query.sql().clear();
+        query.sql().append(QStringLiteral("select * from ") + table);
+        query.sql().append(QStringLiteral("  ") + (condition.isEmpty() ? QString() : QStringLiteral("where ") + condition) +
+                           QStringLiteral(" order by f_kelime ASC"));
+        query.open();
+    }
+    QStringList headwords()
+    {
+        QStringList words;
+        for (query.first(); ; query.next()) {
+            words.append(query.fieldText(QStringLiteral("f_kelime")));
+            if (query.currentIndex() == query.recordCount() - 1)
+                break;
+        }
+        return words;
+    }
+    int rowNotifications() const { return int(journal.count(QStringLiteral("afterScroll"))); }
+
+    QStringList journal;
+    DbConnection connection;
+    DbQuery query{&connection};
+    DbDataSource source;
+    RecordingLink link{QStringLiteral("list"), &journal};
+};
+
+// Headwords for the LIKE table, in the order in which they were inserted.
+QStringList likeWords()
+{
+    return {u"kitap"_qs, u"KİTAP"_qs, u"KITAP"_qs, u"ılık"_qs, u"ILIK"_qs, u"çiçek"_qs,
+            u"Çiçek"_qs, u"ÇİÇEK"_qs, u"cicek"_qs, u"100%"_qs, u"a_b"_qs, u"axb"_qs};
+}
+
+QByteArray picture(char fill, int size = 64)
+{
+    return QByteArray("BM") + QByteArray(size, fill);
+}
+
+} // namespace
+
+class TestEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void connectionOpen_data();
+    void connectionOpen();
+    void emptyResultFiresNoNotification();
+    void oneRowFiresOneNotification();
+    void notificationOrder();
+    void moves_data();
+    void moves();
+    void locate_data();
+    void locate();
+    void locateCentresTheWindow();
+    void windowFollowsTheCurrentRow();
+    void nullReads();
+    void rowsAreReadWhenRead();
+    void missingColumn_data();
+    void missingColumn();
+    void typeMismatch();
+    void missingTableLeavesQueryClosed();
+    void badStatementLeavesQueryClosed_data();
+    void badStatementLeavesQueryClosed();
+    void pictureSavedByNextMove();
+    void pictureDroppedByClose();
+    void unchangedEditDroppedWithoutNotification();
+    void failedSaveKeepsTheChange();
+    void readOnlyFileAcceptsNoChanges();
+    void appendAndDrop();
+    void likeFolding_data();
+    void likeFolding();
+    void turkishOrder();
+};
+
+void TestEngine::connectionOpen_data()
+{
+    QTest::addColumn<QString>("connectionString");
+    QTest::addColumn<QByteArray>("fileContent");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("database") << QString() << QByteArray() << true;
+    QTest::newRow("missing file") << u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1yok.mdb"_qs
+                                  << QByteArray() << false;
+    QTest::newRow("not a database") << QString() << QByteArray(4096, 'x') << false;
+    QTest::newRow("empty file is no database") << QString() << QByteArray("") << false;
+    QTest::newRow("unknown provider")
+        << u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=%1Kavrel.mdb"_qs << QByteArray() << false;
+    QTest::newRow("no provider") << u"Data Source=%1Kavrel.mdb"_qs << QByteArray() << false;
+    QTest::newRow("provider in other case, quoted path")
+        << u"provider=microsoft.jet.oledb.4.0; data source=\"%1Kavrel.mdb\""_qs << QByteArray()
+        << true;
+}
+
+void TestEngine::connectionOpen()
+{
+    QFETCH(QString, connectionString);
+    QFETCH(QByteArray, fileContent);
+    QFETCH(bool, opens);
+
+    FixtureDatabase fixture(QStringLiteral("Sözlük Klasörü"));
+    fixture.createTable(kTable);
+    if (!fileContent.isNull()) {
+        QFile file(fixture.folder() + QStringLiteral("Bozuk.mdb"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fileContent);
+        file.close();
+        connectionString = u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1Bozuk.mdb"_qs;
+    }
+    DbConnection connection;
+    connection.setConnectionString(connectionString.isEmpty() ? fixture.connectionString()
+                                                              : connectionString.arg(fixture.folder()));
+    if (opens) {
+        connection.open();
+        QVERIFY(connection.isOpen());
+        QVERIFY_THROWS_EXCEPTION(EngineError, connection.setConnectionString(QString()));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(EngineError, connection.open());
+        QVERIFY(!connection.isOpen());
+        QVERIFY(!QFileInfo::exists(fixture.folder() + QStringLiteral("yok.mdb")));
+    }
+}
+
+void TestEngine::emptyResultFiresNoNotification()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    Engine engine(fixture);
+    engine.open();
+    QVERIFY(engine.query.isActive());
+    QCOMPARE(engine.query.recordCount(), 0);
+    QVERIFY(engine.query.bof());
+    QVERIFY(engine.query.eof());
+    QCOMPARE(engine.journal, QStringList{u"list:open"_qs});
+    engine.query.next();
+    engine.query.last();
+    QCOMPARE(engine.rowNotifications(), 0);
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), QString());
+    engine.query.close();
+    QCOMPARE(engine.journal, (QStringList{u"list:open"_qs, u"list:close"_qs}));
+}
+
+void TestEngine::oneRowFiresOneNotification()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"kitap"_qs, u"defter"_qs});
+    Engine engine(fixture);
+    engine.open(u"f_kelime like 'kit%'"_qs);
+    QCOMPARE(engine.query.recordCount(), 1);
+    QCOMPARE(engine.rowNotifications(), 1);
+    QCOMPARE(engine.link.changes.size(), 1);
+    QCOMPARE(engine.link.changes.front().reason, RowChange::Reason::Opened);
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"kitap"_qs);
+    QVERIFY(engine.query.bof());
+    QVERIFY(!engine.query.eof());
+    engine.query.close();
+    QCOMPARE(engine.rowNotifications(), 1);
+}
+
+void TestEngine::notificationOrder()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"a"_qs, u"b"_qs});
+    Engine engine(fixture);
+    RecordingLink picture(u"picture"_qs, &engine.journal);
+    RecordingLink description(u"description"_qs, &engine.journal);
+    engine.source.addLink(&picture);
+    engine.source.addLink(&description);
+    engine.open();
+    engine.query.next();
+    const QStringList once{u"list:row"_qs, u"picture:row"_qs, u"description:row"_qs,
+                           u"afterScroll"_qs};
+    const QStringList opened{u"list:open"_qs, u"picture:open"_qs, u"description:open"_qs};
+    QCOMPARE(engine.journal, opened + once + once);
+}
+
+void TestEngine::moves_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("bof");
+    QTest::addColumn<bool>("eof");
+    QTest::addColumn<int>("notifications");
+
+    // Steps: n next, p prior, f first, l last, +k / -k move by k. Five rows; the open notifies once.
+    QTest::newRow("after open") << u""_qs << 0 << true << false << 1;
+    QTest::newRow("prior at start") << u"p"_qs << 0 << true << false << 1;
+    QTest::newRow("next") << u"n"_qs << 1 << false << false << 2;
+    QTest::newRow("next to last row") << u"nnnn"_qs << 4 << false << false << 5;
+    QTest::newRow("next past the end") << u"nnnnn"_qs << 4 << false << true << 5;
+    QTest::newRow("last") << u"l"_qs << 4 << false << true << 2;
+    QTest::newRow("last then prior") << u"lp"_qs << 3 << false << false << 3;
+    QTest::newRow("first after last") << u"lf"_qs << 0 << true << false << 3;
+    QTest::newRow("move by stops at the end") << u"+9"_qs << 4 << false << true << 2;
+    QTest::newRow("move by exact") << u"+4"_qs << 4 << false << false << 2;
+    QTest::newRow("move back stops at start") << u"+3-7"_qs << 0 << true << false << 3;
+    QTest::newRow("move by zero") << u"n+0"_qs << 1 << false << false << 2;
+}
+
+void TestEngine::moves()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, index);
+    QFETCH(bool, bof);
+    QFETCH(bool, eof);
+    QFETCH(int, notifications);
+
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"e"_qs, u"c"_qs, u"a"_qs, u"d"_qs, u"b"_qs});
+    Engine engine(fixture);
+    engine.open();
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        switch (steps.at(i).toLatin1()) {
+        case 'n':
+            engine.query.next();
+            break;
+        case 'p':
+            engine.query.prior();
+            break;
+        case 'f':
+            engine.query.first();
+            break;
+        case 'l':
+            engine.query.last();
+            break;
+        case '+':
+        case '-':
+            engine.query.moveBy((steps.at(i) == u'-' ? -1 : 1) * steps.at(i + 1).digitValue());
+            ++i;
+            break;
+        }
+    }
+    QCOMPARE(engine.query.currentIndex(), index);
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), QString(QChar(u'a' + index)));
+    QCOMPARE(engine.query.bof(), bof);
+    QCOMPARE(engine.query.eof(), eof);
+    QCOMPARE(engine.rowNotifications(), notifications);
+}
+
+void TestEngine::locate_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("current");
+
+    QTest::newRow("lower key finds capital") << u"a"_qs << true << u"Ankara"_qs;
+    QTest::newRow("first match in order") << u"k"_qs << true << u"kalem"_qs;
+    QTest::newRow("i finds İ") << u"i"_qs << true << u"İzmir"_qs;
+    QTest::newRow("ı finds I") << u"ı"_qs << true << u"Isparta"_qs;
+    QTest::newRow("ç is not c") << u"ç"_qs << true << u"çiçek"_qs;
+    QTest::newRow("near the end") << u"z"_qs << true << u"zeytin"_qs;
+    QTest::newRow("no headword with that letter") << u"x"_qs << false << u"defter"_qs;
+    QTest::newRow("empty key finds no empty headword") << QString() << false << u"defter"_qs;
+}
+
+void TestEngine::locate()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, found);
+    QFETCH(QString, current);
+
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"zeytin"_qs, u"kalem"_qs, u"Ankara"_qs, u"İzmir"_qs,
+                                 u"Isparta"_qs, u"çiçek"_qs, u"defter"_qs, u"kitap"_qs,
+                                 u"cam"_qs});
+    Engine engine(fixture);
+    engine.open();
+    engine.query.moveBy(3);
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"defter"_qs);
+    const int before = engine.rowNotifications();
+    QCOMPARE(engine.query.locate(u"f_kelime"_qs, key, true), found);
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), current);
+    QCOMPARE(engine.rowNotifications(), before + (found ? 1 : 0));
+    if (found)
+        QCOMPARE(engine.link.changes.back().reason, RowChange::Reason::Located);
+}
+
+void TestEngine::locateCentresTheWindow()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    QStringList words;
+    for (char c = 'a'; c <= 't'; ++c)
+        words.append(QString(QLatin1Char(c)) + u"kelime"_qs);
+    fixture.insertWords(kTable, words);
+    Engine engine(fixture);
+    engine.open();
+    engine.query.setWindowSize(5);
+    QVERIFY(engine.query.locate(u"f_kelime"_qs, u"j"_qs, true));
+    QCOMPARE(engine.query.currentIndex(), 9);
+    QCOMPARE(engine.query.windowTop(), 7);
+    QCOMPARE(engine.query.currentWindowRow(), 2);
+    QVERIFY(engine.query.locate(u"f_kelime"_qs, u"s"_qs, true));
+    QCOMPARE(engine.query.currentIndex(), 18);
+    QCOMPARE(engine.query.windowTop(), 15);
+    QCOMPARE(engine.query.currentWindowRow(), 3);
+    QCOMPARE(engine.query.windowText(4, u"f_kelime"_qs), u"tkelime"_qs);
+}
+
+void TestEngine::windowFollowsTheCurrentRow()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs, u"f"_qs});
+    Engine engine(fixture);
+    engine.open();
+    engine.query.setWindowSize(3);
+    QCOMPARE(engine.query.windowRowCount(), 3);
+    engine.query.moveBy(2);
+    QCOMPARE(engine.link.changes.back().scrolledBy, 0);
+    engine.query.next();
+    QCOMPARE(engine.link.changes.back().scrolledBy, 1);
+    QCOMPARE(engine.query.windowTop(), 1);
+    QCOMPARE(engine.query.currentWindowRow(), 2);
+    QCOMPARE(engine.query.windowText(0, u"f_kelime"_qs), u"b"_qs);
+    engine.query.last();
+    QCOMPARE(engine.link.changes.back().scrolledBy, 2);
+    engine.query.first();
+    QCOMPARE(engine.link.changes.back().scrolledBy, -3);
+    // A taller list keeps the current row shown.
+    engine.query.last();
+    engine.query.setWindowSize(10);
+    QCOMPARE(engine.query.windowTop(), 0);
+    QCOMPARE(engine.query.windowRowCount(), 6);
+    QCOMPARE(engine.query.currentWindowRow(), 5);
+    engine.query.setWindowSize(2);
+    QCOMPARE(engine.query.currentWindowRow(), 1);
+    QCOMPARE(engine.query.windowText(1, u"f_kelime"_qs), u"f"_qs);
+}
+
+void TestEngine::nullReads()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insert(kTable, {u"boş"_qs, std::nullopt, std::nullopt});
+    fixture.insert(kTable, {u"dolu"_qs, u"{\\rtf1 açıklama}"_qs, picture('x')});
+    Engine engine(fixture);
+    engine.open();
+    QVERIFY(engine.query.fieldIsNull(u"f_resim"_qs));
+    QVERIFY(engine.query.fieldBytes(u"f_resim"_qs).isEmpty());
+    QVERIFY(engine.query.fieldIsNull(u"f_aciklama"_qs));
+    QCOMPARE(engine.query.fieldText(u"f_aciklama"_qs), QString());
+    QVERIFY(!engine.query.fieldIsNull(u"f_kelime"_qs));
+    engine.query.next();
+    QVERIFY(!engine.query.fieldIsNull(u"f_resim"_qs));
+    QCOMPARE(engine.query.fieldBytes(u"f_resim"_qs), picture('x'));
+    QCOMPARE(engine.query.fieldText(u"f_aciklama"_qs), u"{\\rtf1 açıklama}"_qs);
+    QCOMPARE(engine.query.fieldText(u"F_KELIME"_qs), u"dolu"_qs);
+    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.fieldText(u"f_yok"_qs));
+}
+
+void TestEngine::rowsAreReadWhenRead()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"a"_qs, u"b"_qs, u"c"_qs});
+    Engine engine(fixture);
+    engine.open();
+    // The keys are fixed at the open; a row's description comes from the file when it is read.
+    fixture.exec(u"UPDATE t_kavrel_turkce_ingilizce SET f_aciklama = 'yeni' WHERE f_kelime = 'c'"_qs);
+    fixture.exec(u"INSERT INTO t_kavrel_turkce_ingilizce (f_kelime) VALUES ('aa')"_qs);
+    QCOMPARE(engine.query.recordCount(), 3);
+    engine.query.last();
+    QCOMPARE(engine.query.fieldText(u"f_aciklama"_qs), u"yeni"_qs);
+    engine.query.prior();
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"b"_qs);
+}
+
+void TestEngine::missingColumn_data()
+{
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no headword") << u"id INTEGER PRIMARY KEY, f_tur TEXT, f_aciklama TEXT, f_resim BLOB"_qs
+                                 << u"Field 'Kelime:' not found"_qs;
+    QTest::newRow("no id") << u"f_kelime TEXT, f_tur TEXT, f_aciklama TEXT, f_resim BLOB"_qs
+                           << u"Field 'No' not found"_qs;
+    QTest::newRow("no kind") << u"id INTEGER PRIMARY KEY, f_kelime TEXT, f_aciklama TEXT, f_resim BLOB"_qs
+                             << u"Field 'Türü' not found"_qs;
+    QTest::newRow("no description") << u"id INTEGER PRIMARY KEY, f_kelime TEXT, f_tur TEXT, f_resim BLOB"_qs
+                                    << u"Field 'Açıklama:' not found"_qs;
+    QTest::newRow("no picture") << u"id INTEGER PRIMARY KEY, f_kelime TEXT, f_tur TEXT, f_aciklama TEXT"_qs
+                                << u"Field 'Resim' not found"_qs;
+}
+
+void TestEngine::missingColumn()
+{
+    QFETCH(QString, columns);
+    QFETCH(QString, message);
+    FixtureDatabase fixture;
+    fixture.exec(u"CREATE TABLE t_diger ("_qs + columns + u")"_qs);
+    Engine engine(fixture);
+    try {
+        engine.open(QString(), u"t_diger"_qs);
+        QFAIL("the open should fail");
+    } catch (const EngineError& error) {
+        QCOMPARE(error.message(), message);
+    }
+    QVERIFY(!engine.query.isActive());
+    QVERIFY(engine.journal.isEmpty());
+}
+
+void TestEngine::typeMismatch()
+{
+    FixtureDatabase fixture;
+    fixture.exec(u"CREATE TABLE t_diger (id INTEGER PRIMARY KEY, f_kelime TEXT, f_tur TEXT, "
+                 "f_aciklama TEXT, f_resim INTEGER)"_qs);
+    fixture.exec(u"CREATE TABLE t_genel (id INTEGER PRIMARY KEY, f_kelime, f_tur, f_aciklama, f_resim)"_qs);
+    Engine engine(fixture);
+    try {
+        engine.open(QString(), u"t_diger"_qs);
+        QFAIL("the open should fail");
+    } catch (const EngineError& error) {
+        QCOMPARE(error.message(),
+                 u"Type mismatch for field 'Resim', expecting: Blob actual: Integer"_qs);
+    }
+    QVERIFY(!engine.query.isActive());
+    // Untyped columns, as a user may create them with the sqlite3 tool, serve every field.
+    engine.open(QString(), u"t_genel"_qs);
+    QVERIFY(engine.query.isActive());
+}
+
+void TestEngine::missingTableLeavesQueryClosed()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    Engine engine(fixture);
+    try {
+        engine.open(QString(), u"t_yok"_qs);
+        QFAIL("the open should fail");
+    } catch (const EngineError& error) {
+        QVERIFY2(error.message().contains(u"t_yok"_qs), qPrintable(error.message()));
+    }
+    QVERIFY(!engine.query.isActive());
+    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.fieldText(u"f_kelime"_qs));
+}
+
+void TestEngine::badStatementLeavesQueryClosed_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("not a select") << u"delete from t_kavrel_turkce_ingilizce"_qs;
+    QTest::newRow("second statement")
+        << u"select * from t_kavrel_turkce_ingilizce where f_kelime like 'a'; delete from t_kavrel_turkce_ingilizce"_qs;
+    QTest::newRow("unknown column") << u"select * from t_kavrel_turkce_ingilizce where f_yok like 'a'"_qs;
+    QTest::newRow("unterminated literal")
+        << u"select * from t_kavrel_turkce_ingilizce where f_kelime like 'a order by f_kelime"_qs;
+}
+
+void TestEngine::badStatementLeavesQueryClosed()
+{
+    QFETCH(QString, sql);
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"a"_qs});
+    Engine engine(fixture);
+    engine.query.sql() = QStringList{sql};
+    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.open());
+    QVERIFY(!engine.query.isActive());
+    engine.open();
+    QCOMPARE(engine.query.recordCount(), 1);
+}
+
+void TestEngine::pictureSavedByNextMove()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"a"_qs, u"b"_qs});
+    Engine engine(fixture);
+    engine.open();
+    QVERIFY(engine.query.canModify());
+    engine.query.setFieldBytes(u"f_resim"_qs, picture('p'));
+    QCOMPARE(engine.query.state(), DbQuery::State::Edit);
+    QVERIFY(engine.query.isModified());
+    QCOMPARE(engine.query.fieldBytes(u"f_resim"_qs), picture('p'));
+    QVERIFY(fixture.picture(kTable, u"a"_qs)->isNull());
+    engine.query.next();
+    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
+    QCOMPARE(*fixture.picture(kTable, u"a"_qs), picture('p'));
+    engine.query.prior();
+    QCOMPARE(engine.query.fieldBytes(u"f_resim"_qs), picture('p'));
+    // Clearing stores a null value.
+    engine.query.clearField(u"f_resim"_qs);
+    QVERIFY(engine.query.fieldIsNull(u"f_resim"_qs));
+    engine.query.next();
+    QVERIFY(fixture.picture(kTable, u"a"_qs)->isNull());
+}
+
+void TestEngine::pictureDroppedByClose()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insert(kTable, {u"a"_qs, QString(), picture('o')});
+    Engine engine(fixture);
+    engine.open();
+    engine.query.setFieldBytes(u"f_resim"_qs, picture('n'));
+    engine.query.close();
+    QCOMPARE(*fixture.picture(kTable, u"a"_qs), picture('o'));
+}
+
+void TestEngine::unchangedEditDroppedWithoutNotification()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insert(kTable, {u"a"_qs, QString(), picture('o')});
+    Engine engine(fixture);
+    engine.open();
+    engine.query.setFieldBytes(u"f_resim"_qs, picture('n'));
+    const int before = engine.rowNotifications();
+    engine.query.cancel();
+    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
+    QCOMPARE(engine.query.fieldBytes(u"f_resim"_qs), picture('o'));
+    QCOMPARE(engine.rowNotifications(), before);
+    engine.query.edit();
+    engine.query.next();
+    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
+    QCOMPARE(*fixture.picture(kTable, u"a"_qs), picture('o'));
+}
+
+void TestEngine::failedSaveKeepsTheChange()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"a"_qs, u"b"_qs});
+    Engine engine(fixture);
+    engine.connection.setBusyTimeout(50);
+    engine.open();
+    engine.query.setFieldBytes(u"f_resim"_qs, picture('p'));
+
+    // Another program holds the file locked for writing: the save fails and the row stays.
+    SqliteDb other(fixture.path(), SqliteDb::Access::ReadWrite);
+    other.exec(u"BEGIN EXCLUSIVE"_qs);
+    const int before = engine.rowNotifications();
+    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.next());
+    QCOMPARE(engine.query.currentIndex(), 0);
+    QCOMPARE(engine.query.state(), DbQuery::State::Edit);
+    QVERIFY(engine.query.isModified());
+    QCOMPARE(engine.query.fieldBytes(u"f_resim"_qs), picture('p'));
+    QCOMPARE(engine.rowNotifications(), before);
+    other.exec(u"ROLLBACK"_qs);
+    other.close();
+
+    engine.query.next();
+    QCOMPARE(engine.query.currentIndex(), 1);
+    QCOMPARE(*fixture.picture(kTable, u"a"_qs), picture('p'));
+}
+
+void TestEngine::readOnlyFileAcceptsNoChanges()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"a"_qs, u"b"_qs});
+    Engine engine(fixture, u";Mode=Read"_qs);
+    QVERIFY(!engine.connection.isWritable());
+    engine.open();
+    QVERIFY(!engine.query.canModify());
+    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.setFieldBytes(u"f_resim"_qs, picture('p')));
+    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.append());
+    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
+    engine.query.next();
+    QCOMPARE(engine.query.currentIndex(), 1);
+}
+
+void TestEngine::appendAndDrop()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"a"_qs, u"b"_qs, u"c"_qs});
+    Engine engine(fixture);
+    engine.open();
+    engine.query.setWindowSize(3);
+    engine.query.last();
+    const int before = engine.rowNotifications();
+
+    engine.query.append();
+    QCOMPARE(engine.query.state(), DbQuery::State::Insert);
+    QCOMPARE(engine.query.currentIndex(), 3);
+    QCOMPARE(engine.query.recordCount(), 3);
+    QCOMPARE(engine.link.changes.back().reason, RowChange::Reason::Appended);
+    QCOMPARE(engine.link.changes.back().scrolledBy, 1);
+    QCOMPARE(engine.query.windowRowCount(), 3);
+    QCOMPARE(engine.query.currentWindowRow(), 2);
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), QString());
+    QVERIFY(engine.query.fieldIsNull(u"f_resim"_qs));
+    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.setFieldBytes(u"f_resim"_qs, picture('p')));
+
+    engine.query.cancel();
+    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
+    QCOMPARE(engine.query.currentIndex(), 2);
+    QCOMPARE(engine.query.windowTop(), 0);
+    QCOMPARE(engine.link.changes.back().reason, RowChange::Reason::Dropped);
+    QCOMPARE(engine.rowNotifications(), before + 2);
+
+    // Any move drops the blank row first and is told once.
+    engine.query.append();
+    engine.query.first();
+    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
+    QCOMPARE(engine.query.currentIndex(), 0);
+    QCOMPARE(engine.rowNotifications(), before + 4);
+    QCOMPARE(engine.query.recordCount(), 3);
+
+    SqliteDb reader(fixture.path(), SqliteDb::Access::ReadOnly);
+    SqliteStatement count = reader.prepare(u"SELECT count(*) FROM t_kavrel_turkce_ingilizce"_qs);
+    QVERIFY(count.step());
+    QCOMPARE(count.integer(0), 3);
+}
+
+void TestEngine::likeFolding_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("matches");
+
+    const QStringList all = likeWords();
+    QTest::newRow("kitap") << u"kitap"_qs << QStringList{u"kitap"_qs, u"KİTAP"_qs};
+    QTest::newRow("KİTAP") << u"KİTAP"_qs << QStringList{u"kitap"_qs, u"KİTAP"_qs};
+    QTest::newRow("KITAP is another word") << u"KITAP"_qs << QStringList{u"KITAP"_qs};
+    QTest::newRow("ılık") << u"ılık"_qs << QStringList{u"ılık"_qs, u"ILIK"_qs};
+    QTest::newRow("ILIK") << u"ILIK"_qs << QStringList{u"ılık"_qs, u"ILIK"_qs};
+    QTest::newRow("çiçek") << u"çiçek"_qs << QStringList{u"çiçek"_qs, u"Çiçek"_qs, u"ÇİÇEK"_qs};
+    QTest::newRow("ÇİÇEK") << u"ÇİÇEK"_qs << QStringList{u"çiçek"_qs, u"Çiçek"_qs, u"ÇİÇEK"_qs};
+    QTest::newRow("percent inside") << u"%İÇ%"_qs << QStringList{u"çiçek"_qs, u"Çiçek"_qs, u"ÇİÇEK"_qs};
+    QTest::newRow("prefix") << u"k%"_qs << QStringList{u"kitap"_qs, u"KİTAP"_qs, u"KITAP"_qs};
+    QTest::newRow("underscore is one letter") << u"_ilik"_qs << QStringList();
+    QTest::newRow("underscore matches ı") << u"_lık"_qs << QStringList{u"ılık"_qs, u"ILIK"_qs};
+    QTest::newRow("underscore matches _") << u"a_b"_qs << QStringList{u"a_b"_qs, u"axb"_qs};
+    QTest::newRow("percent in text") << u"100%"_qs << QStringList{u"100%"_qs};
+    QTest::newRow("only percent") << u"%"_qs << all;
+}
+
+void TestEngine::likeFolding()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, matches);
+
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, likeWords());
+    Engine engine(fixture);
+    engine.query.sql() = QStringList{u"select * from t_kavrel_turkce_ingilizce where f_kelime like '"_qs +
+                                     pattern + u"'"_qs};
+    engine.query.open();
+    QStringList found;
+    for (int i = 0; i < engine.query.recordCount(); ++i) {
+        found.append(engine.query.fieldText(u"f_kelime"_qs));
+        engine.query.next();
+    }
+    QCOMPARE(found, matches);
+}
+
+void TestEngine::turkishOrder()
+{
+    const QStringList ordered{u"1923"_qs, u"cam"_qs, u"çam"_qs, u"dam"_qs, u"gül"_qs,
+                              u"ğ"_qs, u"hal"_qs, u"ılık"_qs, u"ip"_qs, u"kitap"_qs,
+                              u"Kitap"_qs, u"KİTAP"_qs, u"kitapçı"_qs, u"on"_qs, u"ön"_qs,
+                              u"pul"_qs, u"su"_qs, u"şu"_qs, u"tu"_qs, u"un"_qs, u"ün"_qs,
+                              u"var"_qs};
+    QStringList shuffled = ordered;
+    std::reverse(shuffled.begin(), shuffled.end());
+    std::rotate(shuffled.begin(), shuffled.begin() + 7, shuffled.end());
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, shuffled);
+    // Equal headwords keep the order of their id.
+    fixture.insert(kTable, {u"kalem"_qs, u"ilk"_qs});
+    fixture.insert(kTable, {u"kalem"_qs, u"ikinci"_qs});
+    Engine engine(fixture);
+    engine.open();
+    QStringList expected = ordered;
+    expected.insert(expected.indexOf(u"kitap"_qs), 2, u"kalem"_qs);
+    QCOMPARE(engine.headwords(), expected);
+    QVERIFY(engine.query.locate(u"f_kelime"_qs, u"kal"_qs, true));
+    QCOMPARE(engine.query.fieldText(u"f_aciklama"_qs), u"ilk"_qs);
+    engine.query.next();
+    QCOMPARE(engine.query.fieldText(u"f_aciklama"_qs), u"ikinci"_qs);
+}
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "tst_engine.moc"

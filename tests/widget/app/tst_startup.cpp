@@ -1,0 +1,180 @@
+#include "ErrorReport.h"
+#include "FixtureDatabase.h"
+#include "KavrelApplication.h"
+#include "MessageBox.h"
+#include "ProcessExit.h"
+#include "TfrmMain.h"
+#include "DictionaryChooser.h"
+#include "XLib.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+
+// An object whose event handler fails, as a handler whose engine call raised an error.
+class FailingObject : public QObject {
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("Disk okunamadı");
+        return QObject::event(event);
+    }
+};
+
+bool anyTopLevelMainWindow()
+{
+    const auto widgets = QApplication::topLevelWidgets();
+    return std::any_of(widgets.begin(), widgets.end(),
+                       [](QWidget* w) { return qobject_cast<TfrmMain*>(w) && w->isVisible(); });
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithTheDatabase();
+    void startupFailure_data();
+    void startupFailure();
+    void connectionLeftOpen();
+    void kapatClosesTheWindow();
+    void fullStopRule_data();
+    void fullStopRule();
+    void handlerErrorsReachTheErrorReport();
+};
+
+void TestStartup::startsWithTheDatabase()
+{
+    FixtureDatabase fixture(QStringLiteral("Sözlük Klasörü/İç içe"));
+    fixture.createTable(QStringLiteral("t_kavrel_turkce_ingilizce"));
+    const int boxes = MessageBox::shownCount();
+
+    TfrmMain frmMain(fixture.folder());
+    QCOMPARE(frmMain.windowTitle(), u"Kavrel"_qs);
+    QCOMPARE(App.Title, u"Kavrel 2005"_qs);
+    QVERIFY(frmMain.dbsPRJ.isOpen());
+    QCOMPARE(frmMain.dbsPRJ.connectionString(),
+             u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source="_qs + fixture.folder() +
+                 u"Kavrel.mdb;Persist Security Info=False"_qs);
+    QCOMPARE(frmMain.treKavrel->caption(), u"Türkçe - İngilizce"_qs);
+    QVERIFY(!frmMain.qryMain.isActive());
+    QCOMPARE(frmMain.cmbKelime->count(), 0);
+    QCOMPARE(MessageBox::shownCount(), boxes);
+
+    frmMain.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frmMain));
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused == frmMain.cmbKelime || focused == frmMain.cmbKelime->lineEdit());
+}
+
+void TestStartup::startupFailure_data()
+{
+    QTest::addColumn<QByteArray>("fileContent");
+    QTest::newRow("no database file") << QByteArray();
+    QTest::newRow("not a database") << QByteArray("Bu bir veritabanı değil\n").repeated(200);
+}
+
+void TestStartup::startupFailure()
+{
+    QFETCH(QByteArray, fileContent);
+    QTemporaryDir folder;
+    if (!fileContent.isNull()) {
+        QFile file(folder.path() + u"/Kavrel.mdb"_qs);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fileContent);
+    }
+    const int boxes = MessageBox::shownCount();
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    try {
+        TfrmMain frmMain(folder.path() + u'/');
+        QFAIL("start-up should end the process");
+    } catch (const ProcessExit& exit) {
+        QCOMPARE(exit.status, 1);
+    }
+    QCOMPARE(MessageBox::shownCount(), boxes + 1);
+    const MessageBox::Shown& box = MessageBox::lastShown();
+    QCOMPARE(box.title, u"Error"_qs);
+    QCOMPARE(box.text, u"Veritabanı açılamadı ya da bulunamadı!"_qs);
+    QCOMPARE(box.icon, MessageBox::Icon::Error);
+    QCOMPARE(box.buttons, int(MessageBox::Ok));
+    QVERIFY(!anyTopLevelMainWindow());
+}
+
+void TestStartup::connectionLeftOpen()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(QStringLiteral("t_kavrel_turkce_ingilizce"));
+    TfrmMain frmMain(fixture.folder());
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    QVERIFY_THROWS_EXCEPTION(ProcessExit, frmMain.FormCreate());
+    QCOMPARE(MessageBox::lastShown().title, u"Error"_qs);
+    QCOMPARE(MessageBox::lastShown().text, u"Veritabanı bağlantısı açık kalmış!"_qs);
+    QCOMPARE(MessageBox::lastShown().buttons, int(MessageBox::Ok));
+}
+
+void TestStartup::kapatClosesTheWindow()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(QStringLiteral("t_kavrel_turkce_ingilizce"));
+    fixture.insertWords(QStringLiteral("t_kavrel_turkce_ingilizce"), {u"kitap"_qs});
+    QPointer<TfrmMain> frmMain = new TfrmMain(fixture.folder());
+    frmMain->show();
+    frmMain->qryMain.sql() = QStringList{u"select * from t_kavrel_turkce_ingilizce"_qs};
+    frmMain->qryMain.open();
+    QVERIFY(frmMain->qryMain.isActive());
+
+    frmMain->mnuKapatClick();
+    QVERIFY(!frmMain->isVisible());
+    QVERIFY(!frmMain->qryMain.isActive());
+    QTRY_VERIFY(frmMain.isNull());
+}
+
+void TestStartup::fullStopRule_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("letter") << u"no such table: t_yok"_qs << u"no such table: t_yok."_qs;
+    QTest::newRow("full stop") << u"Bitti."_qs << u"Bitti."_qs;
+    QTest::newRow("exclamation sorts before") << u"Hata!"_qs << u"Hata!"_qs;
+    QTest::newRow("parenthesis sorts before") << u"(Hata)"_qs << u"(Hata)"_qs;
+    QTest::newRow("digit sorts after") << u"Kod 7"_qs << u"Kod 7."_qs;
+    QTest::newRow("slash sorts after") << u"a/"_qs << u"a/."_qs;
+    QTest::newRow("Turkish letter") << u"Kayıt bulunamadı"_qs << u"Kayıt bulunamadı."_qs;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestStartup::fullStopRule()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, expected);
+    QCOMPARE(ErrorReport::withFullStop(message), expected);
+}
+
+void TestStartup::handlerErrorsReachTheErrorReport()
+{
+    FailingObject object;
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    const int boxes = MessageBox::shownCount();
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&object, &event);
+    QCOMPARE(MessageBox::shownCount(), boxes + 1);
+    QCOMPARE(MessageBox::lastShown().title,
+             QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    QCOMPARE(MessageBox::lastShown().text, u"Disk okunamadı."_qs);
+    QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Error);
+}
+
+int main(int argc, char** argv)
+{
+    KavrelApplication application(argc, argv);
+    TestStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_startup.moc"
