@@ -22,7 +22,14 @@ from pathlib import Path
 if not os.environ.get("DISPLAY") or not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
     sys.exit("kavrel_e2e: no X display or D-Bus session; run the test through tests/e2e/run-e2e.sh")
 
+import warnings  # noqa: E402
+
+# pyatspi's queryText() goes through a deprecated libatspi call; its warning
+# says nothing about the program under test.
+warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
+
 import pyatspi  # noqa: E402  (needs the session bus checked above)
+from gi.repository import Atspi  # noqa: E402
 
 # Deadline for every wait. Generous: the binary is built with AddressSanitizer
 # and the machine may be busy.
@@ -72,6 +79,16 @@ def screenshot(name: str) -> Path:
     subprocess.run(["import", "-window", "root", str(path)], check=True, timeout=DEADLINE,
                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     return path
+
+
+def region_pixels(png: Path, x: int, y: int, width: int, height: int) -> list[tuple[int, int, int]]:
+    """The RGB values of a rectangle of a screenshot, row by row."""
+    if width <= 0 or height <= 0:
+        raise E2EFailure(f"empty region {width}x{height}+{x}+{y} of {png}")
+    done = subprocess.run(["convert", str(png), "-crop", f"{width}x{height}+{x}+{y}", "+repage",
+                           "-depth", "8", "rgb:-"], capture_output=True, check=True, timeout=DEADLINE)
+    data = done.stdout
+    return [tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)]
 
 
 # -------------------------------------------------------------------- waits
@@ -133,9 +150,29 @@ def visible_windows(title: str) -> list[int]:
     return [int(line) for line in done.stdout.split() if line.isdigit()]
 
 
-def press_key(window: int, key: str) -> None:
-    """Sends a key press and release to the window (xdotool key --window)."""
-    _xdotool("key", "--window", str(window), key)
+def focused_window() -> int:
+    """Id of the X window that has the keyboard input focus."""
+    done = _xdotool("getwindowfocus", check=False)
+    return int(done.stdout) if done.stdout.strip().isdigit() else 0
+
+
+def focus_window(window: int, check=None) -> None:
+    """Gives the window the keyboard input focus, as a window manager does for
+    a newly shown window (Xvfb runs none), and waits until it has it."""
+    if focused_window() != window:
+        _xdotool("windowfocus", str(window))
+    wait_until(lambda: focused_window() == window, f"X input focus on window {window}", check=check)
+
+
+def press_key(window: int, key: str, check=None) -> None:
+    """Focuses the window, then presses and releases the key through XTEST.
+
+    `xdotool key --window` is not used: it sends the press through XTEST when
+    the window has the focus but the release through XSendEvent, which fails
+    when the key press has closed the window, and the key then stays down on
+    the X server and repeats into the next test's windows."""
+    focus_window(window, check)
+    _xdotool("key", key)
 
 
 class _XClientMessageEvent(ctypes.Structure):
@@ -235,6 +272,12 @@ def states_of(accessible):
         return None
 
 
+def extents_of(accessible) -> tuple[int, int, int, int]:
+    """(x, y, width, height) of the accessible on the screen."""
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
 def describe(accessible) -> str:
     if accessible is None:
         return "nothing"
@@ -331,7 +374,7 @@ class Program:
         binary = binary or os.environ.get("KAVREL_BIN")
         if not binary or not Path(binary).is_file():
             raise E2EFailure(f"program binary not found: KAVREL_BIN={binary!r}")
-        self.name = _slug(name)
+        self.name = _slug(name.removeprefix("__main__."))
         self.root = Path(tempfile.mkdtemp(prefix="kavrel-e2e-"))
         self.folder = self.root / BINARY_FOLDER_NAME
         self.folder.mkdir()
@@ -424,6 +467,12 @@ class Program:
             return None
         return wait_until(seen, f"a window titled one of {titles}", timeout, self.ensure_running)
 
+    def focus_window(self, window: int) -> None:
+        focus_window(window, self.ensure_running)
+
+    def press_key(self, window: int, key: str) -> None:
+        press_key(window, key, self.ensure_running)
+
     # -- accessibility
 
     def wait_application(self, timeout: float = DEADLINE):
@@ -433,7 +482,7 @@ class Program:
                           timeout, self.ensure_running)
 
     def wait_accessible(self, root, role=None, name=None, text=None, timeout: float = DEADLINE):
-        wanted = ", ".join(f"{k}={v!r}" for k, v in (("role", role and pyatspi.Role(role).value_nick),
+        wanted = ", ".join(f"{k}={v!r}" for k, v in (("role", role and Atspi.role_get_name(role)),
                                                         ("name", name), ("text", text)) if v is not None)
         return wait_until(lambda: find_accessible(root, role, name, text),
                           f"an accessible with {wanted}", timeout, self.ensure_running)

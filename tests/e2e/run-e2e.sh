@@ -84,8 +84,11 @@ while [[ -z $display ]]; do
         echo "run-e2e.sh: Xvfb gave no display number within 30 s" >&2
         exit 2
     fi
-    read -r display <"$work/display" 2>/dev/null
-    [[ -n $display ]] || sleep 0.1
+    # Only a complete line counts: the number is written in one go with "\n".
+    if ! read -r display 2>/dev/null <"$work/display"; then
+        display=
+        sleep 0.1
+    fi
 done
 
 export DISPLAY=":$display"

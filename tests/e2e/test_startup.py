@@ -64,9 +64,17 @@ class StartupTest(unittest.TestCase):
                 self.assertEqual(e2e.visible_windows("Kavrel"), [], "a window titled 'Kavrel' is shown")
                 top_levels = [e2e.name_of(app.getChildAtIndex(i)) for i in range(app.childCount)]
                 self.assertNotIn("Kavrel", top_levels, "the main window is on the accessibility bus")
-                e2e.screenshot(program.name)
+                shot = e2e.screenshot(program.name)
 
-                e2e.press_key(box, "Return")
+                # The error icon: Qt's critical icon is a red disc.
+                icon = e2e.find_accessible(dialog, role=pyatspi.ROLE_IMAGE)
+                self.assertIsNotNone(icon, "the error box shows no icon")
+                red = sum(1 for r, g, b in e2e.region_pixels(shot, *e2e.extents_of(icon))
+                          if r > 160 and g < 90 and b < 90)
+                self.assertGreaterEqual(red, 100, f"the box's icon is not the red error icon "
+                                                  f"({red} red pixels in {shot})")
+
+                program.press_key(box, "Return")
                 self.assertEqual(program.wait_exit(), 1, "exit status after OK")
 
                 # The program must not create or change the file.
@@ -85,6 +93,9 @@ class StartupTest(unittest.TestCase):
             title, window = program.wait_first_window(["Kavrel", "Error"])
             self.assertEqual(title, "Kavrel", "the error box appeared instead of the main window")
 
+            # The program sets the focus widget; the window itself receives the
+            # keyboard focus from the window manager, which Xvfb lacks.
+            program.focus_window(window)
             app = program.wait_application()
             focused = [None]
 

@@ -2,6 +2,7 @@
 #include "DbDataSource.h"
 #include "DbQuery.h"
 #include "EngineError.h"
+#include "FilePermissions.h"
 #include "FixtureDatabase.h"
 #include "RecordingLink.h"
 
@@ -87,8 +88,10 @@ private slots:
     void pictureSavedByNextMove();
     void pictureDroppedByClose();
     void unchangedEditDroppedWithoutNotification();
-    void failedSaveKeepsTheChange();
+    void saveFailsWhileAnotherProgramWrites();
+    void readOnlyFileAcceptsNoChanges_data();
     void readOnlyFileAcceptsNoChanges();
+    void saveFailsWhenTheFileBecameReadOnly();
     void appendAndDrop();
     void likeFolding_data();
     void likeFolding();
@@ -541,7 +544,7 @@ void TestEngine::unchangedEditDroppedWithoutNotification()
     QCOMPARE(*fixture.picture(kTable, u"a"_qs), picture('o'));
 }
 
-void TestEngine::failedSaveKeepsTheChange()
+void TestEngine::saveFailsWhileAnotherProgramWrites()
 {
     FixtureDatabase fixture;
     fixture.createTable(kTable);
@@ -569,12 +572,26 @@ void TestEngine::failedSaveKeepsTheChange()
     QCOMPARE(*fixture.picture(kTable, u"a"_qs), picture('p'));
 }
 
+void TestEngine::readOnlyFileAcceptsNoChanges_data()
+{
+    QTest::addColumn<bool>("fileReadOnly");
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("file without write permission") << true << QString();
+    QTest::newRow("opened for reading") << false << u";Mode=Read"_qs;
+}
+
 void TestEngine::readOnlyFileAcceptsNoChanges()
 {
+    QFETCH(bool, fileReadOnly);
+    QFETCH(QString, mode);
     FixtureDatabase fixture;
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"a"_qs, u"b"_qs});
-    Engine engine(fixture, u";Mode=Read"_qs);
+    FilePermissionsEnforced permissions;
+    QVERIFY(permissions.ok());
+    if (fileReadOnly)
+        QVERIFY(QFile::setPermissions(fixture.path(), QFile::ReadOwner | QFile::ReadGroup));
+    Engine engine(fixture, mode);
     QVERIFY(!engine.connection.isWritable());
     engine.open();
     QVERIFY(!engine.query.canModify());
@@ -583,6 +600,35 @@ void TestEngine::readOnlyFileAcceptsNoChanges()
     QCOMPARE(engine.query.state(), DbQuery::State::Browse);
     engine.query.next();
     QCOMPARE(engine.query.currentIndex(), 1);
+}
+
+void TestEngine::saveFailsWhenTheFileBecameReadOnly()
+{
+    FixtureDatabase fixture(u"kilitli"_qs);
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"a"_qs, u"b"_qs});
+    FilePermissionsEnforced permissions;
+    QVERIFY(permissions.ok());
+    Engine engine(fixture);
+    engine.open();
+    engine.query.setFieldBytes(u"f_resim"_qs, picture('p'));
+
+    // Without write permission on the file and its folder, the save cannot be written.
+    const auto writable = QFile::permissions(fixture.folder());
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+    QVERIFY(QFile::setPermissions(fixture.path(), QFile::ReadOwner));
+    QVERIFY(QFile::setPermissions(fixture.folder(), readOnly));
+    const int before = engine.rowNotifications();
+    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.next());
+    QCOMPARE(engine.query.currentIndex(), 0);
+    QCOMPARE(engine.query.state(), DbQuery::State::Edit);
+    QCOMPARE(engine.query.fieldBytes(u"f_resim"_qs), picture('p'));
+    QCOMPARE(engine.rowNotifications(), before);
+
+    QVERIFY(QFile::setPermissions(fixture.folder(), writable));
+    QVERIFY(QFile::setPermissions(fixture.path(), QFile::ReadOwner | QFile::WriteOwner));
+    engine.query.next();
+    QCOMPARE(*fixture.picture(kTable, u"a"_qs), picture('p'));
 }
 
 void TestEngine::appendAndDrop()
