@@ -21,8 +21,9 @@ ConnectionString ConnectionString::parse(const QString& text)
         const qsizetype semicolon = text.indexOf(QLatin1Char(';'), pos);
         if (equals < 0 || (semicolon >= 0 && semicolon < equals)) {
             if (!trimmedPart(text, pos, semicolon < 0 ? length : semicolon).isEmpty())
-                throw EngineError(QStringLiteral("Invalid connection string part: %1")
-                                      .arg(trimmedPart(text, pos, semicolon < 0 ? length : semicolon)));
+                throw EngineError(
+                    QStringLiteral("Invalid connection string part: %1")
+                        .arg(trimmedPart(text, pos, semicolon < 0 ? length : semicolon)));
             pos = semicolon < 0 ? length : semicolon + 1;
             continue;
         }
@@ -31,8 +32,8 @@ ConnectionString ConnectionString::parse(const QString& text)
         while (valueStart < length && text.at(valueStart) == QLatin1Char(' '))
             ++valueStart;
         QString value;
-        if (valueStart < length
-            && (text.at(valueStart) == QLatin1Char('"') || text.at(valueStart) == QLatin1Char('\''))) {
+        if (valueStart < length &&
+            (text.at(valueStart) == QLatin1Char('"') || text.at(valueStart) == QLatin1Char('\''))) {
             const QChar quote = text.at(valueStart);
             const qsizetype close = text.indexOf(quote, valueStart + 1);
             if (close < 0)

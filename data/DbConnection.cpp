@@ -5,7 +5,6 @@
 #include "TurkishLike.h"
 
 #include <QFileInfo>
-
 #include <sqlite3.h>
 
 void DbConnection::setConnectionString(const QString& text)

@@ -8,11 +8,10 @@
 #include "TurkishCollator.h"
 #include "TurkishFolding.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <sqlite3.h>
 
 namespace {
 
@@ -105,8 +104,9 @@ void DbQuery::open()
         const ResultFields::TypeCheck check =
             ResultFields::checkDeclaredType(field, types.at(column));
         if (!check.ok)
-            throw EngineError(QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
-                                  .arg(field.label, check.expected, check.actual));
+            throw EngineError(
+                QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
+                    .arg(field.label, check.expected, check.actual));
     }
 
     buildKeyset(statement.table, statement.condition, statement.orderColumn, statement.descending);
@@ -160,9 +160,8 @@ void DbQuery::buildKeyset(const QString& table, const QString& condition,
         chars += headword;
         ends.push_back(std::uint32_t(chars.size()));
         if (!orderColumn.isEmpty()) {
-            m_collator->appendSortKey(sortByHeadword ? QStringView(headword)
-                                                     : QStringView(rows.text(2)),
-                                      keys);
+            m_collator->appendSortKey(
+                sortByHeadword ? QStringView(headword) : QStringView(rows.text(2)), keys);
             keyEnds.push_back(std::uint32_t(keys.size()));
         }
     }
@@ -342,8 +341,9 @@ void DbQuery::post()
         const std::int64_t rowid = m_rowids[size_t(m_current)];
         try {
             db.exec(QStringLiteral("BEGIN IMMEDIATE"));
-            SqliteStatement update = db.prepare(
-                QStringLiteral("UPDATE %1 SET f_resim = ? WHERE rowid = ?").arg(quoteIdentifier(m_table)));
+            SqliteStatement update =
+                db.prepare(QStringLiteral("UPDATE %1 SET f_resim = ? WHERE rowid = ?")
+                               .arg(quoteIdentifier(m_table)));
             update.bindBlob(1, m_editedPicture);
             update.bindInt(2, rowid);
             update.step();
@@ -504,8 +504,9 @@ bool DbQuery::locate(const QString& column, const QString& key, bool partialKey)
         const bool prefix = partialKey && !key.isEmpty();
         int found = -1;
         for (int i = 0; i < recordCount() && found < 0; ++i) {
-            const QString value =
-                field == ResultFields::Kelime ? headword(i) : readRecord(m_rowids[size_t(i)]).text[field];
+            const QString value = field == ResultFields::Kelime
+                                      ? headword(i)
+                                      : readRecord(m_rowids[size_t(i)]).text[field];
             const std::u32string folded = TurkishFolding::fold(value);
             if (prefix ? TurkishFolding::startsWith(folded, foldedKey) : folded == foldedKey)
                 found = i;

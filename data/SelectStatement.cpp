@@ -10,7 +10,10 @@ struct Token {
     QString text;
     qsizetype start = 0;
     qsizetype end = 0;
-    bool isWord(const char* word) const { return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+    bool isWord(const char* word) const
+    {
+        return text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
 };
 
 bool isWordChar(QChar c)
@@ -31,8 +34,8 @@ QList<Token> tokenize(const QString& sql)
             continue;
         }
         const qsizetype start = i;
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')
-            || c == QLatin1Char('`')) {
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[') ||
+            c == QLatin1Char('`')) {
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
             ++i;
             while (i < n) {
@@ -61,10 +64,10 @@ QList<Token> tokenize(const QString& sql)
 
 QString identifierName(const QString& token)
 {
-    if (token.size() >= 2
-        && ((token.front() == QLatin1Char('"') && token.back() == QLatin1Char('"'))
-            || (token.front() == QLatin1Char('[') && token.back() == QLatin1Char(']'))
-            || (token.front() == QLatin1Char('`') && token.back() == QLatin1Char('`'))))
+    if (token.size() >= 2 &&
+        ((token.front() == QLatin1Char('"') && token.back() == QLatin1Char('"')) ||
+         (token.front() == QLatin1Char('[') && token.back() == QLatin1Char(']')) ||
+         (token.front() == QLatin1Char('`') && token.back() == QLatin1Char('`'))))
         return token.mid(1, token.size() - 2);
     return token;
 }
@@ -74,8 +77,8 @@ bool isIdentifier(const QString& token)
     if (token.isEmpty())
         return false;
     const QChar first = token.front();
-    return first == QLatin1Char('"') || first == QLatin1Char('[') || first == QLatin1Char('`')
-           || (isWordChar(first) && !first.isDigit());
+    return first == QLatin1Char('"') || first == QLatin1Char('[') || first == QLatin1Char('`') ||
+           (isWordChar(first) && !first.isDigit());
 }
 
 [[noreturn]] void unsupported()
@@ -89,8 +92,8 @@ bool isIdentifier(const QString& token)
 SelectStatement SelectStatement::parse(const QString& sql)
 {
     const QList<Token> tokens = tokenize(sql);
-    if (tokens.size() < 4 || !tokens[0].isWord("select") || tokens[1].text != QLatin1String("*")
-        || !tokens[2].isWord("from") || !isIdentifier(tokens[3].text))
+    if (tokens.size() < 4 || !tokens[0].isWord("select") || tokens[1].text != QLatin1String("*") ||
+        !tokens[2].isWord("from") || !isIdentifier(tokens[3].text))
         unsupported();
 
     SelectStatement statement;

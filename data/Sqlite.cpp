@@ -3,7 +3,6 @@
 #include "EngineError.h"
 
 #include <sqlite3.h>
-
 #include <utility>
 
 SqliteDb::~SqliteDb()
@@ -29,8 +28,8 @@ void SqliteDb::open(const QString& path, Access access)
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
-                                   : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
         throw EngineError(message);
     }

@@ -25,9 +25,9 @@ void TurkishCollator::appendSortKey(QStringView text, QByteArray& out) const
     qsizetype room = text.size() * 4 + 16;
     for (;;) {
         out.resize(start + room);
-        const int32_t needed = ucol_getSortKey(m_collator, chars, int32_t(text.size()),
-                                               reinterpret_cast<uint8_t*>(out.data() + start),
-                                               int32_t(room));
+        const int32_t needed =
+            ucol_getSortKey(m_collator, chars, int32_t(text.size()),
+                            reinterpret_cast<uint8_t*>(out.data() + start), int32_t(room));
         if (needed <= 0) {
             out.resize(start);
             return;
@@ -42,6 +42,7 @@ void TurkishCollator::appendSortKey(QStringView text, QByteArray& out) const
 
 int TurkishCollator::compare(QStringView a, QStringView b) const
 {
-    return int(ucol_strcoll(m_collator, reinterpret_cast<const UChar*>(a.utf16()), int32_t(a.size()),
-                            reinterpret_cast<const UChar*>(b.utf16()), int32_t(b.size())));
+    return int(ucol_strcoll(m_collator, reinterpret_cast<const UChar*>(a.utf16()),
+                            int32_t(a.size()), reinterpret_cast<const UChar*>(b.utf16()),
+                            int32_t(b.size())));
 }

@@ -1,9 +1,8 @@
 #include "TurkishFolding.h"
 
-#include <unicode/uchar.h>
-
 #include <array>
 #include <memory>
+#include <unicode/uchar.h>
 
 namespace TurkishFolding {
 namespace {

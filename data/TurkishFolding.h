@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QStringView>
-
 #include <string>
 #include <string_view>
 

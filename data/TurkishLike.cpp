@@ -4,9 +4,7 @@
 #include "TurkishFolding.h"
 
 #include <QString>
-
 #include <sqlite3.h>
-
 #include <string>
 
 namespace {
@@ -46,9 +44,8 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
 
 void registerTurkishLike(sqlite3* db)
 {
-    const int rc = sqlite3_create_function_v2(db, "like", 2,
-                                              SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                              likeFunction, nullptr, nullptr, nullptr);
+    const int rc = sqlite3_create_function_v2(db, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                              nullptr, likeFunction, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw EngineError(QString::fromUtf8(sqlite3_errmsg(db)));
 }

@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <optional>
 
 // A dictionary database in a temporary folder, made with the program's schema code.

@@ -26,14 +26,16 @@ struct Engine {
     {
         query.sql().clear();
         query.sql().append(QStringLiteral("select * from ") + table);
-        query.sql().append(QStringLiteral("  ") + (condition.isEmpty() ? QString() : QStringLiteral("where ") + condition) +
-                           QStringLiteral(" order by f_kelime ASC"));
+        query.sql().append(
+            QStringLiteral("  ") +
+            (condition.isEmpty() ? QString() : QStringLiteral("where ") + condition) +
+            QStringLiteral(" order by f_kelime ASC"));
         query.open();
     }
     QStringList headwords()
     {
         QStringList words;
-        for (query.first(); ; query.next()) {
+        for (query.first();; query.next()) {
             words.append(query.fieldText(QStringLiteral("f_kelime")));
             if (query.currentIndex() == query.recordCount() - 1)
                 break;
@@ -53,7 +55,7 @@ struct Engine {
 QStringList likeWords()
 {
     return {u"kitap"_qs, u"KİTAP"_qs, u"KITAP"_qs, u"ılık"_qs, u"ILIK"_qs, u"çiçek"_qs,
-            u"Çiçek"_qs, u"ÇİÇEK"_qs, u"cicek"_qs, u"100%"_qs, u"a_b"_qs, u"axb"_qs};
+            u"Çiçek"_qs, u"ÇİÇEK"_qs, u"cicek"_qs, u"100%"_qs, u"a_b"_qs,  u"axb"_qs};
 }
 
 QByteArray picture(char fill, int size = 64)
@@ -110,7 +112,8 @@ void TestEngine::connectionOpen_data()
     QTest::newRow("not a database") << QString() << QByteArray(4096, 'x') << false;
     QTest::newRow("empty file is no database") << QString() << QByteArray("") << false;
     QTest::newRow("unknown provider")
-        << u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=%1Kavrel.mdb"_qs << QByteArray() << false;
+        << u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=%1Kavrel.mdb"_qs << QByteArray()
+        << false;
     QTest::newRow("no provider") << u"Data Source=%1Kavrel.mdb"_qs << QByteArray() << false;
     QTest::newRow("provider in other case, quoted path")
         << u"provider=microsoft.jet.oledb.4.0; data source=\"%1Kavrel.mdb\""_qs << QByteArray()
@@ -133,8 +136,9 @@ void TestEngine::connectionOpen()
         connectionString = u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1Bozuk.mdb"_qs;
     }
     DbConnection connection;
-    connection.setConnectionString(connectionString.isEmpty() ? fixture.connectionString()
-                                                              : connectionString.arg(fixture.folder()));
+    connection.setConnectionString(connectionString.isEmpty()
+                                       ? fixture.connectionString()
+                                       : connectionString.arg(fixture.folder()));
     if (opens) {
         connection.open();
         QVERIFY(connection.isOpen());
@@ -209,7 +213,8 @@ void TestEngine::moves_data()
     QTest::addColumn<bool>("eof");
     QTest::addColumn<int>("notifications");
 
-    // Steps: n next, p prior, f first, l last, +k / -k move by k. Five rows; the open notifies once.
+    // Steps: n next, p prior, f first, l last, +k / -k move by k. Five rows; the open notifies
+    // once.
     QTest::newRow("after open") << u""_qs << 0 << true << false << 1;
     QTest::newRow("prior at start") << u"p"_qs << 0 << true << false << 1;
     QTest::newRow("next") << u"n"_qs << 1 << false << false << 2;
@@ -290,8 +295,7 @@ void TestEngine::locate()
     FixtureDatabase fixture;
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"zeytin"_qs, u"kalem"_qs, u"Ankara"_qs, u"İzmir"_qs,
-                                 u"Isparta"_qs, u"çiçek"_qs, u"defter"_qs, u"kitap"_qs,
-                                 u"cam"_qs});
+                                 u"Isparta"_qs, u"çiçek"_qs, u"defter"_qs, u"kitap"_qs, u"cam"_qs});
     Engine engine(fixture);
     engine.open();
     engine.query.moveBy(3);
@@ -386,7 +390,8 @@ void TestEngine::rowsAreReadWhenRead()
     Engine engine(fixture);
     engine.open();
     // The keys are fixed at the open; a row's description comes from the file when it is read.
-    fixture.exec(u"UPDATE t_kavrel_turkce_ingilizce SET f_aciklama = 'yeni' WHERE f_kelime = 'c'"_qs);
+    fixture.exec(
+        u"UPDATE t_kavrel_turkce_ingilizce SET f_aciklama = 'yeni' WHERE f_kelime = 'c'"_qs);
     fixture.exec(u"INSERT INTO t_kavrel_turkce_ingilizce (f_kelime) VALUES ('aa')"_qs);
     QCOMPARE(engine.query.recordCount(), 3);
     engine.query.last();
@@ -399,16 +404,20 @@ void TestEngine::missingColumn_data()
 {
     QTest::addColumn<QString>("columns");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no headword") << u"id INTEGER PRIMARY KEY, f_tur TEXT, f_aciklama TEXT, f_resim BLOB"_qs
-                                 << u"Field 'Kelime:' not found"_qs;
+    QTest::newRow("no headword")
+        << u"id INTEGER PRIMARY KEY, f_tur TEXT, f_aciklama TEXT, f_resim BLOB"_qs
+        << u"Field 'Kelime:' not found"_qs;
     QTest::newRow("no id") << u"f_kelime TEXT, f_tur TEXT, f_aciklama TEXT, f_resim BLOB"_qs
                            << u"Field 'No' not found"_qs;
-    QTest::newRow("no kind") << u"id INTEGER PRIMARY KEY, f_kelime TEXT, f_aciklama TEXT, f_resim BLOB"_qs
-                             << u"Field 'Türü' not found"_qs;
-    QTest::newRow("no description") << u"id INTEGER PRIMARY KEY, f_kelime TEXT, f_tur TEXT, f_resim BLOB"_qs
-                                    << u"Field 'Açıklama:' not found"_qs;
-    QTest::newRow("no picture") << u"id INTEGER PRIMARY KEY, f_kelime TEXT, f_tur TEXT, f_aciklama TEXT"_qs
-                                << u"Field 'Resim' not found"_qs;
+    QTest::newRow("no kind")
+        << u"id INTEGER PRIMARY KEY, f_kelime TEXT, f_aciklama TEXT, f_resim BLOB"_qs
+        << u"Field 'Türü' not found"_qs;
+    QTest::newRow("no description")
+        << u"id INTEGER PRIMARY KEY, f_kelime TEXT, f_tur TEXT, f_resim BLOB"_qs
+        << u"Field 'Açıklama:' not found"_qs;
+    QTest::newRow("no picture")
+        << u"id INTEGER PRIMARY KEY, f_kelime TEXT, f_tur TEXT, f_aciklama TEXT"_qs
+        << u"Field 'Resim' not found"_qs;
 }
 
 void TestEngine::missingColumn()
@@ -433,7 +442,8 @@ void TestEngine::typeMismatch()
     FixtureDatabase fixture;
     fixture.exec(u"CREATE TABLE t_diger (id INTEGER PRIMARY KEY, f_kelime TEXT, f_tur TEXT, "
                  "f_aciklama TEXT, f_resim INTEGER)"_qs);
-    fixture.exec(u"CREATE TABLE t_genel (id INTEGER PRIMARY KEY, f_kelime, f_tur, f_aciklama, f_resim)"_qs);
+    fixture.exec(
+        u"CREATE TABLE t_genel (id INTEGER PRIMARY KEY, f_kelime, f_tur, f_aciklama, f_resim)"_qs);
     Engine engine(fixture);
     try {
         engine.open(QString(), u"t_diger"_qs);
@@ -469,7 +479,8 @@ void TestEngine::badStatementLeavesQueryClosed_data()
     QTest::newRow("not a select") << u"delete from t_kavrel_turkce_ingilizce"_qs;
     QTest::newRow("second statement")
         << u"select * from t_kavrel_turkce_ingilizce where f_kelime like 'a'; delete from t_kavrel_turkce_ingilizce"_qs;
-    QTest::newRow("unknown column") << u"select * from t_kavrel_turkce_ingilizce where f_yok like 'a'"_qs;
+    QTest::newRow("unknown column")
+        << u"select * from t_kavrel_turkce_ingilizce where f_yok like 'a'"_qs;
     QTest::newRow("unterminated literal")
         << u"select * from t_kavrel_turkce_ingilizce where f_kelime like 'a order by f_kelime"_qs;
 }
@@ -688,7 +699,8 @@ void TestEngine::likeFolding_data()
     QTest::newRow("ILIK") << u"ILIK"_qs << QStringList{u"ılık"_qs, u"ILIK"_qs};
     QTest::newRow("çiçek") << u"çiçek"_qs << QStringList{u"çiçek"_qs, u"Çiçek"_qs, u"ÇİÇEK"_qs};
     QTest::newRow("ÇİÇEK") << u"ÇİÇEK"_qs << QStringList{u"çiçek"_qs, u"Çiçek"_qs, u"ÇİÇEK"_qs};
-    QTest::newRow("percent inside") << u"%İÇ%"_qs << QStringList{u"çiçek"_qs, u"Çiçek"_qs, u"ÇİÇEK"_qs};
+    QTest::newRow("percent inside")
+        << u"%İÇ%"_qs << QStringList{u"çiçek"_qs, u"Çiçek"_qs, u"ÇİÇEK"_qs};
     QTest::newRow("prefix") << u"k%"_qs << QStringList{u"kitap"_qs, u"KİTAP"_qs, u"KITAP"_qs};
     QTest::newRow("underscore is one letter") << u"_ilik"_qs << QStringList();
     QTest::newRow("underscore matches ı") << u"_lık"_qs << QStringList{u"ılık"_qs, u"ILIK"_qs};
@@ -706,8 +718,8 @@ void TestEngine::likeFolding()
     fixture.createTable(kTable);
     fixture.insertWords(kTable, likeWords());
     Engine engine(fixture);
-    engine.query.sql() = QStringList{u"select * from t_kavrel_turkce_ingilizce where f_kelime like '"_qs +
-                                     pattern + u"'"_qs};
+    engine.query.sql() = QStringList{
+        u"select * from t_kavrel_turkce_ingilizce where f_kelime like '"_qs + pattern + u"'"_qs};
     engine.query.open();
     QStringList found;
     for (int i = 0; i < engine.query.recordCount(); ++i) {
@@ -719,11 +731,11 @@ void TestEngine::likeFolding()
 
 void TestEngine::turkishOrder()
 {
-    const QStringList ordered{u"1923"_qs, u"cam"_qs, u"çam"_qs, u"dam"_qs, u"gül"_qs,
-                              u"ğ"_qs, u"hal"_qs, u"ılık"_qs, u"ip"_qs, u"kitap"_qs,
-                              u"Kitap"_qs, u"KİTAP"_qs, u"kitapçı"_qs, u"on"_qs, u"ön"_qs,
-                              u"pul"_qs, u"su"_qs, u"şu"_qs, u"tu"_qs, u"un"_qs, u"ün"_qs,
-                              u"var"_qs};
+    const QStringList ordered{u"1923"_qs,  u"cam"_qs,   u"çam"_qs,     u"dam"_qs, u"gül"_qs,
+                              u"ğ"_qs,     u"hal"_qs,   u"ılık"_qs,    u"ip"_qs,  u"kitap"_qs,
+                              u"Kitap"_qs, u"KİTAP"_qs, u"kitapçı"_qs, u"on"_qs,  u"ön"_qs,
+                              u"pul"_qs,   u"su"_qs,    u"şu"_qs,      u"tu"_qs,  u"un"_qs,
+                              u"ün"_qs,    u"var"_qs};
     QStringList shuffled = ordered;
     std::reverse(shuffled.begin(), shuffled.end());
     std::rotate(shuffled.begin(), shuffled.begin() + 7, shuffled.end());

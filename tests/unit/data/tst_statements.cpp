@@ -23,10 +23,10 @@ void TestStatements::selectStatement_data()
     QTest::addColumn<QString>("order");
     QTest::addColumn<bool>("descending");
 
-    QTest::newRow("search text") << u"select * from t_kavrel_turkce_ingilizce\r\n  where f_kelime like 'a%' or f_kelime like 'A%' order by f_kelime ASC\r\n"_qs
-                                 << u"t_kavrel_turkce_ingilizce"_qs
-                                 << u"f_kelime like 'a%' or f_kelime like 'A%'"_qs << u"f_kelime"_qs
-                                 << false;
+    QTest::newRow("search text")
+        << u"select * from t_kavrel_turkce_ingilizce\r\n  where f_kelime like 'a%' or f_kelime like 'A%' order by f_kelime ASC\r\n"_qs
+        << u"t_kavrel_turkce_ingilizce"_qs << u"f_kelime like 'a%' or f_kelime like 'A%'"_qs
+        << u"f_kelime"_qs << false;
     QTest::newRow("empty word") << u"select * from t_diger\r\n   order by f_kelime ASC\r\n"_qs
                                 << u"t_diger"_qs << QString() << u"f_kelime"_qs << false;
     QTest::newRow("order by inside a literal")
@@ -37,8 +37,9 @@ void TestStatements::selectStatement_data()
         << u"id > 3"_qs << u"f_tur"_qs << true;
     QTest::newRow("no order") << u"select * from t_genel"_qs << u"t_genel"_qs << QString()
                               << QString() << false;
-    QTest::newRow("Null literal") << u"select * from t_genel where f_kelime like Null order by f_kelime ASC"_qs
-                                  << u"t_genel"_qs << u"f_kelime like Null"_qs << u"f_kelime"_qs << false;
+    QTest::newRow("Null literal")
+        << u"select * from t_genel where f_kelime like Null order by f_kelime ASC"_qs
+        << u"t_genel"_qs << u"f_kelime like Null"_qs << u"f_kelime"_qs << false;
 }
 
 void TestStatements::selectStatement()
@@ -83,10 +84,10 @@ void TestStatements::connectionString_data()
     QTest::newRow("start-up string")
         << u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/opt/Sözlük Klasörü/Kavrel.mdb;Persist Security Info=False"_qs
         << u"Microsoft.Jet.OLEDB.4.0"_qs << u"/opt/Sözlük Klasörü/Kavrel.mdb"_qs << false;
-    QTest::newRow("names in other case, spaces") << u" provider = x ; DATA SOURCE = /a b/c.mdb ;"_qs
-                                                 << u"x"_qs << u"/a b/c.mdb"_qs << false;
-    QTest::newRow("quoted value with semicolon") << u"Data Source=\"/a;b/c.mdb\";Mode=Read"_qs
-                                                 << QString() << u"/a;b/c.mdb"_qs << true;
+    QTest::newRow("names in other case, spaces")
+        << u" provider = x ; DATA SOURCE = /a b/c.mdb ;"_qs << u"x"_qs << u"/a b/c.mdb"_qs << false;
+    QTest::newRow("quoted value with semicolon")
+        << u"Data Source=\"/a;b/c.mdb\";Mode=Read"_qs << QString() << u"/a;b/c.mdb"_qs << true;
     QTest::newRow("share mode") << u"Mode=Share Deny None;Provider=p"_qs << u"p"_qs << QString()
                                 << false;
     QTest::newRow("empty") << QString() << QString() << QString() << false;

@@ -111,7 +111,8 @@ void TestXLib::appFolderIsTheExecutablesFolder()
     const QString folder = AppFolder();
     QVERIFY(folder.endsWith(u'/'));
     QCOMPARE(folder, QCoreApplication::applicationDirPath() + u'/');
-    QVERIFY(QFileInfo::exists(folder + QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    QVERIFY(
+        QFileInfo::exists(folder + QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
 }
 
 void TestXLib::shellOpenAsksTheShell()
@@ -121,8 +122,8 @@ void TestXLib::shellOpenAsksTheShell()
     ShellOpen(QStringLiteral("https://example.org/kavrel"));
     ShellOpen(QStringLiteral("/tmp/Sözlük Klasörü/okuma.txt"));
     Shell::setCurrent(nullptr);
-    QCOMPARE(shell.opened, QStringList({u"https://example.org/kavrel"_qs,
-                                        u"/tmp/Sözlük Klasörü/okuma.txt"_qs}));
+    QCOMPARE(shell.opened,
+             QStringList({u"https://example.org/kavrel"_qs, u"/tmp/Sözlük Klasörü/okuma.txt"_qs}));
     QVERIFY(&Shell::current() != &shell);
 }
 

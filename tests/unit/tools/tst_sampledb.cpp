@@ -23,7 +23,8 @@ const QString turEngTable = QStringLiteral("t_kavrel_turkce_ingilizce");
 const QString engTurTable = QStringLiteral("t_kavrel_ingilizce_turkce");
 const QString realDictDir = QStringLiteral("/usr/share/dictd");
 
-QByteArray gzip(const QByteArray& data) {
+QByteArray gzip(const QByteArray& data)
+{
     z_stream stream{};
     if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8,
                      Z_DEFAULT_STRATEGY) != Z_OK)
@@ -39,7 +40,8 @@ QByteArray gzip(const QByteArray& data) {
     return rc == Z_STREAM_END ? out : QByteArray();
 }
 
-QString encodeNumber(qint64 value) {
+QString encodeNumber(qint64 value)
+{
     static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     QString out;
     do {
@@ -49,13 +51,15 @@ QString encodeNumber(qint64 value) {
     return out;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Writes "<base>.index" and "<base>.dict.dz" holding the given headwords and definitions.
-bool writeDictd(const QString& base, const QList<std::pair<QString, QString>>& entries) {
+bool writeDictd(const QString& base, const QList<std::pair<QString, QString>>& entries)
+{
     QByteArray dict;
     QString index;
     for (const auto& [headword, definition] : entries) {
@@ -69,7 +73,8 @@ bool writeDictd(const QString& base, const QList<std::pair<QString, QString>>& e
 }
 
 // Three entries each, after an information entry that the builder must skip.
-bool writeFixtureDictionaries(const QString& dir) {
+bool writeFixtureDictionaries(const QString& dir)
+{
     const auto info = std::pair{QStringLiteral("00databaseshort"), QStringLiteral("Fixture\n")};
     return writeDictd(dir + QStringLiteral("/freedict-tur-eng"),
                       {info,
@@ -83,11 +88,13 @@ bool writeFixtureDictionaries(const QString& dir) {
                        {u"water"_s, u"water /wˈɔːtə/ <v>\nsulamak\n"_s}});
 }
 
-QByteArray graphicHeaderStart() {
+QByteArray graphicHeaderStart()
+{
     return QByteArray::fromHex("01000001");
 }
 
-QStringList tablesInFile(const SqliteDb& db) {
+QStringList tablesInFile(const SqliteDb& db)
+{
     QStringList names;
     SqliteStatement query = db.prepare(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 't\\_%' "
@@ -97,7 +104,8 @@ QStringList tablesInFile(const SqliteDb& db) {
     return names;
 }
 
-qint64 rowCount(const SqliteDb& db, const QString& table) {
+qint64 rowCount(const SqliteDb& db, const QString& table)
+{
     SqliteStatement query =
         db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(table)));
     query.step();
@@ -112,7 +120,8 @@ struct Row {
     QByteArray picture;
 };
 
-QList<Row> allRows(const SqliteDb& db) {
+QList<Row> allRows(const SqliteDb& db)
+{
     QList<Row> rows;
     for (const QString& table : Schema::dictionaryTables()) {
         SqliteStatement query = db.prepare(
@@ -145,7 +154,8 @@ private slots:
     void buildFromFreeDict();
 };
 
-void TestSampleDb::dictdNumber_data() {
+void TestSampleDb::dictdNumber_data()
+{
     QTest::addColumn<QString>("digits");
     QTest::addColumn<qint64>("expected"); // -1: rejected
 
@@ -161,13 +171,15 @@ void TestSampleDb::dictdNumber_data() {
     QTest::newRow("too long") << u"AAAAAAAAAAB"_s << qint64(-1);
 }
 
-void TestSampleDb::dictdNumber() {
+void TestSampleDb::dictdNumber()
+{
     QFETCH(QString, digits);
     QFETCH(qint64, expected);
     QCOMPARE(Dictd::decodeNumber(digits).value_or(-1), expected);
 }
 
-void TestSampleDb::parseDefinition_data() {
+void TestSampleDb::parseDefinition_data()
+{
     QTest::addColumn<QString>("indexHeadword");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("headword");
@@ -187,7 +199,8 @@ void TestSampleDb::parseDefinition_data() {
                                       << QString() << QStringList{u"water"_s, u"liquid"_s};
 }
 
-void TestSampleDb::parseDefinition() {
+void TestSampleDb::parseDefinition()
+{
     QFETCH(QString, indexHeadword);
     QFETCH(QString, text);
     const Dictd::Definition definition = Dictd::parseDefinition(indexHeadword, text);
@@ -197,7 +210,8 @@ void TestSampleDb::parseDefinition() {
     QTEST(definition.lines, "lines");
 }
 
-void TestSampleDb::rtfEscape_data() {
+void TestSampleDb::rtfEscape_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
@@ -213,12 +227,14 @@ void TestSampleDb::rtfEscape_data() {
     QTest::newRow("tab and control") << u"a\tb\u0001c"_s << u"a\\tab bc"_s;
 }
 
-void TestSampleDb::rtfEscape() {
+void TestSampleDb::rtfEscape()
+{
     QFETCH(QString, text);
     QTEST(Rtf::escape(text), "expected");
 }
 
-void TestSampleDb::rtfDocument() {
+void TestSampleDb::rtfDocument()
+{
     const QString expected = QStringLiteral(
         "{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset162 Tahoma;}}"
         "{\\colortbl;\\red0\\green0\\blue128;}\n\\viewkind4\\uc1\\pard\\f0\\fs20 "
@@ -229,7 +245,8 @@ void TestSampleDb::rtfDocument() {
     QCOMPARE(Rtf::document(u"ağaç"_s, {u"1. tree"_s, u"2. {wood}"_s}, u"/aː/"_s), expected);
 }
 
-void TestSampleDb::graphicHeader_data() {
+void TestSampleDb::graphicHeader_data()
+{
     QTest::addColumn<QByteArray>("bmp");
     QTest::addColumn<QByteArray>("header");
 
@@ -241,13 +258,15 @@ void TestSampleDb::graphicHeader_data() {
                                  << QByteArray::fromHex("0100000170110100");
 }
 
-void TestSampleDb::graphicHeader() {
+void TestSampleDb::graphicHeader()
+{
     QFETCH(QByteArray, bmp);
     QFETCH(QByteArray, header);
     QCOMPARE(withGraphicHeader(bmp), header + bmp);
 }
 
-void TestSampleDb::buildFromFixture() {
+void TestSampleDb::buildFromFixture()
+{
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(writeFixtureDictionaries(dir.path()));
@@ -316,7 +335,8 @@ void TestSampleDb::buildFromFixture() {
     QVERIFY(tree.text(0).contains(u"2. \\{wood\\}\\par"_s));
 }
 
-void TestSampleDb::buildFailures_data() {
+void TestSampleDb::buildFailures_data()
+{
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("message");
 
@@ -326,7 +346,8 @@ void TestSampleDb::buildFailures_data() {
     QTest::newRow("offset past the end") << u"bad tur-eng index"_s << u"malformed index line"_s;
 }
 
-void TestSampleDb::buildFailures() {
+void TestSampleDb::buildFailures()
+{
     QFETCH(QString, damage);
     QFETCH(QString, message);
 
@@ -369,7 +390,8 @@ void TestSampleDb::buildFailures() {
     }
 }
 
-void TestSampleDb::buildFromFreeDict() {
+void TestSampleDb::buildFromFreeDict()
+{
     for (const char* name : {"freedict-tur-eng.index", "freedict-tur-eng.dict.dz",
                              "freedict-eng-tur.index", "freedict-eng-tur.dict.dz"}) {
         if (!QFileInfo::exists(realDictDir + u'/' + QLatin1String(name)))

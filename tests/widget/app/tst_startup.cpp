@@ -1,17 +1,16 @@
+#include "DictionaryChooser.h"
 #include "ErrorReport.h"
 #include "FixtureDatabase.h"
 #include "KavrelApplication.h"
 #include "MessageBox.h"
 #include "ProcessExit.h"
 #include "TfrmMain.h"
-#include "DictionaryChooser.h"
 #include "XLib.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
-
 #include <stdexcept>
 
 namespace {
