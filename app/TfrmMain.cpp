@@ -1,12 +1,15 @@
 #include "TfrmMain.h"
 
+#include "AppIcon.h"
 #include "DictionaryChooser.h"
 #include "MessageBox.h"
 #include "ProcessExit.h"
+#include "TrayIcon.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
+#include <QScreen>
 
 namespace {
 
@@ -14,9 +17,11 @@ const QString kDefaultDictionary = QStringLiteral("Türkçe - İngilizce");
 
 } // namespace
 
-TfrmMain::TfrmMain(const QString& databaseFolder, QWidget* parent)
+TfrmMain::TfrmMain(const QString& databaseFolder, std::unique_ptr<TrayIcon> trayIcon,
+                   QWidget* parent)
     : QWidget(parent)
     , qryMain(&dbsPRJ)
+    , tryMain(trayIcon ? std::move(trayIcon) : std::make_unique<SystemTrayIcon>())
     , m_databaseFolder(databaseFolder)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -40,6 +45,8 @@ TfrmMain::TfrmMain(const QString& databaseFolder, QWidget* parent)
     cmbKelime->setFont(wordFont);
     cmbKelime->setGeometry(8, 90, 300, 22);
 
+    move(screen()->availableGeometry().center() - rect().center());
+
     srcMain.setDataSet(&qryMain);
     FormCreate();
 }
@@ -59,6 +66,9 @@ QString TfrmMain::connectionStringFor(const QString& folder)
 void TfrmMain::FormCreate()
 {
     App.Title = QStringLiteral("Kavrel 2005");
+    tryMain->setHint(App.Title);
+    tryMain->setIcon(applicationIcon());
+    tryMain->setActive(true);
     try {
         if (dbsPRJ.isOpen())
             startupError(QStringLiteral("Veritabanı bağlantısı açık kalmış!"));

@@ -3,9 +3,12 @@
 #include "DbConnection.h"
 #include "DbDataSource.h"
 #include "DbQuery.h"
+#include "TrayIcon.h"
 #include "XLib.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QComboBox;
 class DictionaryChooser;
@@ -16,7 +19,8 @@ class TfrmMain : public QWidget {
 public:
     // Runs FormCreate with the database of the given folder (the executable's folder unless a
     // test names another); raises ProcessExit after a start-up error box.
-    explicit TfrmMain(const QString& databaseFolder = AppFolder(), QWidget* parent = nullptr);
+    explicit TfrmMain(const QString& databaseFolder = AppFolder(),
+                      std::unique_ptr<TrayIcon> trayIcon = nullptr, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     static QString connectionStringFor(const QString& folder);
@@ -29,6 +33,7 @@ public:
     DbQuery qryMain;
     DbDataSource srcMain;
 
+    std::unique_ptr<TrayIcon> tryMain;
     DictionaryChooser* treKavrel = nullptr;
     QComboBox* cmbKelime = nullptr;
 

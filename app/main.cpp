@@ -1,3 +1,4 @@
+#include "AppIcon.h"
 #include "Fonts.h"
 #include "KavrelApplication.h"
 #include "ProcessExit.h"
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     KavrelApplication application(argc, argv);
+    application.setWindowIcon(applicationIcon());
     ensureTahoma();
     try {
         QPointer<TfrmMain> frmMain = new TfrmMain;

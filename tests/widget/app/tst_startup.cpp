@@ -26,6 +26,36 @@ public:
     }
 };
 
+// A notification-area icon that remembers what it was given.
+class FakeTrayIcon : public TrayIcon {
+public:
+    explicit FakeTrayIcon(QStringList* journal)
+        : m_journal(journal)
+    {
+    }
+    void setHint(const QString& hint) override
+    {
+        m_hint = hint;
+        m_journal->append(u"hint "_qs + hint);
+    }
+    QString hint() const override { return m_hint; }
+    void setIcon(const QIcon& icon) override
+    {
+        m_journal->append(icon.isNull() ? u"no icon"_qs : u"icon"_qs);
+    }
+    void setActive(bool active) override
+    {
+        m_active = active;
+        m_journal->append(active ? u"active"_qs : u"inactive"_qs);
+    }
+    bool isActive() const override { return m_active; }
+
+private:
+    QStringList* m_journal;
+    QString m_hint;
+    bool m_active = false;
+};
+
 bool anyTopLevelMainWindow()
 {
     const auto widgets = QApplication::topLevelWidgets();
@@ -54,9 +84,11 @@ void TestStartup::startsWithTheDatabase()
     fixture.createTable(QStringLiteral("t_kavrel_turkce_ingilizce"));
     const int boxes = MessageBox::shownCount();
 
-    TfrmMain frmMain(fixture.folder());
+    QStringList tray;
+    TfrmMain frmMain(fixture.folder(), std::make_unique<FakeTrayIcon>(&tray));
     QCOMPARE(frmMain.windowTitle(), u"Kavrel"_qs);
     QCOMPARE(App.Title, u"Kavrel 2005"_qs);
+    QCOMPARE(tray, (QStringList{u"hint Kavrel 2005"_qs, u"icon"_qs, u"active"_qs}));
     QVERIFY(frmMain.dbsPRJ.isOpen());
     QCOMPARE(frmMain.dbsPRJ.connectionString(),
              u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source="_qs + fixture.folder() +
@@ -90,8 +122,9 @@ void TestStartup::startupFailure()
     }
     const int boxes = MessageBox::shownCount();
     MessageBox::setNextAnswer(MessageBox::Ok);
+    QStringList tray;
     try {
-        TfrmMain frmMain(folder.path() + u'/');
+        TfrmMain frmMain(folder.path() + u'/', std::make_unique<FakeTrayIcon>(&tray));
         QFAIL("start-up should end the process");
     } catch (const ProcessExit& exit) {
         QCOMPARE(exit.status, 1);
@@ -103,6 +136,8 @@ void TestStartup::startupFailure()
     QCOMPARE(box.icon, MessageBox::Icon::Error);
     QCOMPARE(box.buttons, int(MessageBox::Ok));
     QVERIFY(!anyTopLevelMainWindow());
+    // The icon went into the notification area before the database was opened.
+    QCOMPARE(tray.last(), u"active"_qs);
 }
 
 void TestStartup::connectionLeftOpen()
