@@ -6,6 +6,7 @@
 #include "ProcessExit.h"
 #include "TrayIcon.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
@@ -14,6 +15,14 @@
 namespace {
 
 const QString kDefaultDictionary = QStringLiteral("Türkçe - İngilizce");
+
+// The main window reaches screen readers as a frame, not as an anonymous panel.
+QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TfrmMain") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
 
 } // namespace
 
@@ -24,6 +33,11 @@ TfrmMain::TfrmMain(const QString& databaseFolder, std::unique_ptr<TrayIcon> tray
     , tryMain(trayIcon ? std::move(trayIcon) : std::make_unique<SystemTrayIcon>())
     , m_databaseFolder(databaseFolder)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(mainWindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kavrel"));
     setFixedSize(482, 538);

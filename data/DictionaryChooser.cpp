@@ -1,10 +1,19 @@
 #include "DictionaryChooser.h"
 
+#include "DictionaryChooserAccessible.h"
+
+#include <QAccessible>
+
 #include <QPainter>
 
 DictionaryChooser::DictionaryChooser(QWidget* parent)
     : QFrame(parent)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(DictionaryChooserAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
@@ -16,8 +25,11 @@ void DictionaryChooser::setCaption(const QString& caption)
     if (caption == m_caption)
         return;
     m_caption = caption;
-    setAccessibleDescription(caption);
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, caption);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void DictionaryChooser::paintEvent(QPaintEvent* event)

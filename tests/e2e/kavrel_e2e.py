@@ -17,16 +17,11 @@ import subprocess
 import sys
 import tempfile
 import time
+import warnings
 from pathlib import Path
 
 if not os.environ.get("DISPLAY") or not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
     sys.exit("kavrel_e2e: no X display or D-Bus session; run the test through tests/e2e/run-e2e.sh")
-
-import warnings  # noqa: E402
-
-# pyatspi's queryText() goes through a deprecated libatspi call; its warning
-# says nothing about the program under test.
-warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
 
 import pyatspi  # noqa: E402  (needs the session bus checked above)
 from gi.repository import Atspi  # noqa: E402
@@ -69,7 +64,7 @@ def artifacts_dir() -> Path:
             _artifacts.mkdir(parents=True, exist_ok=True)
         else:
             _artifacts = Path(tempfile.mkdtemp(prefix="kavrel-e2e-artifacts-"))
-        print(f"kavrel_e2e: artifacts in {_artifacts}", file=sys.stderr)
+            print(f"kavrel_e2e: artifacts in {_artifacts}", file=sys.stderr)
     return _artifacts
 
 
@@ -256,12 +251,22 @@ def name_of(accessible) -> str:
         return ""
 
 
+@contextlib.contextmanager
+def _quiet_deprecation():
+    """pyatspi's queryText() and queryComponent() go through deprecated
+    libatspi calls; their warnings say nothing about the program under test."""
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", DeprecationWarning)
+        yield
+
+
 def text_of(accessible) -> str:
     """The text an accessible shows: its Text interface, else its name."""
-    try:
-        return accessible.queryText().getText(0, -1)
-    except Exception:
-        return name_of(accessible)
+    with _quiet_deprecation():
+        try:
+            return accessible.queryText().getText(0, -1)
+        except Exception:
+            return name_of(accessible)
 
 
 def states_of(accessible):
@@ -274,7 +279,8 @@ def states_of(accessible):
 
 def extents_of(accessible) -> tuple[int, int, int, int]:
     """(x, y, width, height) of the accessible on the screen."""
-    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    with _quiet_deprecation():
+        box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return box.x, box.y, box.width, box.height
 
 
@@ -335,6 +341,20 @@ def focused_accessible(root):
         states = states_of(node)
         if states is not None and states.contains(pyatspi.STATE_FOCUSED):
             found = node
+    return found
+
+
+def applications_on_bus() -> list[tuple[str, int]]:
+    """(name, process id) of every application on the accessibility bus."""
+    found = []
+    try:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None:
+                found.append((name_of(app), app.get_process_id()))
+    except Exception:
+        pass
     return found
 
 
@@ -477,9 +497,12 @@ class Program:
 
     def wait_application(self, timeout: float = DEADLINE):
         """The program's application on the accessibility bus."""
-        return wait_until(lambda: application_for(self.process.pid),
-                          f"the application {APP_NAME!r} (pid {self.process.pid}) on the accessibility bus",
-                          timeout, self.ensure_running)
+        try:
+            return wait_until(lambda: application_for(self.process.pid),
+                              f"the application {APP_NAME!r} (pid {self.process.pid}) on the accessibility bus",
+                              timeout, self.ensure_running)
+        except E2EFailure as error:
+            raise E2EFailure(f"{error}; applications on the bus: {applications_on_bus()}") from None
 
     def wait_accessible(self, root, role=None, name=None, text=None, timeout: float = DEADLINE):
         wanted = ", ".join(f"{k}={v!r}" for k, v in (("role", role and Atspi.role_get_name(role)),

@@ -7,7 +7,8 @@
 #
 # Environment:
 #   KAVREL_BIN            the program binary (read by the test file)
-#   KAVREL_E2E_ARTIFACTS  folder for screenshots and program logs
+#   KAVREL_E2E_ARTIFACTS  folder for screenshots and program logs (default: a
+#                         new folder in $TMPDIR, kept after the run)
 #   KAVREL_E2E_TIMEOUT    seconds before everything is stopped (default 170)
 #
 # The exit status is the test file's; everything started here is stopped on
@@ -18,7 +19,7 @@ set -u
 # Second stage: we are inside dbus-run-session, with DISPLAY set.
 if [[ ${1-} == --inside-session ]]; then
     shift
-    /usr/libexec/at-spi-bus-launcher --launch-immediately &
+    /usr/libexec/at-spi-bus-launcher --launch-immediately 2>>"$KAVREL_E2E_ARTIFACTS/at-spi-bus.log" &
     launcher_pid=$!
     trap 'kill "$launcher_pid" 2>/dev/null; wait "$launcher_pid" 2>/dev/null' EXIT
     trap 'exit 143' TERM
@@ -36,7 +37,7 @@ if [[ ! -f $1 ]]; then
     exit 2
 fi
 
-for tool in Xvfb dbus-run-session xdotool import /usr/libexec/at-spi-bus-launcher; do
+for tool in Xvfb dbus-run-session xdotool import convert /usr/libexec/at-spi-bus-launcher; do
     if ! command -v "$tool" >/dev/null; then
         echo "run-e2e.sh: '$tool' is missing (Debian packages: xvfb, dbus, xdotool, imagemagick, at-spi2-core)" >&2
         exit 2
@@ -47,6 +48,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kavrel-e2e-run.XXXXXX") || exit 2
 xvfb_pid=
 session_pid=
 
+# shellcheck disable=SC2317  # called from the EXIT trap
 cleanup() {
     local status=$?
     trap - EXIT INT TERM HUP
@@ -97,6 +99,16 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_ACCESSIBILITY=1
 export NO_AT_BRIDGE=0
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+if [[ -z ${KAVREL_E2E_ARTIFACTS-} ]]; then
+    KAVREL_E2E_ARTIFACTS=$(mktemp -d "${TMPDIR:-/tmp}/kavrel-e2e-artifacts.XXXXXX") || exit 2
+fi
+mkdir -p "$KAVREL_E2E_ARTIFACTS" || exit 2
+export KAVREL_E2E_ARTIFACTS
+echo "run-e2e.sh: artifacts in $KAVREL_E2E_ARTIFACTS" >&2
+# Temporary files of the tests and of the program go below the run's folder,
+# which is removed even when the tests are stopped by a signal.
+mkdir "$work/tmp"
+export TMPDIR="$work/tmp"
 # A private runtime folder keeps the accessibility bus socket of this run
 # apart from any desktop session on the machine.
 mkdir -m 700 "$work/runtime"

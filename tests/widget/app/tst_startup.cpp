@@ -7,6 +7,7 @@
 #include "TfrmMain.h"
 #include "XLib.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -94,6 +95,11 @@ void TestStartup::startsWithTheDatabase()
              u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source="_qs + fixture.folder() +
                  u"Kavrel.mdb;Persist Security Info=False"_qs);
     QCOMPARE(frmMain.treKavrel->caption(), u"Türkçe - İngilizce"_qs);
+    QAccessibleInterface* chooser = QAccessible::queryAccessibleInterface(frmMain.treKavrel);
+    QVERIFY(chooser);
+    QCOMPARE(chooser->role(), QAccessible::ComboBox);
+    QCOMPARE(chooser->text(QAccessible::Value), u"Türkçe - İngilizce"_qs);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&frmMain)->role(), QAccessible::Window);
     QVERIFY(!frmMain.qryMain.isActive());
     QCOMPARE(frmMain.cmbKelime->count(), 0);
     QCOMPARE(MessageBox::shownCount(), boxes);
