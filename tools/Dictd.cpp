@@ -1,0 +1,148 @@
+#include "Dictd.h"
+
+#include "BuildError.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <zlib.h>
+
+namespace {
+
+int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z')
+        return u - u'A';
+    if (u >= u'a' && u <= u'z')
+        return u - u'a' + 26;
+    if (u >= u'0' && u <= u'9')
+        return u - u'0' + 52;
+    if (u == u'+')
+        return 62;
+    if (u == u'/')
+        return 63;
+    return -1;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw BuildError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+} // namespace
+
+namespace Dictd {
+
+std::optional<qint64> decodeNumber(QStringView digits)
+{
+    // Ten digits hold 60 bits; nothing in a real index comes near.
+    if (digits.isEmpty() || digits.size() > 10)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        const int digit = digitValue(c);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 64 + digit;
+    }
+    return value;
+}
+
+QByteArray gunzip(const QByteArray& compressed)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        throw BuildError(QStringLiteral("Cannot start the gzip decoder"));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+
+    QByteArray out;
+    char buffer[64 * 1024];
+    bool complete = false;
+    while (true) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        const int rc = inflate(&stream, Z_NO_FLUSH);
+        out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+        if (rc == Z_STREAM_END) {
+            if (stream.avail_in == 0) {
+                complete = true;
+                break;
+            }
+            // Another gzip member follows.
+            if (inflateReset(&stream) != Z_OK)
+                break;
+        } else if (rc != Z_OK) {
+            // Z_BUF_ERROR here means the input ended inside a member.
+            break;
+        }
+    }
+    inflateEnd(&stream);
+    if (!complete)
+        throw BuildError(QStringLiteral("Corrupt or truncated gzip data"));
+    return out;
+}
+
+QList<Entry> read(const QString& indexPath, const QString& dictPath)
+{
+    const QString index = QString::fromUtf8(readFile(indexPath));
+    QByteArray definitions;
+    try {
+        definitions = gunzip(readFile(dictPath));
+    } catch (const BuildError& error) {
+        throw BuildError(QStringLiteral("%1: %2").arg(dictPath, error.message()));
+    }
+
+    QList<Entry> entries;
+    int lineNumber = 0;
+    for (const QStringView line : QStringView(index).split(u'\n')) {
+        ++lineNumber;
+        if (line.trimmed().isEmpty())
+            continue;
+        const QList<QStringView> fields = line.split(u'\t');
+        const qint64 offset = fields.size() == 3 ? decodeNumber(fields[1]).value_or(-1) : -1;
+        const qint64 length =
+            fields.size() == 3 ? decodeNumber(fields[2].trimmed()).value_or(-1) : -1;
+        if (offset < 0 || length < 0 || offset + length > definitions.size())
+            throw BuildError(
+                QStringLiteral("%1:%2: malformed index line").arg(indexPath).arg(lineNumber));
+        if (fields[0].startsWith(u"00database"))
+            continue;
+        entries.append(
+            {fields[0].toString(), QString::fromUtf8(definitions.constData() + offset, length)});
+    }
+    return entries;
+}
+
+Definition parseDefinition(const QString& indexHeadword, const QString& text)
+{
+    static const QRegularExpression headLine(
+        QStringLiteral("^(.*?)(?:\\s+(/[^/]*/))?(?:\\s+<([^<>]*)>)?$"));
+
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
+        line = line.simplified();
+    lines.removeAll(QString());
+
+    Definition definition;
+    definition.headword = indexHeadword;
+    if (lines.isEmpty())
+        return definition;
+
+    const QRegularExpressionMatch match = headLine.match(lines.first());
+    const bool marked = match.hasCaptured(2) || match.hasCaptured(3);
+    if (marked || lines.first().compare(indexHeadword, Qt::CaseInsensitive) == 0) {
+        if (!match.captured(1).isEmpty())
+            definition.headword = match.captured(1);
+        definition.pronunciation = match.captured(2);
+        definition.partOfSpeech = match.captured(3).trimmed();
+        lines.removeFirst();
+    }
+    definition.lines = lines;
+    return definition;
+}
+
+} // namespace Dictd

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+
+// Reads dictionaries in the dictd format: a text index of "headword<TAB>offset<TAB>length"
+// lines and a gzip-compressed (dictzip) file of definitions.
+namespace Dictd {
+
+// One index entry with its definition text.
+struct Entry {
+    QString headword;
+    QString definition;
+};
+
+// A definition split into its parts. FreeDict definitions start with a headword line
+// "headword /pronunciation/ <part of speech>", the translations follow one per line.
+struct Definition {
+    QString headword;
+    QString pronunciation;
+    QString partOfSpeech;
+    QStringList lines;
+};
+
+// Decodes an index number: base 64 with the alphabet A-Z a-z 0-9 + /, most significant
+// digit first. Empty, invalid or over-long text gives nothing.
+std::optional<qint64> decodeNumber(QStringView digits);
+
+// Decompresses a whole gzip file (one or more members). Throws BuildError on corrupt data.
+QByteArray gunzip(const QByteArray& compressed);
+
+// Reads every entry of a dictionary except the "00database..." information entries, in index
+// order. Throws BuildError when a file is missing or malformed.
+QList<Entry> read(const QString& indexPath, const QString& dictPath);
+
+// Splits a definition. When its first line is not a headword line, every line is a
+// translation and the index headword stands in.
+Definition parseDefinition(const QString& indexHeadword, const QString& text);
+
+} // namespace Dictd

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Builds the sample database: every dictionary table of the schema, the two FreeDict
+// dictionaries and the small hand-written tables.
+namespace SampleDb {
+
+struct Options {
+    QString outputPath;
+    // Where freedict-tur-eng.{index,dict.dz} and freedict-eng-tur.{index,dict.dz} live.
+    QString dictDir = QStringLiteral("/usr/share/dictd");
+    // Replace an existing output file.
+    bool force = false;
+};
+
+struct TableCount {
+    QString table;
+    qint64 rows = 0;
+};
+
+struct Result {
+    // Every table in catalogue order.
+    QList<TableCount> counts;
+    // Dictionary entries left out because their headword is longer than 50 characters.
+    int skippedHeadwords = 0;
+};
+
+// The longest headword that the f_kelime column takes, in characters.
+constexpr int maxHeadwordLength = 50;
+
+// Builds the database into "<output>.tmp" and renames it to the output only when complete.
+// Throws BuildError (nothing is left behind then). Needs a QGuiApplication for the pictures.
+Result build(const Options& options);
+
+} // namespace SampleDb
