@@ -18,13 +18,15 @@ ConnectionString ConnectionString::parse(const QString& text)
     const qsizetype length = text.size();
     while (pos < length) {
         const qsizetype equals = text.indexOf(QLatin1Char('='), pos);
-        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), pos);
-        if (equals < 0 || (semicolon >= 0 && semicolon < equals)) {
-            if (!trimmedPart(text, pos, semicolon < 0 ? length : semicolon).isEmpty())
-                throw EngineError(
-                    QStringLiteral("Invalid connection string part: %1")
-                        .arg(trimmedPart(text, pos, semicolon < 0 ? length : semicolon)));
-            pos = semicolon < 0 ? length : semicolon + 1;
+        qsizetype partEnd = text.indexOf(QLatin1Char(';'), pos);
+        if (partEnd < 0)
+            partEnd = length;
+        if (equals < 0 || equals > partEnd) {
+            // A part without a name is allowed only when it is empty ("a=1;;b=2").
+            const QString part = trimmedPart(text, pos, partEnd);
+            if (!part.isEmpty())
+                throw EngineError(QStringLiteral("Invalid connection string part: %1").arg(part));
+            pos = partEnd + 1;
             continue;
         }
         const QString name = trimmedPart(text, pos, equals);

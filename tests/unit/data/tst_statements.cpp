@@ -13,6 +13,8 @@ private slots:
     void rejectedStatement();
     void connectionString_data();
     void connectionString();
+    void malformedConnectionString_data();
+    void malformedConnectionString();
 };
 
 void TestStatements::selectStatement_data()
@@ -91,6 +93,20 @@ void TestStatements::connectionString_data()
     QTest::newRow("share mode") << u"Mode=Share Deny None;Provider=p"_qs << u"p"_qs << QString()
                                 << false;
     QTest::newRow("empty") << QString() << QString() << QString() << false;
+    QTest::newRow("empty parts") << u";;Provider=p;;"_qs << u"p"_qs << QString() << false;
+}
+
+void TestStatements::malformedConnectionString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("part without a name") << u"Provider=p;Kavrel.mdb"_qs;
+    QTest::newRow("unterminated quote") << u"Data Source=\"/a/b.mdb"_qs;
+}
+
+void TestStatements::malformedConnectionString()
+{
+    QFETCH(QString, text);
+    QVERIFY_THROWS_EXCEPTION(EngineError, ConnectionString::parse(text));
 }
 
 void TestStatements::connectionString()
