@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+
 class QWidget;
 
 // The standard error report: a box with the application's title, the error icon, the message
@@ -10,5 +12,16 @@ namespace ErrorReport {
 
 QString withFullStop(const QString& message);
 void show(QWidget* parent, const QString& message);
+
+// Runs an event handler; an error that escapes it is shown and the program goes on.
+template <typename Handler>
+void guarded(QWidget* parent, Handler handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        show(parent, QString::fromUtf8(error.what()));
+    }
+}
 
 } // namespace ErrorReport

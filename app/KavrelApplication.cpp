@@ -2,8 +2,6 @@
 
 #include "ErrorReport.h"
 
-#include <exception>
-
 KavrelApplication::KavrelApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
@@ -11,10 +9,7 @@ KavrelApplication::KavrelApplication(int& argc, char** argv)
 
 bool KavrelApplication::notify(QObject* receiver, QEvent* event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        ErrorReport::show(activeWindow(), QString::fromUtf8(error.what()));
-    }
-    return false;
+    bool handled = false;
+    ErrorReport::guarded(activeWindow(), [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }

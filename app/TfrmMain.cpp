@@ -1,20 +1,41 @@
 #include "TfrmMain.h"
 
 #include "AppIcon.h"
+#include "BevelPanel.h"
+#include "Catalogue.h"
+#include "ClickableImage.h"
 #include "DictionaryChooser.h"
+#include "ErrorReport.h"
+#include "JpegDecoder.h"
 #include "MessageBox.h"
 #include "ProcessExit.h"
-#include "TrayIcon.h"
+#include "StatusBar.h"
+#include "WordSearch.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFont>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTextEdit>
+#include <QToolButton>
 
 namespace {
 
-const QString kDefaultDictionary = QStringLiteral("Türkçe - İngilizce");
+constexpr int kBorderWidth = 5;
+constexpr QSize kClientSize(482, 538);
 
 // The main window reaches screen readers as a frame, not as an anonymous panel.
 QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* object)
@@ -24,11 +45,45 @@ QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* ob
     return nullptr;
 }
 
+// Rows of the word box's history list are 16 pixels high.
+class HistoryItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 16};
+    }
+};
+
+QFont tahoma(int pixels, bool bold = false)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QPixmap jpegResource(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QPixmap::fromImage(decodeJpeg(file.readAll()))
+                                          : QPixmap();
+}
+
+template <typename Widget>
+Widget* named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(const QString& databaseFolder, std::unique_ptr<TrayIcon> trayIcon,
                    QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
     , qryMain(&dbsPRJ)
     , tryMain(trayIcon ? std::move(trayIcon) : std::make_unique<SystemTrayIcon>())
     , m_databaseFolder(databaseFolder)
@@ -38,30 +93,40 @@ TfrmMain::TfrmMain(const QString& databaseFolder, std::unique_ptr<TrayIcon> tray
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
+
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kavrel"));
-    setFixedSize(482, 538);
+    setFont(tahoma(11));
+    setBackgroundRole(QPalette::Button);
+    setFixedSize(kClientSize + QSize(2 * kBorderWidth, 2 * kBorderWidth));
+    imlMain.loadStrip(QPixmap(QStringLiteral(":/app/imlMain.png")));
 
-    treKavrel = new DictionaryChooser(this);
-    treKavrel->setObjectName(QStringLiteral("treKavrel"));
-    treKavrel->setAccessibleName(QStringLiteral("Sözlük"));
-    treKavrel->setGeometry(8, 62, 300, 21);
+    createMenu();
+    createBanner();
+    createSearchPanel();
+    createResultArea();
+    staMain = named(new StatusBar({75, 50}, this), "staMain");
+    staMain->setFixedHeight(19);
+    btnIndex = named(new QWidget(this), "btnIndex");
+    btnIndex->setFixedWidth(25);
 
-    cmbKelime = new QComboBox(this);
-    cmbKelime->setObjectName(QStringLiteral("cmbKelime"));
-    cmbKelime->setAccessibleName(QStringLiteral("Kelime"));
-    cmbKelime->setEditable(true);
-    cmbKelime->setCompleter(nullptr);
-    cmbKelime->setInsertPolicy(QComboBox::NoInsert);
-    QFont wordFont(QStringLiteral("Tahoma"));
-    wordFont.setPixelSize(13);
-    wordFont.setBold(true);
-    cmbKelime->setFont(wordFont);
-    cmbKelime->setGeometry(8, 90, 300, 22);
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    middle->addWidget(pnlKavrel);
+    middle->addWidget(btnIndex);
+    auto* window = new QVBoxLayout(this);
+    window->setContentsMargins(kBorderWidth, kBorderWidth, kBorderWidth, kBorderWidth);
+    window->setSpacing(0);
+    window->addWidget(Panel2);
+    window->addWidget(Panel1);
+    window->addLayout(middle, 1);
+    window->addWidget(staMain);
+    setKeyboardOrder();
 
     move(screen()->availableGeometry().center() - rect().center());
 
     srcMain.setDataSet(&qryMain);
+    qryMain.setAfterScroll([this] { qryMainAfterScroll(); });
     FormCreate();
 }
 
@@ -71,10 +136,158 @@ TfrmMain::~TfrmMain()
     dbsPRJ.close();
 }
 
+void TfrmMain::createMenu()
+{
+    popMain = named(new QMenu(this), "popMain");
+    mnuStatusbar = popMain->addAction(QStringLiteral("Durum Çubuğu"));
+    mnuStatusbar->setObjectName(QStringLiteral("mnuStatusbar"));
+    mnuStatusbar->setCheckable(true);
+    mnuStatusbar->setChecked(true);
+    N1 = popMain->addSeparator();
+    mnuKapat = popMain->addAction(QStringLiteral("Kapat"));
+    mnuKapat->setObjectName(QStringLiteral("mnuKapat"));
+    connect(mnuStatusbar, &QAction::triggered, this,
+            [this] { ErrorReport::guarded(this, [this] { mnuStatusbarClick(); }); });
+    connect(mnuKapat, &QAction::triggered, this,
+            [this] { ErrorReport::guarded(this, [this] { mnuKapatClick(); }); });
+}
+
+void TfrmMain::createBanner()
+{
+    Panel2 = named(new BevelPanel(this), "Panel2");
+    Panel2->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::None);
+    Panel2->setColor(QColor(239, 153, 66));
+    Panel2->setFixedHeight(53);
+
+    Panel3 = named(new QWidget(Panel2), "Panel3");
+    Panel3->setFixedWidth(48);
+    Panel3->setAutoFillBackground(true);
+    QPalette black = Panel3->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    Panel3->setPalette(black);
+    Image1 = named(new ClickableImage(Panel3), "Image1");
+    Image1->setGeometry(0, 1, 48, 50);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(jpegResource(QStringLiteral(":/app/banner-mark.jpg")));
+
+    Image2 = named(new ClickableImage(Panel2), "Image2");
+    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image2->setPixmap(jpegResource(QStringLiteral(":/app/banner.jpg")));
+    Image2->setMinimumSize(1, 1);
+    for (ClickableImage* image : {Image1, Image2}) {
+        image->setAccessibleName(QStringLiteral("Kavrel"));
+        connect(image, &ClickableImage::clicked, this,
+                [this] { ErrorReport::guarded(this, [this] { Image1Click(); }); });
+    }
+
+    auto* layout = new QHBoxLayout(Panel2);
+    layout->setContentsMargins(Panel2->contentsMargins());
+    layout->setSpacing(0);
+    layout->addWidget(Panel3);
+    layout->addWidget(Image2, 1);
+}
+
+void TfrmMain::createSearchPanel()
+{
+    Panel1 = named(new BevelPanel(this), "Panel1");
+    Panel1->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised);
+    Panel1->setFixedHeight(84);
+
+    treKavrel = named(new DictionaryChooser(Panel1), "treKavrel");
+    treKavrel->setAccessibleName(QStringLiteral("Sözlük"));
+    treKavrel->setGeometry(6, 7, 405, 21);
+    treKavrel->setImages(&imlMain);
+
+    cmbKelime = named(new QComboBox(Panel1), "cmbKelime");
+    cmbKelime->setAccessibleName(QStringLiteral("Kelime"));
+    cmbKelime->setGeometry(6, 31, 405, 24);
+    cmbKelime->setEditable(true);
+    cmbKelime->setCompleter(nullptr);
+    cmbKelime->setInsertPolicy(QComboBox::NoInsert);
+    cmbKelime->setFont(tahoma(13, true));
+    cmbKelime->setItemDelegate(new HistoryItemDelegate(cmbKelime));
+    cmbKelime->installEventFilter(this);
+
+    chkBulKelime = named(new QCheckBox(QStringLiteral("Kelime içinde"), Panel1), "chkBulKelime");
+    chkBulKelime->setGeometry(6, 60, 94, 17);
+    chkBulKelime->setChecked(true);
+    chkBulDetay = named(new QCheckBox(QStringLiteral("Açıklama içinde"), Panel1), "chkBulDetay");
+    chkBulDetay->setGeometry(100, 60, 94, 17);
+
+    btnBul = named(new QToolButton(Panel1), "btnBul");
+    btnBul->setGeometry(420, 7, 53, 48);
+    btnBul->setText(QStringLiteral("Ara"));
+    btnBul->setAutoRaise(true);
+    btnBul->setFocusPolicy(Qt::NoFocus);
+    btnBul->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QPixmap magnifier(QStringLiteral(":/app/magnifier.bmp"));
+    magnifier.setMask(magnifier.createMaskFromColor(Qt::magenta));
+    btnBul->setIcon(magnifier);
+    btnBul->setIconSize(QSize(16, 16));
+    btnBul->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btnBul, &QToolButton::clicked, this,
+            [this] { ErrorReport::guarded(this, [this] { btnBulClick(); }); });
+    connect(btnBul, &QToolButton::customContextMenuRequested, this,
+            [this](const QPoint& at) { popMain->popup(btnBul->mapToGlobal(at)); });
+}
+
+void TfrmMain::createResultArea()
+{
+    pnlKavrel = named(new BevelPanel(this), "pnlKavrel");
+    pnlKavrel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::None);
+
+    grdMain = named(new QAbstractScrollArea, "grdMain");
+    grdMain->setFrameShape(QFrame::NoFrame);
+    grdMain->setFocusPolicy(Qt::StrongFocus);
+    grdMain->viewport()->setBackgroundRole(QPalette::Base);
+
+    pnlAciklama = named(new QWidget, "pnlAciklama");
+    imgResim = named(new QWidget(pnlAciklama), "imgResim");
+    imgResim->setFixedWidth(105);
+    imgResim->setFocusPolicy(Qt::StrongFocus);
+    imgResim->hide();
+    ricAciklama = named(new QTextEdit(pnlAciklama), "ricAciklama");
+    ricAciklama->setReadOnly(true);
+    ricAciklama->setFrameShape(QFrame::NoFrame);
+    ricAciklama->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ricAciklama->viewport()->setBackgroundRole(QPalette::Button);
+    auto* entry = new QHBoxLayout(pnlAciklama);
+    entry->setContentsMargins(0, 0, 0, 0);
+    entry->setSpacing(0);
+    entry->addWidget(imgResim);
+    entry->addWidget(ricAciklama, 1);
+
+    Splitter2 = named(new QSplitter(Qt::Vertical), "Splitter2");
+    Splitter2->setHandleWidth(3);
+    Splitter2->setChildrenCollapsible(false);
+    Splitter2->addWidget(grdMain);
+    Splitter2->addWidget(pnlAciklama);
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter2->setSizes({184, 380 - 184 - 3});
+
+    auto* layout = new QVBoxLayout(pnlKavrel);
+    layout->setContentsMargins(pnlKavrel->contentsMargins());
+    layout->addWidget(Splitter2);
+}
+
+void TfrmMain::setKeyboardOrder()
+{
+    const QWidget* chain[] = {ricAciklama,  imgResim,    grdMain,  cmbKelime,
+                              chkBulKelime, chkBulDetay, treKavrel};
+    for (size_t i = 0; i + 1 < std::size(chain); ++i)
+        QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
+}
+
 QString TfrmMain::connectionStringFor(const QString& folder)
 {
     return QStringLiteral("Provider=%1;Data Source=%2Kavrel.mdb;Persist Security Info=False")
         .arg(QLatin1String(DbConnection::ProviderName), folder);
+}
+
+QString TfrmMain::makerWebPage()
+{
+    return QStringLiteral("https://kavrel.example.org/");
 }
 
 void TfrmMain::FormCreate()
@@ -92,7 +305,7 @@ void TfrmMain::FormCreate()
     } catch (const std::exception&) {
         startupError(QStringLiteral("Veritabanı açılamadı ya da bulunamadı!"));
     }
-    treKavrel->setCaption(kDefaultDictionary);
+    treKavrel->setCaption(Catalogue::defaultCaption());
     cmbKelime->setFocus();
 }
 
@@ -103,9 +316,73 @@ void TfrmMain::startupError(const QString& message)
     throw ProcessExit{1};
 }
 
+void TfrmMain::btnBulClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QElapsedTimer clock;
+    clock.start();
+    // Whatever happens below, the time is shown and the pointer restored.
+    const auto finish = qScopeGuard([&] {
+        staMain->setPanelText(1, QString::number(clock.elapsed() / 1000) + QStringLiteral(" sn"));
+        QApplication::restoreOverrideCursor();
+    });
+
+    qryMain.close();
+    qryMain.sql().clear();
+    qryMain.sql().append(Catalogue::baseStatement(treKavrel->caption()));
+
+    const QString word = cmbKelime->currentText();
+    QStringList history;
+    for (int i = 0; i < cmbKelime->count(); ++i)
+        history.append(cmbKelime->itemText(i));
+    if (WordSearch::entersHistory(history, word)) {
+        cmbKelime->addItem(word);
+        if (cmbKelime->currentText() != word)
+            cmbKelime->setEditText(word);
+    }
+
+    const QString condition =
+        WordSearch::conditionPart(word, chkBulKelime->isChecked(), chkBulDetay->isChecked());
+    RunQuery(qryMain, FirstLine(qryMain.sqlText()), condition);
+    staMain->setPanelText(0, QString::number(qryMain.recordCount()) + QStringLiteral(" adet"));
+    cmbKelime->setFocus();
+}
+
+void TfrmMain::cmbKelimeKeyPress(QChar key)
+{
+    if (key == QLatin1Char('\r'))
+        btnBulClick();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // The combo box has the focus and hands the keys on to its line edit.
+    if (watched == cmbKelime && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            ErrorReport::guarded(this, [this] { cmbKelimeKeyPress(QLatin1Char('\r')); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMain::mnuStatusbarClick()
+{
+    staMain->setVisible(mnuStatusbar->isChecked());
+}
+
 void TfrmMain::mnuKapatClick()
 {
     close();
+}
+
+void TfrmMain::Image1Click()
+{
+    ShellOpen(makerWebPage());
+}
+
+void TfrmMain::qryMainAfterScroll()
+{
+    staMain->setPanelText(2, qryMain.fieldText(QStringLiteral("f_kelime")));
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

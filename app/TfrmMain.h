@@ -3,6 +3,7 @@
 #include "DbConnection.h"
 #include "DbDataSource.h"
 #include "DbQuery.h"
+#include "ImageList.h"
 #include "TrayIcon.h"
 #include "XLib.h"
 
@@ -10,10 +11,20 @@
 
 #include <memory>
 
-class QComboBox;
+class BevelPanel;
+class ClickableImage;
 class DictionaryChooser;
+class StatusBar;
+class QAbstractScrollArea;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QMenu;
+class QSplitter;
+class QTextEdit;
+class QToolButton;
 
-// The main window: assembles the controls and holds the handlers of its events.
+// The main window: assembles the controls and holds the handlers of their events.
 class TfrmMain : public QWidget {
     Q_OBJECT
 public:
@@ -24,26 +35,65 @@ public:
     ~TfrmMain() override;
 
     static QString connectionStringFor(const QString& folder);
+    static QString makerWebPage();
 
-    // Start-up: identity, database connection, default dictionary, focus.
+    // Start-up: identity, tray icon, database connection, default dictionary, focus.
     void FormCreate();
+    // The word search; raises the engine's error when the query cannot be opened.
+    void btnBulClick();
+    // Key handler of the word box: Enter starts the search.
+    void cmbKelimeKeyPress(QChar key);
+    // Shows the status bar exactly when its menu item is checked (the menu flips the mark).
+    void mnuStatusbarClick();
     void mnuKapatClick();
+    void Image1Click();
+    // The row-change notification of the result.
+    void qryMainAfterScroll();
 
     DbConnection dbsPRJ;
     DbQuery qryMain;
     DbDataSource srcMain;
-
     std::unique_ptr<TrayIcon> tryMain;
+    ImageList imlMain;
+
+    QMenu* popMain = nullptr;
+    QAction* mnuStatusbar = nullptr;
+    QAction* N1 = nullptr;
+    QAction* mnuKapat = nullptr;
+
+    BevelPanel* Panel2 = nullptr;
+    QWidget* Panel3 = nullptr;
+    ClickableImage* Image1 = nullptr;
+    ClickableImage* Image2 = nullptr;
+    BevelPanel* Panel1 = nullptr;
     DictionaryChooser* treKavrel = nullptr;
     QComboBox* cmbKelime = nullptr;
+    QCheckBox* chkBulKelime = nullptr;
+    QCheckBox* chkBulDetay = nullptr;
+    QToolButton* btnBul = nullptr;
+    StatusBar* staMain = nullptr;
+    QWidget* btnIndex = nullptr;
+    BevelPanel* pnlKavrel = nullptr;
+    QAbstractScrollArea* grdMain = nullptr;
+    QSplitter* Splitter2 = nullptr;
+    QWidget* pnlAciklama = nullptr;
+    QWidget* imgResim = nullptr;
+    QTextEdit* ricAciklama = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class CloseAction { None, Hide, Free, Minimize };
     void FormClose(CloseAction& action);
     [[noreturn]] void startupError(const QString& message);
+
+    void createBanner();
+    void createSearchPanel();
+    void createResultArea();
+    void createMenu();
+    void setKeyboardOrder();
 
     const QString m_databaseFolder;
 };

@@ -1,6 +1,8 @@
 #include "DictionaryChooser.h"
 
+#include "Catalogue.h"
 #include "DictionaryChooserAccessible.h"
+#include "ImageList.h"
 
 #include <QAccessible>
 
@@ -32,10 +34,22 @@ void DictionaryChooser::setCaption(const QString& caption)
     }
 }
 
+void DictionaryChooser::setImages(const ImageList* images)
+{
+    m_images = images;
+    update();
+}
+
 void DictionaryChooser::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.drawText(contentsRect().adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     m_caption);
+    QRect text = contentsRect().adjusted(2, 0, -2, 0);
+    const QPixmap icon =
+        m_images ? m_images->image(Catalogue::imageIndexFor(m_caption)) : QPixmap();
+    if (!icon.isNull()) {
+        painter.drawPixmap(contentsRect().topLeft() + QPoint(1, 1), icon);
+        text.setLeft(contentsRect().left() + 1 + icon.width() + 4);
+    }
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, m_caption);
 }

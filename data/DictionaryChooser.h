@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QString>
 
+class ImageList;
+
 // The field that names the chosen dictionary by its catalogue caption.
 class DictionaryChooser : public QFrame {
     Q_OBJECT
@@ -11,10 +13,12 @@ public:
 
     QString caption() const { return m_caption; }
     void setCaption(const QString& caption);
+    void setImages(const ImageList* images);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_caption;
+    const ImageList* m_images = nullptr;
 };

@@ -1,0 +1,112 @@
+#include "Catalogue.h"
+
+namespace Catalogue {
+namespace {
+
+CatalogueNode leaf(const char16_t* caption, const char* table)
+{
+    return {QString::fromUtf16(caption), LeafImage, QString::fromLatin1(table), {}};
+}
+
+CatalogueNode group(const char16_t* caption, std::vector<CatalogueNode> leaves)
+{
+    return {QString::fromUtf16(caption), GroupImage, QString(), std::move(leaves)};
+}
+
+CatalogueNode buildTree()
+{
+    return {
+        QStringLiteral("TÜM KAVRELLER"),
+        RootImage,
+        QString(),
+        {
+            group(u"KAVRELLER", {leaf(u"Türkçe - İngilizce", "t_kavrel_turkce_ingilizce"),
+                                 leaf(u"İngilizce - Türkçe", "t_kavrel_ingilizce_turkce"),
+                                 leaf(u"Osmanlıca - Türkçe", "t_kavrel_osmanlica_turkce"),
+                                 leaf(u"Lazca - Türkçe", "t_kavrel_lazca_turkce")}),
+            group(u"TERİMLER", {leaf(u"Rüya Tabirleri", "t_terim_ruya"),
+                                leaf(u"Mitoloji Terimleri", "t_terim_mitoloji"),
+                                leaf(u"Uluslararası Terim ve Kısaltmalar", "t_terim_uluslararasi"),
+                                leaf(u"Otomobil Terimleri", "t_terim_otomobil"),
+                                leaf(u"Hukuk Terimleri", "t_terim_hukuk"),
+                                leaf(u"Türkü Terimleri", "t_terim_turku")}),
+            group(u"EKONOMİ-FİNANS",
+                  {leaf(u"Ekonomi ve Finans Terimleri", "t_terim_finans"),
+                   leaf(u"Pazarlama ve Satış Terimleri", "t_terim_pazarlama"),
+                   leaf(u"Avrupa Birliği Terimleri", "t_terim_avrupabirligi"),
+                   leaf(u"İnsan Kaynakları Yönetim Terimleri", "t_terim_insankaynaklari")}),
+            group(u"TARİH", {leaf(u"Tarvenik", "t_tarih_tarvenik"),
+                             leaf(u"Türkiye Almanak", "t_tarih_almanak"),
+                             leaf(u"Osmanlıca Terimler", "t_terim_osmanlica"),
+                             leaf(u"Osmanlı Tarihi", "t_tarih_osmanli"),
+                             leaf(u"Atasözleri - Deyişler", "t_tarih_atasozu")}),
+            group(u"COĞRAFYA", {leaf(u"Dünya Ülkeleri", "t_cografya_dunya"),
+                                leaf(u"Türkiye İlleri", "t_cografya_turkiye"),
+                                leaf(u"Hayvanlar Alemi", "t_cografya_hayvan")}),
+            group(u"BİLİM", {leaf(u"Bilim Adamları", "t_bilim_adamlari"),
+                             leaf(u"Fizik Terimleri", "t_bilim_fizik"),
+                             leaf(u"Kimya Terimleri", "t_bilim_kimya"),
+                             leaf(u"Biyoloji Terimleri", "t_bilim_biyoloji"),
+                             leaf(u"Elementler", "t_bilim_element"),
+                             leaf(u"Ekolojik ve Botanik Terimler", "t_bilim_ekoloji")}),
+            group(u"HASTALIK-SAĞLIK", {leaf(u"Tıp Terimleri", "t_terim_tip"),
+                                       leaf(u"Biyokimya Terimleri", "t_terim_biyokimya"),
+                                       leaf(u"Şifalı Bitkiler", "t_saglik_bitki"),
+                                       leaf(u"Hastalıklar ve Tedavileri", "t_saglik_hastalik"),
+                                       leaf(u"Yemek Tarifleri", "t_saglik_yemek")}),
+            group(u"BİLGİSAYAR-ELEKTRONİK", {leaf(u"Bilgisayar Terimleri", "t_terim_bilgisayar"),
+                                             leaf(u"Uydu Terimleri", "t_terim_uydu"),
+                                             leaf(u"Dosya Uzantıları", "t_terim_dosya"),
+                                             leaf(u"E-Ticaret Terimleri", "t_terim_eticaret")}),
+            group(u"DİNİ BİLGİLER", {leaf(u"Kuran Fihristi", "t_din_kuran")}),
+            group(u"GENEL BİLGİLER",
+                  {leaf(u"Belirli Gün ve Haftalar", "t_genel_hafta"),
+                   leaf(u"İsimler Kavreli", "t_kavrel_isim"), leaf(u"Diğer Bilgiler", "t_genel")}),
+            leaf(u"Sizin Ekledikleriniz", "t_diger"),
+        }};
+}
+
+template <typename Accept>
+const CatalogueNode* find(const CatalogueNode& node, const QString& caption, Accept accept)
+{
+    if (accept(node) && node.caption == caption)
+        return &node;
+    for (const CatalogueNode& child : node.children) {
+        if (const CatalogueNode* found = find(child, caption, accept))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const CatalogueNode& root()
+{
+    static const CatalogueNode tree = buildTree();
+    return tree;
+}
+
+QString defaultCaption()
+{
+    return QStringLiteral("Türkçe - İngilizce");
+}
+
+QString tableFor(const QString& caption)
+{
+    const CatalogueNode* found =
+        find(root(), caption, [](const CatalogueNode& node) { return node.isLeaf(); });
+    return found ? found->table : QStringLiteral("t_kavrel_turkce_ingilizce");
+}
+
+int imageIndexFor(const QString& caption)
+{
+    const CatalogueNode* found = find(root(), caption, [](const CatalogueNode&) { return true; });
+    return found ? found->imageIndex : -1;
+}
+
+QString baseStatement(const QString& caption)
+{
+    return QStringLiteral("select * from ") + tableFor(caption);
+}
+
+} // namespace Catalogue

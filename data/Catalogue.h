@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// The fixed catalogue of dictionaries: one root, ten groups and the dictionary leaves, with the
+// table of each leaf.
+struct CatalogueNode {
+    QString caption;
+    int imageIndex = -1;
+    QString table;
+    std::vector<CatalogueNode> children;
+
+    bool isLeaf() const { return !table.isEmpty(); }
+};
+
+namespace Catalogue {
+
+constexpr int RootImage = 22;
+constexpr int GroupImage = 23;
+constexpr int LeafImage = 24;
+
+const CatalogueNode& root();
+
+// The caption that start-up puts into the chooser.
+QString defaultCaption();
+
+// The table of a leaf caption, compared exactly; any other caption gives the default table.
+QString tableFor(const QString& caption);
+
+// The picture index of the node with this caption, or -1.
+int imageIndexFor(const QString& caption);
+
+// "select * from " and the table of the caption.
+QString baseStatement(const QString& caption);
+
+} // namespace Catalogue

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class DbQuery;
+
+// How a typed word becomes the query text of a search.
+namespace WordSearch {
+
+// The five case forms of a word: as typed, ASCII upper, ASCII lower, Turkish upper, Turkish lower.
+QStringList caseForms(const QString& word);
+
+// The condition part that follows the base statement: up to ten LIKE conditions and the order.
+QString conditionPart(const QString& word, bool insideWord, bool insideDescription);
+
+// Whether a searched text enters the history: not blank, and no entry equal to it when letter
+// case is ignored.
+bool entersHistory(const QStringList& history, const QString& word);
+
+} // namespace WordSearch
+
+// Closes the query, gives it the two lines (the second one space and the text) and opens it.
+void RunQuery(DbQuery& query, const QString& firstLine, const QString& secondText);

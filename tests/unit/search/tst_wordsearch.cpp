@@ -1,0 +1,119 @@
+#include "Catalogue.h"
+#include "WordSearch.h"
+#include "XLib.h"
+
+#include <QtTest>
+
+class TestWordSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void queryText_data();
+    void queryText();
+    void history_data();
+    void history();
+};
+
+// The query text as the search gives it to the result set: base statement, CR LF, one space and
+// the condition part, CR LF.
+static QString queryText(const QString& caption, const QString& word, bool insideWord,
+                         bool insideDescription)
+{
+    return FirstLine(Catalogue::baseStatement(caption)) + u"\r\n "_qs +
+           WordSearch::conditionPart(word, insideWord, insideDescription) + u"\r\n"_qs;
+}
+
+void TestWordSearch::queryText_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("insideWord");
+    QTest::addColumn<bool>("insideDescription");
+    QTest::addColumn<QString>("expected");
+
+    const QString tr = u"Türkçe - İngilizce"_qs;
+    QTest::newRow("Çiçek, both boxes")
+        << tr << u"Çiçek"_qs << true << true
+        << u"select * from t_kavrel_turkce_ingilizce\r\n"
+           "  where f_kelime like '%Çiçek%' or f_kelime like '%ÇIçEK%' or f_kelime like '%Çiçek%'"
+           " or f_kelime like '%ÇİÇEK%' or f_kelime like '%çiçek%' or f_aciklama like '%Çiçek%'"
+           " or f_aciklama like '%ÇIçEK%' or f_aciklama like '%Çiçek%' or f_aciklama like "
+           "'%ÇİÇEK%' or f_aciklama like '%çiçek%' order by f_kelime ASC\r\n"_qs;
+    QTest::newRow("kitap, no box")
+        << tr << u"kitap"_qs << false << false
+        << u"select * from t_kavrel_turkce_ingilizce\r\n"
+           "  where f_kelime like 'kitap%' or f_kelime like 'KITAP%' or f_kelime like 'kitap%' or "
+           "f_kelime like 'KİTAP%' or f_kelime like 'kitap%' order by f_kelime ASC\r\n"_qs;
+    QTest::newRow("empty word ignores the boxes")
+        << u"Tarvenik"_qs << QString() << true << true
+        << u"select * from t_tarih_tarvenik\r\n  order by f_kelime ASC\r\n"_qs;
+    QTest::newRow("spaces only") << tr << u"   "_qs << false << true
+                                 << u"select * from t_kavrel_turkce_ingilizce\r\n  order by "
+                                    "f_kelime ASC\r\n"_qs;
+    QTest::newRow("spaces around, inside word")
+        << tr << u"  ab  "_qs << true << false
+        << u"select * from t_kavrel_turkce_ingilizce\r\n  where f_kelime like '%  ab  %' or "
+           "f_kelime like '%  AB  %' or f_kelime like '%  ab  %' or f_kelime like '%AB%' or "
+           "f_kelime like '%ab%' order by f_kelime ASC\r\n"_qs;
+    QTest::newRow("spaces around, prefix")
+        << tr << u"  ab  "_qs << false << false
+        << u"select * from t_kavrel_turkce_ingilizce\r\n  where f_kelime like 'ab  %' or "
+           "f_kelime like 'AB  %' or f_kelime like 'ab  %' or f_kelime like 'AB%' or f_kelime "
+           "like 'ab%' order by f_kelime ASC\r\n"_qs;
+    QTest::newRow("apostrophe") << u"Sizin Ekledikleriniz"_qs << u"d'or"_qs << true << false
+                                << u"select * from t_diger\r\n  where f_kelime like '%d`or%' or "
+                                   "f_kelime like '%D`OR%' or f_kelime like '%d`or%' or f_kelime "
+                                   "like '%D`OR%' or f_kelime like '%d`or%' order by f_kelime "
+                                   "ASC\r\n"_qs;
+    QTest::newRow("percent and underscore")
+        << u"Elementler"_qs << u"a%_b"_qs << false << false
+        << u"select * from t_bilim_element\r\n  where f_kelime like 'a%_b%' or f_kelime like "
+           "'A%_B%' or f_kelime like 'a%_b%' or f_kelime like 'A%_B%' or f_kelime like 'a%_b%' "
+           "order by f_kelime ASC\r\n"_qs;
+    QTest::newRow("description with prefix search keeps both percent signs")
+        << u"Elementler"_qs << u"ılık"_qs << false << true
+        << u"select * from t_bilim_element\r\n  where f_kelime like 'ılık%' or f_kelime like "
+           "'ıLıK%' or f_kelime like 'ılık%' or f_kelime like 'ILIK%' or f_kelime like 'ılık%' "
+           "or f_aciklama like '%ılık%' or f_aciklama like '%ıLıK%' or f_aciklama like '%ılık%' "
+           "or f_aciklama like '%ILIK%' or f_aciklama like '%ılık%' order by f_kelime ASC\r\n"_qs;
+    QTest::newRow("a group searches the default table")
+        << u"TARİH"_qs << u"x"_qs << false << false
+        << u"select * from t_kavrel_turkce_ingilizce\r\n  where f_kelime like 'x%' or f_kelime "
+           "like 'X%' or f_kelime like 'x%' or f_kelime like 'X%' or f_kelime like 'x%' order by "
+           "f_kelime ASC\r\n"_qs;
+}
+
+void TestWordSearch::queryText()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, word);
+    QFETCH(bool, insideWord);
+    QFETCH(bool, insideDescription);
+    QFETCH(QString, expected);
+    QCOMPARE(::queryText(caption, word, insideWord, insideDescription), expected);
+}
+
+void TestWordSearch::history_data()
+{
+    QTest::addColumn<QStringList>("history");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("enters");
+    QTest::newRow("first word") << QStringList() << u"kitap"_qs << true;
+    QTest::newRow("same in other case") << QStringList{u"kitap"_qs} << u"Kitap"_qs << false;
+    QTest::newRow("Turkish capital İ") << QStringList{u"kitap"_qs} << u"KİTAP"_qs << false;
+    QTest::newRow("dotless I is another letter") << QStringList{u"kitap"_qs} << u"KITAP"_qs << true;
+    QTest::newRow("leading space") << QStringList{u"kitap"_qs} << u" kitap"_qs << true;
+    QTest::newRow("blank") << QStringList() << u" \t "_qs << false;
+    QTest::newRow("empty") << QStringList() << QString() << false;
+    QTest::newRow("whole text compared") << QStringList{u"kitapçı"_qs} << u"kitap"_qs << true;
+}
+
+void TestWordSearch::history()
+{
+    QFETCH(QStringList, history);
+    QFETCH(QString, word);
+    QFETCH(bool, enters);
+    QCOMPARE(WordSearch::entersHistory(history, word), enters);
+}
+
+QTEST_GUILESS_MAIN(TestWordSearch)
+#include "tst_wordsearch.moc"

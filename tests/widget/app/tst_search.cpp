@@ -1,0 +1,189 @@
+#include "BevelPanel.h"
+#include "ClickableImage.h"
+#include "DictionaryChooser.h"
+#include "FixtureDatabase.h"
+#include "KavrelApplication.h"
+#include "MessageBox.h"
+#include "Shell.h"
+#include "StatusBar.h"
+#include "TfrmMain.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
+
+// A started main window on a small dictionary, shown so that keys reach it.
+struct Started {
+    Started()
+    {
+        fixture.createTable(kTable);
+        fixture.insertWords(kTable, {u"kitap"_qs, u"Kitapçı"_qs, u"KİTAPLIK"_qs, u"defter"_qs,
+                                     u"kalem"_qs, u"ekitap"_qs});
+        frmMain = std::make_unique<TfrmMain>(fixture.folder(), nullptr);
+        frmMain->show();
+        QVERIFY(QTest::qWaitForWindowActive(frmMain.get()));
+    }
+    QStringList history() const
+    {
+        QStringList items;
+        for (int i = 0; i < frmMain->cmbKelime->count(); ++i)
+            items.append(frmMain->cmbKelime->itemText(i));
+        return items;
+    }
+    // Puts text into the word box; keys are then sent where the application sends them, to
+    // the focus widget.
+    void type(const QString& text)
+    {
+        frmMain->cmbKelime->lineEdit()->setText(text);
+    }
+
+    FixtureDatabase fixture;
+    std::unique_ptr<TfrmMain> frmMain;
+};
+
+} // namespace
+
+class TestSearch : public QObject {
+    Q_OBJECT
+private slots:
+    void enterAndButtonGiveTheSameResult_data();
+    void enterAndButtonGiveTheSameResult();
+    void historyRule();
+    void failedSearchKeepsPanelZeroAndHistory();
+    void statusBarToggleGrowsTheResultArea();
+    void bannerOpensTheMakersPage();
+};
+
+void TestSearch::enterAndButtonGiveTheSameResult_data()
+{
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("Enter in the word box") << true;
+    QTest::newRow("click on Ara") << false;
+}
+
+void TestSearch::enterAndButtonGiveTheSameResult()
+{
+    QFETCH(bool, byEnter);
+    Started started;
+    TfrmMain& frmMain = *started.frmMain;
+    started.type(u"kitap"_qs);
+    if (byEnter)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    else
+        QTest::mouseClick(frmMain.btnBul, Qt::LeftButton);
+
+    QVERIFY(frmMain.qryMain.isActive());
+    QCOMPARE(frmMain.qryMain.recordCount(), 4);
+    QCOMPARE(frmMain.staMain->panelText(0), u"4 adet"_qs);
+    QCOMPARE(frmMain.staMain->panelText(1), u"0 sn"_qs);
+    QCOMPARE(frmMain.staMain->panelText(2), u"ekitap"_qs);
+    QCOMPARE(started.history(), QStringList{u"kitap"_qs});
+    QCOMPARE(frmMain.cmbKelime->currentText(), u"kitap"_qs);
+    QCOMPARE(frmMain.qryMain.sqlText(),
+             u"select * from t_kavrel_turkce_ingilizce\r\n  where f_kelime like '%kitap%' or "
+             "f_kelime like '%KITAP%' or f_kelime like '%kitap%' or f_kelime like '%KİTAP%' or "
+             "f_kelime like '%kitap%' order by f_kelime ASC\r\n"_qs);
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused == frmMain.cmbKelime || focused == frmMain.cmbKelime->lineEdit());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestSearch::historyRule()
+{
+    Started started;
+    TfrmMain& frmMain = *started.frmMain;
+    for (const QString& word : {u"kitap"_qs, u"Kitap"_qs, u" kitap"_qs, u"   "_qs, u"KİTAP"_qs}) {
+        started.type(word);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(frmMain.cmbKelime->currentText(), word);
+    }
+    QCOMPARE(started.history(), (QStringList{u"kitap"_qs, u" kitap"_qs}));
+    // The blank word lists the whole dictionary; the last search was KİTAP again.
+    QCOMPARE(frmMain.qryMain.recordCount(), 4);
+}
+
+void TestSearch::failedSearchKeepsPanelZeroAndHistory()
+{
+    Started started;
+    TfrmMain& frmMain = *started.frmMain;
+    started.type(u"defter"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(frmMain.staMain->panelText(0), u"1 adet"_qs);
+
+    frmMain.treKavrel->setCaption(u"Elementler"_qs);
+    started.type(u"demir"_qs);
+    const int boxes = MessageBox::shownCount();
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    QTest::mouseClick(frmMain.btnBul, Qt::LeftButton);
+    QCOMPARE(MessageBox::shownCount(), boxes + 1);
+    QCOMPARE(MessageBox::lastShown().title,
+             QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    QCOMPARE(MessageBox::lastShown().text, u"no such table: t_bilim_element."_qs);
+    QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Error);
+    QVERIFY(!frmMain.qryMain.isActive());
+    QCOMPARE(frmMain.staMain->panelText(0), u"1 adet"_qs);
+    QCOMPARE(frmMain.staMain->panelText(1), u"0 sn"_qs);
+    QCOMPARE(started.history(), (QStringList{u"defter"_qs, u"demir"_qs}));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestSearch::statusBarToggleGrowsTheResultArea()
+{
+    Started started;
+    TfrmMain& frmMain = *started.frmMain;
+    frmMain.staMain->setPanelText(0, u"7 adet"_qs);
+    const int areaHeight = frmMain.pnlKavrel->height();
+    const int barHeight = frmMain.btnIndex->height();
+    const int listHeight = frmMain.grdMain->height();
+    QCOMPARE(areaHeight, 382);
+    QCOMPARE(barHeight, 382);
+    QCOMPARE(listHeight, 184);
+    QVERIFY(frmMain.mnuStatusbar->isChecked());
+
+    frmMain.mnuStatusbar->trigger();
+    QVERIFY(!frmMain.mnuStatusbar->isChecked());
+    QVERIFY(!frmMain.staMain->isVisible());
+    QTRY_COMPARE(frmMain.pnlKavrel->height(), areaHeight + 19);
+    QCOMPARE(frmMain.btnIndex->height(), barHeight + 19);
+    QCOMPARE(frmMain.grdMain->height(), listHeight);
+
+    frmMain.mnuStatusbar->trigger();
+    QVERIFY(frmMain.staMain->isVisible());
+    QTRY_COMPARE(frmMain.pnlKavrel->height(), areaHeight);
+    QCOMPARE(frmMain.staMain->panelText(0), u"7 adet"_qs);
+}
+
+void TestSearch::bannerOpensTheMakersPage()
+{
+    Started started;
+    TfrmMain& frmMain = *started.frmMain;
+    struct RecordingShell : Shell {
+        void open(const QString& target) override { opened.append(target); }
+        QStringList opened;
+    } shell;
+    Shell::setCurrent(&shell);
+    const QRect before = frmMain.geometry();
+    QTest::mouseClick(frmMain.Image1, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(frmMain.Image2, Qt::LeftButton, {}, QPoint(400, 40));
+    Shell::setCurrent(nullptr);
+    QCOMPARE(shell.opened, QStringList(2, TfrmMain::makerWebPage()));
+    QCOMPARE(frmMain.geometry(), before);
+    QVERIFY(frmMain.isVisible());
+}
+
+int main(int argc, char** argv)
+{
+    KavrelApplication application(argc, argv);
+    TestSearch test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_search.moc"

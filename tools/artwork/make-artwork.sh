@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Draws the main window's pictures with ImageMagick: the two banner JPEGs, the search button's
+# magnifier (magenta is its transparent colour) and the image list of the dictionary chooser.
+# The results are kept in app/resources; run this again only to change them.
+set -euo pipefail
+out="$(cd "$(dirname "$0")/../../app/resources" && pwd)"
+bold=/usr/share/wine/fonts/tahomabd.ttf
+regular=/usr/share/wine/fonts/tahoma.ttf
+orange='rgb(239,153,66)'
+
+# Banner mark, 48 x 50: an open book on black.
+convert -size 48x50 xc:black \
+    -fill "$orange" -draw "polygon 6,14 23,18 23,40 6,36" -draw "polygon 42,14 25,18 25,40 42,36" \
+    -stroke white -strokewidth 1 -draw "line 9,21 20,23" -draw "line 9,26 20,28" -draw "line 9,31 20,33" \
+    -draw "line 28,23 39,21" -draw "line 28,28 39,26" -draw "line 28,33 39,31" \
+    -quality 92 "$out/banner-mark.jpg"
+
+# Banner, 432 x 50: the program's name over a warm gradient with a row of letters.
+convert -size 432x50 gradient:"$orange"-'rgb(214,104,28)' -rotate 0 \
+    -font "$bold" -pointsize 30 -fill 'rgb(70,35,10)' -annotate +13+36 'Kavrel' \
+    -fill white -annotate +11+34 'Kavrel' \
+    -font "$regular" -pointsize 12 -fill white -annotate +135+22 'Türkçe sözlükler ve başvuru kaynakları' \
+    -fill 'rgba(255,255,255,0.55)' -annotate +135+40 'a b c ç d e f g ğ h ı i j k l m n o ö p r s ş t u ü v y z' \
+    -quality 92 "$out/banner.jpg"
+
+# Search button picture, 16 x 16, magenta background.
+convert -size 16x16 xc:magenta -fill 'rgb(200,225,250)' -stroke 'rgb(40,40,40)' -strokewidth 1.5 \
+    -draw "circle 6,6 6,1" -stroke 'rgb(120,70,20)' -strokewidth 3 -draw "line 10,10 14,14" \
+    "$out/magnifier.bmp"
+
+# Image list: thirty 16 x 16 pictures in one strip; 22 a house, 23 a folder, 24 a book.
+strip=()
+colours=(firebrick darkorange gold olivedrab seagreen teal steelblue royalblue slateblue purple
+         orchid crimson sienna peru darkkhaki forestgreen cadetblue navy indigo darkmagenta
+         tomato chocolate)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+for i in $(seq 0 29); do
+    file="$tmp/$(printf %02d "$i").png"
+    case $i in
+    22) convert -size 16x16 xc:none -fill 'rgb(200,60,40)' -draw "polygon 1,8 8,1 15,8" \
+            -fill 'rgb(240,220,170)' -stroke 'rgb(120,80,40)' -draw "rectangle 3,8 12,14" \
+            -fill 'rgb(120,80,40)' -stroke none -draw "rectangle 7,10 9,14" "$file" ;;
+    23) convert -size 16x16 xc:none -fill 'rgb(230,180,60)' -stroke 'rgb(150,110,30)' \
+            -draw "polygon 1,3 6,3 7,5 14,5 14,13 1,13" -fill 'rgb(250,210,100)' \
+            -draw "polygon 1,6 14,6 14,13 1,13" "$file" ;;
+    24) convert -size 16x16 xc:none -fill 'rgb(40,90,170)' -stroke 'rgb(20,40,90)' \
+            -draw "rectangle 3,1 13,14" -fill white -stroke none -draw "rectangle 4,12 12,13" \
+            -fill 'rgb(250,200,80)' -draw "rectangle 6,4 10,6" "$file" ;;
+    *) convert -size 16x16 xc:none -fill "${colours[i % ${#colours[@]}]}" -stroke black \
+            -draw "roundrectangle 2,2 13,13 3,3" -fill white -stroke none \
+            -font "$bold" -pointsize 9 -gravity center -annotate +0+0 "$(printf '%d' $((i + 1)))" "$file" ;;
+    esac
+    strip+=("$file")
+done
+convert "${strip[@]}" +append "$out/imlMain.png"
