@@ -1,10 +1,12 @@
 #include "KavrelApplication.h"
 
 #include "ErrorReport.h"
+#include "Fonts.h"
 
 KavrelApplication::KavrelApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    ensureTahoma();
 }
 
 bool KavrelApplication::notify(QObject* receiver, QEvent* event)

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-// The application object: an error that escapes an event handler is shown by the standard error
-// report and the program goes on with the next event.
+// The application object: makes the program's font available, and shows an error that escapes
+// an event handler by the standard error report, after which the program goes on.
 class KavrelApplication : public QApplication {
     Q_OBJECT
 public:

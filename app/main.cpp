@@ -1,5 +1,4 @@
 #include "AppIcon.h"
-#include "Fonts.h"
 #include "KavrelApplication.h"
 #include "ProcessExit.h"
 #include "TfrmMain.h"
@@ -10,7 +9,6 @@ int main(int argc, char** argv)
 {
     KavrelApplication application(argc, argv);
     application.setWindowIcon(applicationIcon());
-    ensureTahoma();
     try {
         QPointer<TfrmMain> frmMain = new TfrmMain;
         frmMain->show();

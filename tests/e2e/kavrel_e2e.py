@@ -109,10 +109,13 @@ def wait_until(condition, what: str, timeout: float = DEADLINE, check=None):
 
 # ----------------------------------------------------------------- fixtures
 
-def make_fixture_database(path: Path) -> None:
-    """Writes an SQLite database with the Turkish-English table, empty."""
+def make_fixture_database(path: Path, headwords=()) -> None:
+    """Writes an SQLite database with the Turkish-English table holding the
+    headwords, each with a one-line RTF description."""
     with contextlib.closing(sqlite3.connect(path)) as db:
         db.execute(TABLE_TURKCE_INGILIZCE)
+        db.executemany("INSERT INTO t_kavrel_turkce_ingilizce (f_kelime, f_aciklama) VALUES (?, ?)",
+                       [(word, "{\\rtf1 " + word + "}") for word in headwords])
         db.commit()
 
 
@@ -145,6 +148,12 @@ def visible_windows(title: str) -> list[int]:
     return [int(line) for line in done.stdout.split() if line.isdigit()]
 
 
+def visible_windows_of(pid: int) -> list[int]:
+    """Ids of the mapped X windows of a process: its windows, menus and popups."""
+    done = _xdotool("search", "--onlyvisible", "--pid", str(pid), check=False)
+    return [int(line) for line in done.stdout.split() if line.isdigit()]
+
+
 def focused_window() -> int:
     """Id of the X window that has the keyboard input focus."""
     done = _xdotool("getwindowfocus", check=False)
@@ -157,6 +166,18 @@ def focus_window(window: int, check=None) -> None:
     if focused_window() != window:
         _xdotool("windowfocus", str(window))
     wait_until(lambda: focused_window() == window, f"X input focus on window {window}", check=check)
+
+
+def click(x: int, y: int, button: int = 1) -> None:
+    """Moves the pointer to a screen position and clicks there."""
+    _xdotool("mousemove", "--sync", str(x), str(y))
+    _xdotool("click", str(button))
+
+
+def click_accessible(accessible, button: int = 1) -> None:
+    """Clicks the middle of an accessible's extents on the screen."""
+    x, y, width, height = extents_of(accessible)
+    click(x + width // 2, y + height // 2, button)
 
 
 def press_key(window: int, key: str, check=None) -> None:

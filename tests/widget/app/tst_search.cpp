@@ -40,10 +40,7 @@ struct Started {
     }
     // Puts text into the word box; keys are then sent where the application sends them, to
     // the focus widget.
-    void type(const QString& text)
-    {
-        frmMain->cmbKelime->lineEdit()->setText(text);
-    }
+    void type(const QString& text) { frmMain->cmbKelime->lineEdit()->setText(text); }
 
     FixtureDatabase fixture;
     std::unique_ptr<TfrmMain> frmMain;

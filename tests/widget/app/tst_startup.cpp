@@ -89,6 +89,13 @@ void TestStartup::startsWithTheDatabase()
     TfrmMain frmMain(fixture.folder(), std::make_unique<FakeTrayIcon>(&tray));
     QCOMPARE(frmMain.windowTitle(), u"Kavrel"_qs);
     QCOMPARE(App.Title, u"Kavrel 2005"_qs);
+    const QFontInfo windowFont(frmMain.font());
+    QCOMPARE(windowFont.family(), u"Tahoma"_qs);
+    QCOMPARE(windowFont.pixelSize(), 11);
+    const QFontInfo wordFont(frmMain.cmbKelime->font());
+    QCOMPARE(wordFont.family(), u"Tahoma"_qs);
+    QCOMPARE(wordFont.pixelSize(), 13);
+    QVERIFY(wordFont.bold());
     QCOMPARE(tray, (QStringList{u"hint Kavrel 2005"_qs, u"icon"_qs, u"active"_qs}));
     QVERIFY(frmMain.dbsPRJ.isOpen());
     QCOMPARE(frmMain.dbsPRJ.connectionString(),

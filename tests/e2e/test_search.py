@@ -1,0 +1,50 @@
+"""End-to-end test of the word search: typed word, Enter, the count in the
+status bar, and the program closed through the pop-up menu's "Kapat"."""
+
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+import pyatspi  # noqa: E402
+
+import kavrel_e2e as e2e  # noqa: E402
+
+
+class SearchTest(unittest.TestCase):
+
+    def test_search_then_close_through_kapat(self):
+        with e2e.Program(self.id()) as program:
+            e2e.make_fixture_database(program.database,
+                                      ["kitap", "Kitapçı", "KİTAPLIK", "defter", "ekitap"])
+            program.start()
+            _, window = program.wait_first_window(["Kavrel"])
+            program.focus_window(window)
+            app = program.wait_application()
+            frame = program.wait_accessible(app, name="Kavrel")
+
+            e2e._xdotool("type", "--delay", "20", "kitap")
+            program.press_key(window, "Return")
+            # "Kelime içinde" is checked: kitap, Kitapçı, KİTAPLIK and ekitap match.
+            program.wait_accessible(frame, name="4 adet")
+            program.wait_accessible(frame, name="0 sn")
+            program.wait_accessible(frame, name="ekitap")
+            e2e.screenshot(program.name)
+
+            # A right click on "Ara" opens the pop-up menu, a window of its own. Screen
+            # readers learn of menus through events, not the tree, so the menu is
+            # walked with the keyboard: Up from the top selects its last item, "Kapat".
+            windows = set(e2e.visible_windows_of(program.process.pid))
+            button = program.wait_accessible(frame, role=pyatspi.ROLE_PUSH_BUTTON, name="Ara")
+            e2e.click_accessible(button, button=3)
+            e2e.wait_until(lambda: set(e2e.visible_windows_of(program.process.pid)) - windows,
+                           "the pop-up menu", check=program.ensure_running)
+            e2e.screenshot(program.name + "-menu")
+            e2e._xdotool("key", "Up")
+            e2e._xdotool("key", "Return")
+            self.assertEqual(program.wait_exit(), 0, "exit status after Kapat")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
