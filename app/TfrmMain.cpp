@@ -181,7 +181,7 @@ void TfrmMain::createBanner()
     }
 
     auto* layout = new QHBoxLayout(Panel2);
-    layout->setContentsMargins(Panel2->contentsMargins());
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Panel3);
     layout->addWidget(Image2, 1);
@@ -267,7 +267,7 @@ void TfrmMain::createResultArea()
     Splitter2->setSizes({184, 380 - 184 - 3});
 
     auto* layout = new QVBoxLayout(pnlKavrel);
-    layout->setContentsMargins(pnlKavrel->contentsMargins());
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Splitter2);
 }
 
@@ -323,7 +323,7 @@ void TfrmMain::btnBulClick()
     clock.start();
     // Whatever happens below, the time is shown and the pointer restored.
     const auto finish = qScopeGuard([&] {
-        staMain->setPanelText(1, QString::number(clock.elapsed() / 1000) + QStringLiteral(" sn"));
+        staMain->setPanelText(1, WordSearch::secondsText(clock.elapsed()));
         QApplication::restoreOverrideCursor();
     });
 

@@ -30,6 +30,11 @@ QString conditionPart(const QString& word, bool insideWord, bool insideDescripti
     return condition + QStringLiteral(" order by f_kelime ASC");
 }
 
+QString secondsText(qint64 milliseconds)
+{
+    return QString::number(milliseconds / 1000) + QStringLiteral(" sn");
+}
+
 bool entersHistory(const QStringList& history, const QString& word)
 {
     if (Trim(word).isEmpty())

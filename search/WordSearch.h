@@ -14,6 +14,9 @@ QStringList caseForms(const QString& word);
 // The condition part that follows the base statement: up to ten LIKE conditions and the order.
 QString conditionPart(const QString& word, bool insideWord, bool insideDescription);
 
+// The time a search took, as the status bar shows it: whole seconds followed by " sn".
+QString secondsText(qint64 milliseconds);
+
 // Whether a searched text enters the history: not blank, and no entry equal to it when letter
 // case is ignored.
 bool entersHistory(const QStringList& history, const QString& word);

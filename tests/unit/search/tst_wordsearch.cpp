@@ -11,6 +11,8 @@ private slots:
     void queryText();
     void history_data();
     void history();
+    void seconds_data();
+    void seconds();
 };
 
 // The query text as the search gives it to the result set: base statement, CR LF, one space and
@@ -113,6 +115,23 @@ void TestWordSearch::history()
     QFETCH(QString, word);
     QFETCH(bool, enters);
     QCOMPARE(WordSearch::entersHistory(history, word), enters);
+}
+
+void TestWordSearch::seconds_data()
+{
+    QTest::addColumn<qint64>("milliseconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("under a second") << qint64(900) << u"0 sn"_qs;
+    QTest::newRow("one second") << qint64(1000) << u"1 sn"_qs;
+    QTest::newRow("over a minute shows every second") << qint64(65400) << u"65 sn"_qs;
+    QTest::newRow("over an hour") << qint64(3723000) << u"3723 sn"_qs;
+}
+
+void TestWordSearch::seconds()
+{
+    QFETCH(qint64, milliseconds);
+    QFETCH(QString, text);
+    QCOMPARE(WordSearch::secondsText(milliseconds), text);
 }
 
 QTEST_GUILESS_MAIN(TestWordSearch)

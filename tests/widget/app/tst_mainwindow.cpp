@@ -1,0 +1,150 @@
+#include "BevelPanel.h"
+#include "ClickableImage.h"
+#include "DictionaryChooser.h"
+#include "FixtureDatabase.h"
+#include "KavrelApplication.h"
+#include "StatusBar.h"
+#include "TfrmMain.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QSplitter>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+// Layout, looks and keyboard order of the main window.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void geometry_data();
+    void geometry();
+    void settings();
+    void keyboardOrder();
+    void popupMenu();
+
+private:
+    FixtureDatabase* m_fixture = nullptr;
+    TfrmMain* m_window = nullptr;
+};
+
+void TestMainWindow::initTestCase()
+{
+    m_fixture = new FixtureDatabase;
+    m_fixture->createTable(u"t_kavrel_turkce_ingilizce"_qs);
+    m_window = new TfrmMain(m_fixture->folder());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+}
+
+void TestMainWindow::cleanupTestCase()
+{
+    delete m_window;
+    delete m_fixture;
+}
+
+void TestMainWindow::geometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+
+    // Positions inside each control's parent; the window has a 5-pixel border.
+    QTest::newRow("banner") << u"Panel2"_qs << QRect(5, 5, 482, 53);
+    QTest::newRow("banner mark panel") << u"Panel3"_qs << QRect(1, 1, 48, 51);
+    QTest::newRow("banner mark") << u"Image1"_qs << QRect(0, 1, 48, 50);
+    QTest::newRow("banner picture") << u"Image2"_qs << QRect(49, 1, 432, 51);
+    QTest::newRow("search panel") << u"Panel1"_qs << QRect(5, 58, 482, 84);
+    QTest::newRow("chooser") << u"treKavrel"_qs << QRect(6, 7, 405, 21);
+    QTest::newRow("word box") << u"cmbKelime"_qs << QRect(6, 31, 405, 24);
+    QTest::newRow("inside word") << u"chkBulKelime"_qs << QRect(6, 60, 94, 17);
+    QTest::newRow("inside description") << u"chkBulDetay"_qs << QRect(100, 60, 94, 17);
+    QTest::newRow("search button") << u"btnBul"_qs << QRect(420, 7, 53, 48);
+    QTest::newRow("result area") << u"pnlKavrel"_qs << QRect(5, 142, 457, 382);
+    QTest::newRow("alphabet bar") << u"btnIndex"_qs << QRect(462, 142, 25, 382);
+    QTest::newRow("status bar") << u"staMain"_qs << QRect(5, 524, 482, 19);
+    QTest::newRow("splitter") << u"Splitter2"_qs << QRect(1, 1, 455, 380);
+    QTest::newRow("result list") << u"grdMain"_qs << QRect(0, 0, 455, 184);
+    QTest::newRow("entry panel") << u"pnlAciklama"_qs << QRect(0, 187, 455, 193);
+}
+
+void TestMainWindow::geometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    QCOMPARE(m_window->size(), QSize(492, 548));
+    auto* widget = m_window->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), rect);
+}
+
+void TestMainWindow::settings()
+{
+    TfrmMain& w = *m_window;
+    QVERIFY(w.chkBulKelime->isChecked());
+    QVERIFY(!w.chkBulDetay->isChecked());
+    QCOMPARE(w.chkBulKelime->text(), u"Kelime içinde"_qs);
+    QCOMPARE(w.chkBulDetay->text(), u"Açıklama içinde"_qs);
+    QCOMPARE(w.btnBul->text(), u"Ara"_qs);
+    QCOMPARE(w.btnBul->focusPolicy(), Qt::NoFocus);
+    QVERIFY(w.btnBul->autoRaise());
+    QCOMPARE(w.btnBul->iconSize(), QSize(16, 16));
+    QVERIFY(!w.btnBul->icon().isNull());
+    QVERIFY(w.cmbKelime->isEditable());
+    QVERIFY(!w.cmbKelime->completer());
+    QCOMPARE(w.cmbKelime->count(), 0);
+    QVERIFY(w.imgResim->isHidden());
+    QCOMPARE(w.imgResim->width(), 105);
+    QVERIFY(w.ricAciklama->isReadOnly());
+    QCOMPARE(w.Panel2->palette().color(QPalette::Button), QColor(239, 153, 66));
+    QCOMPARE(w.Panel2->outerBevel(), BevelPanel::Bevel::Lowered);
+    QCOMPARE(w.Panel1->outerBevel(), BevelPanel::Bevel::Lowered);
+    QCOMPARE(w.Panel1->innerBevel(), BevelPanel::Bevel::Raised);
+    QCOMPARE(w.staMain->panelCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(w.staMain->panelText(i).isEmpty());
+    QCOMPARE(w.imlMain.count(), 30);
+    QCOMPARE(w.imlMain.size(), 16);
+    QVERIFY(!w.Image1->pixmap().isNull());
+    QCOMPARE(w.Image2->pixmap().size(), QSize(432, 50));
+}
+
+void TestMainWindow::keyboardOrder()
+{
+    TfrmMain& w = *m_window;
+    w.cmbKelime->setFocus();
+    QTRY_VERIFY(w.cmbKelime->hasFocus());
+    // From the word box on: the search panel, then the result area (description, list).
+    const QList<QWidget*> expected{w.chkBulKelime, w.chkBulDetay, w.treKavrel,
+                                   w.ricAciklama,  w.grdMain,     w.cmbKelime};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY2(next->hasFocus() || next->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(next->objectName()));
+    }
+}
+
+void TestMainWindow::popupMenu()
+{
+    TfrmMain& w = *m_window;
+    const QList<QAction*> actions = w.popMain->actions();
+    QCOMPARE(actions.size(), 3);
+    QCOMPARE(actions[0]->text(), u"Durum Çubuğu"_qs);
+    QVERIFY(actions[0]->isCheckable());
+    QVERIFY(actions[0]->isChecked());
+    QVERIFY(actions[1]->isSeparator());
+    QCOMPARE(actions[2]->text(), u"Kapat"_qs);
+    QCOMPARE(w.btnBul->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+int main(int argc, char** argv)
+{
+    KavrelApplication application(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindow.moc"
