@@ -1,0 +1,6 @@
+#include "ResultList.h"
+
+ResultList::ResultList(QWidget* parent)
+    : QAbstractScrollArea(parent)
+{
+}
