@@ -9,10 +9,10 @@
 #include "JpegDecoder.h"
 #include "MessageBox.h"
 #include "ProcessExit.h"
+#include "ResultList.h"
 #include "StatusBar.h"
 #include "WordSearch.h"
 
-#include <QAbstractScrollArea>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QBoxLayout>
@@ -126,6 +126,7 @@ TfrmMain::TfrmMain(const QString& databaseFolder, std::unique_ptr<TrayIcon> tray
     move(screen()->availableGeometry().center() - rect().center());
 
     srcMain.setDataSet(&qryMain);
+    grdMain->setDataSource(&srcMain);
     qryMain.setAfterScroll([this] { qryMainAfterScroll(); });
     FormCreate();
 }
@@ -236,10 +237,11 @@ void TfrmMain::createResultArea()
     pnlKavrel = named(new BevelPanel(this), "pnlKavrel");
     pnlKavrel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::None);
 
-    grdMain = named(new QAbstractScrollArea, "grdMain");
-    grdMain->setFrameShape(QFrame::NoFrame);
-    grdMain->setFocusPolicy(Qt::StrongFocus);
-    grdMain->viewport()->setBackgroundRole(QPalette::Base);
+    grdMain = named(new ResultList, "grdMain");
+    grdMain->setAccessibleName(QStringLiteral("Kelimeler"));
+    grdMain->setFont(tahoma(11, true));
+    connect(grdMain, &ResultList::doubleClicked, this,
+            [this] { ErrorReport::guarded(this, [this] { grdMainDblClick(); }); });
 
     pnlAciklama = named(new QWidget, "pnlAciklama");
     imgResim = named(new QWidget(pnlAciklama), "imgResim");
@@ -383,6 +385,12 @@ void TfrmMain::Image1Click()
 void TfrmMain::qryMainAfterScroll()
 {
     staMain->setPanelText(2, qryMain.fieldText(QStringLiteral("f_kelime")));
+}
+
+void TfrmMain::grdMainDblClick()
+{
+    if (!qryMain.isActive())
+        return;
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

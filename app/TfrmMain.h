@@ -15,7 +15,7 @@ class BevelPanel;
 class ClickableImage;
 class DictionaryChooser;
 class StatusBar;
-class QAbstractScrollArea;
+class ResultList;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -49,6 +49,8 @@ public:
     void Image1Click();
     // The row-change notification of the result.
     void qryMainAfterScroll();
+    // A double-click on the result list.
+    void grdMainDblClick();
 
     DbConnection dbsPRJ;
     DbQuery qryMain;
@@ -74,7 +76,7 @@ public:
     StatusBar* staMain = nullptr;
     QWidget* btnIndex = nullptr;
     BevelPanel* pnlKavrel = nullptr;
-    QAbstractScrollArea* grdMain = nullptr;
+    ResultList* grdMain = nullptr;
     QSplitter* Splitter2 = nullptr;
     QWidget* pnlAciklama = nullptr;
     QWidget* imgResim = nullptr;

@@ -421,7 +421,7 @@ void DbQuery::centreWindowOn(int index)
     m_windowTop = std::clamp(index - (m_windowSize - 1) / 2, 0, maxTop);
 }
 
-void DbQuery::moveTo(int index, RowChange::Reason reason, bool droppedRow)
+void DbQuery::makeCurrent(int index, RowChange::Reason reason, bool droppedRow)
 {
     if (index == m_current && !droppedRow)
         return;
@@ -434,15 +434,29 @@ int DbQuery::moveBy(int distance)
 {
     requireActive();
     const bool dropped = settle();
+    return moveFrom(dropped, m_current + distance, distance);
+}
+
+int DbQuery::moveTo(int index)
+{
+    requireActive();
+    const bool dropped = settle();
+    return moveFrom(dropped, index, index - m_current);
+}
+
+// The second half of a move, once a pending change is settled: stops at either end, sets the
+// flag of the end that it ran into, and tells the bound controls once.
+int DbQuery::moveFrom(bool droppedRow, int target, int distance)
+{
     const int count = recordCount();
     if (count == 0) {
         m_bof = m_eof = true;
-        if (dropped)
+        if (droppedRow)
             forEachLink([](DataLink* link) { link->windowChanged(); });
         return 0;
     }
-    const int target = std::clamp(m_current + distance, 0, count - 1);
-    const int moved = target - m_current;
+    const int reached = std::clamp(target, 0, count - 1);
+    const int moved = reached - m_current;
     if (distance > 0) {
         m_bof = false;
         m_eof = moved < distance;
@@ -450,7 +464,8 @@ int DbQuery::moveBy(int distance)
         m_eof = false;
         m_bof = moved > distance;
     }
-    moveTo(target, dropped ? RowChange::Reason::Dropped : RowChange::Reason::Moved, dropped);
+    makeCurrent(reached, droppedRow ? RowChange::Reason::Dropped : RowChange::Reason::Moved,
+                droppedRow);
     return moved;
 }
 
@@ -461,7 +476,7 @@ void DbQuery::first()
     m_bof = true;
     m_eof = recordCount() == 0;
     if (recordCount() > 0)
-        moveTo(0, RowChange::Reason::Moved, dropped);
+        makeCurrent(0, RowChange::Reason::Moved, dropped);
     else if (dropped)
         forEachLink([](DataLink* link) { link->windowChanged(); });
 }
@@ -473,7 +488,7 @@ void DbQuery::last()
     m_eof = true;
     m_bof = recordCount() == 0;
     if (recordCount() > 0)
-        moveTo(recordCount() - 1, RowChange::Reason::Moved, dropped);
+        makeCurrent(recordCount() - 1, RowChange::Reason::Moved, dropped);
     else if (dropped)
         forEachLink([](DataLink* link) { link->windowChanged(); });
 }
@@ -544,8 +559,10 @@ QString DbQuery::windowText(int windowRow, const QString& column) const
 {
     requireActive();
     const int field = requireField(column);
+    if (windowRow < 0 || windowRow >= windowRowCount())
+        throw EngineError(QStringLiteral("Row %1 lies outside the row window.").arg(windowRow));
     const int index = m_windowTop + windowRow;
-    if (index < 0 || index >= recordCount())
+    if (index >= recordCount())
         return {};
     if (field == ResultFields::Kelime)
         return headword(index);

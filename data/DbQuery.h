@@ -51,6 +51,8 @@ public:
     void next() { moveBy(1); }
     void prior() { moveBy(-1); }
     int moveBy(int distance);
+    // Moves to a row of the result, counted from the first; the move settles first as every move.
+    int moveTo(int index);
     void first();
     void last();
 
@@ -105,7 +107,8 @@ private:
     // Settles a pending change before a move; true when a blank new row was dropped.
     bool settle();
     void dropNewRow();
-    void moveTo(int index, RowChange::Reason reason, bool droppedRow);
+    int moveFrom(bool droppedRow, int target, int distance);
+    void makeCurrent(int index, RowChange::Reason reason, bool droppedRow);
     int scrollWindowTo(int index);
     void centreWindowOn(int index);
 

@@ -3,10 +3,10 @@
 #include "DictionaryChooser.h"
 #include "FixtureDatabase.h"
 #include "KavrelApplication.h"
+#include "ResultList.h"
 #include "StatusBar.h"
 #include "TfrmMain.h"
 
-#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>

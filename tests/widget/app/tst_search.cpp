@@ -3,12 +3,12 @@
 #include "DictionaryChooser.h"
 #include "FixtureDatabase.h"
 #include "KavrelApplication.h"
+#include "ResultList.h"
 #include "MessageBox.h"
 #include "Shell.h"
 #include "StatusBar.h"
 #include "TfrmMain.h"
 
-#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
