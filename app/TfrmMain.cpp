@@ -262,6 +262,9 @@ void TfrmMain::createResultArea()
     Splitter2 = named(new QSplitter(Qt::Vertical), "Splitter2");
     Splitter2->setHandleWidth(3);
     Splitter2->setChildrenCollapsible(false);
+    // Neither side of the splitter becomes lower than 30 pixels.
+    grdMain->setMinimumHeight(30);
+    pnlAciklama->setMinimumHeight(30);
     Splitter2->addWidget(grdMain);
     Splitter2->addWidget(pnlAciklama);
     Splitter2->setStretchFactor(0, 0);

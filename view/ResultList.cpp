@@ -3,7 +3,9 @@
 #include "DbDataSource.h"
 #include "DbQuery.h"
 #include "MessageBox.h"
+#include "ResultListAccessible.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -24,6 +26,11 @@ constexpr int kHintHidePause = 2500;
 ResultList::ResultList(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(ResultListAccessible::factory);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -194,6 +201,7 @@ void ResultList::resizeEvent(QResizeEvent* event)
     closeHint();
     updateWindowSize();
     redrawAll();
+    announceRows();
 }
 
 void ResultList::changeEvent(QEvent* event)
@@ -223,6 +231,7 @@ void ResultList::activeChanged(bool active)
         updateThumb();
     }
     redrawAll();
+    announceRows();
 }
 
 void ResultList::rowChanged(const RowChange& change)
@@ -256,6 +265,7 @@ void ResultList::rowChanged(const RowChange& change)
             drawRows(m_selectedRow, m_selectedRow);
     }
     updateThumb();
+    announceRows();
 }
 
 void ResultList::windowChanged()
@@ -263,6 +273,7 @@ void ResultList::windowChanged()
     closeHint();
     redrawAll();
     updateThumb();
+    announceRows();
 }
 
 void ResultList::updateThumb()
@@ -364,13 +375,36 @@ void ResultList::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ResultList::selectRowAt(QPoint at)
 {
+    selectWindowRow(m_geometry.rowAt(at.y(), drawnRowCount()));
+}
+
+void ResultList::selectWindowRow(int row)
+{
     DbQuery* q = query();
     if (!q || !q->isActive())
         return;
-    const int row = m_geometry.rowAt(at.y(), drawnRowCount());
     // The row is counted in the result, so that dropping a blank new row first does not shift it.
     if (row >= 0 && row != selectedRow())
         q->moveTo(q->windowTop() + row);
+}
+
+void ResultList::announceRows()
+{
+    if (!QAccessible::isActive())
+        return;
+    if (auto* accessible =
+            dynamic_cast<ResultListAccessible*>(QAccessible::queryAccessibleInterface(this)))
+        accessible->rowsChanged();
+    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
+    const int row = selectedRow();
+    QAccessibleValueChangeEvent value(this, row >= 0 ? rowText(row) : QString());
+    QAccessible::updateAccessibility(&value);
+    if (row >= 0 && hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(row);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void ResultList::wheelEvent(QWheelEvent* event)

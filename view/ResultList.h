@@ -64,6 +64,8 @@ protected:
 
 private:
     void selectRowAt(QPoint at);
+    void selectWindowRow(int row);
+    void announceRows();
     void updateGeometryFromFont();
     void updateWindowSize();
     void redrawAll();

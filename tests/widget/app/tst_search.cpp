@@ -57,6 +57,7 @@ private slots:
     void failedSearchKeepsPanelZeroAndHistory();
     void statusBarToggleGrowsTheResultArea();
     void bannerOpensTheMakersPage();
+    void splitterKeepsTheCurrentRow();
 };
 
 void TestSearch::enterAndButtonGiveTheSameResult_data()
@@ -174,6 +175,26 @@ void TestSearch::bannerOpensTheMakersPage()
     QCOMPARE(shell.opened, QStringList(2, TfrmMain::makerWebPage()));
     QCOMPARE(frmMain.geometry(), before);
     QVERIFY(frmMain.isVisible());
+}
+
+void TestSearch::splitterKeepsTheCurrentRow()
+{
+    Started started;
+    TfrmMain& frmMain = *started.frmMain;
+    started.type(QString());
+    QTest::mouseClick(frmMain.btnBul, Qt::LeftButton);
+    QCOMPARE(frmMain.qryMain.recordCount(), 6);
+    frmMain.qryMain.last();
+    const QString last = frmMain.staMain->panelText(2);
+    const int pitch = frmMain.grdMain->geometry().pitch();
+
+    frmMain.Splitter2->setSizes({2 * pitch + 4, 380 - 3 - (2 * pitch + 4)});
+    QTRY_COMPARE(frmMain.grdMain->rowsShown(), 2);
+    QCOMPARE(frmMain.qryMain.currentIndex(), 5);
+    QCOMPARE(frmMain.grdMain->selectedRow(), 1);
+    QCOMPARE(frmMain.grdMain->rowText(1), last);
+    QCOMPARE(frmMain.staMain->panelText(2), last);
+    QCOMPARE(frmMain.pnlAciklama->height(), 380 - 3 - (2 * pitch + 4));
 }
 
 int main(int argc, char** argv)

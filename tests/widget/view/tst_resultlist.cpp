@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "ResultList.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -97,6 +98,7 @@ private slots:
     void heightChangeKeepsTheCurrentRow();
     void scrollDrawsOnlyTheNewRows();
     void walkingAHundredThousandRows();
+    void accessibleRows();
 };
 
 void TestResultList::beforeTheFirstSearch()
@@ -543,6 +545,28 @@ void TestResultList::walkingAHundredThousandRows()
     QCOMPARE(bound.query.currentIndex(), 99999);
     QCOMPARE(steps, 99999 / shown + 1);
     QCOMPARE(bound.list->rowText(bound.list->selectedRow()), u"w099999"_qs);
+}
+
+void TestResultList::accessibleRows()
+{
+    Bound bound(numberedWords(30));
+    bound.open();
+    bound.query.moveBy(3);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bound.list);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), bound.list->rowsShown());
+    QCOMPARE(list->text(QAccessible::Value), u"w000003"_qs);
+    QAccessibleInterface* row = list->child(3);
+    QVERIFY(row);
+    QCOMPARE(row->role(), QAccessible::ListItem);
+    QCOMPARE(row->text(QAccessible::Name), u"w000003"_qs);
+    QVERIFY(row->state().selected);
+    QVERIFY(!list->child(2)->state().selected);
+    QCOMPARE(list->indexOfChild(row), 3);
+    QCOMPARE(row->parent(), list);
+    bound.query.close();
+    QCOMPARE(list->childCount(), 0);
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,66 @@
+"""End-to-end test of the result list: search, walk the rows with the arrow
+keys and see the status bar's headword and the list's selected row follow."""
+
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+import pyatspi  # noqa: E402
+
+import kavrel_e2e as e2e  # noqa: E402
+
+WORDS = ["elma", "erik", "incir", "kiraz", "nar", "portakal", "üzüm", "çilek", "şeftali", "ayva"]
+# Turkish alphabetical order, as the list shows them.
+ORDERED = ["ayva", "çilek", "elma", "erik", "incir", "kiraz", "nar", "portakal", "şeftali", "üzüm"]
+
+
+def selected_row(result_list):
+    for index in range(result_list.childCount):
+        row = result_list.getChildAtIndex(index)
+        states = e2e.states_of(row) if row is not None else None
+        if states is not None and states.contains(pyatspi.STATE_SELECTED):
+            return e2e.name_of(row)
+    return None
+
+
+class ResultListTest(unittest.TestCase):
+
+    def test_arrow_keys_walk_the_rows(self):
+        with e2e.Program(self.id()) as program:
+            e2e.make_fixture_database(program.database, WORDS)
+            program.start()
+            _, window = program.wait_first_window(["Kavrel"])
+            program.focus_window(window)
+            app = program.wait_application()
+            frame = program.wait_accessible(app, name="Kavrel")
+
+            program.press_key(window, "Return")
+            program.wait_accessible(frame, name="10 adet")
+            result_list = program.wait_accessible(frame, role=pyatspi.ROLE_LIST, name="Kelimeler")
+            rows = [e2e.name_of(result_list.getChildAtIndex(i)) for i in range(result_list.childCount)]
+            self.assertEqual(rows, ORDERED, "the rows shown, in Turkish order")
+
+            # Into the list: Tab from the word box goes through the search panel, then the
+            # description pane; a click on the first row is simpler and gives it the focus.
+            e2e.click_accessible(result_list.getChildAtIndex(0))
+            for expected in ORDERED[1:4]:
+                program.press_key(window, "Down")
+                program.wait_accessible(frame, role=pyatspi.ROLE_LABEL, name=expected)
+                e2e.wait_until(lambda: selected_row(result_list) == expected,
+                               f"the selected row {expected!r}", check=program.ensure_running)
+            program.press_key(window, "Up")
+            program.wait_accessible(frame, role=pyatspi.ROLE_LABEL, name=ORDERED[2])
+            program.press_key(window, "End")
+            program.wait_accessible(frame, role=pyatspi.ROLE_LABEL, name=ORDERED[-1])
+            e2e.wait_until(lambda: selected_row(result_list) == ORDERED[-1],
+                           "the last row selected", check=program.ensure_running)
+            e2e.screenshot(program.name)
+
+            e2e.request_close(window)
+            self.assertEqual(program.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

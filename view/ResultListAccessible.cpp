@@ -1,0 +1,118 @@
+#include "ResultListAccessible.h"
+
+#include "ResultList.h"
+
+ResultListAccessible::ResultListAccessible(ResultList* list)
+    : QAccessibleWidget(list, QAccessible::List)
+{
+}
+
+QAccessibleInterface* ResultListAccessible::factory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("ResultList") && object && object->isWidgetType())
+        return new ResultListAccessible(static_cast<ResultList*>(object));
+    return nullptr;
+}
+
+ResultList* ResultListAccessible::list() const
+{
+    return static_cast<ResultList*>(widget());
+}
+
+QString ResultListAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Value) {
+        const int row = list()->selectedRow();
+        return row >= 0 ? list()->rowText(row) : QString();
+    }
+    return QAccessibleWidget::text(t);
+}
+
+int ResultListAccessible::childCount() const
+{
+    return list()->drawnRowCount();
+}
+
+QAccessibleInterface* ResultListAccessible::child(int index) const
+{
+    if (index < 0 || index >= childCount())
+        return nullptr;
+    const auto found = m_rows.constFind(index);
+    if (found != m_rows.constEnd())
+        return QAccessible::accessibleInterface(*found);
+    auto* row = new ResultRowAccessible(list(), index);
+    m_rows.insert(index, QAccessible::registerAccessibleInterface(row));
+    return row;
+}
+
+int ResultListAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it) {
+        if (QAccessible::accessibleInterface(it.value()) == child)
+            return it.key();
+    }
+    return -1;
+}
+
+QAccessibleInterface* ResultListAccessible::childAt(int x, int y) const
+{
+    const QPoint at = list()->viewport()->mapFromGlobal(QPoint(x, y));
+    const int row = list()->geometry().rowAt(at.y(), childCount());
+    return row >= 0 ? child(row) : nullptr;
+}
+
+void ResultListAccessible::rowsChanged()
+{
+    for (QAccessible::Id id : std::as_const(m_rows))
+        QAccessible::deleteAccessibleInterface(id);
+    m_rows.clear();
+}
+
+ResultRowAccessible::ResultRowAccessible(ResultList* list, int row)
+    : m_list(list)
+    , m_row(row)
+{
+}
+
+bool ResultRowAccessible::isValid() const
+{
+    return m_list && m_row < m_list->drawnRowCount();
+}
+
+QWindow* ResultRowAccessible::window() const
+{
+    return m_list ? m_list->window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* ResultRowAccessible::parent() const
+{
+    return m_list ? QAccessible::queryAccessibleInterface(m_list) : nullptr;
+}
+
+QString ResultRowAccessible::text(QAccessible::Text t) const
+{
+    return isValid() && t == QAccessible::Name ? m_list->rowText(m_row) : QString();
+}
+
+QRect ResultRowAccessible::rect() const
+{
+    if (!isValid())
+        return {};
+    const QRect cell = m_list->geometry().cellRect(m_row);
+    return QRect(m_list->viewport()->mapToGlobal(cell.topLeft()),
+                 QSize(m_list->viewport()->width(), cell.height()));
+}
+
+QAccessible::State ResultRowAccessible::state() const
+{
+    QAccessible::State state;
+    if (!isValid())
+        return state;
+    state.selectable = true;
+    state.focusable = true;
+    if (m_row == m_list->selectedRow()) {
+        state.selected = true;
+        state.focused = m_list->hasFocus();
+    }
+    return state;
+}
