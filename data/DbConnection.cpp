@@ -2,6 +2,7 @@
 
 #include "ConnectionString.h"
 #include "EngineError.h"
+#include "HeadwordIndex.h"
 #include "TurkishLike.h"
 
 #include <QFileInfo>
@@ -43,7 +44,26 @@ void DbConnection::open()
 
 void DbConnection::close()
 {
+    m_indexes.clear();
+    m_indexedVersion = -1;
     m_db.close();
+}
+
+std::shared_ptr<const HeadwordIndex> DbConnection::headwordIndex(const QString& table)
+{
+    // The data version changes whenever another connection has committed a change.
+    SqliteStatement version = m_db.prepare(QStringLiteral("PRAGMA data_version"));
+    version.step();
+    if (version.integer(0) != m_indexedVersion) {
+        m_indexes.clear();
+        m_indexedVersion = version.integer(0);
+    }
+    const QString key = table.toLower();
+    auto found = m_indexes.find(key);
+    if (found == m_indexes.end())
+        found = m_indexes.insert(
+            key, std::make_shared<const HeadwordIndex>(HeadwordIndex::build(m_db, table)));
+    return found.value();
 }
 
 void DbConnection::setBusyTimeout(int milliseconds)

@@ -2,7 +2,12 @@
 
 #include "Sqlite.h"
 
+#include <QHash>
 #include <QString>
+
+#include <memory>
+
+class HeadwordIndex;
 
 // The connection to the dictionary database. Its connection string names the provider and the
 // file ("Provider=...;Data Source=<path>"); the file is opened shared, without a login.
@@ -26,8 +31,14 @@ public:
 
     SqliteDb& database() { return m_db; }
 
+    // The headword index of a table, built at its first use and kept while no other program has
+    // changed the file.
+    std::shared_ptr<const HeadwordIndex> headwordIndex(const QString& table);
+
 private:
     QString m_connectionString;
     int m_busyTimeout = 2000;
     SqliteDb m_db;
+    QHash<QString, std::shared_ptr<const HeadwordIndex>> m_indexes;
+    std::int64_t m_indexedVersion = -1;
 };

@@ -3,9 +3,10 @@
 #include "DbConnection.h"
 #include "DbDataSource.h"
 #include "EngineError.h"
+#include "HeadwordIndex.h"
 #include "ResultFields.h"
+#include "ResultRows.h"
 #include "SelectStatement.h"
-#include "TurkishCollator.h"
 #include "TurkishFolding.h"
 
 #include <algorithm>
@@ -109,88 +110,47 @@ void DbQuery::open()
                     .arg(field.label, check.expected, check.actual));
     }
 
-    buildKeyset(statement.table, statement.condition, statement.orderColumn, statement.descending);
+    buildKeyset(statement);
     m_fetch = db.prepare(
         QStringLiteral("SELECT f_kelime, id, f_tur, f_aciklama, f_resim FROM %1 WHERE rowid = ?")
             .arg(quoteIdentifier(statement.table)));
 
     m_table = statement.table;
     m_state = State::Browse;
-    m_current = m_rowids.empty() ? -1 : 0;
+    m_current = m_ranks.empty() ? -1 : 0;
     m_bof = true;
-    m_eof = m_rowids.empty();
+    m_eof = m_ranks.empty();
     m_windowTop = 0;
     m_record = Record();
     m_modified = false;
 
     forEachLink([](DataLink* link) { link->activeChanged(true); });
-    if (!m_rowids.empty())
+    if (!m_ranks.empty())
         notifyRowChanged({RowChange::Reason::Opened, 0, true});
 }
 
-void DbQuery::buildKeyset(const QString& table, const QString& condition,
-                          const QString& orderColumn, bool descending)
+void DbQuery::buildKeyset(const SelectStatement& statement)
 {
-    const bool sortByHeadword =
-        orderColumn.compare(QLatin1String("f_kelime"), Qt::CaseInsensitive) == 0;
-    QString select = QStringLiteral("SELECT rowid, f_kelime");
-    if (!orderColumn.isEmpty() && !sortByHeadword)
-        select += QLatin1String(", ") + quoteIdentifier(orderColumn);
-    select += QLatin1String(" FROM ") + quoteIdentifier(table);
-    if (!condition.isEmpty())
-        select += QLatin1String(" WHERE (") + condition + QLatin1Char(')');
-    select += QLatin1String(" ORDER BY rowid");
-
-    SqliteDb& db = m_connection->database();
-    SqliteStatement rows = db.prepare(select);
-    if (!rows.isReadOnly())
-        throw EngineError(QStringLiteral("The condition of a query may not change the database."));
-
-    std::vector<std::int64_t> rowids;
-    QString chars;
-    std::vector<std::uint32_t> ends;
-    QByteArray keys;
-    std::vector<std::uint32_t> keyEnds;
-    if (!orderColumn.isEmpty() && !m_collator)
-        m_collator = std::make_unique<TurkishCollator>();
-
-    while (rows.step()) {
-        rowids.push_back(rows.integer(0));
-        const QString headword = rows.text(1);
-        chars += headword;
-        ends.push_back(std::uint32_t(chars.size()));
-        if (!orderColumn.isEmpty()) {
-            m_collator->appendSortKey(
-                sortByHeadword ? QStringView(headword) : QStringView(rows.text(2)), keys);
-            keyEnds.push_back(std::uint32_t(keys.size()));
-        }
-    }
-
-    std::vector<std::uint32_t> order(rowids.size());
-    std::iota(order.begin(), order.end(), 0u);
-    if (!orderColumn.isEmpty()) {
-        const char* keyData = keys.constData();
-        auto keyOf = [&](std::uint32_t i) {
-            const std::uint32_t start = i == 0 ? 0 : keyEnds[i - 1];
-            return std::string_view(keyData + start, keyEnds[i] - start);
-        };
-        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return descending ? keyOf(b) < keyOf(a) : keyOf(a) < keyOf(b);
+    const bool byHeadword =
+        statement.orderColumn.compare(QLatin1String("f_kelime"), Qt::CaseInsensitive) == 0;
+    if (!statement.orderColumn.isEmpty() && !byHeadword)
+        throw EngineError(QStringLiteral("A result can be ordered by f_kelime only."));
+    m_index = m_connection->headwordIndex(statement.table);
+    m_ranks = ResultRows::matching(m_connection->database(), *m_index, statement.table,
+                                   statement.condition);
+    m_ascending = byHeadword && !statement.descending;
+    if (!byHeadword) {
+        std::sort(m_ranks.begin(), m_ranks.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return m_index->rowid(a) < m_index->rowid(b);
         });
+    } else if (statement.descending) {
+        std::reverse(m_ranks.begin(), m_ranks.end());
     }
+}
 
-    m_rowids.clear();
-    m_rowids.reserve(order.size());
-    m_headwordChars.clear();
-    m_headwordChars.reserve(chars.size());
-    m_headwordEnds.clear();
-    m_headwordEnds.reserve(order.size());
-    for (std::uint32_t i : order) {
-        m_rowids.push_back(rowids[i]);
-        const std::uint32_t start = i == 0 ? 0 : ends[i - 1];
-        m_headwordChars += QStringView(chars).mid(start, ends[i] - start);
-        m_headwordEnds.push_back(std::uint32_t(m_headwordChars.size()));
-    }
+std::int64_t DbQuery::rowidAt(int index) const
+{
+    return m_index->rowid(m_ranks[size_t(index)]);
 }
 
 void DbQuery::close()
@@ -198,11 +158,9 @@ void DbQuery::close()
     if (!isActive())
         return;
     m_state = State::Inactive;
-    m_rowids.clear();
-    m_rowids.shrink_to_fit();
-    m_headwordChars = QString();
-    m_headwordEnds.clear();
-    m_headwordEnds.shrink_to_fit();
+    m_ranks.clear();
+    m_ranks.shrink_to_fit();
+    m_index.reset();
     m_fetch = SqliteStatement();
     m_record = Record();
     m_modified = false;
@@ -229,8 +187,7 @@ int DbQuery::requireField(const QString& column) const
 
 QString DbQuery::headword(int index) const
 {
-    const std::uint32_t start = index == 0 ? 0 : m_headwordEnds[size_t(index) - 1];
-    return m_headwordChars.mid(start, m_headwordEnds[size_t(index)] - start);
+    return m_index->headword(m_ranks[size_t(index)]);
 }
 
 DbQuery::Record DbQuery::readRecord(std::int64_t rowid) const
@@ -258,7 +215,7 @@ const DbQuery::Record& DbQuery::currentRecord() const
     static const Record blank;
     if (m_current < 0 || m_current >= recordCount())
         return blank;
-    const std::int64_t rowid = m_rowids[size_t(m_current)];
+    const std::int64_t rowid = rowidAt(m_current);
     if (!m_record.loaded || m_record.rowid != rowid)
         m_record = readRecord(rowid);
     return m_record;
@@ -338,7 +295,7 @@ void DbQuery::post()
         return;
     if (m_modified) {
         SqliteDb& db = m_connection->database();
-        const std::int64_t rowid = m_rowids[size_t(m_current)];
+        const std::int64_t rowid = rowidAt(m_current);
         try {
             db.exec(QStringLiteral("BEGIN IMMEDIATE"));
             SqliteStatement update =
@@ -515,16 +472,22 @@ bool DbQuery::locate(const QString& column, const QString& key, bool partialKey)
     try {
         requireActive();
         const int field = requireField(column);
-        const std::u32string foldedKey = TurkishFolding::fold(key);
-        const bool prefix = partialKey && !key.isEmpty();
+        const std::string foldedKey = TurkishFolding::foldedUtf8(key);
+        const bool wholeKey = !partialKey || key.isEmpty();
         int found = -1;
-        for (int i = 0; i < recordCount() && found < 0; ++i) {
-            const QString value = field == ResultFields::Kelime
-                                      ? headword(i)
-                                      : readRecord(m_rowids[size_t(i)]).text[field];
-            const std::u32string folded = TurkishFolding::fold(value);
-            if (prefix ? TurkishFolding::startsWith(folded, foldedKey) : folded == foldedKey)
-                found = i;
+        if (field == ResultFields::Kelime && m_ascending) {
+            if (const auto position =
+                    ResultRows::firstWithHeadword(*m_index, m_ranks, foldedKey, wholeKey))
+                found = int(*position);
+        } else {
+            for (int i = 0; i < recordCount() && found < 0; ++i) {
+                const QString value = field == ResultFields::Kelime
+                                          ? headword(i)
+                                          : readRecord(rowidAt(i)).text[field];
+                const std::string folded = TurkishFolding::foldedUtf8(value);
+                if (wholeKey ? folded == foldedKey : folded.starts_with(foldedKey))
+                    found = i;
+            }
         }
         if (found < 0)
             return false;
@@ -568,5 +531,5 @@ QString DbQuery::windowText(int windowRow, const QString& column) const
         return headword(index);
     if (index == m_current)
         return fieldText(column);
-    return readRecord(m_rowids[size_t(index)]).text[field];
+    return readRecord(rowidAt(index)).text[field];
 }

@@ -13,7 +13,8 @@
 
 class DbConnection;
 class DbDataSource;
-class TurkishCollator;
+class HeadwordIndex;
+struct SelectStatement;
 
 // The result set: a keyset cursor over one dictionary table. Opening fixes the ordered keys of
 // the result and its exact row count; the values of a row are read from the file only when a
@@ -41,7 +42,7 @@ public:
     State state() const { return m_state; }
     bool isModified() const { return m_modified; }
 
-    int recordCount() const { return int(m_rowids.size()); }
+    int recordCount() const { return int(m_ranks.size()); }
     // Index of the current row in the result (the blank new row is at recordCount()), -1 if none.
     int currentIndex() const { return m_current; }
     bool bof() const { return m_bof; }
@@ -116,21 +117,20 @@ private:
     void forEachLink(Fn fn);
     void notifyRowChanged(const RowChange& change);
 
-    void buildKeyset(const QString& table, const QString& condition, const QString& orderColumn,
-                     bool descending);
+    void buildKeyset(const SelectStatement& statement);
+    std::int64_t rowidAt(int index) const;
 
     DbConnection* m_connection = nullptr;
     QStringList m_sql;
     std::vector<DbDataSource*> m_sources;
     std::function<void()> m_afterScroll;
-    std::unique_ptr<TurkishCollator> m_collator;
 
     State m_state = State::Inactive;
     QString m_table;
-    std::vector<std::int64_t> m_rowids;
-    // Headwords of the result in order, stored back to back.
-    QString m_headwordChars;
-    std::vector<std::uint32_t> m_headwordEnds;
+    // The rows of the result, in its order, as ranks of the table's headword index.
+    std::shared_ptr<const HeadwordIndex> m_index;
+    std::vector<std::uint32_t> m_ranks;
+    bool m_ascending = true;
     mutable SqliteStatement m_fetch;
 
     int m_current = -1;

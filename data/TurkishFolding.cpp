@@ -1,8 +1,9 @@
 #include "TurkishFolding.h"
 
+#include <unicode/uchar.h>
+
 #include <array>
 #include <memory>
-#include <unicode/uchar.h>
 
 namespace TurkishFolding {
 namespace {
@@ -21,6 +22,69 @@ const std::array<char16_t, 0x10000>& bmpTable()
     return *table;
 }
 
+void appendUtf8(char32_t c, std::string& out)
+{
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (c >> 18)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// Decodes one code point at p; malformed input gives U+FFFD and a length of one byte.
+char32_t decode(const unsigned char* p, const unsigned char* end, int& length)
+{
+    const unsigned char b = *p;
+    char32_t c = 0;
+    if ((b & 0xE0) == 0xC0) {
+        length = 2;
+        c = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        length = 3;
+        c = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        length = 4;
+        c = b & 0x07;
+    } else {
+        length = 1;
+        return U'\uFFFD';
+    }
+    if (end - p < length) {
+        length = 1;
+        return U'\uFFFD';
+    }
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            length = 1;
+            return U'\uFFFD';
+        }
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    return c;
+}
+
+// The length in bytes of the code point that starts with this byte in valid UTF-8.
+size_t codePointLength(unsigned char b)
+{
+    if (b < 0x80)
+        return 1;
+    if ((b & 0xE0) == 0xC0)
+        return 2;
+    if ((b & 0xF0) == 0xE0)
+        return 3;
+    return (b & 0xF8) == 0xF0 ? 4 : 1;
+}
+
 } // namespace
 
 char32_t fold(char32_t c)
@@ -28,47 +92,6 @@ char32_t fold(char32_t c)
     if (c < 0x10000)
         return bmpTable()[c];
     return char32_t(u_foldCase(UChar32(c), U_FOLD_CASE_EXCLUDE_SPECIAL_I));
-}
-
-void foldUtf8(std::string_view utf8, std::u32string& out)
-{
-    const auto& table = bmpTable();
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* end = p + utf8.size();
-    while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            out.push_back(table[b]);
-            ++p;
-            continue;
-        }
-        int length = 0;
-        char32_t c = 0;
-        if ((b & 0xE0) == 0xC0) {
-            length = 2;
-            c = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            length = 3;
-            c = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            length = 4;
-            c = b & 0x07;
-        }
-        bool valid = length > 0 && end - p >= length;
-        for (int i = 1; valid && i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                valid = false;
-            else
-                c = (c << 6) | (p[i] & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(U'\uFFFD');
-            ++p;
-            continue;
-        }
-        out.push_back(fold(c));
-        p += length;
-    }
 }
 
 std::u32string fold(QStringView text)
@@ -80,35 +103,67 @@ std::u32string fold(QStringView text)
     return out;
 }
 
-bool likeMatch(std::u32string_view text, std::u32string_view pattern)
+void appendFolded(std::string_view utf8, std::string& out)
 {
-    // Iterative wildcard match: on a mismatch, retry from the last '%' one character further.
+    const auto& table = bmpTable();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = p + utf8.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            const char16_t folded = table[*p];
+            if (folded < 0x80)
+                out.push_back(char(folded));
+            else
+                appendUtf8(folded, out);
+            ++p;
+            continue;
+        }
+        int length = 1;
+        const char32_t c = decode(p, end, length);
+        appendUtf8(fold(c), out);
+        p += length;
+    }
+}
+
+std::string foldedUtf8(QStringView text)
+{
+    std::string out;
+    const QByteArray utf8 = text.toUtf8();
+    out.reserve(size_t(utf8.size()));
+    appendFolded(std::string_view(utf8.constData(), size_t(utf8.size())), out);
+    return out;
+}
+
+bool likeMatch(std::string_view text, std::string_view pattern)
+{
+    // Iterative wildcard match over code points: on a mismatch, retry from the last '%' one
+    // character further.
     size_t t = 0;
     size_t p = 0;
-    size_t starPattern = std::u32string_view::npos;
+    size_t starPattern = std::string_view::npos;
     size_t starText = 0;
     while (t < text.size()) {
-        if (p < pattern.size() && pattern[p] == U'%') {
+        const size_t textLength = codePointLength(static_cast<unsigned char>(text[t]));
+        if (p < pattern.size() && pattern[p] == '%') {
             starPattern = p++;
             starText = t;
-        } else if (p < pattern.size() && (pattern[p] == U'_' || pattern[p] == text[t])) {
+        } else if (p < pattern.size() && pattern[p] == '_') {
             ++p;
-            ++t;
-        } else if (starPattern != std::u32string_view::npos) {
+            t += textLength;
+        } else if (p < pattern.size() && pattern.compare(p, textLength, text, t, textLength) == 0) {
+            p += textLength;
+            t += textLength;
+        } else if (starPattern != std::string_view::npos) {
             p = starPattern + 1;
-            t = ++starText;
+            starText += codePointLength(static_cast<unsigned char>(text[starText]));
+            t = starText;
         } else {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == U'%')
+    while (p < pattern.size() && pattern[p] == '%')
         ++p;
     return p == pattern.size();
-}
-
-bool startsWith(std::u32string_view folded, std::u32string_view foldedPrefix)
-{
-    return folded.substr(0, foldedPrefix.size()) == foldedPrefix;
 }
 
 } // namespace TurkishFolding

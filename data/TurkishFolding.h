@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringView>
+
 #include <string>
 #include <string_view>
 
@@ -10,15 +11,13 @@
 namespace TurkishFolding {
 
 char32_t fold(char32_t c);
-
-// Appends the folded code points of UTF-8 text; malformed bytes become U+FFFD.
-void foldUtf8(std::string_view utf8, std::u32string& out);
 std::u32string fold(QStringView text);
 
-// LIKE matching on folded text: '%' matches any sequence, '_' one character, no escape.
-bool likeMatch(std::u32string_view folded, std::u32string_view foldedPattern);
+// Appends the folded form of UTF-8 text, as UTF-8; malformed bytes become U+FFFD.
+void appendFolded(std::string_view utf8, std::string& out);
+std::string foldedUtf8(QStringView text);
 
-// Whether a folded text begins with a folded prefix.
-bool startsWith(std::u32string_view folded, std::u32string_view foldedPrefix);
+// LIKE matching on folded UTF-8 text: '%' matches any sequence, '_' one character, no escape.
+bool likeMatch(std::string_view foldedText, std::string_view foldedPattern);
 
 } // namespace TurkishFolding

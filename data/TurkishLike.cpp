@@ -4,7 +4,9 @@
 #include "TurkishFolding.h"
 
 #include <QString>
+
 #include <sqlite3.h>
+
 #include <string>
 
 namespace {
@@ -21,22 +23,22 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** argv)
         return;
 
     // The pattern of a statement is folded once and kept with the statement.
-    auto* pattern = static_cast<std::u32string*>(sqlite3_get_auxdata(context, 0));
+    auto* pattern = static_cast<std::string*>(sqlite3_get_auxdata(context, 0));
     if (!pattern) {
-        pattern = new std::u32string;
-        TurkishFolding::foldUtf8(valueText(argv[0]), *pattern);
+        pattern = new std::string;
+        TurkishFolding::appendFolded(valueText(argv[0]), *pattern);
         sqlite3_set_auxdata(context, 0, pattern,
-                            [](void* p) { delete static_cast<std::u32string*>(p); });
-        pattern = static_cast<std::u32string*>(sqlite3_get_auxdata(context, 0));
+                            [](void* p) { delete static_cast<std::string*>(p); });
+        pattern = static_cast<std::string*>(sqlite3_get_auxdata(context, 0));
         if (!pattern) {
             sqlite3_result_error_nomem(context);
             return;
         }
     }
 
-    thread_local std::u32string text;
+    thread_local std::string text;
     text.clear();
-    TurkishFolding::foldUtf8(valueText(argv[1]), text);
+    TurkishFolding::appendFolded(valueText(argv[1]), text);
     sqlite3_result_int(context, TurkishFolding::likeMatch(text, *pattern) ? 1 : 0);
 }
 

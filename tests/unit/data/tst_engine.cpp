@@ -81,6 +81,7 @@ private slots:
     void windowFollowsTheCurrentRow();
     void nullReads();
     void rowsAreReadWhenRead();
+    void changesByAnotherProgramShowInTheNextSearch();
     void missingColumn_data();
     void missingColumn();
     void typeMismatch();
@@ -398,6 +399,30 @@ void TestEngine::rowsAreReadWhenRead()
     QCOMPARE(engine.query.fieldText(u"f_aciklama"_qs), u"yeni"_qs);
     engine.query.prior();
     QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"b"_qs);
+}
+
+void TestEngine::changesByAnotherProgramShowInTheNextSearch()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"kitap"_qs, u"kalem"_qs, u"defter"_qs, u"silgi"_qs});
+    Engine engine(fixture);
+    engine.open(u"f_kelime like 'k%'"_qs);
+    QCOMPARE(engine.headwords(), (QStringList{u"kalem"_qs, u"kitap"_qs}));
+
+    // Another program inserts, renames and deletes rows between two searches.
+    fixture.exec(u"INSERT INTO t_kavrel_turkce_ingilizce (f_kelime) VALUES ('KİTAPLIK')"_qs);
+    fixture.exec(
+        u"UPDATE t_kavrel_turkce_ingilizce SET f_kelime = 'karton' WHERE f_kelime = 'defter'"_qs);
+    fixture.exec(u"DELETE FROM t_kavrel_turkce_ingilizce WHERE f_kelime = 'kalem'"_qs);
+    engine.query.close();
+    engine.open(u"f_kelime like 'k%'"_qs);
+    QCOMPARE(engine.headwords(), (QStringList{u"karton"_qs, u"kitap"_qs, u"KİTAPLIK"_qs}));
+    engine.query.close();
+    engine.open(u"f_kelime like '%İ%'"_qs);
+    QCOMPARE(engine.headwords(), (QStringList{u"kitap"_qs, u"KİTAPLIK"_qs, u"silgi"_qs}));
+    QVERIFY(engine.query.locate(u"f_kelime"_qs, u"s"_qs, true));
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"silgi"_qs);
 }
 
 void TestEngine::missingColumn_data()

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LikePattern;
+class SqliteDb;
+
+// The headwords of one table, held in memory for searching: every row by its rank in Turkish
+// alphabetical order (ties by row id), with the original text and the folded text of each.
+// Derived data only: it is built from the file and thrown away when the file changes.
+class HeadwordIndex {
+public:
+    static HeadwordIndex build(SqliteDb& db, const QString& table);
+
+    std::uint32_t size() const { return std::uint32_t(m_rowids.size()); }
+    std::int64_t rowid(std::uint32_t rank) const { return m_rowids[rank]; }
+    QString headword(std::uint32_t rank) const;
+    std::string_view folded(std::uint32_t rank) const;
+
+    // The ranks, ascending, whose folded headword matches the pattern.
+    std::vector<std::uint32_t> matches(const LikePattern& pattern) const;
+    // The ranks, in folded-text order, whose folded headword begins with a folded prefix.
+    std::pair<const std::uint32_t*, const std::uint32_t*>
+    withPrefix(std::string_view foldedPrefix) const;
+    // The rank of a row, or -1 when the row is not in the index.
+    std::int64_t rankOf(std::int64_t rowid) const;
+
+private:
+    std::vector<std::int64_t> m_rowids;
+    std::u16string m_text;
+    std::vector<std::uint32_t> m_textEnds;
+    // Folded headwords back to back, each followed by a zero byte.
+    std::string m_folded;
+    std::vector<std::uint32_t> m_foldedStarts;
+    // Ranks sorted by folded text, for prefix searches.
+    std::vector<std::uint32_t> m_byFolded;
+    // Row ids sorted, with their ranks.
+    std::vector<std::pair<std::int64_t, std::uint32_t>> m_byRowid;
+};

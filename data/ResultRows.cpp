@@ -1,0 +1,137 @@
+#include "ResultRows.h"
+
+#include "EngineError.h"
+#include "HeadwordIndex.h"
+#include "LikePattern.h"
+#include "Sqlite.h"
+#include "TurkishFolding.h"
+#include "WhereClause.h"
+
+#include <algorithm>
+#include <iterator>
+#include <numeric>
+
+namespace ResultRows {
+namespace {
+
+void addPattern(std::vector<LikePattern>& patterns, const QString& pattern)
+{
+    std::string folded = TurkishFolding::foldedUtf8(pattern);
+    const bool known = std::any_of(patterns.begin(), patterns.end(),
+                                   [&](const LikePattern& p) { return p.folded == folded; });
+    if (!known)
+        patterns.push_back(LikePattern::fromFolded(std::move(folded)));
+}
+
+std::vector<std::uint32_t> unite(const std::vector<std::uint32_t>& a,
+                                 const std::vector<std::uint32_t>& b)
+{
+    std::vector<std::uint32_t> both;
+    both.reserve(a.size() + b.size());
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both));
+    return both;
+}
+
+// One pass over the descriptions, skipping rows that are matched already.
+std::vector<std::uint32_t> matchingDescriptions(SqliteDb& db, const HeadwordIndex& index,
+                                                const QString& table,
+                                                const std::vector<LikePattern>& patterns,
+                                                const std::vector<std::uint32_t>& matched)
+{
+    std::vector<bool> skip(index.size(), false);
+    for (std::uint32_t rank : matched)
+        skip[rank] = true;
+    std::vector<std::uint32_t> ranks;
+    SqliteStatement rows =
+        db.prepare(QStringLiteral("SELECT rowid, f_aciklama FROM %1").arg(quoteIdentifier(table)));
+    std::string folded;
+    while (rows.step()) {
+        const std::int64_t rank = index.rankOf(rows.integer(0));
+        if (rank < 0 || skip[size_t(rank)] || rows.isNull(1))
+            continue;
+        folded.clear();
+        TurkishFolding::appendFolded(rows.utf8(1), folded);
+        if (std::any_of(patterns.begin(), patterns.end(),
+                        [&](const LikePattern& p) { return p.matches(folded); }))
+            ranks.push_back(std::uint32_t(rank));
+    }
+    std::sort(ranks.begin(), ranks.end());
+    return ranks;
+}
+
+// Any other condition: SQLite selects the rows, with the Turkish LIKE.
+std::vector<std::uint32_t> matchingBySqlite(SqliteDb& db, const HeadwordIndex& index,
+                                            const QString& table, const QString& condition)
+{
+    SqliteStatement rows = db.prepare(
+        QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(quoteIdentifier(table), condition));
+    if (!rows.isReadOnly())
+        throw EngineError(QStringLiteral("The condition of a query may not change the database."));
+    std::vector<std::uint32_t> ranks;
+    while (rows.step()) {
+        const std::int64_t rank = index.rankOf(rows.integer(0));
+        if (rank >= 0)
+            ranks.push_back(std::uint32_t(rank));
+    }
+    std::sort(ranks.begin(), ranks.end());
+    return ranks;
+}
+
+bool isColumn(const QString& name, const char* column)
+{
+    return name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, const QString& table,
+                                    const QString& condition)
+{
+    if (condition.trimmed().isEmpty()) {
+        std::vector<std::uint32_t> all(index.size());
+        std::iota(all.begin(), all.end(), 0u);
+        return all;
+    }
+    const auto terms = parseLikeDisjunction(condition);
+    const bool known =
+        terms && std::all_of(terms->begin(), terms->end(), [](const LikeTerm& t) {
+            return isColumn(t.column, "f_kelime") || isColumn(t.column, "f_aciklama");
+        });
+    if (!known)
+        return matchingBySqlite(db, index, table, condition);
+
+    std::vector<LikePattern> headword;
+    std::vector<LikePattern> description;
+    for (const LikeTerm& term : *terms) {
+        // A Null pattern matches no row.
+        if (term.pattern)
+            addPattern(isColumn(term.column, "f_kelime") ? headword : description, *term.pattern);
+    }
+    std::vector<std::uint32_t> ranks;
+    for (const LikePattern& pattern : headword)
+        ranks = unite(ranks, index.matches(pattern));
+    if (!description.empty())
+        ranks = unite(ranks, matchingDescriptions(db, index, table, description, ranks));
+    return ranks;
+}
+
+std::optional<std::size_t> firstWithHeadword(const HeadwordIndex& index,
+                                             const std::vector<std::uint32_t>& ranks,
+                                             std::string_view foldedKey, bool wholeKey)
+{
+    const auto [begin, end] = index.withPrefix(foldedKey);
+    const bool everyRow = ranks.size() == index.size();
+    std::uint32_t best = index.size();
+    for (const std::uint32_t* it = begin; it != end; ++it) {
+        const std::uint32_t rank = *it;
+        if (rank >= best || (wholeKey && index.folded(rank).size() != foldedKey.size()))
+            continue;
+        if (everyRow || std::binary_search(ranks.begin(), ranks.end(), rank))
+            best = rank;
+    }
+    if (best == index.size())
+        return std::nullopt;
+    return std::size_t(std::lower_bound(ranks.begin(), ranks.end(), best) - ranks.begin());
+}
+
+} // namespace ResultRows

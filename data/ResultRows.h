@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class HeadwordIndex;
+class SqliteDb;
+
+// Which rows of a table meet a query's condition, as ranks of the table's headword index in
+// ascending order. Conditions of LIKE terms on the headword and the description, as the word
+// search writes them, are answered from the index and one pass over the descriptions; any other
+// condition is handed to SQLite.
+namespace ResultRows {
+
+std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, const QString& table,
+                                    const QString& condition);
+
+// The position in the result (ranks in ascending order) of the first row whose folded headword
+// begins with the folded key (equals it when wholeKey), or nothing.
+std::optional<std::size_t> firstWithHeadword(const HeadwordIndex& index,
+                                             const std::vector<std::uint32_t>& ranks,
+                                             std::string_view foldedKey, bool wholeKey);
+
+} // namespace ResultRows
