@@ -7,95 +7,127 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
 namespace {
 
-struct Row {
-    std::int64_t rowid;
-    std::uint32_t keyStart;
-    std::uint32_t keyEnd;
-    std::uint32_t textStart;
-    std::uint32_t textEnd;
+// An entry while it is sorted: the first eight bytes of its key as a number, so that most
+// comparisons are one integer comparison.
+struct SortItem {
+    std::uint64_t prefix;
+    std::uint32_t entry;
 };
+
+std::uint64_t prefixOf(std::string_view bytes)
+{
+    std::uint64_t prefix = 0;
+    for (size_t i = 0; i < 8; ++i)
+        prefix = (prefix << 8) | (i < bytes.size() ? std::uint8_t(bytes[i]) : 0);
+    return prefix;
+}
+
+// Sorts by prefix with a radix sort, then puts each run of equal prefixes in order by the whole
+// key and, last, by the tie-breaker.
+template <typename KeyOf, typename TieLess>
+void sortItems(std::vector<SortItem>& items, KeyOf keyOf, TieLess tieLess)
+{
+    std::vector<SortItem> buffer(items.size());
+    for (int shift = 0; shift < 64; shift += 16) {
+        std::vector<std::uint32_t> counts(65537, 0);
+        for (const SortItem& item : items)
+            ++counts[((item.prefix >> shift) & 0xFFFF) + 1];
+        for (size_t i = 1; i < counts.size(); ++i)
+            counts[i] += counts[i - 1];
+        for (const SortItem& item : items)
+            buffer[counts[(item.prefix >> shift) & 0xFFFF]++] = item;
+        items.swap(buffer);
+    }
+    for (auto run = items.begin(); run != items.end();) {
+        const auto end = std::find_if(
+            run, items.end(), [&](const SortItem& item) { return item.prefix != run->prefix; });
+        if (end - run > 1) {
+            std::sort(run, end, [&](const SortItem& a, const SortItem& b) {
+                const int order = keyOf(a.entry).compare(keyOf(b.entry));
+                return order != 0 ? order < 0 : tieLess(a.entry, b.entry);
+            });
+        }
+        run = end;
+    }
+}
 
 } // namespace
 
 HeadwordIndex HeadwordIndex::build(SqliteDb& db, const QString& table)
 {
-    // One pass over the table: text, sort key per row.
     static const TurkishCollator collator;
-    std::vector<Row> rows;
-    std::u16string text;
-    QByteArray keys;
-    SqliteStatement select =
-        db.prepare(QStringLiteral("SELECT rowid, f_kelime FROM %1 ORDER BY rowid")
-                       .arg(quoteIdentifier(table)));
-    while (select.step()) {
-        const QString headword = select.text(1);
-        Row row{select.integer(0), std::uint32_t(keys.size()), 0, std::uint32_t(text.size()), 0};
-        collator.appendSortKey(headword, keys);
-        text.append(reinterpret_cast<const char16_t*>(headword.utf16()), size_t(headword.size()));
-        row.keyEnd = std::uint32_t(keys.size());
-        row.textEnd = std::uint32_t(text.size());
-        rows.push_back(row);
-    }
 
-    // Turkish order; rows are read by row id, so a stable sort keeps equal headwords by id.
-    const char* keyData = keys.constData();
-    std::stable_sort(rows.begin(), rows.end(), [keyData](const Row& a, const Row& b) {
-        const std::string_view ka(keyData + a.keyStart, a.keyEnd - a.keyStart);
-        const std::string_view kb(keyData + b.keyStart, b.keyEnd - b.keyStart);
-        return ka < kb;
-    });
-
+    // One pass over the table (through an index on the headword where the file has one): the
+    // text, its folded form and its sort key.
     HeadwordIndex index;
-    const size_t count = rows.size();
-    index.m_rowids.reserve(count);
-    index.m_text.reserve(text.size());
-    index.m_textEnds.reserve(count);
-    index.m_folded.reserve(text.size() + count * 2);
-    index.m_foldedStarts.reserve(count + 1);
-    for (const Row& row : rows) {
-        index.m_rowids.push_back(row.rowid);
-        const std::u16string_view headword(text.data() + row.textStart,
-                                           row.textEnd - row.textStart);
-        index.m_text.append(headword);
-        index.m_textEnds.push_back(std::uint32_t(index.m_text.size()));
+    std::string keys;
+    std::vector<std::uint32_t> keyStarts{0};
+    std::u16string utf16;
+    index.m_textStarts.push_back(0);
+    SqliteStatement select =
+        db.prepare(QStringLiteral("SELECT rowid, f_kelime FROM %1").arg(quoteIdentifier(table)));
+    while (select.step()) {
+        index.m_rowids.push_back(select.integer(0));
+        const std::string_view utf8 = select.utf8(1);
+        utf16.clear();
+        TurkishFolding::appendUtf16(utf8, utf16);
+        index.m_text.append(utf16);
+        index.m_textStarts.push_back(std::uint32_t(index.m_text.size()));
         index.m_foldedStarts.push_back(std::uint32_t(index.m_folded.size()));
-        const QString utf16 = QString::fromRawData(reinterpret_cast<const QChar*>(headword.data()),
-                                                   qsizetype(headword.size()));
-        const QByteArray utf8 = utf16.toUtf8();
-        TurkishFolding::appendFolded(std::string_view(utf8.constData(), size_t(utf8.size())),
-                                     index.m_folded);
+        TurkishFolding::appendFolded(utf8, index.m_folded);
         index.m_folded.push_back('\0');
+        collator.appendSortKey(utf16, keys);
+        keyStarts.push_back(std::uint32_t(keys.size()));
     }
     index.m_foldedStarts.push_back(std::uint32_t(index.m_folded.size()));
+    const auto count = std::uint32_t(index.m_rowids.size());
 
+    // Ranks: Turkish order, equal headwords by row id.
+    const auto keyOf = [&](std::uint32_t entry) {
+        return std::string_view(keys.data() + keyStarts[entry],
+                                keyStarts[entry + 1] - keyStarts[entry]);
+    };
+    const auto byRowid = [&index](std::uint32_t a, std::uint32_t b) {
+        return index.m_rowids[a] < index.m_rowids[b];
+    };
+    std::vector<SortItem> items(count);
+    for (std::uint32_t entry = 0; entry < count; ++entry)
+        items[entry] = {prefixOf(keyOf(entry)), entry};
+    sortItems(items, keyOf, byRowid);
+    index.m_entryOfRank.resize(count);
+    index.m_rankOfEntry.resize(count);
+    for (std::uint32_t rank = 0; rank < count; ++rank) {
+        index.m_entryOfRank[rank] = items[rank].entry;
+        index.m_rankOfEntry[items[rank].entry] = rank;
+    }
+
+    // Folded-text order, for prefix searches.
+    const auto foldedOf = [&index](std::uint32_t entry) {
+        return index.foldedEntry(entry);
+    };
+    for (std::uint32_t entry = 0; entry < count; ++entry)
+        items[entry] = {prefixOf(foldedOf(entry)), entry};
+    sortItems(items, foldedOf, byRowid);
     index.m_byFolded.resize(count);
-    std::iota(index.m_byFolded.begin(), index.m_byFolded.end(), 0u);
-    std::sort(
-        index.m_byFolded.begin(), index.m_byFolded.end(),
-        [&index](std::uint32_t a, std::uint32_t b) { return index.folded(a) < index.folded(b); });
-
-    index.m_byRowid.reserve(count);
-    for (std::uint32_t rank = 0; rank < count; ++rank)
-        index.m_byRowid.emplace_back(index.m_rowids[rank], rank);
-    std::sort(index.m_byRowid.begin(), index.m_byRowid.end());
+    for (std::uint32_t i = 0; i < count; ++i)
+        index.m_byFolded[i] = index.m_rankOfEntry[items[i].entry];
     return index;
+}
+
+std::string_view HeadwordIndex::foldedEntry(std::uint32_t entry) const
+{
+    const std::uint32_t start = m_foldedStarts[entry];
+    return std::string_view(m_folded.data() + start, m_foldedStarts[entry + 1] - start - 1);
 }
 
 QString HeadwordIndex::headword(std::uint32_t rank) const
 {
-    const std::uint32_t start = rank == 0 ? 0 : m_textEnds[rank - 1];
-    return QString(reinterpret_cast<const QChar*>(m_text.data() + start),
-                   qsizetype(m_textEnds[rank] - start));
-}
-
-std::string_view HeadwordIndex::folded(std::uint32_t rank) const
-{
-    const std::uint32_t start = m_foldedStarts[rank];
-    return std::string_view(m_folded.data() + start, m_foldedStarts[rank + 1] - start - 1);
+    const std::uint32_t entry = m_entryOfRank[rank];
+    return QString(reinterpret_cast<const QChar*>(m_text.data() + m_textStarts[entry]),
+                   qsizetype(m_textStarts[entry + 1] - m_textStarts[entry]));
 }
 
 std::pair<const std::uint32_t*, const std::uint32_t*>
@@ -118,17 +150,17 @@ std::vector<std::uint32_t> HeadwordIndex::matches(const LikePattern& pattern) co
     switch (pattern.kind) {
     case LikePattern::Kind::Everything:
         ranks.resize(size());
-        std::iota(ranks.begin(), ranks.end(), 0u);
-        break;
+        for (std::uint32_t rank = 0; rank < size(); ++rank)
+            ranks[rank] = rank;
+        return ranks;
     case LikePattern::Kind::Prefix: {
         const auto [begin, end] = withPrefix(pattern.literal);
         ranks.assign(begin, end);
-        std::sort(ranks.begin(), ranks.end());
         break;
     }
     case LikePattern::Kind::Infix: {
-        // One scan of all folded headwords; a hit is mapped to its headword, and the scan goes
-        // on after that headword.
+        // One scan of all folded headwords; a hit is mapped to its entry, and the scan goes on
+        // after that entry.
         const std::string& needle = pattern.literal;
         const char* data = m_folded.data();
         const char* end = data + m_folded.size();
@@ -140,24 +172,30 @@ std::vector<std::uint32_t> HeadwordIndex::matches(const LikePattern& pattern) co
             const auto offset = std::uint32_t(static_cast<const char*>(hit) - data);
             const auto next =
                 std::upper_bound(m_foldedStarts.begin(), m_foldedStarts.end(), offset);
-            const auto rank = std::uint32_t(next - m_foldedStarts.begin() - 1);
-            ranks.push_back(rank);
+            ranks.push_back(m_rankOfEntry[std::uint32_t(next - m_foldedStarts.begin() - 1)]);
             at = data + *next;
         }
         break;
     }
     case LikePattern::Kind::General:
-        for (std::uint32_t rank = 0; rank < size(); ++rank) {
-            if (pattern.matches(folded(rank)))
-                ranks.push_back(rank);
+        for (std::uint32_t entry = 0; entry < size(); ++entry) {
+            if (pattern.matches(foldedEntry(entry)))
+                ranks.push_back(m_rankOfEntry[entry]);
         }
         break;
     }
+    std::sort(ranks.begin(), ranks.end());
     return ranks;
 }
 
 std::int64_t HeadwordIndex::rankOf(std::int64_t rowid) const
 {
+    if (m_byRowid.size() != size()) {
+        m_byRowid.resize(size());
+        for (std::uint32_t entry = 0; entry < size(); ++entry)
+            m_byRowid[entry] = {m_rowids[entry], m_rankOfEntry[entry]};
+        std::sort(m_byRowid.begin(), m_byRowid.end());
+    }
     const auto found = std::lower_bound(m_byRowid.begin(), m_byRowid.end(),
                                         std::make_pair(rowid, std::uint32_t(0)));
     if (found == m_byRowid.end() || found->first != rowid)

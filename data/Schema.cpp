@@ -65,9 +65,16 @@ QString createTableSql(const QString& table)
         .arg(quoteIdentifier(table));
 }
 
+QString createIndexSql(const QString& table)
+{
+    return QStringLiteral("CREATE INDEX %1 ON %2 (f_kelime)")
+        .arg(quoteIdentifier(table + QStringLiteral("_kelime")), quoteIdentifier(table));
+}
+
 void createDictionaryTable(SqliteDb& db, const QString& table)
 {
     db.exec(createTableSql(table));
+    db.exec(createIndexSql(table));
 }
 
 void createAllDictionaryTables(SqliteDb& db)

@@ -14,7 +14,11 @@ const QStringList& dictionaryTables();
 // The CREATE TABLE statement of one dictionary table.
 QString createTableSql(const QString& table);
 
-// Creates a dictionary table in an open database.
+// An index on the headword: the searches read all headwords of a table, and the index holds
+// them without the descriptions. A plain index that every SQLite tool can use and keep up.
+QString createIndexSql(const QString& table);
+
+// Creates a dictionary table and its headword index in an open database.
 void createDictionaryTable(SqliteDb& db, const QString& table);
 
 // Creates every dictionary table that the program offers.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QByteArray>
-#include <QStringView>
+#include <string>
+#include <string_view>
 
 struct UCollator;
 
@@ -14,8 +14,7 @@ public:
     TurkishCollator& operator=(const TurkishCollator&) = delete;
 
     // Appends the binary sort key of a text (without its terminating zero) to out.
-    void appendSortKey(QStringView text, QByteArray& out) const;
-    int compare(QStringView a, QStringView b) const;
+    void appendSortKey(std::u16string_view text, std::string& out) const;
 
 private:
     UCollator* m_collator = nullptr;

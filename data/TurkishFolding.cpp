@@ -125,6 +125,27 @@ void appendFolded(std::string_view utf8, std::string& out)
     }
 }
 
+void appendUtf16(std::string_view utf8, std::u16string& out)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = p + utf8.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            out.push_back(char16_t(*p++));
+            continue;
+        }
+        int length = 1;
+        const char32_t c = decode(p, end, length);
+        if (c < 0x10000) {
+            out.push_back(char16_t(c));
+        } else {
+            out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
+        p += length;
+    }
+}
+
 std::string foldedUtf8(QStringView text)
 {
     std::string out;

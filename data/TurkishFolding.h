@@ -17,6 +17,9 @@ std::u32string fold(QStringView text);
 void appendFolded(std::string_view utf8, std::string& out);
 std::string foldedUtf8(QStringView text);
 
+// Appends UTF-8 text as UTF-16; malformed bytes become U+FFFD.
+void appendUtf16(std::string_view utf8, std::u16string& out);
+
 // LIKE matching on folded UTF-8 text: '%' matches any sequence, '_' one character, no escape.
 bool likeMatch(std::string_view foldedText, std::string_view foldedPattern);
 
