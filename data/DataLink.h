@@ -10,13 +10,26 @@ struct RowChange {
     bool windowReset = false;
 };
 
+class DbDataSource;
+
+// A bound control. A link that goes away leaves its data source, and a data source that goes away
+// tells its links.
 class DataLink {
 public:
-    virtual ~DataLink() = default;
+    DataLink() = default;
+    DataLink(const DataLink&) = delete;
+    DataLink& operator=(const DataLink&) = delete;
+    virtual ~DataLink();
     // The result was opened or closed.
     virtual void activeChanged(bool active) { (void)active; }
     // The current row changed: the row-change notification.
     virtual void rowChanged(const RowChange& change) { (void)change; }
     // The rows of the window changed without a new current row (a dropped row of an empty result).
     virtual void windowChanged() {}
+    // The data source is going away; the control must not use it any more.
+    virtual void sourceDestroyed() {}
+
+private:
+    friend class DbDataSource;
+    DbDataSource* m_boundTo = nullptr;
 };

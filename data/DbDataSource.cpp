@@ -1,12 +1,23 @@
 #include "DbDataSource.h"
 
+#include "DataLink.h"
 #include "DbQuery.h"
 
 #include <algorithm>
 
+DataLink::~DataLink()
+{
+    if (m_boundTo)
+        m_boundTo->removeLink(this);
+}
+
 DbDataSource::~DbDataSource()
 {
     setDataSet(nullptr);
+    for (DataLink* link : std::vector<DataLink*>(m_links)) {
+        link->m_boundTo = nullptr;
+        link->sourceDestroyed();
+    }
 }
 
 void DbDataSource::setDataSet(DbQuery* query)
@@ -22,11 +33,17 @@ void DbDataSource::setDataSet(DbQuery* query)
 
 void DbDataSource::addLink(DataLink* link)
 {
-    if (std::find(m_links.begin(), m_links.end(), link) == m_links.end())
-        m_links.push_back(link);
+    if (link->m_boundTo == this)
+        return;
+    if (link->m_boundTo)
+        link->m_boundTo->removeLink(link);
+    link->m_boundTo = this;
+    m_links.push_back(link);
 }
 
 void DbDataSource::removeLink(DataLink* link)
 {
+    if (link->m_boundTo == this)
+        link->m_boundTo = nullptr;
     m_links.erase(std::remove(m_links.begin(), m_links.end(), link), m_links.end());
 }

@@ -3,22 +3,70 @@
 #include <QFrame>
 #include <QString>
 
+#include <functional>
+
+class ChooserPopup;
+class ChooserState;
+struct ChooserNode;
 class ImageList;
 
-// The field that names the chosen dictionary by its catalogue caption.
+// The field that names the chosen dictionary by its catalogue caption and drops the catalogue's
+// tree below itself to choose another.
 class DictionaryChooser : public QFrame {
     Q_OBJECT
 public:
     explicit DictionaryChooser(QWidget* parent = nullptr);
+    ~DictionaryChooser() override;
 
-    QString caption() const { return m_caption; }
+    QString caption() const;
+    // Takes the text as it is, without looking for a node with that caption.
     void setCaption(const QString& caption);
     void setImages(const ImageList* images);
 
+    bool isModified() const;
+    bool isDroppedDown() const;
+    // May declare a node not choosable; every node may be chosen while none is set.
+    void setOnCheckValidItem(std::function<bool(const ChooserNode&)> check);
+
+    ChooserState* state() const { return m_state; }
+    ChooserPopup* popup() const { return m_popup; }
+    QRect arrowButtonRect() const;
+
+signals:
+    void OnChange();
+    void OnSelectionChange();
+    void OnDropDown();
+    void OnAfterDropDown();
+    void OnCloseUp(bool accept);
+
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QString m_caption;
+    int scrollBarExtent() const;
+    void layoutPopup();
+    void showPopup();
+    void hidePopup();
+    void pressedOutside(QWidget* receiver);
+    void paintArrowButton(QPainter& painter);
+    void paintCaption(QPainter& painter);
+    void paintEditedCaption(QPainter& painter, const QRect& area);
+
+    ChooserState* m_state;
+    ChooserPopup* m_popup;
     const ImageList* m_images = nullptr;
+    bool m_watching = false;
+    bool m_arrowDown = false;
+    bool m_leftHeld = false;
 };

@@ -276,6 +276,13 @@ void ResultList::windowChanged()
     announceRows();
 }
 
+void ResultList::sourceDestroyed()
+{
+    m_source = nullptr;
+    closeHint();
+    redrawAll();
+}
+
 void ResultList::updateThumb()
 {
     const DbQuery* q = query();

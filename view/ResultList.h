@@ -45,6 +45,7 @@ public:
     void activeChanged(bool active) override;
     void rowChanged(const RowChange& change) override;
     void windowChanged() override;
+    void sourceDestroyed() override;
 
 signals:
     void doubleClicked();

@@ -73,6 +73,7 @@ private slots:
     void emptyResultFiresNoNotification();
     void oneRowFiresOneNotification();
     void notificationOrder();
+    void controlsOutliveTheirDataSource();
     void moves_data();
     void moves();
     void locate_data();
@@ -204,6 +205,23 @@ void TestEngine::notificationOrder()
                            u"afterScroll"_qs};
     const QStringList opened{u"list:open"_qs, u"picture:open"_qs, u"description:open"_qs};
     QCOMPARE(engine.journal, opened + once + once);
+}
+
+void TestEngine::controlsOutliveTheirDataSource()
+{
+    QStringList journal;
+    RecordingLink link(u"list"_qs, &journal);
+    struct Told : RecordingLink {
+        using RecordingLink::RecordingLink;
+        void sourceDestroyed() override { ++told; }
+        int told = 0;
+    } told(u"picture"_qs, &journal);
+    {
+        DbDataSource source;
+        source.addLink(&link);
+        source.addLink(&told);
+    }
+    QCOMPARE(told.told, 1);
 }
 
 void TestEngine::moves_data()
