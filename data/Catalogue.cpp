@@ -66,13 +66,12 @@ CatalogueNode buildTree()
         }};
 }
 
-template <typename Accept>
-const CatalogueNode* find(const CatalogueNode& node, const QString& caption, Accept accept)
+const CatalogueNode* findLeaf(const CatalogueNode& node, const QString& caption)
 {
-    if (accept(node) && node.caption == caption)
+    if (node.isLeaf() && node.caption == caption)
         return &node;
     for (const CatalogueNode& child : node.children) {
-        if (const CatalogueNode* found = find(child, caption, accept))
+        if (const CatalogueNode* found = findLeaf(child, caption))
             return found;
     }
     return nullptr;
@@ -93,15 +92,8 @@ QString defaultCaption()
 
 QString tableFor(const QString& caption)
 {
-    const CatalogueNode* found =
-        find(root(), caption, [](const CatalogueNode& node) { return node.isLeaf(); });
+    const CatalogueNode* found = findLeaf(root(), caption);
     return found ? found->table : QStringLiteral("t_kavrel_turkce_ingilizce");
-}
-
-int imageIndexFor(const QString& caption)
-{
-    const CatalogueNode* found = find(root(), caption, [](const CatalogueNode&) { return true; });
-    return found ? found->imageIndex : -1;
 }
 
 QString baseStatement(const QString& caption)

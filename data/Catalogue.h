@@ -29,9 +29,6 @@ QString defaultCaption();
 // The table of a leaf caption, compared exactly; any other caption gives the default table.
 QString tableFor(const QString& caption);
 
-// The picture index of the node with this caption, or -1.
-int imageIndexFor(const QString& caption);
-
 // "select * from " and the table of the caption.
 QString baseStatement(const QString& caption);
 

@@ -74,26 +74,22 @@ void TestCatalogue::leafMapsToItsTable()
     QFETCH(QString, caption);
     QFETCH(QString, table);
     QCOMPARE(Catalogue::baseStatement(caption), u"select * from "_qs + table);
-    QCOMPARE(Catalogue::imageIndexFor(caption), Catalogue::LeafImage);
 }
 
 void TestCatalogue::otherCaptionsGiveTheDefault_data()
 {
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<int>("image");
-    QTest::newRow("root") << u"TÜM KAVRELLER"_qs << Catalogue::RootImage;
-    QTest::newRow("group") << u"TARİH"_qs << Catalogue::GroupImage;
-    QTest::newRow("other letter case") << u"türkçe - ingilizce"_qs << -1;
-    QTest::newRow("trailing space") << u"Tarvenik "_qs << -1;
-    QTest::newRow("empty") << QString() << -1;
+    QTest::newRow("root") << u"TÜM KAVRELLER"_qs;
+    QTest::newRow("group") << u"TARİH"_qs;
+    QTest::newRow("other letter case") << u"türkçe - ingilizce"_qs;
+    QTest::newRow("trailing space") << u"Tarvenik "_qs;
+    QTest::newRow("empty") << QString();
 }
 
 void TestCatalogue::otherCaptionsGiveTheDefault()
 {
     QFETCH(QString, caption);
-    QFETCH(int, image);
     QCOMPARE(Catalogue::baseStatement(caption), u"select * from t_kavrel_turkce_ingilizce"_qs);
-    QCOMPARE(Catalogue::imageIndexFor(caption), image);
 }
 
 void TestCatalogue::treeShape()
