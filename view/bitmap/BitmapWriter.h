@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace BitmapWriter {
+
+// The picture as a plain Windows bitmap file, without the graphic header: the 14-byte file
+// header "BM", a 40-byte information header, the colour table and the rows from the bottom up.
+// Two-colour pictures are written with 1 bit per pixel and indexed ones with 8, each with its
+// colour table; all others with 24 bits, without alpha. A null picture gives 0 bytes.
+QByteArray write(const QImage& picture);
+
+} // namespace BitmapWriter
