@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DescriptionText.h"
 #include "Sqlite.h"
 
 #include <QHash>
@@ -35,10 +36,18 @@ public:
     // changed the file.
     std::shared_ptr<const HeadwordIndex> headwordIndex(const QString& table);
 
+    // How descriptions are read for the search inside them; without it, as they are stored.
+    void setDescriptionText(DescriptionText descriptionText)
+    {
+        m_descriptionText = std::move(descriptionText);
+    }
+    const DescriptionText& descriptionText() const { return m_descriptionText; }
+
 private:
     QString m_connectionString;
     int m_busyTimeout = 2000;
     SqliteDb m_db;
     QHash<QString, std::shared_ptr<const HeadwordIndex>> m_indexes;
     std::int64_t m_indexedVersion = -1;
+    DescriptionText m_descriptionText;
 };

@@ -36,7 +36,8 @@ std::vector<std::uint32_t> unite(const std::vector<std::uint32_t>& a,
 std::vector<std::uint32_t> matchingDescriptions(SqliteDb& db, const HeadwordIndex& index,
                                                 const QString& table,
                                                 const std::vector<LikePattern>& patterns,
-                                                const std::vector<std::uint32_t>& matched)
+                                                const std::vector<std::uint32_t>& matched,
+                                                const DescriptionText& descriptionText)
 {
     std::vector<bool> skip(index.size(), false);
     for (std::uint32_t rank : matched)
@@ -45,12 +46,16 @@ std::vector<std::uint32_t> matchingDescriptions(SqliteDb& db, const HeadwordInde
     SqliteStatement rows =
         db.prepare(QStringLiteral("SELECT rowid, f_aciklama FROM %1").arg(quoteIdentifier(table)));
     std::string folded;
+    std::string shown;
     while (rows.step()) {
         const std::int64_t rank = index.rankOf(rows.integer(0));
         if (rank < 0 || skip[size_t(rank)] || rows.isNull(1))
             continue;
+        const std::string_view stored = rows.utf8(1);
+        shown.clear();
+        const bool read = descriptionText && descriptionText(stored, shown);
         folded.clear();
-        TurkishFolding::appendFolded(rows.utf8(1), folded);
+        TurkishFolding::appendFolded(read ? std::string_view(shown) : stored, folded);
         if (std::any_of(patterns.begin(), patterns.end(),
                         [&](const LikePattern& p) { return p.matches(folded); }))
             ranks.push_back(std::uint32_t(rank));
@@ -85,7 +90,8 @@ bool isColumn(const QString& name, const char* column)
 } // namespace
 
 std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, const QString& table,
-                                    const QString& condition)
+                                    const QString& condition,
+                                    const DescriptionText& descriptionText)
 {
     if (condition.trimmed().isEmpty()) {
         std::vector<std::uint32_t> all(index.size());
@@ -111,7 +117,8 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, co
     for (const LikePattern& pattern : headword)
         ranks = unite(ranks, index.matches(pattern));
     if (!description.empty())
-        ranks = unite(ranks, matchingDescriptions(db, index, table, description, ranks));
+        ranks = unite(ranks,
+                      matchingDescriptions(db, index, table, description, ranks, descriptionText));
     return ranks;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DescriptionText.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -16,8 +18,10 @@ class SqliteDb;
 // condition is handed to SQLite.
 namespace ResultRows {
 
+// Description conditions are matched against the text that descriptionText gives, when it is set.
 std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, const QString& table,
-                                    const QString& condition);
+                                    const QString& condition,
+                                    const DescriptionText& descriptionText);
 
 // The position in the result (ranks in ascending order) of the first row whose folded headword
 // begins with the folded key (equals it when wholeKey), or nothing.
