@@ -37,8 +37,6 @@ void DbConnection::open()
     db.open(path, parts.readOnly() ? SqliteDb::Access::ReadOnly : SqliteDb::Access::ReadWrite);
     // Reading the schema proves that the file is a database.
     db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    // Searches read whole tables; mapping the file spares a copy of every page.
-    db.exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
     registerTurkishLike(db.handle());
     sqlite3_busy_timeout(db.handle(), m_busyTimeout);
     m_db.swap(db);
