@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+
+class QTextCursor;
+class QTextDocument;
+
+namespace RichText {
+
+// Writes a document as RTF in code page 1254: fonts, sizes, bold, italic, underline, strike,
+// super- and subscript, capitals, colours, paragraphs with alignment, indents, spacing and tab
+// stops, tables, links (as HYPERLINK fields) and pictures (as PNG). Every character goes as
+// itself (ASCII), as \'hh (the rest of code page 1254) or as \uN with "?" for readers that
+// know no Unicode. Reading the result gives the same text and formats.
+QByteArray writeRtf(const QTextDocument& document);
+
+// The same for the selected part of a document.
+QByteArray writeRtf(const QTextCursor& selection);
+
+} // namespace RichText
