@@ -4,6 +4,7 @@
 #include "BevelPanel.h"
 #include "Catalogue.h"
 #include "ClickableImage.h"
+#include "DescriptionSearch.h"
 #include "DictionaryChooser.h"
 #include "ErrorReport.h"
 #include "JpegDecoder.h"
@@ -125,6 +126,7 @@ TfrmMain::TfrmMain(const QString& databaseFolder, std::unique_ptr<TrayIcon> tray
 
     move(screen()->availableGeometry().center() - rect().center());
 
+    dbsPRJ.setDescriptionText(descriptionSearchText);
     srcMain.setDataSet(&qryMain);
     grdMain->setDataSource(&srcMain);
     qryMain.setAfterScroll([this] { qryMainAfterScroll(); });

@@ -6,6 +6,7 @@
 #include "Catalogue.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "DescriptionSearch.h"
 #include "Sqlite.h"
 #include "TurkishFolding.h"
 #include "WordSearch.h"
@@ -76,7 +77,8 @@ long long stockSearch(SqliteDb& db, const QString& text)
     return rows;
 }
 
-// The rows that the search's rules give, by folding every headword and description in turn.
+// The rows that the search's rules give, by folding every headword and the shown text of every
+// description in turn.
 long long ruleCount(SqliteDb& db, const QString& word, bool insideWord, bool insideDescription)
 {
     std::vector<std::string> headwordPatterns;
@@ -93,13 +95,17 @@ long long ruleCount(SqliteDb& db, const QString& word, bool insideWord, bool ins
     while (rows.step()) {
         folded.clear();
         TurkishFolding::appendFolded(rows.utf8(0), folded);
-        bool hit = std::any_of(headwordPatterns.begin(), headwordPatterns.end(),
-                               [&](const std::string& p) { return TurkishFolding::likeMatch(folded, p); });
+        bool hit =
+            std::any_of(headwordPatterns.begin(), headwordPatterns.end(),
+                        [&](const std::string& p) { return TurkishFolding::likeMatch(folded, p); });
         if (!hit && insideDescription) {
+            std::string shown;
+            const bool read = descriptionSearchText(rows.utf8(1), shown);
             folded.clear();
-            TurkishFolding::appendFolded(rows.utf8(1), folded);
-            hit = std::any_of(descriptionPatterns.begin(), descriptionPatterns.end(),
-                              [&](const std::string& p) { return TurkishFolding::likeMatch(folded, p); });
+            TurkishFolding::appendFolded(read ? std::string_view(shown) : rows.utf8(1), folded);
+            hit = std::any_of(
+                descriptionPatterns.begin(), descriptionPatterns.end(),
+                [&](const std::string& p) { return TurkishFolding::likeMatch(folded, p); });
         }
         count += hit ? 1 : 0;
     }
@@ -108,9 +114,10 @@ long long ruleCount(SqliteDb& db, const QString& word, bool insideWord, bool ins
 
 void print(const char* name, const Timing& engine, const Timing& peer, const char* peerName)
 {
-    std::printf("%-34s %9.3f ms (%8.3f .. %8.3f) %8lld rows | %-7s %9.3f ms %8lld rows | ratio %6.3f\n",
-                name, engine.median, engine.minimum, engine.maximum, engine.rows, peerName,
-                peer.median, peer.rows, engine.median / peer.median);
+    std::printf(
+        "%-34s %9.3f ms (%8.3f .. %8.3f) %8lld rows | %-7s %9.3f ms %8lld rows | ratio %6.3f\n",
+        name, engine.median, engine.minimum, engine.maximum, engine.rows, peerName, peer.median,
+        peer.rows, engine.median / peer.median);
 }
 
 } // namespace
@@ -142,6 +149,7 @@ int main(int argc, char** argv)
         DbConnection connection;
         connection.setConnectionString(connectionString);
         connection.open();
+        connection.setDescriptionText(descriptionSearchText);
         DbQuery query(&connection);
         return engineSearch(query, queryText(word, false, false));
     });
@@ -149,6 +157,7 @@ int main(int argc, char** argv)
     DbConnection connection;
     connection.setConnectionString(connectionString);
     connection.open();
+    connection.setDescriptionText(descriptionSearchText);
     DbQuery query(&connection);
     engineSearch(query, queryText(word, false, false));
 
@@ -184,7 +193,8 @@ int main(int argc, char** argv)
     });
     const Timing stockLocate = measure(runs, [&] {
         SqliteStatement first = stock.prepare(
-            QStringLiteral("SELECT rowid FROM %1 WHERE f_kelime LIKE 'm%' ORDER BY f_kelime LIMIT 1")
+            QStringLiteral(
+                "SELECT rowid FROM %1 WHERE f_kelime LIKE 'm%' ORDER BY f_kelime LIMIT 1")
                 .arg(kTable));
         return first.step() ? 1LL : 0LL;
     });

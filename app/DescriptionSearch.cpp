@@ -1,0 +1,22 @@
+#include "DescriptionSearch.h"
+
+#include "RtfPlainText.h"
+
+#include <QUtf8StringView>
+
+bool descriptionSearchText(std::string_view stored, std::string& text)
+{
+    if (!stored.starts_with("{\\rtf"))
+        return false;
+    // Text values are UTF-8; other bytes are read in the document's code page.
+    const auto bytes = RichText::RtfReader::RawBytes(
+        QUtf8StringView(stored.data(), qsizetype(stored.size())).isValidUtf8()
+            ? RichText::RtfReader::RawBytes::Utf8
+            : RichText::RtfReader::RawBytes::CodePage);
+    const std::optional<QString> shown = RichText::rtfPlainText(stored, bytes);
+    if (!shown)
+        return false;
+    const QByteArray utf8 = shown->toUtf8();
+    text.assign(utf8.constData(), size_t(utf8.size()));
+    return true;
+}
