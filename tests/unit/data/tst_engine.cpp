@@ -22,6 +22,16 @@ struct Engine {
         source.addLink(&link);
         query.setAfterScroll([this] { journal.append(QStringLiteral("afterScroll")); });
     }
+    // The message of an open that must fail; "no error" when it opened.
+    QString openError(const QString& table)
+    {
+        try {
+            open(QString(), table);
+        } catch (const EngineError& error) {
+            return error.message();
+        }
+        return u"no error"_qs;
+    }
     void open(const QString& condition = QString(), const QString& table = kTable)
     {
         query.sql().clear();
@@ -470,12 +480,7 @@ void TestEngine::missingColumn()
     FixtureDatabase fixture;
     fixture.exec(u"CREATE TABLE t_diger ("_qs + columns + u")"_qs);
     Engine engine(fixture);
-    try {
-        engine.open(QString(), u"t_diger"_qs);
-        QFAIL("the open should fail");
-    } catch (const EngineError& error) {
-        QCOMPARE(error.message(), message);
-    }
+    QCOMPARE(engine.openError(u"t_diger"_qs), message);
     QVERIFY(!engine.query.isActive());
     QVERIFY(engine.journal.isEmpty());
 }
@@ -488,13 +493,8 @@ void TestEngine::typeMismatch()
     fixture.exec(
         u"CREATE TABLE t_genel (id INTEGER PRIMARY KEY, f_kelime, f_tur, f_aciklama, f_resim)"_qs);
     Engine engine(fixture);
-    try {
-        engine.open(QString(), u"t_diger"_qs);
-        QFAIL("the open should fail");
-    } catch (const EngineError& error) {
-        QCOMPARE(error.message(),
-                 u"Type mismatch for field 'Resim', expecting: Blob actual: Integer"_qs);
-    }
+    QCOMPARE(engine.openError(u"t_diger"_qs),
+             u"Type mismatch for field 'Resim', expecting: Blob actual: Integer"_qs);
     QVERIFY(!engine.query.isActive());
     // Untyped columns, as a user may create them with the sqlite3 tool, serve every field.
     engine.open(QString(), u"t_genel"_qs);
@@ -506,12 +506,8 @@ void TestEngine::missingTableLeavesQueryClosed()
     FixtureDatabase fixture;
     fixture.createTable(kTable);
     Engine engine(fixture);
-    try {
-        engine.open(QString(), u"t_yok"_qs);
-        QFAIL("the open should fail");
-    } catch (const EngineError& error) {
-        QVERIFY2(error.message().contains(u"t_yok"_qs), qPrintable(error.message()));
-    }
+    const QString message = engine.openError(u"t_yok"_qs);
+    QVERIFY2(message.contains(u"no such table: t_yok"_qs), qPrintable(message));
     QVERIFY(!engine.query.isActive());
     QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.fieldText(u"f_kelime"_qs));
 }
