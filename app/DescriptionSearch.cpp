@@ -6,6 +6,9 @@
 
 bool descriptionSearchText(std::string_view stored, std::string& text)
 {
+    // A text value may begin with a byte order mark, as the description pane allows.
+    if (stored.starts_with("\xEF\xBB\xBF"))
+        stored.remove_prefix(3);
     if (!stored.starts_with("{\\rtf"))
         return false;
     // Text values are UTF-8; other bytes are read in the document's code page.

@@ -98,6 +98,8 @@ void TestDescriptionSearch::extraction_data()
     QTest::newRow("code page bytes")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1254 \xe7\xfd}") << true << u"çı"_qs;
     QTest::newRow("UTF-8 text") << QByteArray("{\\rtf1 çı}") << true << u"çı"_qs;
+    QTest::newRow("after a byte order mark")
+        << QByteArray("\xEF\xBB\xBF{\\rtf1 a}") << true << u"a"_qs;
     QTest::newRow("plain text") << QByteArray("çiçek") << false << QString();
     QTest::newRow("broken RTF") << QByteArray("{\\rtf1 {{{") << true << QString();
 }
