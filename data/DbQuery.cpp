@@ -10,8 +10,6 @@
 #include "TurkishFolding.h"
 
 #include <algorithm>
-#include <cstring>
-#include <numeric>
 #include <sqlite3.h>
 
 namespace {

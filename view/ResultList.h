@@ -85,7 +85,6 @@ private:
     int m_selectedRow = -1;
     int m_rowsDrawn = 0;
     int m_thumb = -1;
-    bool m_settingThumb = false;
     int m_wheelRemainder = 0;
     std::optional<QPoint> m_pointer;
 
