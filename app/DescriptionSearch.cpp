@@ -4,7 +4,7 @@
 
 #include <QUtf8StringView>
 
-bool descriptionSearchText(std::string_view stored, std::string& text)
+bool descriptionSearchText(std::string_view stored, std::u16string& text)
 {
     // A text value may begin with a byte order mark, as the description pane allows.
     if (stored.starts_with("\xEF\xBB\xBF"))
@@ -16,10 +16,5 @@ bool descriptionSearchText(std::string_view stored, std::string& text)
         QUtf8StringView(stored.data(), qsizetype(stored.size())).isValidUtf8()
             ? RichText::RtfReader::RawBytes::Utf8
             : RichText::RtfReader::RawBytes::CodePage);
-    const std::optional<QString> shown = RichText::rtfPlainText(stored, bytes);
-    if (!shown)
-        return false;
-    const QByteArray utf8 = shown->toUtf8();
-    text.assign(utf8.constData(), size_t(utf8.size()));
-    return true;
+    return RichText::appendRtfPlainText(stored, bytes, text);
 }

@@ -99,10 +99,14 @@ long long ruleCount(SqliteDb& db, const QString& word, bool insideWord, bool ins
             std::any_of(headwordPatterns.begin(), headwordPatterns.end(),
                         [&](const std::string& p) { return TurkishFolding::likeMatch(folded, p); });
         if (!hit && insideDescription) {
-            std::string shown;
+            // Through UTF-8, as a check on the engine's folding of the text straight from UTF-16.
+            std::u16string shown;
             const bool read = descriptionSearchText(rows.utf8(1), shown);
+            const QByteArray utf8 = QString::fromStdU16String(shown).toUtf8();
             folded.clear();
-            TurkishFolding::appendFolded(read ? std::string_view(shown) : rows.utf8(1), folded);
+            TurkishFolding::appendFolded(
+                read ? std::string_view(utf8.constData(), size_t(utf8.size())) : rows.utf8(1),
+                folded);
             hit = std::any_of(
                 descriptionPatterns.begin(), descriptionPatterns.end(),
                 [&](const std::string& p) { return TurkishFolding::likeMatch(folded, p); });

@@ -1,5 +1,6 @@
 #include "ResultRows.h"
 
+#include "DescriptionMatcher.h"
 #include "EngineError.h"
 #include "HeadwordIndex.h"
 #include "LikePattern.h"
@@ -35,33 +36,22 @@ std::vector<std::uint32_t> unite(const std::vector<std::uint32_t>& a,
 // One pass over the descriptions, skipping rows that are matched already.
 std::vector<std::uint32_t> matchingDescriptions(SqliteDb& db, const HeadwordIndex& index,
                                                 const QString& table,
-                                                const std::vector<LikePattern>& patterns,
+                                                std::vector<LikePattern> patterns,
                                                 const std::vector<std::uint32_t>& matched,
                                                 const DescriptionText& descriptionText)
 {
     std::vector<bool> skip(index.size(), false);
     for (std::uint32_t rank : matched)
         skip[rank] = true;
-    std::vector<std::uint32_t> ranks;
+    DescriptionMatcher matcher(std::move(patterns), descriptionText);
     SqliteStatement rows =
         db.prepare(QStringLiteral("SELECT rowid, f_aciklama FROM %1").arg(quoteIdentifier(table)));
-    std::string folded;
-    std::string shown;
     while (rows.step()) {
         const std::int64_t rank = index.rankOf(rows.integer(0));
-        if (rank < 0 || skip[size_t(rank)] || rows.isNull(1))
-            continue;
-        const std::string_view stored = rows.utf8(1);
-        shown.clear();
-        const bool read = descriptionText && descriptionText(stored, shown);
-        folded.clear();
-        TurkishFolding::appendFolded(read ? std::string_view(shown) : stored, folded);
-        if (std::any_of(patterns.begin(), patterns.end(),
-                        [&](const LikePattern& p) { return p.matches(folded); }))
-            ranks.push_back(std::uint32_t(rank));
+        if (rank >= 0 && !skip[size_t(rank)] && !rows.isNull(1))
+            matcher.add(std::uint32_t(rank), rows.utf8(1));
     }
-    std::sort(ranks.begin(), ranks.end());
-    return ranks;
+    return matcher.finish();
 }
 
 // Any other condition: SQLite selects the rows, with the Turkish LIKE.
@@ -117,8 +107,8 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, co
     for (const LikePattern& pattern : headword)
         ranks = unite(ranks, index.matches(pattern));
     if (!description.empty())
-        ranks = unite(ranks,
-                      matchingDescriptions(db, index, table, description, ranks, descriptionText));
+        ranks = unite(ranks, matchingDescriptions(db, index, table, std::move(description), ranks,
+                                                  descriptionText));
     return ranks;
 }
 

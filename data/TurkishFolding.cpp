@@ -22,23 +22,31 @@ const std::array<char16_t, 0x10000>& bmpTable()
     return *table;
 }
 
-void appendUtf8(char32_t c, std::string& out)
+// Writes c as UTF-8 at at, which has room for four bytes; returns the end.
+char* writeUtf8(char32_t c, char* at)
 {
     if (c < 0x80) {
-        out.push_back(char(c));
+        *at++ = char(c);
     } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
+        *at++ = char(0xC0 | (c >> 6));
+        *at++ = char(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
+        *at++ = char(0xE0 | (c >> 12));
+        *at++ = char(0x80 | ((c >> 6) & 0x3F));
+        *at++ = char(0x80 | (c & 0x3F));
     } else {
-        out.push_back(char(0xF0 | (c >> 18)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
+        *at++ = char(0xF0 | (c >> 18));
+        *at++ = char(0x80 | ((c >> 12) & 0x3F));
+        *at++ = char(0x80 | ((c >> 6) & 0x3F));
+        *at++ = char(0x80 | (c & 0x3F));
     }
+    return at;
+}
+
+void appendUtf8(char32_t c, std::string& out)
+{
+    char bytes[4];
+    out.append(bytes, size_t(writeUtf8(c, bytes) - bytes));
 }
 
 // Decodes one code point at p; malformed input gives U+FFFD and a length of one byte.
@@ -146,12 +154,36 @@ void appendUtf16(std::string_view utf8, std::u16string& out)
     }
 }
 
+void appendFolded(std::u16string_view utf16, std::string& out)
+{
+    // Written through a pointer into room for the longest result: three bytes a UTF-16 unit.
+    const auto& table = bmpTable();
+    const std::size_t start = out.size();
+    out.resize(start + 3 * utf16.size());
+    char* const begin = out.data() + start;
+    char* at = begin;
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t c = utf16[i];
+        if (c < 0xD800 || c > 0xDFFF) {
+            at = writeUtf8(table[c], at);
+            continue;
+        }
+        const bool pair =
+            c < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF;
+        if (!pair) {
+            at = writeUtf8(U'\uFFFD', at);
+            continue;
+        }
+        at = writeUtf8(fold(0x10000 + ((char32_t(c) - 0xD800) << 10) + (utf16[++i] - 0xDC00)), at);
+    }
+    out.resize(start + std::size_t(at - begin));
+}
+
 std::string foldedUtf8(QStringView text)
 {
     std::string out;
-    const QByteArray utf8 = text.toUtf8();
-    out.reserve(size_t(utf8.size()));
-    appendFolded(std::string_view(utf8.constData(), size_t(utf8.size())), out);
+    out.reserve(size_t(text.size()));
+    appendFolded(std::u16string_view(text.utf16(), size_t(text.size())), out);
     return out;
 }
 

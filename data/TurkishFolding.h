@@ -15,6 +15,8 @@ std::u32string fold(QStringView text);
 
 // Appends the folded form of UTF-8 text, as UTF-8; malformed bytes become U+FFFD.
 void appendFolded(std::string_view utf8, std::string& out);
+// Appends the folded form of UTF-16 text, as UTF-8; a lone surrogate becomes U+FFFD.
+void appendFolded(std::u16string_view utf16, std::string& out);
 std::string foldedUtf8(QStringView text);
 
 // Appends UTF-8 text as UTF-16; malformed bytes become U+FFFD.

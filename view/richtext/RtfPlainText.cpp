@@ -6,35 +6,43 @@ namespace {
 
 class PlainTextHandler final : public RtfHandler {
 public:
-    explicit PlainTextHandler(QString& out)
+    explicit PlainTextHandler(std::u16string& out)
         : m_out(out)
     {
     }
 
-    void text(QStringView text) override { m_out.append(text); }
+    void text(QStringView text) override
+    {
+        m_out.append(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+    }
     void paragraphEnd() override {}
-    void newParagraph() override { m_out.append(u' '); }
-    void lineBreak() override { m_out.append(u' '); }
+    void newParagraph() override { m_out.push_back(u' '); }
+    void lineBreak() override { m_out.push_back(u' '); }
     void tableBegin() override {}
-    void cellEnd() override { m_out.append(u' '); }
+    void cellEnd() override { m_out.push_back(u' '); }
     void rowEnd() override {}
     void tableEnd() override {}
 
 private:
-    QString& m_out;
+    std::u16string& m_out;
 };
 
 } // namespace
 
-std::optional<QString> rtfPlainText(std::string_view rtf, RtfReader::RawBytes rawBytes)
+bool appendRtfPlainText(std::string_view rtf, RtfReader::RawBytes rawBytes, std::u16string& out)
 {
-    QString out;
-    out.reserve(static_cast<qsizetype>(rtf.size() / 2)); // markup takes at least half, mostly
     PlainTextHandler handler(out);
     RtfReader reader(handler, rawBytes);
-    if (!reader.read(rtf))
+    return reader.read(rtf);
+}
+
+std::optional<QString> rtfPlainText(std::string_view rtf, RtfReader::RawBytes rawBytes)
+{
+    std::u16string out;
+    out.reserve(rtf.size() / 2); // markup takes at least half, mostly
+    if (!appendRtfPlainText(rtf, rawBytes, out))
         return std::nullopt;
-    return out;
+    return QString(reinterpret_cast<const QChar*>(out.data()), qsizetype(out.size()));
 }
 
 } // namespace RichText

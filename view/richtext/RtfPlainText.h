@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace RichText {
@@ -16,5 +17,9 @@ namespace RichText {
 // the data is refused as RTF.
 std::optional<QString> rtfPlainText(std::string_view rtf,
                                     RtfReader::RawBytes rawBytes = RtfReader::RawBytes::CodePage);
+
+// The same text appended to out, for callers that read many documents into one buffer; false
+// when the data is refused as RTF.
+bool appendRtfPlainText(std::string_view rtf, RtfReader::RawBytes rawBytes, std::u16string& out);
 
 } // namespace RichText

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -172,7 +173,7 @@ private:
     bool m_ignorableNext = false;
     bool m_done = false;
 
-    QString m_text; // text not yet given to the handler
+    std::u16string m_text; // text not yet given to the handler
 
     int m_fontEntry = -1; // the font table entry being read, and the depth of its group
     std::size_t m_fontEntryDepth = 0;

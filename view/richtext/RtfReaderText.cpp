@@ -149,11 +149,11 @@ void RtfReader::appendText(QStringView text)
             beginContent();
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
             QChar::isLowSurrogate(text[i + 1].unicode())) {
-            m_text.append(text[i]);
-            m_text.append(text[++i]);
+            m_text.push_back(c);
+            m_text.push_back(text[++i].unicode());
         } else {
-            m_text.append(QChar(
-                QChar::isHighSurrogate(c) || QChar::isLowSurrogate(c) ? char16_t(0xFFFD) : c));
+            m_text.push_back(
+                QChar::isHighSurrogate(c) || QChar::isLowSurrogate(c) ? char16_t(0xFFFD) : c);
         }
         contentDone();
     }
@@ -211,16 +211,16 @@ void RtfReader::decodeBytes(std::string_view bytes)
         settleSurrogate();
     if (!m_paragraphStarted)
         beginContent();
-    const qsizetype start = m_text.size();
-    m_text.resize(start + static_cast<qsizetype>(bytes.size()));
-    QChar* const begin = m_text.data() + start;
-    QChar* out = begin;
+    const std::size_t start = m_text.size();
+    m_text.resize(start + bytes.size());
+    char16_t* const begin = m_text.data() + start;
+    char16_t* out = begin;
     for (const char byte : bytes) {
         const char16_t c = byteDecoder.character(static_cast<unsigned char>(byte));
         if (c >= 0x20 || c == u'\t')
-            *out++ = QChar(c);
+            *out++ = c;
     }
-    m_text.resize(start + (out - begin));
+    m_text.resize(start + std::size_t(out - begin));
     contentDone();
 }
 
@@ -251,10 +251,10 @@ void RtfReader::hexByte(unsigned char byte)
 void RtfReader::flush()
 {
     settleSurrogate();
-    if (m_text.isEmpty())
+    if (m_text.empty())
         return;
-    m_handler.text(m_text);
-    m_text.resize(0);
+    m_handler.text(QStringView(m_text.data(), static_cast<qsizetype>(m_text.size())));
+    m_text.clear();
 }
 
 } // namespace RichText

@@ -36,6 +36,7 @@ private slots:
     void matchesTheShownText();
     void extraction_data();
     void extraction();
+    void largeTableOnEveryCore();
 
 private:
     FixtureDatabase m_fixture;
@@ -109,12 +110,34 @@ void TestDescriptionSearch::extraction()
     QFETCH(QByteArray, stored);
     QFETCH(bool, read);
     QFETCH(QString, text);
-    std::string shown;
+    std::u16string shown;
     const bool wasRead =
         descriptionSearchText(std::string_view(stored.constData(), size_t(stored.size())), shown);
     QCOMPARE(wasRead, read);
     if (read)
-        QCOMPARE(QString::fromUtf8(shown.data(), qsizetype(shown.size())).simplified(), text);
+        QCOMPARE(QString::fromStdU16String(shown).simplified(), text);
+}
+
+// Enough descriptions that the search hands them to worker threads in many batches, each thread
+// reading RTF with its own reader.
+void TestDescriptionSearch::largeTableOnEveryCore()
+{
+    const QString table = u"t_genel"_qs;
+    m_fixture.createTable(table);
+    m_fixture.exec(u"BEGIN"_qs);
+    const int copies = 1500;
+    for (int i = 0; i < copies; ++i) {
+        for (const auto& [headword, description] : kDescriptions)
+            m_fixture.insert(table, {QString::fromLatin1(headword) + QString::number(i),
+                                     QString::fromUtf8(description)});
+    }
+    m_fixture.exec(u"COMMIT"_qs);
+    DbQuery query(&m_connection);
+    for (const auto& [word, perCopy] :
+         {std::pair{u"çiçek"_qs, 2}, {u"kitap"_qs, 1}, {u"SOĞUK"_qs, 1}, {u"par"_qs, 0}}) {
+        RunQuery(query, u"select * from t_genel"_qs, WordSearch::conditionPart(word, false, true));
+        QCOMPARE(query.recordCount(), perCopy * copies);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDescriptionSearch)

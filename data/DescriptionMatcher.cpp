@@ -1,0 +1,146 @@
+#include "DescriptionMatcher.h"
+
+#include "TurkishFolding.h"
+
+#include <algorithm>
+
+DescriptionMatcher::DescriptionMatcher(std::vector<LikePattern> patterns,
+                                       DescriptionText descriptionText, unsigned workers,
+                                       std::size_t batchBytes)
+    : m_patterns(std::move(patterns))
+    , m_descriptionText(std::move(descriptionText))
+    , m_workerCount(workers)
+    , m_batchBytes(std::max<std::size_t>(1, batchBytes))
+    , m_current(std::make_unique<Batch>())
+{
+}
+
+DescriptionMatcher::~DescriptionMatcher()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_ready.notify_all();
+    for (std::thread& worker : m_workers)
+        worker.join();
+}
+
+unsigned DescriptionMatcher::defaultWorkers()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 1 ? cores - 1 : 0;
+}
+
+void DescriptionMatcher::add(std::uint32_t rank, std::string_view stored)
+{
+    Batch& batch = *m_current;
+    batch.bytes.append(stored);
+    batch.rows.emplace_back(rank, batch.bytes.size());
+    if (batch.bytes.size() >= m_batchBytes)
+        dispatch();
+}
+
+// Hands the full batch to the workers, or matches it here when they have enough waiting.
+void DescriptionMatcher::dispatch()
+{
+    if (m_workerCount > 0) {
+        std::unique_lock lock(m_mutex);
+        if (m_error)
+            std::rethrow_exception(m_error);
+        if (m_workers.empty()) {
+            m_workerFound.resize(m_workerCount);
+            for (unsigned i = 0; i < m_workerCount; ++i)
+                m_workers.emplace_back(&DescriptionMatcher::work, this, std::size_t(i));
+        }
+        if (m_pending.size() < 2 * std::size_t(m_workerCount)) {
+            m_pending.push_back(std::move(m_current));
+            m_current = freeBatch();
+            lock.unlock();
+            m_ready.notify_one();
+            return;
+        }
+    }
+    process(*m_current, m_found, m_scratch);
+    m_current->bytes.clear();
+    m_current->rows.clear();
+}
+
+// A batch to fill; called with the mutex held.
+std::unique_ptr<DescriptionMatcher::Batch> DescriptionMatcher::freeBatch()
+{
+    if (m_free.empty())
+        return std::make_unique<Batch>();
+    std::unique_ptr<Batch> batch = std::move(m_free.back());
+    m_free.pop_back();
+    return batch;
+}
+
+void DescriptionMatcher::work(std::size_t worker)
+{
+    Scratch scratch;
+    std::vector<std::uint32_t>& found = m_workerFound[worker];
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_ready.wait(lock, [this] { return m_stopping || m_closing || !m_pending.empty(); });
+        if (m_stopping || m_pending.empty())
+            return;
+        std::unique_ptr<Batch> batch = std::move(m_pending.back());
+        m_pending.pop_back();
+        lock.unlock();
+        try {
+            process(*batch, found, scratch);
+        } catch (...) {
+            lock.lock();
+            if (!m_error)
+                m_error = std::current_exception();
+            m_stopping = true;
+            m_ready.notify_all();
+            return;
+        }
+        batch->bytes.clear();
+        batch->rows.clear();
+        lock.lock();
+        m_free.push_back(std::move(batch));
+    }
+}
+
+void DescriptionMatcher::process(const Batch& batch, std::vector<std::uint32_t>& found,
+                                 Scratch& scratch) const
+{
+    std::size_t begin = 0;
+    for (const auto& [rank, end] : batch.rows) {
+        const std::string_view stored(batch.bytes.data() + begin, end - begin);
+        begin = end;
+        scratch.shown.clear();
+        scratch.folded.clear();
+        if (m_descriptionText && m_descriptionText(stored, scratch.shown))
+            TurkishFolding::appendFolded(std::u16string_view(scratch.shown), scratch.folded);
+        else
+            TurkishFolding::appendFolded(stored, scratch.folded);
+        if (std::any_of(m_patterns.begin(), m_patterns.end(),
+                        [&](const LikePattern& p) { return p.matches(scratch.folded); }))
+            found.push_back(rank);
+    }
+}
+
+std::vector<std::uint32_t> DescriptionMatcher::finish()
+{
+    process(*m_current, m_found, m_scratch);
+    m_current->bytes.clear();
+    m_current->rows.clear();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_ready.notify_all();
+    for (std::thread& worker : m_workers)
+        worker.join();
+    m_workers.clear();
+    if (m_error)
+        std::rethrow_exception(m_error);
+    for (const std::vector<std::uint32_t>& found : m_workerFound)
+        m_found.insert(m_found.end(), found.begin(), found.end());
+    std::sort(m_found.begin(), m_found.end());
+    return std::move(m_found);
+}
