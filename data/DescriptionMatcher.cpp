@@ -2,6 +2,8 @@
 
 #include "TurkishFolding.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 DescriptionMatcher::DescriptionMatcher(std::vector<LikePattern> patterns,
@@ -28,8 +30,9 @@ DescriptionMatcher::~DescriptionMatcher()
 
 unsigned DescriptionMatcher::defaultWorkers()
 {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 1 ? cores - 1 : 0;
+    // The cores that this process may run on, which a CPU affinity or a container can limit.
+    const int cores = QThread::idealThreadCount();
+    return cores > 1 ? unsigned(cores - 1) : 0;
 }
 
 void DescriptionMatcher::add(std::uint32_t rank, std::string_view stored)
