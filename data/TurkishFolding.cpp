@@ -164,6 +164,11 @@ void appendFolded(std::u16string_view utf16, std::string& out)
     char* at = begin;
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         const char16_t c = utf16[i];
+        if (c < 0x80 && c != u'I') {
+            // ASCII folds to ASCII, but for I, which folds to dotless ı.
+            *at++ = char(c >= u'A' && c <= u'Z' ? c + 0x20 : c);
+            continue;
+        }
         if (c < 0xD800 || c > 0xDFFF) {
             at = writeUtf8(table[c], at);
             continue;
