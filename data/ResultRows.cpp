@@ -33,7 +33,8 @@ std::vector<std::uint32_t> unite(const std::vector<std::uint32_t>& a,
     return both;
 }
 
-// One pass over the descriptions, skipping rows that are matched already.
+// One pass over the descriptions, skipping rows that are matched already; the values are read
+// here, in the order of the table, and matched on every core.
 std::vector<std::uint32_t> matchingDescriptions(SqliteDb& db, const HeadwordIndex& index,
                                                 const QString& table,
                                                 std::vector<LikePattern> patterns,
