@@ -6,6 +6,7 @@
 #include "Catalogue.h"
 #include "DbConnection.h"
 #include "DbQuery.h"
+#include "DescriptionMatcher.h"
 #include "DescriptionSearch.h"
 #include "Sqlite.h"
 #include "TurkishFolding.h"
@@ -143,6 +144,8 @@ int main(int argc, char** argv)
         std::printf("made %d rows in %.1f s\n", rowCount, double(clock.elapsed()) / 1000);
     }
     std::printf("database %s, %.1f MB\n", qPrintable(path), double(QFileInfo(path).size()) / 1e6);
+    std::printf("descriptions matched by %u worker threads besides the calling one\n",
+                DescriptionMatcher::defaultWorkers());
 
     const QString connectionString =
         QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
