@@ -1,6 +1,5 @@
 #include "Pictures.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -55,15 +54,6 @@ void drawCrescentAndStar(QPainter& painter, const QRectF& field, const QColor& c
 } // namespace
 
 namespace Pictures {
-
-QByteArray bmp(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
 
 QImage elementTile(const QString& symbol, int atomicNumber)
 {

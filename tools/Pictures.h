@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -22,9 +21,6 @@ struct Flag {
     QList<QColor> colours;
     bool offsetDisc = false;
 };
-
-// A plain BMP file of an image.
-QByteArray bmp(const QImage& image);
 
 // A 96x96 tile for a chemical element: the symbol large, the atomic number small.
 QImage elementTile(const QString& symbol, int atomicNumber);

@@ -1,3 +1,4 @@
+#include "BitmapWriter.h"
 #include "Pictures.h"
 #include "RtfWriter.h"
 #include "SampleTables.h"
@@ -104,7 +105,7 @@ QList<SampleEntry> countries()
             QStringLiteral("Kıta: %1").arg(QString::fromUtf16(country.continent)),
         };
         const QByteArray picture =
-            country.flag ? Pictures::bmp(Pictures::flag(*country.flag)) : QByteArray();
+            country.flag ? BitmapWriter::write(Pictures::flag(*country.flag)) : QByteArray();
         const QString description = name == pictureOnly ? QString() : Rtf::document(name, lines);
         entries.append({name, QStringLiteral("Ülke"), description, picture});
     }

@@ -1,3 +1,4 @@
+#include "BitmapWriter.h"
 #include "GraphicHeader.h"
 #include "Pictures.h"
 #include "RtfWriter.h"
@@ -161,7 +162,7 @@ QList<SampleEntry> elements()
 
         QByteArray picture;
         if (number <= elementsWithTile)
-            picture = Pictures::bmp(Pictures::elementTile(symbol, number));
+            picture = BitmapWriter::write(Pictures::elementTile(symbol, number));
         // Hydrogen's tile is the database's one picture stored with the graphic header.
         if (number == 1)
             picture = withGraphicHeader(picture);

@@ -1,5 +1,6 @@
 #include "DocumentText.h"
 
+#include "FrameWalk.h"
 #include "RtfDocumentBuilder.h"
 
 #include <QTextDocument>
@@ -46,24 +47,14 @@ void appendTable(const QTextTable& table, QString& out)
 
 void appendFrame(const QTextFrame& frame, QString& out)
 {
-    for (auto it = frame.begin(); !it.atEnd();) {
-        if (const QTextFrame* child = it.currentFrame()) {
-            if (const auto* table = qobject_cast<const QTextTable*>(child))
-                appendTable(*table, out);
-            else
-                appendFrame(*child, out);
-            ++it;
-            continue;
-        }
-        const QTextBlock block = it.currentBlock();
-        ++it;
-        const bool last = it.atEnd();
-        if (!last && it.currentFrame() != nullptr && block.length() <= 1)
-            continue; // the paragraph in front of a table
-        appendBlock(block, out);
-        if (!last)
-            out.append(u' ');
-    }
+    walkFrame(
+        frame, [&](const QTextTable& table) { appendTable(table, out); },
+        [&](const QTextFrame& child) { appendFrame(child, out); },
+        [&](const QTextBlock& block, bool last) {
+            appendBlock(block, out);
+            if (!last)
+                out.append(u' ');
+        });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "RtfDocumentWriter.h"
 
+#include "FrameWalk.h"
 #include "RtfCodePages.h"
 #include "RtfDocumentBuilder.h"
 
@@ -366,28 +367,23 @@ private:
     void writeFrame(const QTextFrame& frame, QByteArray& out)
     {
         bool afterBlock = false; // a paragraph of this frame was written just before
-        for (auto it = frame.begin(); !it.atEnd();) {
-            if (const QTextFrame* child = it.currentFrame()) {
-                if (const auto* table = qobject_cast<const QTextTable*>(child))
-                    writeTable(*table, out);
-                else
-                    writeFrame(*child, out);
+        walkFrame(
+            frame,
+            [&](const QTextTable& table) {
+                writeTable(table, out);
                 afterBlock = false;
-                ++it;
-                continue;
-            }
-            const QTextBlock block = it.currentBlock();
-            ++it;
-            const bool last = it.atEnd();
-            if (!last && it.currentFrame() != nullptr && block.length() <= 1)
-                continue;
-            writeBlock(block, false, out);
-            if (!last)
-                out += "\\par\r\n";
-            else if (block.length() <= 1 && afterBlock)
-                out += "\\par\r\n"; // the reader opens a last, empty paragraph only after a mark
-            afterBlock = true;
-        }
+            },
+            [&](const QTextFrame& child) {
+                writeFrame(child, out);
+                afterBlock = false;
+            },
+            [&](const QTextBlock& block, bool last) {
+                writeBlock(block, false, out);
+                // The reader opens a last, empty paragraph only after a paragraph mark.
+                if (!last || (block.length() <= 1 && afterBlock))
+                    out += "\\par\r\n";
+                afterBlock = true;
+            });
     }
 
     const QTextDocument& m_document;

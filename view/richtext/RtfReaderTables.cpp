@@ -6,21 +6,6 @@
 
 namespace RichText {
 
-namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
-
 void RtfReader::pictureBegin()
 {
     if (character().hidden) {
@@ -95,7 +80,7 @@ void RtfReader::pictureHex(std::string_view bytes)
         m_picture.data.reserve(
             static_cast<qsizetype>(std::min<std::size_t>(bytes.size() / 2, MaxPictureBytes)));
     for (const char c : bytes) {
-        const int digit = hexDigit(c);
+        const int digit = hexDigitValue(c);
         if (digit < 0)
             continue;
         if (m_pictureNibble < 0) {

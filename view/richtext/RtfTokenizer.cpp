@@ -27,7 +27,9 @@ bool isDigit(unsigned char c)
     return c >= '0' && c <= '9';
 }
 
-int hexValue(unsigned char c)
+} // namespace
+
+int hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -37,8 +39,6 @@ int hexValue(unsigned char c)
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 RtfToken RtfTokenizer::next()
 {
@@ -94,8 +94,8 @@ RtfToken RtfTokenizer::controlToken()
             return token;
         }
         if (c == '\'') {
-            const int high = m_pos < m_data.size() ? hexValue(m_data[m_pos]) : -1;
-            const int low = m_pos + 1 < m_data.size() ? hexValue(m_data[m_pos + 1]) : -1;
+            const int high = m_pos < m_data.size() ? hexDigitValue(m_data[m_pos]) : -1;
+            const int low = m_pos + 1 < m_data.size() ? hexDigitValue(m_data[m_pos + 1]) : -1;
             if (high >= 0 && low >= 0) {
                 m_pos += 2;
                 token.kind = RtfToken::Kind::Hex;

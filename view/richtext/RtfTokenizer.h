@@ -26,6 +26,9 @@ struct RtfToken {
     unsigned char byte = 0; // Hex: the decoded byte
 };
 
+// The value of a hexadecimal digit, or -1 for any other character.
+int hexDigitValue(char c);
+
 // Splits RTF into tokens without allocating. Raw CR and LF and other control bytes are
 // dropped; a zero byte ends the data. Numbers beyond the 32-bit range are clamped.
 class RtfTokenizer {
