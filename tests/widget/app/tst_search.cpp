@@ -3,8 +3,8 @@
 #include "DictionaryChooser.h"
 #include "FixtureDatabase.h"
 #include "KavrelApplication.h"
-#include "ResultList.h"
 #include "MessageBox.h"
+#include "ResultList.h"
 #include "Shell.h"
 #include "StatusBar.h"
 #include "TfrmMain.h"
@@ -58,6 +58,8 @@ private slots:
     void statusBarToggleGrowsTheResultArea();
     void bannerOpensTheMakersPage();
     void splitterKeepsTheCurrentRow();
+    void descriptionsAreSearchedAsShown_data();
+    void descriptionsAreSearchedAsShown();
 };
 
 void TestSearch::enterAndButtonGiveTheSameResult_data()
@@ -195,6 +197,32 @@ void TestSearch::splitterKeepsTheCurrentRow()
     QCOMPARE(frmMain.grdMain->rowText(1), last);
     QCOMPARE(frmMain.staMain->panelText(2), last);
     QCOMPARE(frmMain.pnlAciklama->height(), 380 - 3 - (2 * pitch + 4));
+}
+
+void TestSearch::descriptionsAreSearchedAsShown_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("Turkish letters written as escapes") << u"ÇİÇEK"_qs << QStringList{u"gül"_qs};
+    QTest::newRow("markup") << u"ansicpg"_qs << QStringList();
+}
+
+// The window hands the search the text that the description pane shows.
+void TestSearch::descriptionsAreSearchedAsShown()
+{
+    QFETCH(QString, word);
+    QFETCH(QStringList, found);
+    Started started;
+    TfrmMain& frmMain = *started.frmMain;
+    started.fixture.insert(kTable, {u"gül"_qs, u"{\\rtf1\\ansi\\ansicpg1254 k\\'fdrm\\'fdz\\'fd "
+                                               "\\'e7i\\'e7ek\\par}"_qs});
+    frmMain.chkBulDetay->setChecked(true);
+    started.type(word);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QStringList headwords;
+    for (frmMain.qryMain.first(); !frmMain.qryMain.eof(); frmMain.qryMain.next())
+        headwords.append(frmMain.qryMain.fieldText(u"f_kelime"_qs));
+    QCOMPARE(headwords, found);
 }
 
 int main(int argc, char** argv)
