@@ -31,8 +31,10 @@ DescriptionMatcher::~DescriptionMatcher()
 unsigned DescriptionMatcher::defaultWorkers()
 {
     // The cores that this process may run on, which a CPU affinity or a container can limit.
+    // One thread reads the database for all of them, faster than about ten workers match.
+    constexpr int MaxWorkers = 8;
     const int cores = QThread::idealThreadCount();
-    return cores > 1 ? unsigned(cores - 1) : 0;
+    return unsigned(std::clamp(cores - 1, 0, MaxWorkers));
 }
 
 void DescriptionMatcher::add(std::uint32_t rank, std::string_view stored)

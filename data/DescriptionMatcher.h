@@ -21,7 +21,8 @@ class DescriptionMatcher {
 public:
     static constexpr std::size_t DefaultBatchBytes = 256 * 1024;
 
-    // workers: threads besides the calling one; by default one fewer than the usable cores.
+    // workers: threads besides the calling one; by default one fewer than the usable cores, eight
+    // at the most.
     DescriptionMatcher(std::vector<LikePattern> patterns, DescriptionText descriptionText,
                        unsigned workers = defaultWorkers(),
                        std::size_t batchBytes = DefaultBatchBytes);
