@@ -39,6 +39,11 @@ unsigned DescriptionMatcher::defaultWorkers()
 
 void DescriptionMatcher::add(std::uint32_t rank, std::string_view stored)
 {
+    if (m_workerCount == 0) {
+        // Nobody to hand a copy to: matched where it lies.
+        matchOne(rank, stored, m_found, m_scratch);
+        return;
+    }
     Batch& batch = *m_current;
     batch.bytes.append(stored);
     batch.rows.emplace_back(rank, batch.bytes.size());
@@ -49,23 +54,22 @@ void DescriptionMatcher::add(std::uint32_t rank, std::string_view stored)
 // Hands the full batch to the workers, or matches it here when they have enough waiting.
 void DescriptionMatcher::dispatch()
 {
-    if (m_workerCount > 0) {
-        std::unique_lock lock(m_mutex);
-        if (m_error)
-            std::rethrow_exception(m_error);
-        if (m_workers.empty()) {
-            m_workerFound.resize(m_workerCount);
-            for (unsigned i = 0; i < m_workerCount; ++i)
-                m_workers.emplace_back(&DescriptionMatcher::work, this, std::size_t(i));
-        }
-        if (m_pending.size() < 2 * std::size_t(m_workerCount)) {
-            m_pending.push_back(std::move(m_current));
-            m_current = freeBatch();
-            lock.unlock();
-            m_ready.notify_one();
-            return;
-        }
+    std::unique_lock lock(m_mutex);
+    if (m_error)
+        std::rethrow_exception(m_error);
+    if (m_workers.empty()) {
+        m_workerFound.resize(m_workerCount);
+        for (unsigned i = 0; i < m_workerCount; ++i)
+            m_workers.emplace_back(&DescriptionMatcher::work, this, std::size_t(i));
     }
+    if (m_pending.size() < 2 * std::size_t(m_workerCount)) {
+        m_pending.push_back(std::move(m_current));
+        m_current = freeBatch();
+        lock.unlock();
+        m_ready.notify_one();
+        return;
+    }
+    lock.unlock();
     process(*m_current, m_found, m_scratch);
     m_current->bytes.clear();
     m_current->rows.clear();
@@ -115,18 +119,23 @@ void DescriptionMatcher::process(const Batch& batch, std::vector<std::uint32_t>&
 {
     std::size_t begin = 0;
     for (const auto& [rank, end] : batch.rows) {
-        const std::string_view stored(batch.bytes.data() + begin, end - begin);
+        matchOne(rank, std::string_view(batch.bytes.data() + begin, end - begin), found, scratch);
         begin = end;
-        scratch.shown.clear();
-        scratch.folded.clear();
-        if (m_descriptionText && m_descriptionText(stored, scratch.shown))
-            TurkishFolding::appendFolded(std::u16string_view(scratch.shown), scratch.folded);
-        else
-            TurkishFolding::appendFolded(stored, scratch.folded);
-        if (std::any_of(m_patterns.begin(), m_patterns.end(),
-                        [&](const LikePattern& p) { return p.matches(scratch.folded); }))
-            found.push_back(rank);
     }
+}
+
+void DescriptionMatcher::matchOne(std::uint32_t rank, std::string_view stored,
+                                  std::vector<std::uint32_t>& found, Scratch& scratch) const
+{
+    scratch.shown.clear();
+    scratch.folded.clear();
+    if (m_descriptionText && m_descriptionText(stored, scratch.shown))
+        TurkishFolding::appendFolded(std::u16string_view(scratch.shown), scratch.folded);
+    else
+        TurkishFolding::appendFolded(stored, scratch.folded);
+    if (std::any_of(m_patterns.begin(), m_patterns.end(),
+                    [&](const LikePattern& p) { return p.matches(scratch.folded); }))
+        found.push_back(rank);
 }
 
 std::vector<std::uint32_t> DescriptionMatcher::finish()

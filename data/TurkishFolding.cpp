@@ -169,17 +169,13 @@ void appendFolded(std::u16string_view utf16, std::string& out)
             *at++ = char(c >= u'A' && c <= u'Z' ? c + 0x20 : c);
             continue;
         }
-        if (c < 0xD800 || c > 0xDFFF) {
+        if (!QChar::isSurrogate(c))
             at = writeUtf8(table[c], at);
-            continue;
-        }
-        const bool pair =
-            c < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF;
-        if (!pair) {
+        else if (QChar::isHighSurrogate(c) && i + 1 < utf16.size() &&
+                 QChar::isLowSurrogate(utf16[i + 1]))
+            at = writeUtf8(fold(QChar::surrogateToUcs4(c, utf16[++i])), at);
+        else
             at = writeUtf8(U'\uFFFD', at);
-            continue;
-        }
-        at = writeUtf8(fold(0x10000 + ((char32_t(c) - 0xD800) << 10) + (utf16[++i] - 0xDC00)), at);
     }
     out.resize(start + std::size_t(at - begin));
 }
@@ -187,7 +183,6 @@ void appendFolded(std::u16string_view utf16, std::string& out)
 std::string foldedUtf8(QStringView text)
 {
     std::string out;
-    out.reserve(size_t(text.size()));
     appendFolded(std::u16string_view(text.utf16(), size_t(text.size())), out);
     return out;
 }
