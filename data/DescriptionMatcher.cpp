@@ -39,11 +39,6 @@ unsigned DescriptionMatcher::defaultWorkers()
 
 void DescriptionMatcher::add(std::uint32_t rank, std::string_view stored)
 {
-    if (m_workerCount == 0) {
-        // Nobody to hand a copy to: matched where it lies.
-        matchOne(rank, stored, m_found, m_scratch);
-        return;
-    }
     Batch& batch = *m_current;
     batch.bytes.append(stored);
     batch.rows.emplace_back(rank, batch.bytes.size());
@@ -51,8 +46,17 @@ void DescriptionMatcher::add(std::uint32_t rank, std::string_view stored)
         dispatch();
 }
 
-// Hands the full batch to the workers, or matches it here when they have enough waiting.
+// Hands the full batch to the workers, or matches it here when they have enough waiting. Batches
+// pay without workers too: the database's and the reader's code and data each stay in the caches
+// for a whole batch, which is faster than one value after another.
 void DescriptionMatcher::dispatch()
+{
+    if (m_workerCount == 0 || !handOver())
+        matchHere();
+}
+
+// False when the workers have enough batches waiting.
+bool DescriptionMatcher::handOver()
 {
     std::unique_lock lock(m_mutex);
     if (m_error)
@@ -62,14 +66,17 @@ void DescriptionMatcher::dispatch()
         for (unsigned i = 0; i < m_workerCount; ++i)
             m_workers.emplace_back(&DescriptionMatcher::work, this, std::size_t(i));
     }
-    if (m_pending.size() < 2 * std::size_t(m_workerCount)) {
-        m_pending.push_back(std::move(m_current));
-        m_current = freeBatch();
-        lock.unlock();
-        m_ready.notify_one();
-        return;
-    }
+    if (m_pending.size() >= 2 * std::size_t(m_workerCount))
+        return false;
+    m_pending.push_back(std::move(m_current));
+    m_current = freeBatch();
     lock.unlock();
+    m_ready.notify_one();
+    return true;
+}
+
+void DescriptionMatcher::matchHere()
+{
     process(*m_current, m_found, m_scratch);
     m_current->bytes.clear();
     m_current->rows.clear();
@@ -140,9 +147,7 @@ void DescriptionMatcher::matchOne(std::uint32_t rank, std::string_view stored,
 
 std::vector<std::uint32_t> DescriptionMatcher::finish()
 {
-    process(*m_current, m_found, m_scratch);
-    m_current->bytes.clear();
-    m_current->rows.clear();
+    matchHere();
     {
         const std::lock_guard lock(m_mutex);
         m_closing = true;

@@ -16,8 +16,7 @@
 // Matches stored descriptions against folded LIKE patterns on every core. One thread adds the
 // values; they are copied into batches, and worker threads read each value's shown text, fold it
 // and match it, while the adding thread takes a batch itself whenever the workers are behind.
-// Workers start with the first full batch, so a small table is matched on the calling thread;
-// without workers every value is matched as it is added, uncopied.
+// Workers start with the first full batch, so a small table is matched on the calling thread.
 class DescriptionMatcher {
 public:
     static constexpr std::size_t DefaultBatchBytes = 256 * 1024;
@@ -50,6 +49,8 @@ private:
     };
 
     void dispatch();
+    bool handOver();
+    void matchHere();
     void process(const Batch& batch, std::vector<std::uint32_t>& found, Scratch& scratch) const;
     void matchOne(std::uint32_t rank, std::string_view stored, std::vector<std::uint32_t>& found,
                   Scratch& scratch) const;
