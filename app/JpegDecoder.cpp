@@ -1,4 +1,4 @@
-#include "JpegDecoder.h"
+#include "app/JpegDecoder.h"
 
 #include <csetjmp>
 #include <cstdio>

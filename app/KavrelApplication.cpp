@@ -1,7 +1,7 @@
-#include "KavrelApplication.h"
+#include "app/KavrelApplication.h"
 
-#include "ErrorReport.h"
-#include "Fonts.h"
+#include "app/ErrorReport.h"
+#include "app/Fonts.h"
 
 KavrelApplication::KavrelApplication(int& argc, char** argv)
     : QApplication(argc, argv)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "DbConnection.h"
-#include "DbDataSource.h"
-#include "DbQuery.h"
-#include "ImageList.h"
-#include "TrayIcon.h"
-#include "XLib.h"
+#include "app/TrayIcon.h"
+#include "data/DbConnection.h"
+#include "data/DbDataSource.h"
+#include "data/DbQuery.h"
+#include "search/XLib.h"
+#include "widgets/ImageList.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "AppIcon.h"
-#include "KavrelApplication.h"
-#include "ProcessExit.h"
-#include "TfrmMain.h"
+#include "app/AppIcon.h"
+#include "app/KavrelApplication.h"
+#include "app/ProcessExit.h"
+#include "app/TfrmMain.h"
 
 #include <QPointer>
 

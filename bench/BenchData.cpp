@@ -1,7 +1,7 @@
-#include "BenchData.h"
+#include "bench/BenchData.h"
 
-#include "Schema.h"
-#include "Sqlite.h"
+#include "data/Schema.h"
+#include "data/Sqlite.h"
 
 #include <QRandomGenerator>
 #include <QStringList>
@@ -12,14 +12,14 @@ namespace {
 const QStringList& syllables()
 {
     static const QStringList list = {
-        u"ka"_qs,  u"ki"_qs,  u"kı"_qs, u"ko"_qs, u"kö"_qs, u"ku"_qs, u"kü"_qs, u"ke"_qs,
-        u"ça"_qs,  u"çi"_qs,  u"çe"_qs, u"ğa"_qs, u"ğı"_qs, u"şa"_qs, u"şe"_qs, u"şi"_qs,
-        u"la"_qs,  u"lı"_qs,  u"li"_qs, u"ma"_qs, u"me"_qs, u"na"_qs, u"ne"_qs, u"ra"_qs,
-        u"re"_qs,  u"sa"_qs,  u"se"_qs, u"ta"_qs, u"te"_qs, u"ya"_qs, u"ye"_qs, u"da"_qs,
-        u"de"_qs,  u"ba"_qs,  u"be"_qs, u"ga"_qs, u"ge"_qs, u"ha"_qs, u"he"_qs, u"va"_qs,
-        u"ve"_qs,  u"za"_qs,  u"ze"_qs, u"pa"_qs, u"pe"_qs, u"fa"_qs, u"fe"_qs, u"ca"_qs,
-        u"ce"_qs,  u"ja"_qs,  u"ar"_qs, u"er"_qs, u"ır"_qs, u"ir"_qs, u"or"_qs, u"ör"_qs,
-        u"ur"_qs,  u"ür"_qs,  u"an"_qs, u"en"_qs, u"ın"_qs, u"in"_qs, u"al"_qs, u"el"_qs,
+        u"ka"_qs,  u"ki"_qs,  u"kı"_qs,  u"ko"_qs, u"kö"_qs, u"ku"_qs, u"kü"_qs, u"ke"_qs,
+        u"ça"_qs,  u"çi"_qs,  u"çe"_qs,  u"ğa"_qs, u"ğı"_qs, u"şa"_qs, u"şe"_qs, u"şi"_qs,
+        u"la"_qs,  u"lı"_qs,  u"li"_qs,  u"ma"_qs, u"me"_qs, u"na"_qs, u"ne"_qs, u"ra"_qs,
+        u"re"_qs,  u"sa"_qs,  u"se"_qs,  u"ta"_qs, u"te"_qs, u"ya"_qs, u"ye"_qs, u"da"_qs,
+        u"de"_qs,  u"ba"_qs,  u"be"_qs,  u"ga"_qs, u"ge"_qs, u"ha"_qs, u"he"_qs, u"va"_qs,
+        u"ve"_qs,  u"za"_qs,  u"ze"_qs,  u"pa"_qs, u"pe"_qs, u"fa"_qs, u"fe"_qs, u"ca"_qs,
+        u"ce"_qs,  u"ja"_qs,  u"ar"_qs,  u"er"_qs, u"ır"_qs, u"ir"_qs, u"or"_qs, u"ör"_qs,
+        u"ur"_qs,  u"ür"_qs,  u"an"_qs,  u"en"_qs, u"ın"_qs, u"in"_qs, u"al"_qs, u"el"_qs,
         u"tap"_qs, u"lık"_qs, u"lik"_qs, u"çı"_qs, u"cı"_qs, u"iş"_qs, u"üç"_qs, u"öz"_qs};
     return list;
 }
@@ -54,19 +54,44 @@ QString rtfText(const QString& text)
     QString out;
     for (QChar c : text) {
         switch (c.unicode()) {
-        case u'ç': out += u"\\'e7"_qs; break;
-        case u'Ç': out += u"\\'c7"_qs; break;
-        case u'ğ': out += u"\\'f0"_qs; break;
-        case u'Ğ': out += u"\\'d0"_qs; break;
-        case u'ı': out += u"\\'fd"_qs; break;
-        case u'İ': out += u"\\'dd"_qs; break;
-        case u'ö': out += u"\\'f6"_qs; break;
-        case u'Ö': out += u"\\'d6"_qs; break;
-        case u'ş': out += u"\\'fe"_qs; break;
-        case u'Ş': out += u"\\'de"_qs; break;
-        case u'ü': out += u"\\'fc"_qs; break;
-        case u'Ü': out += u"\\'dc"_qs; break;
-        default: out += c;
+        case u'ç':
+            out += u"\\'e7"_qs;
+            break;
+        case u'Ç':
+            out += u"\\'c7"_qs;
+            break;
+        case u'ğ':
+            out += u"\\'f0"_qs;
+            break;
+        case u'Ğ':
+            out += u"\\'d0"_qs;
+            break;
+        case u'ı':
+            out += u"\\'fd"_qs;
+            break;
+        case u'İ':
+            out += u"\\'dd"_qs;
+            break;
+        case u'ö':
+            out += u"\\'f6"_qs;
+            break;
+        case u'Ö':
+            out += u"\\'d6"_qs;
+            break;
+        case u'ş':
+            out += u"\\'fe"_qs;
+            break;
+        case u'Ş':
+            out += u"\\'de"_qs;
+            break;
+        case u'ü':
+            out += u"\\'fc"_qs;
+            break;
+        case u'Ü':
+            out += u"\\'dc"_qs;
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -122,7 +147,7 @@ void makeDictionary(const QString& path, const QString& table, int rows, std::ui
     db.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
     db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
     Schema::createDictionaryTable(db, table);
-    db.exec(QStringLiteral("BEGIN"));
+    SqliteTransaction transaction(db);
     SqliteStatement insert = db.prepare(
         QStringLiteral("INSERT INTO %1 (f_kelime, f_tur, f_aciklama, f_resim) VALUES (?, ?, ?, ?)")
             .arg(quoteIdentifier(table)));
@@ -138,7 +163,7 @@ void makeDictionary(const QString& path, const QString& table, int rows, std::ui
         insert.step();
         insert.reset();
     }
-    db.exec(QStringLiteral("COMMIT"));
+    transaction.commit();
 }
 
 } // namespace BenchData

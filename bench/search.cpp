@@ -2,23 +2,22 @@
 // texts that the search composes, beside stock SQLite and a plain substring scan.
 //   search [rows] [runs] [database file, made when missing and kept]
 
-#include "BenchData.h"
-#include "Catalogue.h"
-#include "DbConnection.h"
-#include "DbQuery.h"
-#include "DescriptionMatcher.h"
-#include "DescriptionSearch.h"
-#include "Sqlite.h"
-#include "TurkishFolding.h"
-#include "WordSearch.h"
-#include "XLib.h"
+#include "bench/BenchData.h"
+#include "data/Catalogue.h"
+#include "data/DbConnection.h"
+#include "data/DbQuery.h"
+#include "data/DescriptionMatcher.h"
+#include "data/Sqlite.h"
+#include "data/TurkishFolding.h"
+#include "search/WordSearch.h"
+#include "search/XLib.h"
+#include "view/richtext/DescriptionSearch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "Catalogue.h"
+#include "data/Catalogue.h"
 
 namespace Catalogue {
 namespace {
@@ -77,12 +77,30 @@ const CatalogueNode* findLeaf(const CatalogueNode& node, const QString& caption)
     return nullptr;
 }
 
+void collectTables(const CatalogueNode& node, QStringList& tables)
+{
+    if (node.isLeaf() && !tables.contains(node.table))
+        tables.append(node.table);
+    for (const CatalogueNode& child : node.children)
+        collectTables(child, tables);
+}
+
 } // namespace
 
 const CatalogueNode& root()
 {
     static const CatalogueNode tree = buildTree();
     return tree;
+}
+
+const QStringList& tables()
+{
+    static const QStringList all = [] {
+        QStringList tables;
+        collectTables(root(), tables);
+        return tables;
+    }();
+    return all;
 }
 
 QString defaultCaption()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -25,6 +26,9 @@ const CatalogueNode& root();
 
 // The caption that start-up puts into the chooser.
 QString defaultCaption();
+
+// The table of every leaf, each once, in the order of the tree: the tables a database holds.
+const QStringList& tables();
 
 // The table of a leaf caption, compared exactly; any other caption gives the default table.
 QString tableFor(const QString& caption);

@@ -1,6 +1,6 @@
-#include "ConnectionString.h"
+#include "data/ConnectionString.h"
 
-#include "EngineError.h"
+#include "data/EngineError.h"
 
 namespace {
 

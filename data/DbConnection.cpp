@@ -1,12 +1,13 @@
-#include "DbConnection.h"
+#include "data/DbConnection.h"
 
-#include "ConnectionString.h"
-#include "EngineError.h"
-#include "HeadwordIndex.h"
-#include "TurkishLike.h"
+#include "data/ConnectionString.h"
+#include "data/EngineError.h"
+#include "data/HeadwordIndex.h"
+#include "data/TurkishLike.h"
 
 #include <QFileInfo>
-#include <sqlite3.h>
+
+#include <string>
 
 void DbConnection::setConnectionString(const QString& text)
 {
@@ -37,8 +38,9 @@ void DbConnection::open()
     db.open(path, parts.readOnly() ? SqliteDb::Access::ReadOnly : SqliteDb::Access::ReadWrite);
     // Reading the schema proves that the file is a database.
     db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    registerTurkishLike(db.handle());
-    sqlite3_busy_timeout(db.handle(), m_busyTimeout);
+    registerTurkishLike(db);
+    registerShownText(db);
+    db.setBusyTimeout(m_busyTimeout);
     m_db.swap(db);
 }
 
@@ -70,5 +72,19 @@ void DbConnection::setBusyTimeout(int milliseconds)
 {
     m_busyTimeout = milliseconds;
     if (isOpen())
-        sqlite3_busy_timeout(m_db.handle(), milliseconds);
+        m_db.setBusyTimeout(milliseconds);
+}
+
+void DbConnection::registerShownText(SqliteDb& db)
+{
+    db.createFunction(ShownTextFunction, 1, [this](SqliteCall& call) {
+        if (call.isNull(0))
+            return;
+        thread_local std::u16string text;
+        text.clear();
+        if (m_descriptionText && m_descriptionText(call.utf8(0), text))
+            call.setText(text);
+        else
+            call.setArgument(0);
+    });
 }

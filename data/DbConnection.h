@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DescriptionText.h"
-#include "Sqlite.h"
+#include "data/DescriptionText.h"
+#include "data/Sqlite.h"
 
 #include <QHash>
 #include <QString>
@@ -15,6 +15,9 @@ class HeadwordIndex;
 class DbConnection {
 public:
     static constexpr const char* ProviderName = "Microsoft.Jet.OLEDB.4.0";
+    // The SQL function that gives a description's shown text, so that every condition on
+    // descriptions matches what the reader sees.
+    static constexpr const char* ShownTextFunction = "shown";
 
     void setConnectionString(const QString& text);
     QString connectionString() const { return m_connectionString; }
@@ -44,6 +47,8 @@ public:
     const DescriptionText& descriptionText() const { return m_descriptionText; }
 
 private:
+    void registerShownText(SqliteDb& db);
+
     QString m_connectionString;
     int m_busyTimeout = 2000;
     SqliteDb m_db;

@@ -1,7 +1,7 @@
-#include "DbDataSource.h"
+#include "data/DbDataSource.h"
 
-#include "DataLink.h"
-#include "DbQuery.h"
+#include "data/DataLink.h"
+#include "data/DbQuery.h"
 
 #include <algorithm>
 

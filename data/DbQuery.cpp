@@ -1,16 +1,15 @@
-#include "DbQuery.h"
+#include "data/DbQuery.h"
 
-#include "DbConnection.h"
-#include "DbDataSource.h"
-#include "EngineError.h"
-#include "HeadwordIndex.h"
-#include "ResultFields.h"
-#include "ResultRows.h"
-#include "SelectStatement.h"
-#include "TurkishFolding.h"
+#include "data/DbConnection.h"
+#include "data/DbDataSource.h"
+#include "data/EngineError.h"
+#include "data/HeadwordIndex.h"
+#include "data/ResultFields.h"
+#include "data/ResultRows.h"
+#include "data/SelectStatement.h"
+#include "data/TurkishFolding.h"
 
 #include <algorithm>
-#include <sqlite3.h>
 
 namespace {
 
@@ -109,9 +108,8 @@ void DbQuery::open()
     }
 
     buildKeyset(statement);
-    m_fetch = db.prepare(
-        QStringLiteral("SELECT f_kelime, id, f_tur, f_aciklama, f_resim FROM %1 WHERE rowid = ?")
-            .arg(quoteIdentifier(statement.table)));
+    m_fetch = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                             .arg(ResultFields::selectList(), quoteIdentifier(statement.table)));
 
     m_table = statement.table;
     m_state = State::Browse;
@@ -294,20 +292,14 @@ void DbQuery::post()
     if (m_modified) {
         SqliteDb& db = m_connection->database();
         const std::int64_t rowid = rowidAt(m_current);
-        try {
-            db.exec(QStringLiteral("BEGIN IMMEDIATE"));
-            SqliteStatement update =
-                db.prepare(QStringLiteral("UPDATE %1 SET f_resim = ? WHERE rowid = ?")
-                               .arg(quoteIdentifier(m_table)));
-            update.bindBlob(1, m_editedPicture);
-            update.bindInt(2, rowid);
-            update.step();
-            db.exec(QStringLiteral("COMMIT"));
-        } catch (const EngineError&) {
-            if (!sqlite3_get_autocommit(db.handle()))
-                sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
+        SqliteTransaction transaction(db, SqliteTransaction::Lock::Immediate);
+        SqliteStatement update =
+            db.prepare(QStringLiteral("UPDATE %1 SET f_resim = ? WHERE rowid = ?")
+                           .arg(quoteIdentifier(m_table)));
+        update.bindBlob(1, m_editedPicture);
+        update.bindInt(2, rowid);
+        update.step();
+        transaction.commit();
         m_record = Record();
     }
     m_state = State::Browse;

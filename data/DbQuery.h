@@ -1,11 +1,13 @@
 #pragma once
 
-#include "DataLink.h"
-#include "Sqlite.h"
+#include "data/DataLink.h"
+#include "data/ResultFields.h"
+#include "data/Sqlite.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -93,9 +95,18 @@ private:
     struct Record {
         std::int64_t rowid = -1;
         bool loaded = false;
-        bool isNull[5] = {true, true, true, true, true};
-        QString text[4];
+        static_assert(ResultFields::Resim == ResultFields::Count - 1, "the picture comes last");
+        std::array<bool, ResultFields::Count> isNull = filled(true);
+        // The text fields, the ones before the picture.
+        std::array<QString, ResultFields::Resim> text;
         QByteArray bytes;
+
+        static std::array<bool, ResultFields::Count> filled(bool value)
+        {
+            std::array<bool, ResultFields::Count> all;
+            all.fill(value);
+            return all;
+        }
     };
 
     void requireActive() const;

@@ -1,6 +1,6 @@
-#include "DescriptionMatcher.h"
+#include "data/DescriptionMatcher.h"
 
-#include "TurkishFolding.h"
+#include "data/TurkishFolding.h"
 
 #include <QThread>
 

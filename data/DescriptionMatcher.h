@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DescriptionText.h"
-#include "LikePattern.h"
+#include "data/DescriptionText.h"
+#include "data/LikePattern.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "HeadwordIndex.h"
+#include "data/HeadwordIndex.h"
 
-#include "LikePattern.h"
-#include "Sqlite.h"
-#include "TurkishCollator.h"
-#include "TurkishFolding.h"
+#include "data/LikePattern.h"
+#include "data/Sqlite.h"
+#include "data/TurkishCollator.h"
+#include "data/TurkishFolding.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "LikePattern.h"
+#include "data/LikePattern.h"
 
-#include "TurkishFolding.h"
+#include "data/TurkishFolding.h"
 
 LikePattern LikePattern::fromFolded(std::string folded)
 {

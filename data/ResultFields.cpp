@@ -1,4 +1,6 @@
-#include "ResultFields.h"
+#include "data/ResultFields.h"
+
+#include <QStringList>
 
 namespace ResultFields {
 namespace {
@@ -83,6 +85,14 @@ const std::array<ResultField, Count>& all()
         {"f_resim", QStringLiteral("Resim"), ResultField::Kind::Blob},
     }};
     return fields;
+}
+
+QString selectList()
+{
+    QStringList columns;
+    for (const ResultField& field : all())
+        columns.append(QLatin1String(field.name));
+    return columns.join(QStringLiteral(", "));
 }
 
 int indexOf(const QString& name)

@@ -18,6 +18,9 @@ enum Index { Kelime, Id, Tur, Aciklama, Resim, Count };
 
 const std::array<ResultField, Count>& all();
 
+// The fields' columns in field order, separated by commas, for a SELECT list.
+QString selectList();
+
 // The index of a field by name (letter case ignored), or -1.
 int indexOf(const QString& name);
 

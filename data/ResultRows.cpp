@@ -1,12 +1,13 @@
-#include "ResultRows.h"
+#include "data/ResultRows.h"
 
-#include "DescriptionMatcher.h"
-#include "EngineError.h"
-#include "HeadwordIndex.h"
-#include "LikePattern.h"
-#include "Sqlite.h"
-#include "TurkishFolding.h"
-#include "WhereClause.h"
+#include "data/DbConnection.h"
+#include "data/DescriptionMatcher.h"
+#include "data/EngineError.h"
+#include "data/HeadwordIndex.h"
+#include "data/LikeCondition.h"
+#include "data/LikePattern.h"
+#include "data/Sqlite.h"
+#include "data/TurkishFolding.h"
 
 #include <algorithm>
 #include <iterator>
@@ -14,6 +15,11 @@
 
 namespace ResultRows {
 namespace {
+
+bool isColumn(const QString& name, const char* column)
+{
+    return name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0;
+}
 
 void addPattern(std::vector<LikePattern>& patterns, const QString& pattern)
 {
@@ -55,12 +61,31 @@ std::vector<std::uint32_t> matchingDescriptions(SqliteDb& db, const HeadwordInde
     return matcher.finish();
 }
 
+// The table with its description column read as the description pane shows it: a condition on
+// f_aciklama of any form then matches the same text as the fast path does.
+QString tableWithShownDescriptions(SqliteDb& db, const QString& table)
+{
+    SqliteStatement info =
+        db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+    QStringList columns{QStringLiteral("rowid AS rowid")};
+    while (info.step()) {
+        const QString column = quoteIdentifier(info.text(1));
+        if (isColumn(info.text(1), "f_aciklama"))
+            columns.append(QStringLiteral("%1(%2) AS %2")
+                               .arg(QLatin1String(DbConnection::ShownTextFunction), column));
+        else
+            columns.append(column);
+    }
+    return QStringLiteral("(SELECT %1 FROM %2) AS %2")
+        .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(table));
+}
+
 // Any other condition: SQLite selects the rows, with the Turkish LIKE.
 std::vector<std::uint32_t> matchingBySqlite(SqliteDb& db, const HeadwordIndex& index,
                                             const QString& table, const QString& condition)
 {
-    SqliteStatement rows = db.prepare(
-        QStringLiteral("SELECT rowid FROM %1 WHERE (%2)").arg(quoteIdentifier(table), condition));
+    SqliteStatement rows = db.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE (%2)")
+                                          .arg(tableWithShownDescriptions(db, table), condition));
     if (!rows.isReadOnly())
         throw EngineError(QStringLiteral("The condition of a query may not change the database."));
     std::vector<std::uint32_t> ranks;
@@ -71,11 +96,6 @@ std::vector<std::uint32_t> matchingBySqlite(SqliteDb& db, const HeadwordIndex& i
     }
     std::sort(ranks.begin(), ranks.end());
     return ranks;
-}
-
-bool isColumn(const QString& name, const char* column)
-{
-    return name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -89,7 +109,7 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, co
         std::iota(all.begin(), all.end(), 0u);
         return all;
     }
-    const auto terms = parseLikeDisjunction(condition);
+    const auto terms = LikeCondition::parse(condition);
     const bool known =
         terms && std::all_of(terms->begin(), terms->end(), [](const LikeTerm& t) {
             return isColumn(t.column, "f_kelime") || isColumn(t.column, "f_aciklama");

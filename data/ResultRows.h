@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DescriptionText.h"
+#include "data/DescriptionText.h"
 
 #include <QString>
 

@@ -8,9 +8,6 @@ class SqliteDb;
 // The database layout: one table per dictionary, every table with the same five columns.
 namespace Schema {
 
-// Every dictionary table that the database holds.
-const QStringList& dictionaryTables();
-
 // The CREATE TABLE statement of one dictionary table.
 QString createTableSql(const QString& table);
 
@@ -21,7 +18,7 @@ QString createIndexSql(const QString& table);
 // Creates a dictionary table and its headword index in an open database.
 void createDictionaryTable(SqliteDb& db, const QString& table);
 
-// Creates every dictionary table that the program offers.
+// Creates the table of every dictionary of the catalogue.
 void createAllDictionaryTables(SqliteDb& db);
 
 } // namespace Schema

@@ -1,6 +1,6 @@
-#include "SelectStatement.h"
+#include "data/SelectStatement.h"
 
-#include "EngineError.h"
+#include "data/EngineError.h"
 
 #include <QList>
 

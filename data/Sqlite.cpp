@@ -1,9 +1,29 @@
-#include "Sqlite.h"
+#include "data/Sqlite.h"
 
-#include "EngineError.h"
+#include "data/EngineError.h"
 
 #include <sqlite3.h>
+
+#include <exception>
 #include <utility>
+
+namespace {
+
+void callFunction(sqlite3_context* context, int count, sqlite3_value** arguments)
+{
+    SqliteCall call(context, count, arguments);
+    try {
+        (*static_cast<SqliteFunction*>(sqlite3_user_data(context)))(call);
+    } catch (const EngineError& error) {
+        call.setError(error.message());
+    } catch (const std::bad_alloc&) {
+        call.setOutOfMemory();
+    } catch (const std::exception& error) {
+        call.setError(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+} // namespace
 
 SqliteDb::~SqliteDb()
 {
@@ -48,6 +68,27 @@ void SqliteDb::close()
 bool SqliteDb::isReadOnly() const
 {
     return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+bool SqliteDb::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+void SqliteDb::setBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(m_db, milliseconds);
+}
+
+void SqliteDb::createFunction(const char* name, int arguments, SqliteFunction function)
+{
+    // SQLite owns the copy from here on and deletes it, on failure too.
+    auto* owned = new SqliteFunction(std::move(function));
+    const int rc = sqlite3_create_function_v2(
+        m_db, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, owned, callFunction, nullptr,
+        nullptr, [](void* p) { delete static_cast<SqliteFunction*>(p); });
+    if (rc != SQLITE_OK)
+        throw EngineError(errorMessage());
 }
 
 void SqliteDb::exec(const QString& sql)
@@ -181,6 +222,75 @@ std::string_view SqliteStatement::utf8(int column) const
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     return data ? std::string_view(data, size_t(sqlite3_column_bytes(m_stmt, column)))
                 : std::string_view();
+}
+
+SqliteTransaction::SqliteTransaction(SqliteDb& db, Lock lock)
+    : m_db(db)
+{
+    m_db.exec(lock == Lock::Immediate ? QStringLiteral("BEGIN IMMEDIATE")
+                                      : QStringLiteral("BEGIN"));
+}
+
+SqliteTransaction::~SqliteTransaction()
+{
+    // SQLite may have rolled back already (a full disk, an interrupted statement).
+    if (m_open && m_db.inTransaction())
+        sqlite3_exec(m_db.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqliteTransaction::commit()
+{
+    m_db.exec(QStringLiteral("COMMIT"));
+    m_open = false;
+}
+
+bool SqliteCall::isNull(int argument) const
+{
+    return sqlite3_value_type(m_arguments[argument]) == SQLITE_NULL;
+}
+
+std::string_view SqliteCall::utf8(int argument) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(m_arguments[argument]));
+    return text ? std::string_view(text, size_t(sqlite3_value_bytes(m_arguments[argument])))
+                : std::string_view();
+}
+
+void SqliteCall::setInt(int value)
+{
+    sqlite3_result_int(m_context, value);
+}
+
+void SqliteCall::setText(std::u16string_view text)
+{
+    sqlite3_result_text16(m_context, text.data(), int(text.size() * sizeof(char16_t)),
+                          SQLITE_TRANSIENT);
+}
+
+void SqliteCall::setArgument(int argument)
+{
+    sqlite3_result_value(m_context, m_arguments[argument]);
+}
+
+void SqliteCall::setError(const QString& message)
+{
+    const QByteArray utf8 = message.toUtf8();
+    sqlite3_result_error(m_context, utf8.constData(), int(utf8.size()));
+}
+
+void SqliteCall::setOutOfMemory()
+{
+    sqlite3_result_error_nomem(m_context);
+}
+
+void* SqliteCall::auxiliary(int argument) const
+{
+    return sqlite3_get_auxdata(m_context, argument);
+}
+
+void SqliteCall::keepAuxiliary(int argument, void* data, void (*destroy)(void*))
+{
+    sqlite3_set_auxdata(m_context, argument, data, destroy);
 }
 
 QString quoteIdentifier(const QString& name)

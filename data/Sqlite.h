@@ -3,13 +3,21 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string_view>
 #include <utility>
 
 struct sqlite3;
+struct sqlite3_context;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
+class SqliteCall;
 class SqliteStatement;
+
+// An SQL function of the program's own: reads its arguments and sets its result on the call.
+using SqliteFunction = std::function<void(SqliteCall& call)>;
 
 // Owns one SQLite connection; every failure raises EngineError with SQLite's message.
 class SqliteDb {
@@ -27,7 +35,13 @@ public:
     void swap(SqliteDb& other) noexcept { std::swap(m_db, other.m_db); }
     bool isOpen() const { return m_db != nullptr; }
     bool isReadOnly() const;
-    sqlite3* handle() const { return m_db; }
+    // Whether a transaction is open on the connection.
+    bool inTransaction() const;
+
+    // How long a statement waits for another program's lock before it fails.
+    void setBusyTimeout(int milliseconds);
+    // Defines a deterministic SQL function of UTF-8 text, or replaces a built-in one.
+    void createFunction(const char* name, int arguments, SqliteFunction function);
 
     void exec(const QString& sql);
     // Compiles exactly one statement; text after it fails the call.
@@ -35,6 +49,7 @@ public:
     QString errorMessage() const;
 
 private:
+    friend class SqliteTransaction;
     sqlite3* m_db = nullptr;
 };
 
@@ -77,6 +92,67 @@ public:
 private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+};
+
+// A transaction, rolled back when it goes before commit(). The rollback never throws, so an error
+// on its way out is the one that the caller sees.
+class SqliteTransaction {
+public:
+    enum class Lock { Deferred, Immediate };
+
+    explicit SqliteTransaction(SqliteDb& db, Lock lock = Lock::Deferred);
+    ~SqliteTransaction();
+    SqliteTransaction(const SqliteTransaction&) = delete;
+    SqliteTransaction& operator=(const SqliteTransaction&) = delete;
+
+    void commit();
+
+private:
+    SqliteDb& m_db;
+    bool m_open = true;
+};
+
+// One call of an SQL function of the program's own: its arguments and its result. Without a
+// result set, the call returns null.
+class SqliteCall {
+public:
+    SqliteCall(sqlite3_context* context, int count, sqlite3_value** arguments)
+        : m_context(context)
+        , m_count(count)
+        , m_arguments(arguments)
+    {
+    }
+
+    int argumentCount() const { return m_count; }
+    bool isNull(int argument) const;
+    // The argument as UTF-8 text, valid during the call.
+    std::string_view utf8(int argument) const;
+
+    // A value derived from an argument that stays the same for the whole statement (a pattern),
+    // made by make() at the first call and kept with the statement; nullptr when out of memory.
+    template <typename T, typename Make>
+    const T* derived(int argument, Make make)
+    {
+        if (auto* kept = static_cast<const T*>(auxiliary(argument)))
+            return kept;
+        keepAuxiliary(argument, new T(make()), [](void* p) { delete static_cast<T*>(p); });
+        return static_cast<const T*>(auxiliary(argument));
+    }
+
+    void setInt(int value);
+    void setText(std::u16string_view text);
+    // The result is the argument, unchanged.
+    void setArgument(int argument);
+    void setError(const QString& message);
+    void setOutOfMemory();
+
+private:
+    void* auxiliary(int argument) const;
+    void keepAuxiliary(int argument, void* data, void (*destroy)(void*));
+
+    sqlite3_context* m_context;
+    int m_count;
+    sqlite3_value** m_arguments;
 };
 
 // Quotes an identifier for SQLite: "name" with embedded quotes doubled.

@@ -1,6 +1,6 @@
-#include "TurkishCollator.h"
+#include "data/TurkishCollator.h"
 
-#include "EngineError.h"
+#include "data/EngineError.h"
 
 #include <unicode/ucol.h>
 

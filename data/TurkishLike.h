@@ -1,6 +1,6 @@
 #pragma once
 
-struct sqlite3;
+class SqliteDb;
 
 // Replaces SQLite's LIKE on a connection with the Turkish case-insensitive one.
-void registerTurkishLike(sqlite3* db);
+void registerTurkishLike(SqliteDb& db);

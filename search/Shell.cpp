@@ -1,4 +1,4 @@
-#include "Shell.h"
+#include "search/Shell.h"
 
 #include <QDesktopServices>
 #include <QUrl>

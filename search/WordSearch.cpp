@@ -1,8 +1,9 @@
-#include "WordSearch.h"
+#include "search/WordSearch.h"
 
-#include "DbQuery.h"
-#include "TurkishFolding.h"
-#include "XLib.h"
+#include "data/DbQuery.h"
+#include "data/LikeCondition.h"
+#include "data/TurkishFolding.h"
+#include "search/XLib.h"
 
 namespace WordSearch {
 
@@ -17,15 +18,15 @@ QString conditionPart(const QString& word, bool insideWord, bool insideDescripti
     if (!Trim(word).isEmpty()) {
         const QString prefix = insideWord ? QStringLiteral("%") : QString();
         const QStringList forms = caseForms(word);
-        QStringList headword;
+        std::vector<LikeTerm> terms;
         for (const QString& form : forms)
-            headword.append(QStringLiteral("f_kelime like ") + SqlLiteral(prefix + form + u'%'));
-        condition = QStringLiteral(" where ") + headword.join(QStringLiteral(" or "));
+            terms.push_back({QStringLiteral("f_kelime"), SqlLiteralValue(prefix + form + u'%')});
         if (insideDescription) {
             for (const QString& form : forms)
-                condition +=
-                    QStringLiteral(" or f_aciklama like ") + SqlLiteral(u'%' + form + u'%');
+                terms.push_back(
+                    {QStringLiteral("f_aciklama"), SqlLiteralValue(u'%' + form + u'%')});
         }
+        condition = QStringLiteral(" where ") + LikeCondition::write(terms);
     }
     return condition + QStringLiteral(" order by f_kelime ASC");
 }

@@ -1,21 +1,14 @@
-#include "XLib.h"
+#include "search/XLib.h"
 
-#include "Shell.h"
+#include "search/Shell.h"
+
+#include "data/AsciiCase.h"
+#include "data/LikeCondition.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 namespace {
-
-QChar asciiUpper(QChar c)
-{
-    return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 32) : c;
-}
-
-QChar asciiLower(QChar c)
-{
-    return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? QChar(c.unicode() + 32) : c;
-}
 
 QChar turkishUpper(QChar c)
 {
@@ -35,7 +28,7 @@ QChar turkishUpper(QChar c)
     case u'ş':
         return u'Ş';
     default:
-        return asciiUpper(c);
+        return AsciiCase::upper(c);
     }
 }
 
@@ -57,7 +50,7 @@ QChar turkishLower(QChar c)
     case u'Ş':
         return u'ş';
     default:
-        return asciiLower(c);
+        return AsciiCase::lower(c);
     }
 }
 
@@ -84,12 +77,12 @@ QString Trim(const QString& text)
 
 QString UpperCase(const QString& text)
 {
-    return mapped(text, asciiUpper);
+    return AsciiCase::upper(text);
 }
 
 QString LowerCase(const QString& text)
 {
-    return mapped(text, asciiLower);
+    return AsciiCase::lower(text);
 }
 
 QString TurkishUpperCase(const QString& text)
@@ -104,11 +97,16 @@ QString TurkishLowerCase(const QString& text)
 
 QString SqlLiteral(const QString& text)
 {
-    QString literal = text;
-    literal.replace(QLatin1Char('\''), QLatin1Char('`'));
-    if (literal.isEmpty())
-        return QStringLiteral("Null");
-    return QLatin1Char('\'') + Trim(literal) + QLatin1Char('\'');
+    return LikeCondition::literal(SqlLiteralValue(text));
+}
+
+std::optional<QString> SqlLiteralValue(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    QString value = Trim(text);
+    value.replace(QLatin1Char('\''), QLatin1Char('`'));
+    return value;
 }
 
 QString FirstLine(const QString& text)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Small text, path and shell functions of the program.
 
 // The program's identity; only its title is used (the tray icon's hint).
@@ -24,6 +26,8 @@ QString TurkishLowerCase(const QString& text);
 // An SQL string literal: apostrophes become grave accents, the empty text becomes Null, any other
 // text is trimmed and enclosed in apostrophes.
 QString SqlLiteral(const QString& text);
+// The text that SqlLiteral encloses, or none for Null.
+std::optional<QString> SqlLiteralValue(const QString& text);
 
 // The text before the first carriage return.
 QString FirstLine(const QString& text);

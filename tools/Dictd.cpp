@@ -1,6 +1,6 @@
-#include "Dictd.h"
+#include "tools/Dictd.h"
 
-#include "BuildError.h"
+#include "data/EngineError.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -28,7 +28,7 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw BuildError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw EngineError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
     return file.readAll();
 }
 
@@ -55,7 +55,7 @@ QByteArray gunzip(const QByteArray& compressed)
 {
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        throw BuildError(QStringLiteral("Cannot start the gzip decoder"));
+        throw EngineError(QStringLiteral("Cannot start the gzip decoder"));
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
     stream.avail_in = static_cast<uInt>(compressed.size());
 
@@ -82,7 +82,7 @@ QByteArray gunzip(const QByteArray& compressed)
     }
     inflateEnd(&stream);
     if (!complete)
-        throw BuildError(QStringLiteral("Corrupt or truncated gzip data"));
+        throw EngineError(QStringLiteral("Corrupt or truncated gzip data"));
     return out;
 }
 
@@ -92,8 +92,8 @@ QList<Entry> read(const QString& indexPath, const QString& dictPath)
     QByteArray definitions;
     try {
         definitions = gunzip(readFile(dictPath));
-    } catch (const BuildError& error) {
-        throw BuildError(QStringLiteral("%1: %2").arg(dictPath, error.message()));
+    } catch (const EngineError& error) {
+        throw EngineError(QStringLiteral("%1: %2").arg(dictPath, error.message()));
     }
 
     QList<Entry> entries;
@@ -107,7 +107,7 @@ QList<Entry> read(const QString& indexPath, const QString& dictPath)
         const qint64 length =
             fields.size() == 3 ? decodeNumber(fields[2].trimmed()).value_or(-1) : -1;
         if (offset < 0 || length < 0 || offset + length > definitions.size())
-            throw BuildError(
+            throw EngineError(
                 QStringLiteral("%1:%2: malformed index line").arg(indexPath).arg(lineNumber));
         if (fields[0].startsWith(u"00database"))
             continue;

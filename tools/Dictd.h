@@ -30,11 +30,11 @@ struct Definition {
 // digit first. Empty, invalid or over-long text gives nothing.
 std::optional<qint64> decodeNumber(QStringView digits);
 
-// Decompresses a whole gzip file (one or more members). Throws BuildError on corrupt data.
+// Decompresses a whole gzip file (one or more members). Throws EngineError on corrupt data.
 QByteArray gunzip(const QByteArray& compressed);
 
 // Reads every entry of a dictionary except the "00database..." information entries, in index
-// order. Throws BuildError when a file is missing or malformed.
+// order. Throws EngineError when a file is missing or malformed.
 QList<Entry> read(const QString& indexPath, const QString& dictPath);
 
 // Splits a definition. When its first line is not a headword line, every line is a

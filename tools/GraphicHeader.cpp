@@ -1,4 +1,4 @@
-#include "GraphicHeader.h"
+#include "tools/GraphicHeader.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "tools/Pictures.h"
 
 #include <QFont>
 #include <QPainter>

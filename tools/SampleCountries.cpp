@@ -1,7 +1,7 @@
-#include "BitmapWriter.h"
-#include "Pictures.h"
-#include "RtfWriter.h"
-#include "SampleTables.h"
+#include "tools/Pictures.h"
+#include "tools/RtfWriter.h"
+#include "tools/SampleTables.h"
+#include "view/bitmap/BitmapWriter.h"
 
 #include <optional>
 

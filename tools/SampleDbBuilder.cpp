@@ -1,12 +1,12 @@
-#include "SampleDbBuilder.h"
+#include "tools/SampleDbBuilder.h"
 
-#include "BuildError.h"
-#include "Dictd.h"
-#include "EngineError.h"
-#include "RtfWriter.h"
-#include "SampleTables.h"
-#include "Schema.h"
-#include "Sqlite.h"
+#include "data/Catalogue.h"
+#include "data/EngineError.h"
+#include "data/Schema.h"
+#include "data/Sqlite.h"
+#include "tools/Dictd.h"
+#include "tools/RtfWriter.h"
+#include "tools/SampleTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,9 +56,9 @@ QList<SampleEntry> loadDictionary(const QString& dictDir, const DictionarySource
     const QString dictPath = base + QStringLiteral(".dict.dz");
     for (const QString& path : {indexPath, dictPath}) {
         if (!QFileInfo(path).isFile())
-            throw BuildError(QStringLiteral("FreeDict file missing: %1 (install the Debian "
-                                            "package %2 or pass --dict-dir)")
-                                 .arg(path, source.package));
+            throw EngineError(QStringLiteral("FreeDict file missing: %1 (install the Debian "
+                                             "package %2 or pass --dict-dir)")
+                                  .arg(path, source.package));
     }
 
     QList<SampleEntry> rows;
@@ -79,31 +79,26 @@ QList<SampleEntry> loadDictionary(const QString& dictDir, const DictionarySource
 
 void insertRows(SqliteDb& db, const QString& table, const QList<SampleEntry>& rows)
 {
-    db.exec(QStringLiteral("BEGIN"));
-    try {
-        SqliteStatement insert =
-            db.prepare(QStringLiteral("INSERT INTO %1 (f_kelime, f_tur, f_aciklama, f_resim) "
-                                      "VALUES (?, ?, ?, ?)")
-                           .arg(quoteIdentifier(table)));
-        for (const SampleEntry& row : rows) {
-            insert.bindText(1, row.word);
-            insert.bindText(2, row.type);
-            insert.bindText(3, row.description);
-            insert.bindBlob(4, row.picture);
-            insert.step();
-            insert.reset();
-        }
-        db.exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        db.exec(QStringLiteral("ROLLBACK"));
-        throw;
+    SqliteTransaction transaction(db);
+    SqliteStatement insert =
+        db.prepare(QStringLiteral("INSERT INTO %1 (f_kelime, f_tur, f_aciklama, f_resim) "
+                                  "VALUES (?, ?, ?, ?)")
+                       .arg(quoteIdentifier(table)));
+    for (const SampleEntry& row : rows) {
+        insert.bindText(1, row.word);
+        insert.bindText(2, row.type);
+        insert.bindText(3, row.description);
+        insert.bindBlob(4, row.picture);
+        insert.step();
+        insert.reset();
     }
+    transaction.commit();
 }
 
 QList<TableCount> countRows(const SqliteDb& db)
 {
     QList<TableCount> counts;
-    for (const QString& table : Schema::dictionaryTables()) {
+    for (const QString& table : Catalogue::tables()) {
         SqliteStatement count =
             db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(table)));
         count.step();
@@ -122,10 +117,10 @@ std::filesystem::path nativePath(const QString& path)
 Result build(const Options& options)
 {
     if (options.outputPath.isEmpty())
-        throw BuildError(QStringLiteral("No output file given"));
+        throw EngineError(QStringLiteral("No output file given"));
     if (QFileInfo::exists(options.outputPath) && !options.force)
-        throw BuildError(QStringLiteral("%1 already exists; pass --force to replace it")
-                             .arg(options.outputPath));
+        throw EngineError(QStringLiteral("%1 already exists; pass --force to replace it")
+                              .arg(options.outputPath));
 
     Result result;
     // Read the dictionaries first, so that missing files fail before anything is written.
@@ -155,18 +150,20 @@ Result build(const Options& options)
                 insertRows(db, table.table, table.entries);
             result.counts = countRows(db);
         }
-        std::error_code error;
-        std::filesystem::rename(nativePath(temporaryPath), nativePath(options.outputPath), error);
-        if (error)
-            throw BuildError(QStringLiteral("Cannot rename %1 to %2: %3")
-                                 .arg(temporaryPath, options.outputPath,
-                                      QString::fromStdString(error.message())));
     } catch (const EngineError& error) {
         QFile::remove(temporaryPath);
-        throw BuildError(QStringLiteral("%1: %2").arg(temporaryPath, error.message()));
+        throw EngineError(QStringLiteral("%1: %2").arg(temporaryPath, error.message()));
     } catch (...) {
         QFile::remove(temporaryPath);
         throw;
+    }
+    std::error_code error;
+    std::filesystem::rename(nativePath(temporaryPath), nativePath(options.outputPath), error);
+    if (error) {
+        QFile::remove(temporaryPath);
+        throw EngineError(
+            QStringLiteral("Cannot rename %1 to %2: %3")
+                .arg(temporaryPath, options.outputPath, QString::fromStdString(error.message())));
     }
     return result;
 }

@@ -31,7 +31,7 @@ struct Result {
 constexpr int maxHeadwordLength = 50;
 
 // Builds the database into "<output>.tmp" and renames it to the output only when complete.
-// Throws BuildError (nothing is left behind then). Needs a QGuiApplication for the pictures.
+// Throws EngineError (nothing is left behind then). Needs a QGuiApplication for the pictures.
 Result build(const Options& options);
 
 } // namespace SampleDb

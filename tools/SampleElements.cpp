@@ -1,8 +1,8 @@
-#include "BitmapWriter.h"
-#include "GraphicHeader.h"
-#include "Pictures.h"
-#include "RtfWriter.h"
-#include "SampleTables.h"
+#include "tools/GraphicHeader.h"
+#include "tools/Pictures.h"
+#include "tools/RtfWriter.h"
+#include "tools/SampleTables.h"
+#include "view/bitmap/BitmapWriter.h"
 
 namespace {
 

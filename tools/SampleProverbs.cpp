@@ -1,5 +1,5 @@
-#include "RtfWriter.h"
-#include "SampleTables.h"
+#include "tools/RtfWriter.h"
+#include "tools/SampleTables.h"
 
 namespace {
 

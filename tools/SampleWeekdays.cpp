@@ -1,4 +1,4 @@
-#include "SampleTables.h"
+#include "tools/SampleTables.h"
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
 // kavrel-sampledb: writes the sample dictionary database.
 
-#include "BuildError.h"
-#include "SampleDbBuilder.h"
+#include "data/EngineError.h"
+#include "tools/SampleDbBuilder.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -56,7 +56,7 @@ int main(int argc, char* argv[])
             out << "Skipped " << result.skippedHeadwords << " entries with a headword over "
                 << SampleDb::maxHeadwordLength << " characters\n";
         out << "Wrote " << options.outputPath << '\n';
-    } catch (const BuildError& error) {
+    } catch (const EngineError& error) {
         err << "kavrel-sampledb: " << error.message() << '\n';
         return 1;
     }

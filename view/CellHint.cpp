@@ -1,4 +1,4 @@
-#include "CellHint.h"
+#include "view/CellHint.h"
 
 #include <QPainter>
 

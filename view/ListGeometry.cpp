@@ -1,4 +1,4 @@
-#include "ListGeometry.h"
+#include "view/ListGeometry.h"
 
 #include <QFontMetrics>
 

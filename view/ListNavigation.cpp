@@ -1,4 +1,4 @@
-#include "ListNavigation.h"
+#include "view/ListNavigation.h"
 
 namespace ListNavigation {
 

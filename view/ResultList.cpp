@@ -1,9 +1,9 @@
-#include "ResultList.h"
+#include "view/ResultList.h"
 
-#include "DbDataSource.h"
-#include "DbQuery.h"
-#include "MessageBox.h"
-#include "ResultListAccessible.h"
+#include "data/DbDataSource.h"
+#include "data/DbQuery.h"
+#include "view/ResultListAccessible.h"
+#include "widgets/MessageBox.h"
 
 #include <QAccessible>
 #include <QFocusEvent>

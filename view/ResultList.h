@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CellHint.h"
-#include "DataLink.h"
-#include "ListGeometry.h"
-#include "ListNavigation.h"
+#include "data/DataLink.h"
+#include "view/CellHint.h"
+#include "view/ListGeometry.h"
+#include "view/ListNavigation.h"
 
 #include <QAbstractScrollArea>
 #include <QPixmap>

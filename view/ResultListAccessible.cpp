@@ -1,6 +1,6 @@
-#include "ResultListAccessible.h"
+#include "view/ResultListAccessible.h"
 
-#include "ResultList.h"
+#include "view/ResultList.h"
 
 ResultListAccessible::ResultListAccessible(ResultList* list)
     : QAccessibleWidget(list, QAccessible::List)

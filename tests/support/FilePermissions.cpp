@@ -1,4 +1,4 @@
-#include "FilePermissions.h"
+#include "tests/support/FilePermissions.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>

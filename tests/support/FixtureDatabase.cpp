@@ -1,7 +1,7 @@
-#include "FixtureDatabase.h"
+#include "tests/support/FixtureDatabase.h"
 
-#include "DbConnection.h"
-#include "Schema.h"
+#include "data/DbConnection.h"
+#include "data/Schema.h"
 
 #include <QDir>
 
@@ -51,10 +51,10 @@ void FixtureDatabase::insert(const QString& table, const Entry& entry)
 
 void FixtureDatabase::insertWords(const QString& table, const QStringList& headwords)
 {
-    m_db.exec(QStringLiteral("BEGIN"));
+    SqliteTransaction transaction(m_db);
     for (const QString& word : headwords)
         insert(table, {word, QStringLiteral("{\\rtf1 %1}").arg(word)});
-    m_db.exec(QStringLiteral("COMMIT"));
+    transaction.commit();
 }
 
 std::optional<QByteArray> FixtureDatabase::picture(const QString& table,

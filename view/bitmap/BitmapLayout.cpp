@@ -1,8 +1,8 @@
-#include "BitmapLayout.h"
+#include "view/bitmap/BitmapLayout.h"
 
-#include "BitmapErrors.h"
-#include "ByteCursor.h"
-#include "LittleEndian.h"
+#include "view/bitmap/BitmapErrors.h"
+#include "view/bitmap/ByteCursor.h"
+#include "view/bitmap/LittleEndian.h"
 
 #include <QtNumeric>
 

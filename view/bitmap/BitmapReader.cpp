@@ -1,10 +1,10 @@
-#include "BitmapReader.h"
+#include "view/bitmap/BitmapReader.h"
 
-#include "BitmapErrors.h"
-#include "BitmapLayout.h"
-#include "DibDecoder.h"
-#include "PictureValue.h"
-#include "PlatformBitmapDecoder.h"
+#include "view/bitmap/BitmapErrors.h"
+#include "view/bitmap/BitmapLayout.h"
+#include "view/bitmap/DibDecoder.h"
+#include "view/bitmap/PictureValue.h"
+#include "view/bitmap/PlatformBitmapDecoder.h"
 
 namespace BitmapReader {
 

@@ -1,4 +1,4 @@
-#include "BitmapWriter.h"
+#include "view/bitmap/BitmapWriter.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "ColourChannel.h"
+#include "view/bitmap/ColourChannel.h"
 
 #include <bit>
 

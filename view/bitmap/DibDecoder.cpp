@@ -1,7 +1,7 @@
-#include "DibDecoder.h"
+#include "view/bitmap/DibDecoder.h"
 
-#include "ColourChannel.h"
-#include "LittleEndian.h"
+#include "view/bitmap/ColourChannel.h"
+#include "view/bitmap/LittleEndian.h"
 
 #include <QList>
 #include <QtNumeric>

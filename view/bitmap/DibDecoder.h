@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BitmapLayout.h"
+#include "view/bitmap/BitmapLayout.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
-#include "PictureValue.h"
+#include "view/bitmap/PictureValue.h"
 
-#include "LittleEndian.h"
+#include "view/bitmap/LittleEndian.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "PlatformBitmapDecoder.h"
+#include "view/bitmap/PlatformBitmapDecoder.h"
 
-#include "BitmapErrors.h"
+#include "view/bitmap/BitmapErrors.h"
 
 #include <QBuffer>
 #include <QImageReader>

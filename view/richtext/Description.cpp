@@ -1,7 +1,7 @@
-#include "Description.h"
+#include "view/richtext/Description.h"
 
-#include "DocumentLinks.h"
-#include "RtfDocumentBuilder.h"
+#include "view/richtext/DocumentLinks.h"
+#include "view/richtext/RtfDocumentBuilder.h"
 
 #include <QFont>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DescriptionValue.h"
+#include "view/richtext/DescriptionValue.h"
 
 class QFont;
 class QTextDocument;

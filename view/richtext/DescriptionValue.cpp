@@ -1,7 +1,7 @@
-#include "DescriptionValue.h"
+#include "view/richtext/DescriptionValue.h"
 
-#include "RtfCodePages.h"
-#include "RtfPlainText.h"
+#include "view/richtext/RtfCodePages.h"
+#include "view/richtext/RtfPlainText.h"
 
 #include <QStringDecoder>
 #include <QVariant>

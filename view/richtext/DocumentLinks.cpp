@@ -1,6 +1,6 @@
-#include "DocumentLinks.h"
+#include "view/richtext/DocumentLinks.h"
 
-#include "LinkDetection.h"
+#include "view/richtext/LinkDetection.h"
 
 #include <QColor>
 #include <QTextBlock>

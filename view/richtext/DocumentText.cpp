@@ -1,7 +1,7 @@
-#include "DocumentText.h"
+#include "view/richtext/DocumentText.h"
 
-#include "FrameWalk.h"
-#include "RtfDocumentBuilder.h"
+#include "view/richtext/FrameWalk.h"
+#include "view/richtext/RtfDocumentBuilder.h"
 
 #include <QTextDocument>
 #include <QTextFrame>

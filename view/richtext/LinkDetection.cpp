@@ -1,4 +1,4 @@
-#include "LinkDetection.h"
+#include "view/richtext/LinkDetection.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "RichTextMimeData.h"
+#include "view/richtext/RichTextMimeData.h"
 
-#include "RtfDocumentWriter.h"
+#include "view/richtext/RtfDocumentWriter.h"
 
 #include <QMimeData>
 #include <QTextCursor>

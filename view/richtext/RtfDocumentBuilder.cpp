@@ -1,8 +1,8 @@
-#include "RtfDocumentBuilder.h"
+#include "view/richtext/RtfDocumentBuilder.h"
 
-#include "DocumentLinks.h"
-#include "RtfFieldInstruction.h"
-#include "RtfPictures.h"
+#include "view/richtext/DocumentLinks.h"
+#include "view/richtext/RtfFieldInstruction.h"
+#include "view/richtext/RtfPictures.h"
 
 #include <QColor>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RtfReader.h"
+#include "view/richtext/RtfReader.h"
 
 #include <QTextFormat>
 

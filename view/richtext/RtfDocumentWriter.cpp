@@ -1,11 +1,10 @@
-#include "RtfDocumentWriter.h"
+#include "view/richtext/RtfDocumentWriter.h"
 
-#include "FrameWalk.h"
-#include "RtfCodePages.h"
-#include "RtfDocumentBuilder.h"
+#include "view/richtext/FrameWalk.h"
+#include "view/richtext/RtfDocumentBuilder.h"
+#include "view/richtext/RtfEscape.h"
 
 #include <QBuffer>
-#include <QHash>
 #include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -47,21 +46,6 @@ int halfPointsForPixels(int pixels)
     return best != 0 ? best : std::max(1, qRound(pixels * 1.5));
 }
 
-const QHash<char16_t, unsigned char>& turkishBytes()
-{
-    static const QHash<char16_t, unsigned char> bytes = [] {
-        QHash<char16_t, unsigned char> map;
-        const ByteDecoder decoder(1254);
-        for (int byte = 0x80; byte < 0x100; ++byte) {
-            const char16_t c = decoder.character(static_cast<unsigned char>(byte));
-            if (c != 0xFFFD && c >= 0xA0)
-                map.insert(c, static_cast<unsigned char>(byte));
-        }
-        return map;
-    }();
-    return bytes;
-}
-
 class Writer {
 public:
     explicit Writer(const QTextDocument& document)
@@ -82,7 +66,7 @@ public:
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1254\\deff0\\deflang1055{\\fonttbl";
         for (qsizetype i = 0; i < m_fonts.size(); ++i) {
             out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset162 ";
-            escape(QString(m_fonts[i]).remove(u';'), out); // a semicolon ends the name
+            appendRtfEscaped(QString(m_fonts[i]).remove(u';'), out); // a semicolon ends the name
             out += ";}";
         }
         out += "}\r\n{\\colortbl ;";
@@ -102,32 +86,6 @@ public:
     }
 
 private:
-    static void escape(QStringView text, QByteArray& out)
-    {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i].unicode();
-            if (c == u'\\' || c == u'{' || c == u'}') {
-                out += '\\';
-                out += static_cast<char>(c);
-            } else if (c == u'\t') {
-                out += "\\tab ";
-            } else if (c == QChar::LineSeparator) {
-                out += "\\line ";
-            } else if (c == QChar::Nbsp) {
-                out += "\\~";
-            } else if (c < 0x20 || c == QChar::ObjectReplacementCharacter) {
-                continue;
-            } else if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else if (const auto found = turkishBytes().constFind(c);
-                       found != turkishBytes().constEnd()) {
-                out += "\\'" + QByteArray::number(found.value(), 16).rightJustified(2, '0');
-            } else {
-                out += "\\u" + QByteArray::number(static_cast<qint16>(c)) + '?';
-            }
-        }
-    }
-
     int fontIndex(const QString& family)
     {
         qsizetype index = m_fonts.indexOf(family);
@@ -289,7 +247,7 @@ private:
             argument += c;
         }
         QByteArray out = "HYPERLINK \"";
-        escape(argument, out);
+        appendRtfEscaped(argument, out);
         return out + '"';
     }
 
@@ -317,7 +275,7 @@ private:
                 continue;
             }
             out += '{' + characterWords(format) + ' ';
-            escape(fragment.text(), out);
+            appendRtfEscaped(fragment.text(), out);
             out += '}';
         }
         if (!link.isEmpty())

@@ -1,4 +1,4 @@
-#include "RtfFieldInstruction.h"
+#include "view/richtext/RtfFieldInstruction.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "RtfKeywords.h"
+#include "view/richtext/RtfKeywords.h"
 
 #include <array>
 #include <cstdint>

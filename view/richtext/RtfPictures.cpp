@@ -1,6 +1,6 @@
-#include "RtfPictures.h"
+#include "view/richtext/RtfPictures.h"
 
-#include "RtfReader.h"
+#include "view/richtext/RtfReader.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "RtfPlainText.h"
+#include "view/richtext/RtfPlainText.h"
 
 namespace RichText {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "RtfCodePages.h"
-#include "RtfKeywords.h"
-#include "RtfState.h"
-#include "RtfTokenizer.h"
+#include "view/richtext/RtfCodePages.h"
+#include "view/richtext/RtfKeywords.h"
+#include "view/richtext/RtfState.h"
+#include "view/richtext/RtfTokenizer.h"
 
 #include <QString>
 

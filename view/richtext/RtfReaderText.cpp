@@ -1,4 +1,4 @@
-#include "RtfReader.h"
+#include "view/richtext/RtfReader.h"
 
 // Bytes, escapes and \u characters decoded into the current destination.
 

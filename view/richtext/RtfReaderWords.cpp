@@ -1,4 +1,4 @@
-#include "RtfReader.h"
+#include "view/richtext/RtfReader.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "TransferBuffer.h"
+#include "view/richtext/TransferBuffer.h"
 
 #include <cstdlib>
 #include <cstring>

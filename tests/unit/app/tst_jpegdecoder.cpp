@@ -1,4 +1,4 @@
-#include "JpegDecoder.h"
+#include "app/JpegDecoder.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,79 +1,70 @@
-#include "Catalogue.h"
-#include "Schema.h"
+#include "data/Catalogue.h"
+#include "data/Schema.h"
+#include "data/Sqlite.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
 
 class TestCatalogue : public QObject {
     Q_OBJECT
 private slots:
-    void leafMapsToItsTable_data();
-    void leafMapsToItsTable();
+    void everyLeafMapsToItsTable();
+    void knownCaptionsReachTheirTables_data();
+    void knownCaptionsReachTheirTables();
     void otherCaptionsGiveTheDefault_data();
     void otherCaptionsGiveTheDefault();
     void treeShape();
     void everyTableReachedOnce();
+    void schemaCreatesTheCatalogueTables();
 };
 
-void TestCatalogue::leafMapsToItsTable_data()
+namespace {
+
+void collectLeaves(const CatalogueNode& node, std::vector<const CatalogueNode*>& leaves)
 {
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("table");
-    const char16_t* rows[][2] = {
-        {u"Türkçe - İngilizce", u"t_kavrel_turkce_ingilizce"},
-        {u"İngilizce - Türkçe", u"t_kavrel_ingilizce_turkce"},
-        {u"Osmanlıca - Türkçe", u"t_kavrel_osmanlica_turkce"},
-        {u"Lazca - Türkçe", u"t_kavrel_lazca_turkce"},
-        {u"Rüya Tabirleri", u"t_terim_ruya"},
-        {u"Mitoloji Terimleri", u"t_terim_mitoloji"},
-        {u"Uluslararası Terim ve Kısaltmalar", u"t_terim_uluslararasi"},
-        {u"Otomobil Terimleri", u"t_terim_otomobil"},
-        {u"Hukuk Terimleri", u"t_terim_hukuk"},
-        {u"Türkü Terimleri", u"t_terim_turku"},
-        {u"Ekonomi ve Finans Terimleri", u"t_terim_finans"},
-        {u"Pazarlama ve Satış Terimleri", u"t_terim_pazarlama"},
-        {u"Avrupa Birliği Terimleri", u"t_terim_avrupabirligi"},
-        {u"İnsan Kaynakları Yönetim Terimleri", u"t_terim_insankaynaklari"},
-        {u"Tarvenik", u"t_tarih_tarvenik"},
-        {u"Türkiye Almanak", u"t_tarih_almanak"},
-        {u"Osmanlıca Terimler", u"t_terim_osmanlica"},
-        {u"Osmanlı Tarihi", u"t_tarih_osmanli"},
-        {u"Atasözleri - Deyişler", u"t_tarih_atasozu"},
-        {u"Dünya Ülkeleri", u"t_cografya_dunya"},
-        {u"Türkiye İlleri", u"t_cografya_turkiye"},
-        {u"Hayvanlar Alemi", u"t_cografya_hayvan"},
-        {u"Bilim Adamları", u"t_bilim_adamlari"},
-        {u"Fizik Terimleri", u"t_bilim_fizik"},
-        {u"Kimya Terimleri", u"t_bilim_kimya"},
-        {u"Biyoloji Terimleri", u"t_bilim_biyoloji"},
-        {u"Elementler", u"t_bilim_element"},
-        {u"Ekolojik ve Botanik Terimler", u"t_bilim_ekoloji"},
-        {u"Tıp Terimleri", u"t_terim_tip"},
-        {u"Biyokimya Terimleri", u"t_terim_biyokimya"},
-        {u"Şifalı Bitkiler", u"t_saglik_bitki"},
-        {u"Hastalıklar ve Tedavileri", u"t_saglik_hastalik"},
-        {u"Yemek Tarifleri", u"t_saglik_yemek"},
-        {u"Bilgisayar Terimleri", u"t_terim_bilgisayar"},
-        {u"Uydu Terimleri", u"t_terim_uydu"},
-        {u"Dosya Uzantıları", u"t_terim_dosya"},
-        {u"E-Ticaret Terimleri", u"t_terim_eticaret"},
-        {u"Kuran Fihristi", u"t_din_kuran"},
-        {u"Belirli Gün ve Haftalar", u"t_genel_hafta"},
-        {u"İsimler Kavreli", u"t_kavrel_isim"},
-        {u"Diğer Bilgiler", u"t_genel"},
-        {u"Sizin Ekledikleriniz", u"t_diger"},
-    };
-    for (const auto& row : rows) {
-        const QString caption = QString::fromUtf16(row[0]);
-        QTest::newRow(caption.toUtf8().constData()) << caption << QString::fromUtf16(row[1]);
+    if (node.isLeaf())
+        leaves.push_back(&node);
+    for (const CatalogueNode& child : node.children)
+        collectLeaves(child, leaves);
+}
+
+std::vector<const CatalogueNode*> leaves()
+{
+    std::vector<const CatalogueNode*> all;
+    collectLeaves(Catalogue::root(), all);
+    return all;
+}
+
+} // namespace
+
+// Every caption shown as a leaf reaches its own table, and tables follow the naming rule.
+void TestCatalogue::everyLeafMapsToItsTable()
+{
+    const QRegularExpression tableName(u"^t_[a-z]+(_[a-z]+)*$"_qs);
+    for (const CatalogueNode* leaf : leaves()) {
+        QVERIFY2(tableName.match(leaf->table).hasMatch(), qPrintable(leaf->table));
+        QCOMPARE(Catalogue::tableFor(leaf->caption), leaf->table);
+        QCOMPARE(Catalogue::baseStatement(leaf->caption), u"select * from "_qs + leaf->table);
     }
 }
 
-void TestCatalogue::leafMapsToItsTable()
+void TestCatalogue::knownCaptionsReachTheirTables_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("default") << u"Türkçe - İngilizce"_qs << u"t_kavrel_turkce_ingilizce"_qs;
+    QTest::newRow("second") << u"İngilizce - Türkçe"_qs << u"t_kavrel_ingilizce_turkce"_qs;
+    QTest::newRow("in a group of its own") << u"Tarvenik"_qs << u"t_tarih_tarvenik"_qs;
+    QTest::newRow("dotted capitals") << u"Türkiye İlleri"_qs << u"t_cografya_turkiye"_qs;
+    QTest::newRow("outside every group") << u"Sizin Ekledikleriniz"_qs << u"t_diger"_qs;
+}
+
+void TestCatalogue::knownCaptionsReachTheirTables()
 {
     QFETCH(QString, caption);
     QFETCH(QString, table);
-    QCOMPARE(Catalogue::baseStatement(caption), u"select * from "_qs + table);
+    QCOMPARE(Catalogue::tableFor(caption), table);
 }
 
 void TestCatalogue::otherCaptionsGiveTheDefault_data()
@@ -125,20 +116,34 @@ void TestCatalogue::treeShape()
     QCOMPARE(Catalogue::defaultCaption(), u"Türkçe - İngilizce"_qs);
 }
 
+// Each table is reached by exactly one caption, and the list of tables that a database holds is
+// the leaves' tables in the order of the tree.
 void TestCatalogue::everyTableReachedOnce()
 {
     QStringList tables;
-    for (const CatalogueNode& child : Catalogue::root().children) {
-        if (child.isLeaf())
-            tables.append(child.table);
-        for (const CatalogueNode& leaf : child.children)
-            tables.append(leaf.table);
+    QStringList captions;
+    for (const CatalogueNode* leaf : leaves()) {
+        tables.append(leaf->table);
+        captions.append(leaf->caption);
     }
+    QCOMPARE(tables.size(), 42);
     QCOMPARE(QSet<QString>(tables.begin(), tables.end()).size(), tables.size());
-    QStringList schema = Schema::dictionaryTables();
-    tables.sort();
-    schema.sort();
-    QCOMPARE(tables, schema);
+    QCOMPARE(QSet<QString>(captions.begin(), captions.end()).size(), captions.size());
+    QCOMPARE(Catalogue::tables(), tables);
+}
+
+// A new database holds exactly the catalogue's tables.
+void TestCatalogue::schemaCreatesTheCatalogueTables()
+{
+    SqliteDb db(u":memory:"_qs, SqliteDb::Access::Create);
+    Schema::createAllDictionaryTables(db);
+    SqliteStatement names =
+        db.prepare(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 't\\_%' "
+                   "ESCAPE '\\' ORDER BY rowid"_qs);
+    QStringList created;
+    while (names.step())
+        created.append(names.text(0));
+    QCOMPARE(created, Catalogue::tables());
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

@@ -1,5 +1,5 @@
-#include "DescriptionMatcher.h"
-#include "TurkishFolding.h"
+#include "data/DescriptionMatcher.h"
+#include "data/TurkishFolding.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

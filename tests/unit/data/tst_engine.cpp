@@ -1,10 +1,10 @@
-#include "DbConnection.h"
-#include "DbDataSource.h"
-#include "DbQuery.h"
-#include "EngineError.h"
-#include "FilePermissions.h"
-#include "FixtureDatabase.h"
-#include "RecordingLink.h"
+#include "data/DbConnection.h"
+#include "data/DbDataSource.h"
+#include "data/DbQuery.h"
+#include "data/EngineError.h"
+#include "tests/support/FilePermissions.h"
+#include "tests/support/FixtureDatabase.h"
+#include "tests/unit/data/RecordingLink.h"
 
 #include <QtTest>
 

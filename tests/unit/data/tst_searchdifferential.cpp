@@ -1,7 +1,7 @@
-#include "DbConnection.h"
-#include "DbQuery.h"
-#include "FixtureDatabase.h"
-#include "WordSearch.h"
+#include "data/DbConnection.h"
+#include "data/DbQuery.h"
+#include "search/WordSearch.h"
+#include "tests/support/FixtureDatabase.h"
 
 #include <QCollator>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
-#include "ConnectionString.h"
-#include "EngineError.h"
-#include "SelectStatement.h"
+#include "data/ConnectionString.h"
+#include "data/EngineError.h"
+#include "data/SelectStatement.h"
 
 #include <QtTest>
 

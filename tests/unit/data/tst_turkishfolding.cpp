@@ -1,4 +1,4 @@
-#include "TurkishFolding.h"
+#include "data/TurkishFolding.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "Catalogue.h"
-#include "WordSearch.h"
-#include "XLib.h"
+#include "data/Catalogue.h"
+#include "search/WordSearch.h"
+#include "search/XLib.h"
 
 #include <QtTest>
 

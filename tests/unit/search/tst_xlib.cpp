@@ -1,5 +1,5 @@
-#include "Shell.h"
-#include "XLib.h"
+#include "search/Shell.h"
+#include "search/XLib.h"
 
 #include <QCoreApplication>
 #include <QDir>

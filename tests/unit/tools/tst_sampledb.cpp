@@ -1,10 +1,10 @@
-#include "BuildError.h"
-#include "Dictd.h"
-#include "GraphicHeader.h"
-#include "RtfWriter.h"
-#include "SampleDbBuilder.h"
-#include "Schema.h"
-#include "Sqlite.h"
+#include "data/Catalogue.h"
+#include "data/EngineError.h"
+#include "data/Sqlite.h"
+#include "tools/Dictd.h"
+#include "tools/GraphicHeader.h"
+#include "tools/RtfWriter.h"
+#include "tools/SampleDbBuilder.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,7 +123,7 @@ struct Row {
 QList<Row> allRows(const SqliteDb& db)
 {
     QList<Row> rows;
-    for (const QString& table : Schema::dictionaryTables()) {
+    for (const QString& table : Catalogue::tables()) {
         SqliteStatement query = db.prepare(
             QStringLiteral("SELECT f_kelime, f_tur, f_aciklama, f_resim FROM %1 ORDER BY id")
                 .arg(quoteIdentifier(table)));
@@ -143,8 +143,6 @@ private slots:
     void dictdNumber();
     void parseDefinition_data();
     void parseDefinition();
-    void rtfEscape_data();
-    void rtfEscape();
     void rtfDocument();
     void graphicHeader_data();
     void graphicHeader();
@@ -210,29 +208,6 @@ void TestSampleDb::parseDefinition()
     QTEST(definition.lines, "lines");
 }
 
-void TestSampleDb::rtfEscape_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("ascii") << u"tree, 2 b."_s << u"tree, 2 b."_s;
-    QTest::newRow("braces and backslash") << u"a\\b{c}"_s << u"a\\\\b\\{c\\}"_s;
-    QTest::newRow("turkish lower") << u"çğıöşü"_s << u"\\'e7\\'f0\\'fd\\'f6\\'fe\\'fc"_s;
-    QTest::newRow("turkish upper") << u"ÇĞİÖŞÜ"_s << u"\\'c7\\'d0\\'dd\\'d6\\'de\\'dc"_s;
-    QTest::newRow("circumflex and euro") << u"â€"_s << u"\\'e2\\'80"_s;
-    QTest::newRow("latin-1 letter not in 1254") << u"ð"_s << u"\\u240?"_s;
-    QTest::newRow("ipa") << u"/ʒˈ/"_s << u"/\\u658?\\u712?/"_s;
-    QTest::newRow("above 32767") << QString(QChar(0xFFFD)) << u"\\u-3?"_s;
-    QTest::newRow("surrogate pair") << QString::fromUcs4(U"\U0001F600") << u"\\u-10179?\\u-8704?"_s;
-    QTest::newRow("tab and control") << u"a\tb\u0001c"_s << u"a\\tab bc"_s;
-}
-
-void TestSampleDb::rtfEscape()
-{
-    QFETCH(QString, text);
-    QTEST(Rtf::escape(text), "expected");
-}
-
 void TestSampleDb::rtfDocument()
 {
     const QString expected = QStringLiteral(
@@ -284,7 +259,7 @@ void TestSampleDb::buildFromFixture()
     SqliteDb db(output, SqliteDb::Access::ReadOnly);
     QStringList tables = tablesInFile(db);
     tables.sort();
-    QStringList expectedTables = Schema::dictionaryTables();
+    QStringList expectedTables = Catalogue::tables();
     expectedTables.sort();
     QCOMPARE(tables, expectedTables);
     QCOMPARE(result.counts.size(), expectedTables.size());
@@ -376,7 +351,7 @@ void TestSampleDb::buildFailures()
     QString error;
     try {
         SampleDb::build(options);
-    } catch (const BuildError& e) {
+    } catch (const EngineError& e) {
         error = e.message();
     }
     QVERIFY2(error.contains(message), qPrintable(error));

@@ -1,11 +1,11 @@
-#include "BevelPanel.h"
-#include "ClickableImage.h"
-#include "DictionaryChooser.h"
-#include "FixtureDatabase.h"
-#include "KavrelApplication.h"
-#include "ResultList.h"
-#include "StatusBar.h"
-#include "TfrmMain.h"
+#include "app/BevelPanel.h"
+#include "app/ClickableImage.h"
+#include "app/KavrelApplication.h"
+#include "app/StatusBar.h"
+#include "app/TfrmMain.h"
+#include "data/chooser/DictionaryChooser.h"
+#include "tests/support/FixtureDatabase.h"
+#include "view/ResultList.h"
 
 #include <QCheckBox>
 #include <QComboBox>

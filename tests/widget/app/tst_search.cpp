@@ -1,13 +1,13 @@
-#include "BevelPanel.h"
-#include "ClickableImage.h"
-#include "DictionaryChooser.h"
-#include "FixtureDatabase.h"
-#include "KavrelApplication.h"
-#include "MessageBox.h"
-#include "ResultList.h"
-#include "Shell.h"
-#include "StatusBar.h"
-#include "TfrmMain.h"
+#include "app/BevelPanel.h"
+#include "app/ClickableImage.h"
+#include "app/KavrelApplication.h"
+#include "app/StatusBar.h"
+#include "app/TfrmMain.h"
+#include "data/chooser/DictionaryChooser.h"
+#include "search/Shell.h"
+#include "tests/support/FixtureDatabase.h"
+#include "view/ResultList.h"
+#include "widgets/MessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

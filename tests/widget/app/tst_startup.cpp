@@ -1,11 +1,11 @@
-#include "DictionaryChooser.h"
-#include "ErrorReport.h"
-#include "FixtureDatabase.h"
-#include "KavrelApplication.h"
-#include "MessageBox.h"
-#include "ProcessExit.h"
-#include "TfrmMain.h"
-#include "XLib.h"
+#include "app/ErrorReport.h"
+#include "app/KavrelApplication.h"
+#include "app/ProcessExit.h"
+#include "app/TfrmMain.h"
+#include "data/chooser/DictionaryChooser.h"
+#include "search/XLib.h"
+#include "tests/support/FixtureDatabase.h"
+#include "widgets/MessageBox.h"
 
 #include <QAccessible>
 #include <QComboBox>

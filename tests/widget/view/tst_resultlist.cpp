@@ -1,10 +1,10 @@
-#include "DbConnection.h"
-#include "DbDataSource.h"
-#include "DbQuery.h"
-#include "FixtureDatabase.h"
-#include "KavrelApplication.h"
-#include "MessageBox.h"
-#include "ResultList.h"
+#include "app/KavrelApplication.h"
+#include "data/DbConnection.h"
+#include "data/DbDataSource.h"
+#include "data/DbQuery.h"
+#include "tests/support/FixtureDatabase.h"
+#include "view/ResultList.h"
+#include "widgets/MessageBox.h"
 
 #include <QAccessible>
 #include <QLineEdit>

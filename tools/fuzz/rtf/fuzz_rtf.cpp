@@ -2,11 +2,11 @@
 // text), the writer and reader again, and the description loader. Besides crashes and
 // sanitizer reports it stops on any disagreement between the two readings of the same bytes.
 
-#include "Description.h"
-#include "DocumentText.h"
-#include "RtfDocumentBuilder.h"
-#include "RtfDocumentWriter.h"
-#include "RtfPlainText.h"
+#include "view/richtext/Description.h"
+#include "view/richtext/DocumentText.h"
+#include "view/richtext/RtfDocumentBuilder.h"
+#include "view/richtext/RtfDocumentWriter.h"
+#include "view/richtext/RtfPlainText.h"
 
 #include <QByteArray>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "BitmapFixtures.h"
+#include "tests/unit/view/bitmap/BitmapFixtures.h"
 
 #include <QtEndian>
 

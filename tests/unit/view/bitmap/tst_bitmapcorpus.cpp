@@ -1,4 +1,4 @@
-#include "BitmapReader.h"
+#include "view/bitmap/BitmapReader.h"
 
 #include <QColor>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "BitmapFixtures.h"
-#include "BitmapReader.h"
+#include "tests/unit/view/bitmap/BitmapFixtures.h"
+#include "view/bitmap/BitmapReader.h"
 
 #include <QBuffer>
 #include <QImageReader>

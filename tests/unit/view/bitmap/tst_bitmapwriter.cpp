@@ -1,6 +1,6 @@
-#include "BitmapFixtures.h"
-#include "BitmapReader.h"
-#include "BitmapWriter.h"
+#include "tests/unit/view/bitmap/BitmapFixtures.h"
+#include "view/bitmap/BitmapReader.h"
+#include "view/bitmap/BitmapWriter.h"
 
 #include <QBuffer>
 #include <QImageReader>

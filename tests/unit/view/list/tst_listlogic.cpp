@@ -1,6 +1,6 @@
-#include "CellHint.h"
-#include "ListGeometry.h"
-#include "ListNavigation.h"
+#include "view/CellHint.h"
+#include "view/ListGeometry.h"
+#include "view/ListNavigation.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "RtfFixtures.h"
+#include "tests/unit/view/richtext/RtfFixtures.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "Description.h"
-#include "DocumentText.h"
+#include "view/richtext/Description.h"
+#include "view/richtext/DocumentText.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "DocumentLinks.h"
-#include "LinkDetection.h"
+#include "view/richtext/DocumentLinks.h"
+#include "view/richtext/LinkDetection.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

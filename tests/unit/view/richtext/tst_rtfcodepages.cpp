@@ -1,4 +1,4 @@
-#include "RtfCodePages.h"
+#include "view/richtext/RtfCodePages.h"
 
 #include <QtTest>
 

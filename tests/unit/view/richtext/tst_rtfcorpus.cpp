@@ -1,7 +1,7 @@
-#include "Description.h"
-#include "DocumentText.h"
-#include "RtfDocumentBuilder.h"
-#include "RtfDocumentWriter.h"
+#include "view/richtext/Description.h"
+#include "view/richtext/DocumentText.h"
+#include "view/richtext/RtfDocumentBuilder.h"
+#include "view/richtext/RtfDocumentWriter.h"
 
 #include <QDir>
 #include <QDirIterator>

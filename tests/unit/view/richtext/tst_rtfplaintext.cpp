@@ -1,7 +1,7 @@
-#include "DocumentText.h"
-#include "RtfDocumentBuilder.h"
-#include "RtfFixtures.h"
-#include "RtfPlainText.h"
+#include "tests/unit/view/richtext/RtfFixtures.h"
+#include "view/richtext/DocumentText.h"
+#include "view/richtext/RtfDocumentBuilder.h"
+#include "view/richtext/RtfPlainText.h"
 
 #include <QRandomGenerator>
 #include <QTextDocument>

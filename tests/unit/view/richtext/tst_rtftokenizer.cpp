@@ -1,4 +1,4 @@
-#include "RtfTokenizer.h"
+#include "view/richtext/RtfTokenizer.h"
 
 #include <QtTest>
 

@@ -1,8 +1,9 @@
-#include "DocumentText.h"
-#include "RichTextMimeData.h"
-#include "RtfDocumentBuilder.h"
-#include "RtfDocumentWriter.h"
-#include "RtfFixtures.h"
+#include "tests/unit/view/richtext/RtfFixtures.h"
+#include "view/richtext/DocumentText.h"
+#include "view/richtext/RichTextMimeData.h"
+#include "view/richtext/RtfDocumentBuilder.h"
+#include "view/richtext/RtfDocumentWriter.h"
+#include "view/richtext/RtfEscape.h"
 
 #include <QMimeData>
 #include <QTextBlock>
@@ -98,6 +99,8 @@ class TestRtfWriter : public QObject {
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void escapedText_data();
+    void escapedText();
     void charactersAsHexOrUnicode();
     void headerIsTurkish();
     void lastEmptyParagraphSurvives();
@@ -111,6 +114,36 @@ void TestRtfWriter::roundTrip_data()
     QTest::addColumn<QByteArray>("rtf");
     for (const RtfFixtures::Fixture& fixture : RtfFixtures::all())
         QTest::newRow(fixture.name) << fixture.rtf;
+}
+
+void TestRtfWriter::escapedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("ascii") << u"tree, 2 b."_qs << u"tree, 2 b."_qs;
+    QTest::newRow("braces and backslash") << u"a\\b{c}"_qs << u"a\\\\b\\{c\\}"_qs;
+    QTest::newRow("turkish lower") << u"çğıöşü"_qs << u"\\'e7\\'f0\\'fd\\'f6\\'fe\\'fc"_qs;
+    QTest::newRow("turkish upper") << u"ÇĞİÖŞÜ"_qs << u"\\'c7\\'d0\\'dd\\'d6\\'de\\'dc"_qs;
+    QTest::newRow("circumflex and euro") << u"â€"_qs << u"\\'e2\\'80"_qs;
+    QTest::newRow("latin-1 letter not in 1254") << u"ð"_qs << u"\\u240?"_qs;
+    QTest::newRow("ipa") << u"/ʒˈ/"_qs << u"/\\u658?\\u712?/"_qs;
+    QTest::newRow("above 32767") << QString(QChar(0xFFFD)) << u"\\u-3?"_qs;
+    QTest::newRow("surrogate pair")
+        << QString::fromUcs4(U"\U0001F600") << u"\\u-10179?\\u-8704?"_qs;
+    QTest::newRow("tab and control") << u"a\tb\u0001c\u007fd"_qs << u"a\\tab bcd"_qs;
+    QTest::newRow("line separator and no-break space")
+        << u"a\u2028b\u00a0c"_qs << u"a\\line b\\~c"_qs;
+    QTest::newRow("object replacement dropped") << u"a\ufffcb"_qs << u"ab"_qs;
+}
+
+void TestRtfWriter::escapedText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QByteArray out = "x";
+    RichText::appendRtfEscaped(text, out);
+    QCOMPARE(QString::fromLatin1(out), u'x' + expected);
 }
 
 // Read, write, read: the same text and the same formats.

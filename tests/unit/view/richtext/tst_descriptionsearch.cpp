@@ -1,8 +1,8 @@
-#include "DbConnection.h"
-#include "DbQuery.h"
-#include "DescriptionSearch.h"
-#include "FixtureDatabase.h"
-#include "WordSearch.h"
+#include "data/DbConnection.h"
+#include "data/DbQuery.h"
+#include "search/WordSearch.h"
+#include "tests/support/FixtureDatabase.h"
+#include "view/richtext/DescriptionSearch.h"
 
 #include <QtTest>
 

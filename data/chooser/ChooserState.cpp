@@ -1,7 +1,9 @@
-#include "ChooserState.h"
+#include "data/chooser/ChooserState.h"
 
-#include "ChooserCompletion.h"
-#include "ChooserGeometry.h"
+#include "data/chooser/ChooserCompletion.h"
+#include "data/chooser/ChooserGeometry.h"
+
+#include "data/AsciiCase.h"
 
 using ChooserKeys::Command;
 
@@ -43,9 +45,9 @@ int ChooserState::alignedHighlight() const
         return m_highlighted;
     if (!m_tree.knowsCaption(m_caption))
         return -1;
-    const QString wanted = ChooserCompletion::asciiUpper(m_caption);
+    const QString wanted = AsciiCase::upper(m_caption);
     for (int i = 0; i < m_tree.count(); ++i) {
-        if (ChooserCompletion::asciiUpper(m_tree.node(i).caption) == wanted)
+        if (AsciiCase::upper(m_tree.node(i).caption) == wanted)
             return i;
     }
     return -1;

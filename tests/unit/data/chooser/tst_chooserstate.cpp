@@ -1,7 +1,7 @@
-#include "Catalogue.h"
-#include "ChooserCompletion.h"
-#include "ChooserKeys.h"
-#include "ChooserState.h"
+#include "data/Catalogue.h"
+#include "data/chooser/ChooserCompletion.h"
+#include "data/chooser/ChooserKeys.h"
+#include "data/chooser/ChooserState.h"
 
 #include <QSignalSpy>
 #include <QtTest>

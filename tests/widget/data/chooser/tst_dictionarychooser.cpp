@@ -1,8 +1,8 @@
-#include "ChooserPopup.h"
-#include "ChooserState.h"
-#include "ChooserTreeLayout.h"
-#include "DictionaryChooser.h"
-#include "ImageList.h"
+#include "data/chooser/ChooserPopup.h"
+#include "data/chooser/ChooserState.h"
+#include "data/chooser/ChooserTreeLayout.h"
+#include "data/chooser/DictionaryChooser.h"
+#include "widgets/ImageList.h"
 
 #include <QAccessible>
 #include <QAccessibleTextInterface>

@@ -1,11 +1,11 @@
-#include "ChooserPopup.h"
+#include "data/chooser/ChooserPopup.h"
 
-#include "ChooserGeometry.h"
-#include "ChooserState.h"
-#include "ChooserTreeAccessible.h"
-#include "ChooserTreeLayout.h"
-#include "DottedLine.h"
-#include "ImageList.h"
+#include "data/chooser/ChooserGeometry.h"
+#include "data/chooser/ChooserState.h"
+#include "data/chooser/ChooserTreeAccessible.h"
+#include "data/chooser/ChooserTreeLayout.h"
+#include "widgets/DottedLine.h"
+#include "widgets/ImageList.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "ChooserGeometry.h"
-#include "ChooserHintTracker.h"
-#include "ChooserTreeLayout.h"
+#include "data/chooser/ChooserGeometry.h"
+#include "data/chooser/ChooserHintTracker.h"
+#include "data/chooser/ChooserTreeLayout.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "ChooserTreeLayout.h"
+#include "data/chooser/ChooserTreeLayout.h"
 
 #include <algorithm>
 

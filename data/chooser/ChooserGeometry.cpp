@@ -1,4 +1,4 @@
-#include "ChooserGeometry.h"
+#include "data/chooser/ChooserGeometry.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChooserKeys.h"
-#include "ChooserTree.h"
+#include "data/chooser/ChooserKeys.h"
+#include "data/chooser/ChooserTree.h"
 
 #include <QObject>
 #include <QPoint>

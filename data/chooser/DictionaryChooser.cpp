@@ -1,12 +1,12 @@
-#include "DictionaryChooser.h"
+#include "data/chooser/DictionaryChooser.h"
 
-#include "Catalogue.h"
-#include "ChooserGeometry.h"
-#include "ChooserPopup.h"
-#include "ChooserState.h"
-#include "DictionaryChooserAccessible.h"
-#include "DottedLine.h"
-#include "ImageList.h"
+#include "data/Catalogue.h"
+#include "data/chooser/ChooserGeometry.h"
+#include "data/chooser/ChooserPopup.h"
+#include "data/chooser/ChooserState.h"
+#include "data/chooser/DictionaryChooserAccessible.h"
+#include "widgets/DottedLine.h"
+#include "widgets/ImageList.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "ChooserTreeAccessible.h"
+#include "data/chooser/ChooserTreeAccessible.h"
 
-#include "ChooserPopup.h"
-#include "ChooserState.h"
+#include "data/chooser/ChooserPopup.h"
+#include "data/chooser/ChooserState.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ImageList.h"
+#include "widgets/ImageList.h"
 
 void ImageList::loadStrip(const QPixmap& strip)
 {

@@ -1,6 +1,6 @@
-#include "DescriptionSearch.h"
+#include "view/richtext/DescriptionSearch.h"
 
-#include "RtfPlainText.h"
+#include "view/richtext/RtfPlainText.h"
 
 #include <QUtf8StringView>
 

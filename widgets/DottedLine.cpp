@@ -1,4 +1,4 @@
-#include "DottedLine.h"
+#include "widgets/DottedLine.h"
 
 #include <QPainter>
 

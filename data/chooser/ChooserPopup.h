@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChooserHintTracker.h"
+#include "data/chooser/ChooserHintTracker.h"
 
 #include <QAbstractScrollArea>
 #include <QTimer>

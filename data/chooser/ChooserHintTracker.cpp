@@ -1,4 +1,4 @@
-#include "ChooserHintTracker.h"
+#include "data/chooser/ChooserHintTracker.h"
 
 int ChooserHintTracker::check(int node, bool cutOff)
 {

@@ -1,7 +1,7 @@
-#include "ChooserTree.h"
+#include "data/chooser/ChooserTree.h"
 
-#include "Catalogue.h"
-#include "TurkishFolding.h"
+#include "data/Catalogue.h"
+#include "data/TurkishFolding.h"
 
 #include <algorithm>
 

@@ -1,4 +1,6 @@
-#include "WhereClause.h"
+#include "data/LikeCondition.h"
+
+#include <QStringList>
 
 namespace {
 
@@ -64,7 +66,26 @@ bool isWord(const QString& word, const char* expected)
 
 } // namespace
 
-std::optional<std::vector<LikeTerm>> parseLikeDisjunction(const QString& condition)
+namespace LikeCondition {
+
+QString literal(const std::optional<QString>& text)
+{
+    if (!text)
+        return QStringLiteral("Null");
+    QString quoted = *text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString write(const std::vector<LikeTerm>& terms)
+{
+    QStringList written;
+    for (const LikeTerm& term : terms)
+        written.append(term.column + QStringLiteral(" like ") + literal(term.pattern));
+    return written.join(QStringLiteral(" or "));
+}
+
+std::optional<std::vector<LikeTerm>> parse(const QString& condition)
 {
     Reader reader(condition);
     std::vector<LikeTerm> terms;
@@ -82,3 +103,5 @@ std::optional<std::vector<LikeTerm>> parseLikeDisjunction(const QString& conditi
     } while (isWord(reader.word(), "or"));
     return std::nullopt;
 }
+
+} // namespace LikeCondition

@@ -1,23 +1,15 @@
-#include "ChooserCompletion.h"
+#include "data/chooser/ChooserCompletion.h"
 
-#include "ChooserTree.h"
+#include "data/chooser/ChooserTree.h"
+
+#include "data/AsciiCase.h"
 
 namespace ChooserCompletion {
-
-QString asciiUpper(const QString& text)
-{
-    QString upper = text;
-    for (QChar& c : upper) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
-    }
-    return upper;
-}
 
 bool captionStartsWith(const QString& caption, const QString& prefix)
 {
     return caption.size() >= prefix.size() &&
-           asciiUpper(caption.left(prefix.size())) == asciiUpper(prefix);
+           AsciiCase::upper(caption.left(prefix.size())) == AsciiCase::upper(prefix);
 }
 
 QString searchText(const QString& caption, int selectionStart, int selectionEnd,

@@ -1,8 +1,8 @@
-#include "DictionaryChooserAccessible.h"
+#include "data/chooser/DictionaryChooserAccessible.h"
 
-#include "ChooserGeometry.h"
-#include "ChooserState.h"
-#include "DictionaryChooser.h"
+#include "data/chooser/ChooserGeometry.h"
+#include "data/chooser/ChooserState.h"
+#include "data/chooser/DictionaryChooser.h"
 
 #include <QStyle>
 

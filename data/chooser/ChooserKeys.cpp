@@ -1,4 +1,4 @@
-#include "ChooserKeys.h"
+#include "data/chooser/ChooserKeys.h"
 
 #include <algorithm>
 

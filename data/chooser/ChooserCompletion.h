@@ -11,8 +11,6 @@ class ChooserTree;
 // equal as it is.
 namespace ChooserCompletion {
 
-QString asciiUpper(const QString& text);
-
 bool captionStartsWith(const QString& caption, const QString& prefix);
 
 // What the caption becomes with the selection [selectionStart, selectionEnd) replaced by typed.

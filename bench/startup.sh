@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Start-up time of a built kavrel: from the start of the process until its main window is
+# mapped, under a private Xvfb, over several runs; prints each run and the median in ms.
+# Usage: bench/startup.sh BUILD_DIR [RUNS]   (the database must lie beside BUILD_DIR/app/kavrel)
+set -euo pipefail
+binary="$1/app/kavrel"
+runs="${2:-15}"
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null' EXIT
+export DISPLAY="$display"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+times=()
+for _ in $(seq "$runs"); do
+    start=$(date +%s%N)
+    "$binary" >/dev/null 2>&1 &
+    pid=$!
+    xdotool search --sync --onlyvisible --pid "$pid" --name '^Kavrel$' >/dev/null
+    end=$(date +%s%N)
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    times+=($(( (end - start) / 1000000 )))
+done
+printf '%s\n' "${times[@]}" | tr '\n' ' '; echo
+printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print "median", a[int((NR + 1) / 2)], "ms" }'

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Checks that every project include names its folder from the project root and that no file
+includes a header of a layer above its own.
+
+Usage: check_layers.py [ROOT]   (prints each fault; exit status 1 when there is one)
+"""
+import os
+import re
+import sys
+
+# Each folder and the folders whose headers it may include besides its own. The longest folder
+# that a path begins with is the one it belongs to.
+ALLOWED = {
+    "data": [],
+    "view/richtext": ["data"],
+    "view/bitmap": ["data"],
+    "widgets": [],
+    "data/chooser": ["data", "widgets"],
+    "search": ["data"],
+    "view": ["data", "widgets", "search", "view/richtext", "view/bitmap"],
+    "app": ["data", "widgets", "data/chooser", "search", "view", "view/richtext", "view/bitmap"],
+    "tools": ["data", "view/richtext", "view/bitmap"],
+    "bench": ["data", "search", "view/richtext", "view/bitmap"],
+}
+
+SOURCE_SUFFIXES = (".h", ".cpp")
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]+"([^"]+)"', re.MULTILINE)
+
+
+def folder_of(path):
+    """The layer folder that a path from the root belongs to, or None."""
+    best = None
+    for folder in ALLOWED:
+        if path.startswith(folder + "/") and (best is None or len(folder) > len(best)):
+            best = folder
+    return best
+
+
+def faults(root):
+    found = []
+    for folder in ALLOWED:
+        top = os.path.join(root, folder)
+        for directory, _, names in os.walk(top):
+            for name in sorted(names):
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                path = os.path.relpath(os.path.join(directory, name), root).replace(os.sep, "/")
+                own = folder_of(path)
+                if own != folder:
+                    continue  # checked with its own, deeper folder
+                with open(os.path.join(root, path), encoding="utf-8") as source:
+                    text = source.read()
+                for line_number, included in _includes(text):
+                    where = f"{path}:{line_number}"
+                    if included.endswith(".moc"):
+                        continue  # generated beside the object file
+                    if not os.path.isfile(os.path.join(root, included)):
+                        found.append(f'{where}: "{included}" does not name its folder from the root')
+                        continue
+                    target = folder_of(included)
+                    if target is None:
+                        found.append(f'{where}: "{included}" lies outside the program\'s layers')
+                    elif target != own and target not in ALLOWED[own]:
+                        found.append(f'{where}: {own}/ may not include "{included}" ({target}/)')
+    return found
+
+
+def _includes(text):
+    for match in INCLUDE.finditer(text):
+        yield text.count("\n", 0, match.start()) + 1, match.group(1)
+
+
+def main(argv):
+    root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    found = faults(os.path.abspath(root))
+    for fault in found:
+        print(fault)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
