@@ -348,9 +348,8 @@ void TfrmMain::btnBulClick()
             cmbKelime->setEditText(word);
     }
 
-    const QString condition =
-        WordSearch::conditionPart(word, chkBulKelime->isChecked(), chkBulDetay->isChecked());
-    RunQuery(qryMain, FirstLine(qryMain.sqlText()), condition);
+    WordSearch::run(qryMain, qryMain.sqlText(), word, chkBulKelime->isChecked(),
+                    chkBulDetay->isChecked());
     staMain->setPanelText(0, QString::number(qryMain.recordCount()) + QStringLiteral(" adet"));
     cmbKelime->setFocus();
 }

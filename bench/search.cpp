@@ -55,16 +55,9 @@ Timing measure(int runs, const std::function<long long()>& run)
     return timing;
 }
 
-QString queryText(const QString& word, bool insideWord, bool insideDescription)
+long long engineSearch(DbQuery& query, const QString& word, bool insideWord, bool insideDescription)
 {
-    return FirstLine(Catalogue::baseStatement(kCaption)) + QStringLiteral("\r\n ") +
-           WordSearch::conditionPart(word, insideWord, insideDescription) + QStringLiteral("\r\n");
-}
-
-long long engineSearch(DbQuery& query, const QString& text)
-{
-    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    RunQuery(query, lines.at(0), lines.at(1).mid(1));
+    WordSearch::run(query, Catalogue::baseStatement(kCaption), word, insideWord, insideDescription);
     return query.recordCount();
 }
 
@@ -157,7 +150,7 @@ int main(int argc, char** argv)
         connection.open();
         connection.setDescriptionText(descriptionSearchText);
         DbQuery query(&connection);
-        return engineSearch(query, queryText(word, false, false));
+        return engineSearch(query, word, false, false);
     });
 
     DbConnection connection;
@@ -165,7 +158,7 @@ int main(int argc, char** argv)
     connection.open();
     connection.setDescriptionText(descriptionSearchText);
     DbQuery query(&connection);
-    engineSearch(query, queryText(word, false, false));
+    engineSearch(query, word, false, false);
 
     struct Case {
         const char* name;
@@ -182,8 +175,10 @@ int main(int argc, char** argv)
     Timing stockTimings[4];
     for (int i = 0; i < 4; ++i) {
         const Case& c = cases[i];
-        const QString text = queryText(c.word, c.insideWord, c.insideDescription);
-        const Timing engine = measure(runs, [&] { return engineSearch(query, text); });
+        const Timing engine = measure(
+            runs, [&] { return engineSearch(query, c.word, c.insideWord, c.insideDescription); });
+        // Stock SQLite runs the text that the search gave the query.
+        const QString text = query.sqlText();
         const int stockRuns = c.insideDescription ? std::max(3, runs / 5) : runs;
         stockTimings[i] = measure(stockRuns, [&] { return stockSearch(stock, text); });
         print(c.name, engine, stockTimings[i], "sqlite");
@@ -193,7 +188,7 @@ int main(int argc, char** argv)
     print("(e) first search after opening", cold, stockTimings[0], "sqlite");
 
     // (f) A locate from the alphabet bar on the whole table.
-    engineSearch(query, queryText(QString(), true, false));
+    engineSearch(query, QString(), true, false);
     const Timing locate = measure(runs, [&] {
         return query.locate(QStringLiteral("f_kelime"), QStringLiteral("m"), true) ? 1 : 0;
     });

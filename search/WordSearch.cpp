@@ -31,6 +31,12 @@ QString conditionPart(const QString& word, bool insideWord, bool insideDescripti
     return condition + QStringLiteral(" order by f_kelime ASC");
 }
 
+void run(DbQuery& query, const QString& baseStatement, const QString& word, bool insideWord,
+         bool insideDescription)
+{
+    RunQuery(query, FirstLine(baseStatement), conditionPart(word, insideWord, insideDescription));
+}
+
 QString secondsText(qint64 milliseconds)
 {
     return QString::number(milliseconds / 1000) + QStringLiteral(" sn");

@@ -14,6 +14,11 @@ QStringList caseForms(const QString& word);
 // The condition part that follows the base statement: up to ten LIKE conditions and the order.
 QString conditionPart(const QString& word, bool insideWord, bool insideDescription);
 
+// Runs the search of a word: the query gets the first line of the base statement and the
+// condition part, through RunQuery.
+void run(DbQuery& query, const QString& baseStatement, const QString& word, bool insideWord,
+         bool insideDescription);
+
 // The time a search took, as the status bar shows it: whole seconds followed by " sn".
 QString secondsText(qint64 milliseconds);
 

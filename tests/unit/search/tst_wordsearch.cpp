@@ -1,27 +1,38 @@
 #include "data/Catalogue.h"
+#include "data/DbConnection.h"
+#include "data/DbQuery.h"
+#include "data/LikeCondition.h"
+#include "data/SelectStatement.h"
 #include "search/WordSearch.h"
 #include "search/XLib.h"
+#include "tests/support/FixtureDatabase.h"
 
 #include <QtTest>
 
 class TestWordSearch : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void queryText_data();
     void queryText();
+    void conditionReadsBackAsWritten_data();
+    void conditionReadsBackAsWritten();
     void history_data();
     void history();
     void seconds_data();
     void seconds();
+
+private:
+    FixtureDatabase m_fixture;
+    DbConnection m_connection;
 };
 
-// The query text as the search gives it to the result set: base statement, CR LF, one space and
-// the condition part, CR LF.
-static QString queryText(const QString& caption, const QString& word, bool insideWord,
-                         bool insideDescription)
+void TestWordSearch::initTestCase()
 {
-    return FirstLine(Catalogue::baseStatement(caption)) + u"\r\n "_qs +
-           WordSearch::conditionPart(word, insideWord, insideDescription) + u"\r\n"_qs;
+    for (const QString& table : Catalogue::tables())
+        m_fixture.createTable(table);
+    m_connection.setConnectionString(m_fixture.connectionString());
+    m_connection.open();
 }
 
 void TestWordSearch::queryText_data()
@@ -91,7 +102,52 @@ void TestWordSearch::queryText()
     QFETCH(bool, insideWord);
     QFETCH(bool, insideDescription);
     QFETCH(QString, expected);
-    QCOMPARE(::queryText(caption, word, insideWord, insideDescription), expected);
+    DbQuery query(&m_connection);
+    WordSearch::run(query, Catalogue::baseStatement(caption), word, insideWord, insideDescription);
+    QCOMPARE(query.sqlText(), expected);
+    QVERIFY(query.isActive());
+}
+
+void TestWordSearch::conditionReadsBackAsWritten_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("insideWord");
+    QTest::addColumn<bool>("insideDescription");
+    for (const QString& word : {u"kitap"_qs, u"Işıl İpek"_qs, u"d'or"_qs, u"  ab  "_qs, u"%_"_qs}) {
+        for (const bool insideWord : {false, true}) {
+            for (const bool insideDescription : {false, true}) {
+                QTest::addRow("%s %d%d", qPrintable(word), insideWord, insideDescription)
+                    << word << insideWord << insideDescription;
+            }
+        }
+    }
+}
+
+// The engine reads the condition that the search writes as the LIKE terms of the five case forms,
+// on the headword and, when asked, on the description.
+void TestWordSearch::conditionReadsBackAsWritten()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, insideWord);
+    QFETCH(bool, insideDescription);
+    const SelectStatement statement =
+        SelectStatement::parse(u"select * from t_genel "_qs +
+                               WordSearch::conditionPart(word, insideWord, insideDescription));
+    const auto terms = LikeCondition::parse(statement.condition);
+    QVERIFY(terms);
+
+    std::vector<LikeTerm> expected;
+    const QStringList forms = WordSearch::caseForms(word);
+    QCOMPARE(forms.size(), 5);
+    const QString prefix = insideWord ? u"%"_qs : QString();
+    for (const QString& form : forms)
+        expected.push_back({u"f_kelime"_qs, Trim(prefix + form + u'%').replace(u'\'', u'`')});
+    if (insideDescription) {
+        for (const QString& form : forms)
+            expected.push_back({u"f_aciklama"_qs, Trim(u'%' + form + u'%').replace(u'\'', u'`')});
+    }
+    QCOMPARE(*terms, expected);
+    QCOMPARE(LikeCondition::parse(LikeCondition::write(expected)), expected);
 }
 
 void TestWordSearch::history_data()

@@ -1,5 +1,6 @@
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
+#include "data/LikeCondition.h"
 #include "search/WordSearch.h"
 #include "tests/support/FixtureDatabase.h"
 #include "view/richtext/DescriptionSearch.h"
@@ -34,6 +35,8 @@ private slots:
     void initTestCase();
     void matchesTheShownText_data();
     void matchesTheShownText();
+    void everyFormOfConditionMatchesTheShownText_data();
+    void everyFormOfConditionMatchesTheShownText();
     void extraction_data();
     void extraction();
     void largeTableOnEveryCore();
@@ -88,6 +91,37 @@ void TestDescriptionSearch::matchesTheShownText()
         query.next();
     }
     QCOMPARE(headwords, found);
+}
+
+void TestDescriptionSearch::everyFormOfConditionMatchesTheShownText_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("par, a control word") << u"%par%"_qs << QStringList();
+    QTest::newRow("ansi, a control word") << u"%ansi%"_qs << QStringList();
+    QTest::newRow("phrase split by markup") << u"%kitap okur%"_qs << QStringList{u"d3"_qs};
+    QTest::newRow("letters written as escapes") << u"%ÇİÇEK%"_qs << QStringList{u"d1"_qs, u"d5"_qs};
+}
+
+// A condition on descriptions means the same whether the engine answers it itself (the form the
+// word search writes) or hands it to SQLite (in parentheses, or joined with another condition).
+void TestDescriptionSearch::everyFormOfConditionMatchesTheShownText()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, found);
+    const QString like = u"f_aciklama like "_qs + LikeCondition::literal(pattern);
+    for (const QString& condition :
+         {like, u"("_qs + like + u")"_qs, like + u" and 1=1"_qs,
+          u"t_kavrel_turkce_ingilizce.f_aciklama like "_qs + LikeCondition::literal(pattern)}) {
+        DbQuery query(&m_connection);
+        query.sql() = QStringList{u"select * from t_kavrel_turkce_ingilizce where "_qs + condition +
+                                  u" order by f_kelime"_qs};
+        query.open();
+        QStringList headwords;
+        for (int i = 0; i < query.recordCount(); ++i, query.next())
+            headwords.append(query.fieldText(u"f_kelime"_qs));
+        QVERIFY2(headwords == found, qPrintable(condition + u" gave "_qs + headwords.join(u' ')));
+    }
 }
 
 void TestDescriptionSearch::extraction_data()
