@@ -1,5 +1,6 @@
 #include "app/KavrelApplication.h"
 
+#include "app/Accessibility.h"
 #include "app/ErrorReport.h"
 #include "app/Fonts.h"
 
@@ -7,6 +8,7 @@ KavrelApplication::KavrelApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     ensureTahoma();
+    installAccessibleFactories();
 }
 
 bool KavrelApplication::notify(QObject* receiver, QEvent* event)

@@ -14,7 +14,6 @@
 #include "view/richtext/DescriptionSearch.h"
 #include "widgets/MessageBox.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -37,14 +36,6 @@ namespace {
 
 constexpr int kBorderWidth = 5;
 constexpr QSize kClientSize(482, 538);
-
-// The main window reaches screen readers as a frame, not as an anonymous panel.
-QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("TfrmMain") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
-}
 
 // Rows of the word box's history list are 16 pixels high.
 class HistoryItemDelegate : public QStyledItemDelegate {
@@ -89,12 +80,6 @@ TfrmMain::TfrmMain(const QString& databaseFolder, std::unique_ptr<TrayIcon> tray
     , tryMain(trayIcon ? std::move(trayIcon) : std::make_unique<SystemTrayIcon>())
     , m_databaseFolder(databaseFolder)
 {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(mainWindowAccessible);
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled);
-
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Kavrel"));
     setFont(tahoma(11));

@@ -26,11 +26,6 @@ constexpr int kHintHidePause = 2500;
 ResultList::ResultList(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(ResultListAccessible::factory);
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -37,21 +37,12 @@ QAccessibleInterface* ResultListAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    const auto found = m_rows.constFind(index);
-    if (found != m_rows.constEnd())
-        return QAccessible::accessibleInterface(*found);
-    auto* row = new ResultRowAccessible(list(), index);
-    m_rows.insert(index, QAccessible::registerAccessibleInterface(row));
-    return row;
+    return m_rows.row(index, [&] { return new ResultRowAccessible(list(), index); });
 }
 
 int ResultListAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it) {
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return it.key();
-    }
-    return -1;
+    return m_rows.keyOf(child);
 }
 
 QAccessibleInterface* ResultListAccessible::childAt(int x, int y) const
@@ -63,13 +54,12 @@ QAccessibleInterface* ResultListAccessible::childAt(int x, int y) const
 
 void ResultListAccessible::rowsChanged()
 {
-    for (QAccessible::Id id : std::as_const(m_rows))
-        QAccessible::deleteAccessibleInterface(id);
     m_rows.clear();
 }
 
 ResultRowAccessible::ResultRowAccessible(ResultList* list, int row)
-    : m_list(list)
+    : AccessibleRow(list, QAccessible::ListItem)
+    , m_list(list)
     , m_row(row)
 {
 }
@@ -77,16 +67,6 @@ ResultRowAccessible::ResultRowAccessible(ResultList* list, int row)
 bool ResultRowAccessible::isValid() const
 {
     return m_list && m_row < m_list->drawnRowCount();
-}
-
-QWindow* ResultRowAccessible::window() const
-{
-    return m_list ? m_list->window()->windowHandle() : nullptr;
-}
-
-QAccessibleInterface* ResultRowAccessible::parent() const
-{
-    return m_list ? QAccessible::queryAccessibleInterface(m_list) : nullptr;
 }
 
 QString ResultRowAccessible::text(QAccessible::Text t) const

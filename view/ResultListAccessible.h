@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "widgets/AccessibleRow.h"
 
-#include <QHash>
+#include <QAccessibleWidget>
 #include <QPointer>
 
 class ResultList;
@@ -27,26 +27,17 @@ public:
     ResultList* list() const;
 
 private:
-    mutable QHash<int, QAccessible::Id> m_rows;
+    mutable AccessibleRowCache m_rows;
 };
 
 // One row shown in the result list.
-class ResultRowAccessible : public QAccessibleInterface {
+class ResultRowAccessible : public AccessibleRow {
 public:
     ResultRowAccessible(ResultList* list, int row);
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
 
 private:

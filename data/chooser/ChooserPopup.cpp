@@ -18,7 +18,6 @@ ChooserPopup::ChooserPopup(ChooserState* state, QWidget* owner)
     : QAbstractScrollArea(owner)
     , m_state(state)
 {
-    ChooserTreeAccessible::install();
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Font and colours come from the field although the popup is a window of its own.

@@ -3,35 +3,16 @@
 #include "data/chooser/ChooserPopup.h"
 #include "data/chooser/ChooserState.h"
 
-namespace {
-
-QAccessibleInterface* factory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("ChooserPopup") && object && object->isWidgetType())
-        return new ChooserTreeAccessible(static_cast<ChooserPopup*>(object));
-    return nullptr;
-}
-
-} // namespace
-
 ChooserTreeAccessible::ChooserTreeAccessible(ChooserPopup* popup)
     : QAccessibleWidget(popup, QAccessible::Tree)
 {
 }
 
-ChooserTreeAccessible::~ChooserTreeAccessible()
+QAccessibleInterface* ChooserTreeAccessible::factory(const QString& className, QObject* object)
 {
-    for (const auto& [node, id] : m_rows)
-        QAccessible::deleteAccessibleInterface(id);
-}
-
-void ChooserTreeAccessible::install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    if (className == QLatin1String("ChooserPopup") && object && object->isWidgetType())
+        return new ChooserTreeAccessible(static_cast<ChooserPopup*>(object));
+    return nullptr;
 }
 
 ChooserPopup* ChooserTreeAccessible::popup() const
@@ -72,13 +53,7 @@ QAccessibleInterface* ChooserTreeAccessible::childAt(int x, int y) const
 
 QAccessibleInterface* ChooserTreeAccessible::rowInterface(int node) const
 {
-    auto found = m_rows.find(node);
-    if (found == m_rows.end()) {
-        const QAccessible::Id id =
-            QAccessible::registerAccessibleInterface(new ChooserRowAccessible(popup(), node));
-        found = m_rows.emplace(node, id).first;
-    }
-    return QAccessible::accessibleInterface(found->second);
+    return m_rows.row(node, [&] { return new ChooserRowAccessible(popup(), node); });
 }
 
 void ChooserTreeAccessible::notifyHighlight(ChooserPopup* popup, int previous, int current)
@@ -109,24 +84,10 @@ void ChooserTreeAccessible::notifyRowsChanged(ChooserPopup* popup)
 }
 
 ChooserRowAccessible::ChooserRowAccessible(ChooserPopup* popup, int node)
-    : m_popup(popup)
+    : AccessibleRow(popup, QAccessible::TreeItem)
+    , m_popup(popup)
     , m_node(node)
 {
-}
-
-bool ChooserRowAccessible::isValid() const
-{
-    return !m_popup.isNull();
-}
-
-QWindow* ChooserRowAccessible::window() const
-{
-    return m_popup ? m_popup->windowHandle() : nullptr;
-}
-
-QAccessibleInterface* ChooserRowAccessible::parent() const
-{
-    return m_popup ? QAccessible::queryAccessibleInterface(m_popup.data()) : nullptr;
 }
 
 QString ChooserRowAccessible::text(QAccessible::Text t) const

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "widgets/AccessibleRow.h"
+
 #include <QAccessibleWidget>
 #include <QPointer>
-
-#include <map>
 
 class ChooserPopup;
 
@@ -12,7 +12,8 @@ class ChooserPopup;
 class ChooserTreeAccessible : public QAccessibleWidget {
 public:
     explicit ChooserTreeAccessible(ChooserPopup* popup);
-    ~ChooserTreeAccessible() override;
+
+    static QAccessibleInterface* factory(const QString& className, QObject* object);
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
@@ -22,33 +23,22 @@ public:
     // The interface of a node's row, made once and kept until the popup goes.
     QAccessibleInterface* rowInterface(int node) const;
 
-    static void install();
     static void notifyHighlight(ChooserPopup* popup, int previous, int current);
     static void notifyRowsChanged(ChooserPopup* popup);
 
 private:
     ChooserPopup* popup() const;
 
-    mutable std::map<int, QAccessible::Id> m_rows;
+    mutable AccessibleRowCache m_rows;
 };
 
 // One row of the popup's tree.
-class ChooserRowAccessible : public QAccessibleInterface {
+class ChooserRowAccessible : public AccessibleRow {
 public:
     ChooserRowAccessible(ChooserPopup* popup, int node);
 
-    bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
-    QAccessible::Role role() const override { return QAccessible::TreeItem; }
     QAccessible::State state() const override;
 
     int node() const { return m_node; }

@@ -21,7 +21,6 @@ DictionaryChooser::DictionaryChooser(QWidget* parent)
     , m_state(new ChooserState(ChooserTree(Catalogue::root()), this))
     , m_popup(new ChooserPopup(m_state, this))
 {
-    DictionaryChooserAccessible::install();
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);

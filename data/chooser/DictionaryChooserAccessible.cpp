@@ -8,13 +8,6 @@
 
 namespace {
 
-QAccessibleInterface* factory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("DictionaryChooser") && object && object->isWidgetType())
-        return new DictionaryChooserAccessible(static_cast<DictionaryChooser*>(object));
-    return nullptr;
-}
-
 // Left edge of the caption's text inside the field.
 int captionLeft(const DictionaryChooser* chooser)
 {
@@ -29,13 +22,12 @@ DictionaryChooserAccessible::DictionaryChooserAccessible(DictionaryChooser* choo
 {
 }
 
-void DictionaryChooserAccessible::install()
+QAccessibleInterface* DictionaryChooserAccessible::factory(const QString& className,
+                                                           QObject* object)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    if (className == QLatin1String("DictionaryChooser") && object && object->isWidgetType())
+        return new DictionaryChooserAccessible(static_cast<DictionaryChooser*>(object));
+    return nullptr;
 }
 
 DictionaryChooser* DictionaryChooserAccessible::chooser() const

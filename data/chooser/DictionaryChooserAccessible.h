@@ -32,7 +32,7 @@ public:
     void scrollToSubstring(int startIndex, int endIndex) override;
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
-    static void install();
+    static QAccessibleInterface* factory(const QString& className, QObject* object);
     static void notifyCaption(DictionaryChooser* chooser);
     static void notifyTextSelection(DictionaryChooser* chooser);
     static void notifyOpen(DictionaryChooser* chooser);

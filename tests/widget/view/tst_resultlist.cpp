@@ -99,6 +99,7 @@ private slots:
     void scrollDrawsOnlyTheNewRows();
     void walkingAHundredThousandRows();
     void accessibleRows();
+    void accessibleRowsGoWithTheList();
 };
 
 void TestResultList::beforeTheFirstSearch()
@@ -567,6 +568,22 @@ void TestResultList::accessibleRows()
     QCOMPARE(row->parent(), list);
     bound.query.close();
     QCOMPARE(list->childCount(), 0);
+}
+
+// The rows' interfaces go with the list; none is left registered.
+void TestResultList::accessibleRowsGoWithTheList()
+{
+    Bound bound(numberedWords(30));
+    bound.open();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bound.list);
+    QVERIFY(list);
+    std::vector<QAccessible::Id> rows;
+    for (int i = 0; i < list->childCount(); ++i)
+        rows.push_back(QAccessible::uniqueId(list->child(i)));
+    QVERIFY(!rows.empty());
+    delete bound.list;
+    for (const QAccessible::Id id : rows)
+        QVERIFY(!QAccessible::accessibleInterface(id));
 }
 
 int main(int argc, char** argv)

@@ -1,7 +1,9 @@
 #include "data/chooser/ChooserPopup.h"
 #include "data/chooser/ChooserState.h"
+#include "data/chooser/ChooserTreeAccessible.h"
 #include "data/chooser/ChooserTreeLayout.h"
 #include "data/chooser/DictionaryChooser.h"
+#include "data/chooser/DictionaryChooserAccessible.h"
 #include "widgets/ImageList.h"
 
 #include <QAccessible>
@@ -65,6 +67,7 @@ public:
 class TestDictionaryChooser : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -100,6 +103,12 @@ private:
 
     Form* m_form = nullptr;
 };
+
+void TestDictionaryChooser::initTestCase()
+{
+    QAccessible::installFactory(DictionaryChooserAccessible::factory);
+    QAccessible::installFactory(ChooserTreeAccessible::factory);
+}
 
 void TestDictionaryChooser::init()
 {
