@@ -31,12 +31,6 @@ DbQuery::~DbQuery()
         source->setDataSet(nullptr);
 }
 
-void DbQuery::setConnection(DbConnection* connection)
-{
-    close();
-    m_connection = connection;
-}
-
 QString DbQuery::sqlText() const
 {
     QString text;

@@ -30,8 +30,6 @@ public:
     DbQuery(const DbQuery&) = delete;
     DbQuery& operator=(const DbQuery&) = delete;
 
-    void setConnection(DbConnection* connection);
-
     // The query text, as lines.
     QStringList& sql() { return m_sql; }
     const QStringList& sql() const { return m_sql; }

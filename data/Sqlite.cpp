@@ -9,9 +9,9 @@
 
 namespace {
 
-void callFunction(sqlite3_context* context, int count, sqlite3_value** arguments)
+void callFunction(sqlite3_context* context, int, sqlite3_value** arguments)
 {
-    SqliteCall call(context, count, arguments);
+    SqliteCall call(context, arguments);
     try {
         (*static_cast<SqliteFunction*>(sqlite3_user_data(context)))(call);
     } catch (const EngineError& error) {
@@ -185,11 +185,6 @@ void SqliteStatement::reset()
 {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
-}
-
-int SqliteStatement::columnCount() const
-{
-    return sqlite3_column_count(m_stmt);
 }
 
 bool SqliteStatement::isNull(int column) const

@@ -81,7 +81,6 @@ public:
     bool step();
     void reset();
 
-    int columnCount() const;
     bool isNull(int column) const;
     QString text(int column) const;
     QByteArray bytes(int column) const;
@@ -116,14 +115,12 @@ private:
 // result set, the call returns null.
 class SqliteCall {
 public:
-    SqliteCall(sqlite3_context* context, int count, sqlite3_value** arguments)
+    SqliteCall(sqlite3_context* context, sqlite3_value** arguments)
         : m_context(context)
-        , m_count(count)
         , m_arguments(arguments)
     {
     }
 
-    int argumentCount() const { return m_count; }
     bool isNull(int argument) const;
     // The argument as UTF-8 text, valid during the call.
     std::string_view utf8(int argument) const;
@@ -151,7 +148,6 @@ private:
     void keepAuxiliary(int argument, void* data, void (*destroy)(void*));
 
     sqlite3_context* m_context;
-    int m_count;
     sqlite3_value** m_arguments;
 };
 
