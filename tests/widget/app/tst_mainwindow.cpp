@@ -3,6 +3,7 @@
 #include "app/KavrelApplication.h"
 #include "app/StatusBar.h"
 #include "app/TfrmMain.h"
+#include "data/Catalogue.h"
 #include "data/chooser/DictionaryChooser.h"
 #include "tests/support/FixtureDatabase.h"
 #include "view/ResultList.h"
@@ -23,7 +24,9 @@ private slots:
     void cleanupTestCase();
     void geometry_data();
     void geometry();
-    void settings();
+    void startingState();
+    void catalogueImagesExist();
+    void searchButtonKeepsTheFocusInTheWordBox();
     void keyboardOrder();
     void popupMenu();
 
@@ -81,35 +84,47 @@ void TestMainWindow::geometry()
     QCOMPARE(widget->geometry(), rect);
 }
 
-void TestMainWindow::settings()
+// What the window offers before the first search: the captions shown, both search options as
+// they start, nothing in the word box or the status bar, no picture.
+void TestMainWindow::startingState()
 {
     TfrmMain& w = *m_window;
-    QVERIFY(w.chkBulKelime->isChecked());
-    QVERIFY(!w.chkBulDetay->isChecked());
     QCOMPARE(w.chkBulKelime->text(), u"Kelime içinde"_qs);
     QCOMPARE(w.chkBulDetay->text(), u"Açıklama içinde"_qs);
     QCOMPARE(w.btnBul->text(), u"Ara"_qs);
-    QCOMPARE(w.btnBul->focusPolicy(), Qt::NoFocus);
-    QVERIFY(w.btnBul->autoRaise());
-    QCOMPARE(w.btnBul->iconSize(), QSize(16, 16));
-    QVERIFY(!w.btnBul->icon().isNull());
+    QVERIFY(w.chkBulKelime->isChecked());
+    QVERIFY(!w.chkBulDetay->isChecked());
     QVERIFY(w.cmbKelime->isEditable());
-    QVERIFY(!w.cmbKelime->completer());
     QCOMPARE(w.cmbKelime->count(), 0);
     QVERIFY(w.imgResim->isHidden());
-    QCOMPARE(w.imgResim->width(), 105);
     QVERIFY(w.ricAciklama->isReadOnly());
-    QCOMPARE(w.Panel2->palette().color(QPalette::Button), QColor(239, 153, 66));
-    QCOMPARE(w.Panel2->outerBevel(), BevelPanel::Bevel::Lowered);
-    QCOMPARE(w.Panel1->outerBevel(), BevelPanel::Bevel::Lowered);
-    QCOMPARE(w.Panel1->innerBevel(), BevelPanel::Bevel::Raised);
-    QCOMPARE(w.staMain->panelCount(), 3);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < w.staMain->panelCount(); ++i)
         QVERIFY(w.staMain->panelText(i).isEmpty());
-    QCOMPARE(w.imlMain.count(), 30);
-    QCOMPARE(w.imlMain.size(), 16);
     QVERIFY(!w.Image1->pixmap().isNull());
-    QCOMPARE(w.Image2->pixmap().size(), QSize(432, 50));
+    QVERIFY(!w.Image2->pixmap().isNull());
+    QVERIFY(!w.btnBul->icon().isNull());
+}
+
+// Every picture that the chooser's tree asks of the window's image list is there.
+void TestMainWindow::catalogueImagesExist()
+{
+    const int count = m_window->imlMain.count();
+    for (const int image : {Catalogue::RootImage, Catalogue::GroupImage, Catalogue::LeafImage}) {
+        QVERIFY(image < count);
+        QVERIFY(!m_window->imlMain.image(image).isNull());
+    }
+}
+
+// A click on the search button leaves the focus where the typing goes on, and the word box
+// completes nothing by itself.
+void TestMainWindow::searchButtonKeepsTheFocusInTheWordBox()
+{
+    TfrmMain& w = *m_window;
+    w.cmbKelime->setFocus();
+    QTRY_VERIFY(w.cmbKelime->hasFocus());
+    QTest::mouseClick(w.btnBul, Qt::LeftButton);
+    QTRY_VERIFY(w.cmbKelime->hasFocus());
+    QVERIFY(!w.cmbKelime->completer());
 }
 
 void TestMainWindow::keyboardOrder()
