@@ -6,6 +6,7 @@
 #include "data/HeadwordIndex.h"
 #include "data/LikeCondition.h"
 #include "data/LikePattern.h"
+#include "data/ResultFields.h"
 #include "data/Sqlite.h"
 #include "data/TurkishFolding.h"
 
@@ -16,9 +17,9 @@
 namespace ResultRows {
 namespace {
 
-bool isColumn(const QString& name, const char* column)
+bool isField(const QString& column, ResultFields::Index field)
 {
-    return name.compare(QLatin1String(column), Qt::CaseInsensitive) == 0;
+    return ResultFields::indexOf(column) == field;
 }
 
 void addPattern(std::vector<LikePattern>& patterns, const QString& pattern)
@@ -70,7 +71,7 @@ QString tableWithShownDescriptions(SqliteDb& db, const QString& table)
     QStringList columns{QStringLiteral("rowid AS rowid")};
     while (info.step()) {
         const QString column = quoteIdentifier(info.text(1));
-        if (isColumn(info.text(1), "f_aciklama"))
+        if (isField(info.text(1), ResultFields::Aciklama))
             columns.append(QStringLiteral("%1(%2) AS %2")
                                .arg(QLatin1String(DbConnection::ShownTextFunction), column));
         else
@@ -110,10 +111,10 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, co
         return all;
     }
     const auto terms = LikeCondition::parse(condition);
-    const bool known =
-        terms && std::all_of(terms->begin(), terms->end(), [](const LikeTerm& t) {
-            return isColumn(t.column, "f_kelime") || isColumn(t.column, "f_aciklama");
-        });
+    const bool known = terms && std::all_of(terms->begin(), terms->end(), [](const LikeTerm& t) {
+                           return isField(t.column, ResultFields::Kelime) ||
+                                  isField(t.column, ResultFields::Aciklama);
+                       });
     if (!known)
         return matchingBySqlite(db, index, table, condition);
 
@@ -122,7 +123,8 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, co
     for (const LikeTerm& term : *terms) {
         // A Null pattern matches no row.
         if (term.pattern)
-            addPattern(isColumn(term.column, "f_kelime") ? headword : description, *term.pattern);
+            addPattern(isField(term.column, ResultFields::Kelime) ? headword : description,
+                       *term.pattern);
     }
     std::vector<std::uint32_t> ranks;
     for (const LikePattern& pattern : headword)
