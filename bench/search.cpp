@@ -30,6 +30,7 @@ namespace {
 
 const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
 const QString kCaption = QStringLiteral("Türkçe - İngilizce");
+constexpr TurkishFolding::Rule kRule = TurkishFolding::Rule::Like;
 
 struct Timing {
     double median = 0;
@@ -79,15 +80,15 @@ long long ruleCount(SqliteDb& db, const QString& word, bool insideWord, bool ins
     for (const QString& form : WordSearch::caseForms(word)) {
         QString headword = (insideWord ? QStringLiteral("%") : QString()) + form + u'%';
         QString description = u'%' + form + u'%';
-        headwordPatterns.push_back(TurkishFolding::foldedUtf8(Trim(headword)));
-        descriptionPatterns.push_back(TurkishFolding::foldedUtf8(Trim(description)));
+        headwordPatterns.push_back(TurkishFolding::foldedUtf8(Trim(headword), kRule));
+        descriptionPatterns.push_back(TurkishFolding::foldedUtf8(Trim(description), kRule));
     }
     SqliteStatement rows = db.prepare(QStringLiteral("SELECT f_kelime, f_aciklama FROM ") + kTable);
     long long count = 0;
     std::string folded;
     while (rows.step()) {
         folded.clear();
-        TurkishFolding::appendFolded(rows.utf8(0), folded);
+        TurkishFolding::appendFolded(rows.utf8(0), folded, kRule);
         bool hit =
             std::any_of(headwordPatterns.begin(), headwordPatterns.end(),
                         [&](const std::string& p) { return TurkishFolding::likeMatch(folded, p); });
@@ -99,7 +100,7 @@ long long ruleCount(SqliteDb& db, const QString& word, bool insideWord, bool ins
             folded.clear();
             TurkishFolding::appendFolded(
                 read ? std::string_view(utf8.constData(), size_t(utf8.size())) : rows.utf8(1),
-                folded);
+                folded, kRule);
             hit = std::any_of(
                 descriptionPatterns.begin(), descriptionPatterns.end(),
                 [&](const std::string& p) { return TurkishFolding::likeMatch(folded, p); });

@@ -456,19 +456,23 @@ bool DbQuery::locate(const QString& column, const QString& key, bool partialKey)
     try {
         requireActive();
         const int field = requireField(column);
-        const std::string foldedKey = TurkishFolding::foldedUtf8(key);
         const bool wholeKey = !partialKey || key.isEmpty();
         int found = -1;
         if (field == ResultFields::Kelime && m_ascending) {
             if (const auto position =
-                    ResultRows::firstWithHeadword(*m_index, m_ranks, foldedKey, wholeKey))
+                    ResultRows::firstWithHeadword(*m_index, m_ranks, key, wholeKey))
                 found = int(*position);
         } else {
+            // The Turkish pairs of I, not the LIKE's rule: the alphabet's "ı" and "i" are two
+            // letters.
+            const std::string foldedKey =
+                TurkishFolding::foldedUtf8(key, TurkishFolding::Rule::Turkish);
             for (int i = 0; i < recordCount() && found < 0; ++i) {
                 const QString value = field == ResultFields::Kelime
                                           ? headword(i)
                                           : readRecord(rowidAt(i)).text[field];
-                const std::string folded = TurkishFolding::foldedUtf8(value);
+                const std::string folded =
+                    TurkishFolding::foldedUtf8(value, TurkishFolding::Rule::Turkish);
                 if (wholeKey ? folded == foldedKey : folded.starts_with(foldedKey))
                     found = i;
             }

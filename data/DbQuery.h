@@ -71,7 +71,8 @@ public:
     void append();
 
     // Makes the first row whose column begins with the key current (equal to it when the key is
-    // empty or partialKey is false); letter case is folded. Any error counts as not found.
+    // empty or partialKey is false); letter case is folded by the Turkish rule, in which I is the
+    // capital of ı. Any error counts as not found.
     bool locate(const QString& column, const QString& key, bool partialKey);
 
     // The row window: the rows that the bound controls hold.

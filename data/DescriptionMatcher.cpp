@@ -137,9 +137,10 @@ void DescriptionMatcher::matchOne(std::uint32_t rank, std::string_view stored,
     scratch.shown.clear();
     scratch.folded.clear();
     if (m_descriptionText && m_descriptionText(stored, scratch.shown))
-        TurkishFolding::appendFolded(std::u16string_view(scratch.shown), scratch.folded);
+        TurkishFolding::appendFolded(std::u16string_view(scratch.shown), scratch.folded,
+                                     TurkishFolding::Rule::Like);
     else
-        TurkishFolding::appendFolded(stored, scratch.folded);
+        TurkishFolding::appendFolded(stored, scratch.folded, TurkishFolding::Rule::Like);
     if (std::any_of(m_patterns.begin(), m_patterns.end(),
                     [&](const LikePattern& p) { return p.matches(scratch.folded); }))
         found.push_back(rank);

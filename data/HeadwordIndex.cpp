@@ -77,7 +77,7 @@ HeadwordIndex HeadwordIndex::build(SqliteDb& db, const QString& table)
         index.m_text.append(utf16);
         index.m_textStarts.push_back(std::uint32_t(index.m_text.size()));
         index.m_foldedStarts.push_back(std::uint32_t(index.m_folded.size()));
-        TurkishFolding::appendFolded(utf8, index.m_folded);
+        TurkishFolding::appendFolded(utf8, index.m_folded, TurkishFolding::Rule::Like);
         index.m_folded.push_back('\0');
         collator.appendSortKey(utf16, keys);
         keyStarts.push_back(std::uint32_t(keys.size()));
@@ -123,11 +123,17 @@ std::string_view HeadwordIndex::foldedEntry(std::uint32_t entry) const
     return std::string_view(m_folded.data() + start, m_foldedStarts[entry + 1] - start - 1);
 }
 
-QString HeadwordIndex::headword(std::uint32_t rank) const
+std::u16string_view HeadwordIndex::text(std::uint32_t rank) const
 {
     const std::uint32_t entry = m_entryOfRank[rank];
-    return QString(reinterpret_cast<const QChar*>(m_text.data() + m_textStarts[entry]),
-                   qsizetype(m_textStarts[entry + 1] - m_textStarts[entry]));
+    return std::u16string_view(m_text).substr(m_textStarts[entry],
+                                              m_textStarts[entry + 1] - m_textStarts[entry]);
+}
+
+QString HeadwordIndex::headword(std::uint32_t rank) const
+{
+    const std::u16string_view headword = text(rank);
+    return QString(reinterpret_cast<const QChar*>(headword.data()), qsizetype(headword.size()));
 }
 
 std::pair<const std::uint32_t*, const std::uint32_t*>

@@ -12,9 +12,9 @@ struct LikePattern;
 class SqliteDb;
 
 // The headwords of one table, held in memory for searching. Each row has a rank, its place in
-// Turkish alphabetical order (equal headwords by row id); the index keeps the text and the folded
-// text of every row. Derived data only: it is built from the file and thrown away when the file
-// changes.
+// Turkish alphabetical order (equal headwords by row id); the index keeps the text of every row
+// and its folding by the LIKE's rule. Derived data only: it is built from the file and thrown away
+// when the file changes.
 class HeadwordIndex {
 public:
     static HeadwordIndex build(SqliteDb& db, const QString& table);
@@ -22,6 +22,7 @@ public:
     std::uint32_t size() const { return std::uint32_t(m_rowids.size()); }
     std::int64_t rowid(std::uint32_t rank) const { return m_rowids[m_entryOfRank[rank]]; }
     QString headword(std::uint32_t rank) const;
+    std::u16string_view text(std::uint32_t rank) const;
     std::string_view folded(std::uint32_t rank) const { return foldedEntry(m_entryOfRank[rank]); }
 
     // The ranks, ascending, whose folded headword matches the pattern.

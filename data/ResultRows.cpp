@@ -24,7 +24,7 @@ bool isField(const QString& column, ResultFields::Index field)
 
 void addPattern(std::vector<LikePattern>& patterns, const QString& pattern)
 {
-    std::string folded = TurkishFolding::foldedUtf8(pattern);
+    std::string folded = TurkishFolding::foldedUtf8(pattern, TurkishFolding::Rule::Like);
     const bool known = std::any_of(patterns.begin(), patterns.end(),
                                    [&](const LikePattern& p) { return p.folded == folded; });
     if (!known)
@@ -137,17 +137,47 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, co
 
 std::optional<std::size_t> firstWithHeadword(const HeadwordIndex& index,
                                              const std::vector<std::uint32_t>& ranks,
-                                             std::string_view foldedKey, bool wholeKey)
+                                             QStringView key, bool wholeKey)
 {
-    const auto [begin, end] = index.withPrefix(foldedKey);
+    // The index holds the LIKE's folding, which differs from the Turkish one in I alone: i there,
+    // ı here. A key without i or ı selects the same rows in both. Otherwise a headword whose
+    // Turkish folding begins with the key has a LIKE folding that begins with the key up to its
+    // first ı, followed by ı or i; each of those candidates is folded again to check it. Folding
+    // keeps the length of every character, so only as much of a headword as the key is long.
+    const std::string turkishKey = TurkishFolding::foldedUtf8(key, TurkishFolding::Rule::Turkish);
+    const std::string dotless = "ı";
+    const std::size_t firstDotless = turkishKey.find(dotless);
+    const bool recheck =
+        firstDotless != std::string::npos || turkishKey.find('i') != std::string::npos;
+    std::vector<std::string> prefixes{turkishKey};
+    if (firstDotless != std::string::npos) {
+        const std::string stem = turkishKey.substr(0, firstDotless);
+        prefixes = {stem + dotless, stem + 'i'};
+    }
+    std::string folded;
+    const auto beginsWithKey = [&](std::uint32_t rank) {
+        if (!recheck)
+            return !wholeKey || index.folded(rank).size() == turkishKey.size();
+        const std::u16string_view text = index.text(rank);
+        const auto keyLength = std::size_t(key.size());
+        if (wholeKey ? text.size() != keyLength : text.size() < keyLength)
+            return false;
+        folded.clear();
+        TurkishFolding::appendFolded(text.substr(0, keyLength), folded,
+                                     TurkishFolding::Rule::Turkish);
+        return folded == turkishKey;
+    };
+
     const bool everyRow = ranks.size() == index.size();
     std::uint32_t best = index.size();
-    for (const std::uint32_t* it = begin; it != end; ++it) {
-        const std::uint32_t rank = *it;
-        if (rank >= best || (wholeKey && index.folded(rank).size() != foldedKey.size()))
-            continue;
-        if (everyRow || std::binary_search(ranks.begin(), ranks.end(), rank))
-            best = rank;
+    for (const std::string& prefix : prefixes) {
+        const auto [begin, end] = index.withPrefix(prefix);
+        for (const std::uint32_t* it = begin; it != end; ++it) {
+            const std::uint32_t rank = *it;
+            if (rank < best && (everyRow || std::binary_search(ranks.begin(), ranks.end(), rank)) &&
+                beginsWithKey(rank))
+                best = rank;
+        }
     }
     if (best == index.size())
         return std::nullopt;

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 class HeadwordIndex;
@@ -23,10 +22,10 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, co
                                     const QString& condition,
                                     const DescriptionText& descriptionText);
 
-// The position in the result (ranks in ascending order) of the first row whose folded headword
-// begins with the folded key (equals it when wholeKey), or nothing.
+// The position in the result (ranks in ascending order) of the first row whose headword begins
+// with the key (equals it when wholeKey), both folded by the Turkish rule, or nothing.
 std::optional<std::size_t> firstWithHeadword(const HeadwordIndex& index,
                                              const std::vector<std::uint32_t>& ranks,
-                                             std::string_view foldedKey, bool wholeKey);
+                                             QStringView key, bool wholeKey);
 
 } // namespace ResultRows

@@ -8,18 +8,35 @@
 namespace TurkishFolding {
 namespace {
 
-// Folding of the Basic Multilingual Plane, computed once: the hot path of every LIKE.
-const std::array<char16_t, 0x10000>& bmpTable()
+using Table = std::array<char16_t, 0x10000>;
+
+// Folding of the Basic Multilingual Plane by the LIKE's rule, computed once: the hot path of
+// every LIKE. The Turkish rule differs from it in I alone.
+const Table& bmpTable()
 {
-    static const std::unique_ptr<std::array<char16_t, 0x10000>> table = [] {
-        auto t = std::make_unique<std::array<char16_t, 0x10000>>();
+    static const std::unique_ptr<Table> table = [] {
+        auto t = std::make_unique<Table>();
         for (UChar32 c = 0; c < 0x10000; ++c) {
-            const UChar32 folded = u_foldCase(c, U_FOLD_CASE_EXCLUDE_SPECIAL_I);
+            const UChar32 folded = u_foldCase(c, U_FOLD_CASE_DEFAULT);
             (*t)[size_t(c)] = folded < 0x10000 ? char16_t(folded) : char16_t(c);
         }
+        // Simple case folding leaves İ as it is; here it is the capital of i.
+        (*t)[0x130] = u'i';
         return t;
     }();
     return *table;
+}
+
+template <Rule rule>
+char32_t foldBy(const Table& table, char32_t c)
+{
+    if constexpr (rule == Rule::Turkish) {
+        if (c == U'I')
+            return U'\u0131';
+    }
+    if (c < 0x10000)
+        return table[c];
+    return char32_t(u_foldCase(UChar32(c), U_FOLD_CASE_DEFAULT));
 }
 
 // Writes c as UTF-8 at at, which has room for four bytes; returns the end.
@@ -93,32 +110,15 @@ size_t codePointLength(unsigned char b)
     return (b & 0xF8) == 0xF0 ? 4 : 1;
 }
 
-} // namespace
-
-char32_t fold(char32_t c)
+template <Rule rule>
+void appendFoldedBy(std::string_view utf8, std::string& out)
 {
-    if (c < 0x10000)
-        return bmpTable()[c];
-    return char32_t(u_foldCase(UChar32(c), U_FOLD_CASE_EXCLUDE_SPECIAL_I));
-}
-
-std::u32string fold(QStringView text)
-{
-    std::u32string out;
-    out.reserve(size_t(text.size()));
-    for (char32_t c : text.toUcs4())
-        out.push_back(fold(c));
-    return out;
-}
-
-void appendFolded(std::string_view utf8, std::string& out)
-{
-    const auto& table = bmpTable();
+    const Table& table = bmpTable();
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* end = p + utf8.size();
     while (p < end) {
         if (*p < 0x80) {
-            const char16_t folded = table[*p];
+            const char32_t folded = foldBy<rule>(table, *p);
             if (folded < 0x80)
                 out.push_back(char(folded));
             else
@@ -128,9 +128,81 @@ void appendFolded(std::string_view utf8, std::string& out)
         }
         int length = 1;
         const char32_t c = decode(p, end, length);
-        appendUtf8(fold(c), out);
+        appendUtf8(foldBy<rule>(table, c), out);
         p += length;
     }
+}
+
+template <Rule rule>
+void appendFoldedBy(std::u16string_view utf16, std::string& out)
+{
+    // Written through a pointer into room for the longest result: three bytes a UTF-16 unit.
+    const Table& table = bmpTable();
+    const std::size_t start = out.size();
+    out.resize(start + 3 * utf16.size());
+    char* const begin = out.data() + start;
+    char* at = begin;
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t c = utf16[i];
+        if (c < 0x80 && (rule == Rule::Like || c != u'I')) {
+            // ASCII folds to ASCII, but for the Turkish rule's I, which folds to dotless ı.
+            *at++ = char(c >= u'A' && c <= u'Z' ? c + 0x20 : c);
+            continue;
+        }
+        if (!QChar::isSurrogate(c))
+            at = writeUtf8(foldBy<rule>(table, c), at);
+        else if (QChar::isHighSurrogate(c) && i + 1 < utf16.size() &&
+                 QChar::isLowSurrogate(utf16[i + 1]))
+            at = writeUtf8(foldBy<rule>(table, QChar::surrogateToUcs4(c, utf16[++i])), at);
+        else
+            at = writeUtf8(U'\uFFFD', at);
+    }
+    out.resize(start + std::size_t(at - begin));
+}
+
+} // namespace
+
+char32_t fold(char32_t c, Rule rule)
+{
+    const Table& table = bmpTable();
+    return rule == Rule::Like ? foldBy<Rule::Like>(table, c) : foldBy<Rule::Turkish>(table, c);
+}
+
+std::u32string fold(QStringView text, Rule rule)
+{
+    std::u32string out;
+    out.reserve(size_t(text.size()));
+    for (char32_t c : text.toUcs4())
+        out.push_back(fold(c, rule));
+    return out;
+}
+
+std::u32string fold(QStringView text)
+{
+    return fold(text, Rule::Turkish);
+}
+
+void appendFolded(std::string_view utf8, std::string& out, Rule rule)
+{
+    if (rule == Rule::Like)
+        appendFoldedBy<Rule::Like>(utf8, out);
+    else
+        appendFoldedBy<Rule::Turkish>(utf8, out);
+}
+
+void appendFolded(std::u16string_view utf16, std::string& out, Rule rule)
+{
+    if (rule == Rule::Like)
+        appendFoldedBy<Rule::Like>(utf16, out);
+    else
+        appendFoldedBy<Rule::Turkish>(utf16, out);
+}
+
+std::string foldedUtf8(QStringView text, Rule rule)
+{
+    std::string out;
+    appendFolded(std::u16string_view(text.utf16(), size_t(text.size())), out, rule);
+    return out;
 }
 
 void appendUtf16(std::string_view utf8, std::u16string& out)
@@ -152,39 +224,6 @@ void appendUtf16(std::string_view utf8, std::u16string& out)
         }
         p += length;
     }
-}
-
-void appendFolded(std::u16string_view utf16, std::string& out)
-{
-    // Written through a pointer into room for the longest result: three bytes a UTF-16 unit.
-    const auto& table = bmpTable();
-    const std::size_t start = out.size();
-    out.resize(start + 3 * utf16.size());
-    char* const begin = out.data() + start;
-    char* at = begin;
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        const char16_t c = utf16[i];
-        if (c < 0x80 && c != u'I') {
-            // ASCII folds to ASCII, but for I, which folds to dotless ı.
-            *at++ = char(c >= u'A' && c <= u'Z' ? c + 0x20 : c);
-            continue;
-        }
-        if (!QChar::isSurrogate(c))
-            at = writeUtf8(table[c], at);
-        else if (QChar::isHighSurrogate(c) && i + 1 < utf16.size() &&
-                 QChar::isLowSurrogate(utf16[i + 1]))
-            at = writeUtf8(fold(QChar::surrogateToUcs4(c, utf16[++i])), at);
-        else
-            at = writeUtf8(U'\uFFFD', at);
-    }
-    out.resize(start + std::size_t(at - begin));
-}
-
-std::string foldedUtf8(QStringView text)
-{
-    std::string out;
-    appendFolded(std::u16string_view(text.utf16(), size_t(text.size())), out);
-    return out;
 }
 
 bool likeMatch(std::string_view text, std::string_view pattern)

@@ -6,18 +6,30 @@
 #include <string>
 #include <string_view>
 
-// Case folding with the Turkish rule for the letter I: I and ı are one letter, İ and i are one
-// letter; every other character folds by Unicode simple case folding.
+// Case folding for comparing words without regard to letter case. Every character folds by
+// Unicode simple case folding, with İ folding to i; the two rules differ only in the ASCII
+// capital I.
 namespace TurkishFolding {
 
-char32_t fold(char32_t c);
+enum class Rule {
+    // The LIKE's rule, also the word box history's: I and i are one letter, İ is i, and ı is a
+    // letter of its own. A word without ı then folds the same in all its case forms.
+    Like,
+    // The Turkish pairs of the letter I: I and ı are one letter, İ and i are one letter. The
+    // locate compares with it, so that "ı" finds "Isparta" and "i" finds "İstanbul".
+    Turkish,
+};
+
+char32_t fold(char32_t c, Rule rule);
+std::u32string fold(QStringView text, Rule rule);
+// By the Turkish rule; the dictionary chooser compares captions with it.
 std::u32string fold(QStringView text);
 
 // Appends the folded form of UTF-8 text, as UTF-8; malformed bytes become U+FFFD.
-void appendFolded(std::string_view utf8, std::string& out);
+void appendFolded(std::string_view utf8, std::string& out, Rule rule);
 // Appends the folded form of UTF-16 text, as UTF-8; a lone surrogate becomes U+FFFD.
-void appendFolded(std::u16string_view utf16, std::string& out);
-std::string foldedUtf8(QStringView text);
+void appendFolded(std::u16string_view utf16, std::string& out, Rule rule);
+std::string foldedUtf8(QStringView text, Rule rule);
 
 // Appends UTF-8 text as UTF-16; malformed bytes become U+FFFD.
 void appendUtf16(std::string_view utf8, std::u16string& out);

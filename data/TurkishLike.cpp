@@ -14,7 +14,7 @@ void registerTurkishLike(SqliteDb& db)
         // The pattern of a statement is folded once and kept with the statement.
         const std::string* pattern = call.derived<std::string>(0, [&] {
             std::string folded;
-            TurkishFolding::appendFolded(call.utf8(0), folded);
+            TurkishFolding::appendFolded(call.utf8(0), folded, TurkishFolding::Rule::Like);
             return folded;
         });
         if (!pattern) {
@@ -23,7 +23,7 @@ void registerTurkishLike(SqliteDb& db)
         }
         thread_local std::string text;
         text.clear();
-        TurkishFolding::appendFolded(call.utf8(1), text);
+        TurkishFolding::appendFolded(call.utf8(1), text, TurkishFolding::Rule::Like);
         call.setInt(TurkishFolding::likeMatch(text, *pattern) ? 1 : 0);
     });
 }

@@ -27,7 +27,8 @@ std::vector<LikePattern> patterns(std::initializer_list<const char16_t*> list)
 {
     std::vector<LikePattern> out;
     for (const char16_t* pattern : list)
-        out.push_back(LikePattern::fromFolded(TurkishFolding::foldedUtf8(QStringView(pattern))));
+        out.push_back(LikePattern::fromFolded(
+            TurkishFolding::foldedUtf8(QStringView(pattern), TurkishFolding::Rule::Like)));
     return out;
 }
 
@@ -68,9 +69,9 @@ std::vector<std::uint32_t> expectedRanks(const std::vector<Row>& rows,
         if (bracketText(row.stored, shown)) {
             const QByteArray utf8 = QString::fromStdU16String(shown).toUtf8();
             TurkishFolding::appendFolded(std::string_view(utf8.constData(), size_t(utf8.size())),
-                                         folded);
+                                         folded, TurkishFolding::Rule::Like);
         } else
-            TurkishFolding::appendFolded(row.stored, folded);
+            TurkishFolding::appendFolded(row.stored, folded, TurkishFolding::Rule::Like);
         for (const LikePattern& pattern : wanted) {
             if (TurkishFolding::likeMatch(folded, pattern.folded)) {
                 ranks.push_back(row.rank);
@@ -133,8 +134,11 @@ void TestDescriptionMatcher::shownTextIsMatched_data()
     QTest::newRow("split by markup") << QByteArray("[ki~tap]") << u"%kitap%"_qs << true;
     QTest::newRow("markup is not shown") << QByteArray("[ki~tap]") << u"%~%"_qs << false;
     QTest::newRow("plain value as stored") << QByteArray("ki~tap") << u"%i~t%"_qs << true;
-    QTest::newRow("Turkish I, other case") << QByteArray("[IŞIK]") << u"%ışık%"_qs << true;
-    QTest::newRow("dotless is not dotted") << QByteArray("[IŞIK]") << u"%işik%"_qs << false;
+    QTest::newRow("capital I is i") << QByteArray("[IŞIK]") << u"%işik%"_qs << true;
+    QTest::newRow("capital I is not ı") << QByteArray("[IŞIK]") << u"%ışık%"_qs << false;
+    QTest::newRow("dotted capital İ is i") << QByteArray("[İŞİK]") << u"%işik%"_qs << true;
+    QTest::newRow("ı matches only ı") << QByteArray("[ışık]") << u"%ışık%"_qs << true;
+    QTest::newRow("ı is not i") << QByteArray("[ışık]") << u"%işik%"_qs << false;
     QTest::newRow("beyond the BMP") << QByteArray("[𐐀]") << u"%𐐨%"_qs << true;
 }
 
@@ -143,8 +147,9 @@ void TestDescriptionMatcher::shownTextIsMatched()
     QFETCH(QByteArray, stored);
     QFETCH(QString, pattern);
     QFETCH(bool, matches);
-    DescriptionMatcher matcher({LikePattern::fromFolded(TurkishFolding::foldedUtf8(pattern))},
-                               bracketText, 0);
+    DescriptionMatcher matcher(
+        {LikePattern::fromFolded(TurkishFolding::foldedUtf8(pattern, TurkishFolding::Rule::Like))},
+        bracketText, 0);
     matcher.add(7, std::string_view(stored.constData(), std::size_t(stored.size())));
     QCOMPARE(matcher.finish(),
              matches ? std::vector<std::uint32_t>{7} : std::vector<std::uint32_t>{});

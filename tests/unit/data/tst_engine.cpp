@@ -61,13 +61,6 @@ struct Engine {
     RecordingLink link{QStringLiteral("list"), &journal};
 };
 
-// Headwords for the LIKE table, in the order in which they were inserted.
-QStringList likeWords()
-{
-    return {u"kitap"_qs, u"KİTAP"_qs, u"KITAP"_qs, u"ılık"_qs, u"ILIK"_qs, u"çiçek"_qs,
-            u"Çiçek"_qs, u"ÇİÇEK"_qs, u"cicek"_qs, u"100%"_qs, u"a_b"_qs,  u"axb"_qs};
-}
-
 QByteArray picture(char fill, int size = 64)
 {
     return QByteArray("BM") + QByteArray(size, fill);
@@ -107,8 +100,6 @@ private slots:
     void readOnlyFileAcceptsNoChanges();
     void saveFailsWhenTheFileBecameReadOnly();
     void appendAndDrop();
-    void likeFolding_data();
-    void likeFolding();
     void turkishOrder();
 };
 
@@ -723,49 +714,6 @@ void TestEngine::appendAndDrop()
     SqliteStatement count = reader.prepare(u"SELECT count(*) FROM t_kavrel_turkce_ingilizce"_qs);
     QVERIFY(count.step());
     QCOMPARE(count.integer(0), 3);
-}
-
-void TestEngine::likeFolding_data()
-{
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<QStringList>("matches");
-
-    const QStringList all = likeWords();
-    QTest::newRow("kitap") << u"kitap"_qs << QStringList{u"kitap"_qs, u"KİTAP"_qs};
-    QTest::newRow("KİTAP") << u"KİTAP"_qs << QStringList{u"kitap"_qs, u"KİTAP"_qs};
-    QTest::newRow("KITAP is another word") << u"KITAP"_qs << QStringList{u"KITAP"_qs};
-    QTest::newRow("ılık") << u"ılık"_qs << QStringList{u"ılık"_qs, u"ILIK"_qs};
-    QTest::newRow("ILIK") << u"ILIK"_qs << QStringList{u"ılık"_qs, u"ILIK"_qs};
-    QTest::newRow("çiçek") << u"çiçek"_qs << QStringList{u"çiçek"_qs, u"Çiçek"_qs, u"ÇİÇEK"_qs};
-    QTest::newRow("ÇİÇEK") << u"ÇİÇEK"_qs << QStringList{u"çiçek"_qs, u"Çiçek"_qs, u"ÇİÇEK"_qs};
-    QTest::newRow("percent inside")
-        << u"%İÇ%"_qs << QStringList{u"çiçek"_qs, u"Çiçek"_qs, u"ÇİÇEK"_qs};
-    QTest::newRow("prefix") << u"k%"_qs << QStringList{u"kitap"_qs, u"KİTAP"_qs, u"KITAP"_qs};
-    QTest::newRow("underscore is one letter") << u"_ilik"_qs << QStringList();
-    QTest::newRow("underscore matches ı") << u"_lık"_qs << QStringList{u"ılık"_qs, u"ILIK"_qs};
-    QTest::newRow("underscore matches _") << u"a_b"_qs << QStringList{u"a_b"_qs, u"axb"_qs};
-    QTest::newRow("percent in text") << u"100%"_qs << QStringList{u"100%"_qs};
-    QTest::newRow("only percent") << u"%"_qs << all;
-}
-
-void TestEngine::likeFolding()
-{
-    QFETCH(QString, pattern);
-    QFETCH(QStringList, matches);
-
-    FixtureDatabase fixture;
-    fixture.createTable(kTable);
-    fixture.insertWords(kTable, likeWords());
-    Engine engine(fixture);
-    engine.query.sql() = QStringList{
-        u"select * from t_kavrel_turkce_ingilizce where f_kelime like '"_qs + pattern + u"'"_qs};
-    engine.query.open();
-    QStringList found;
-    for (int i = 0; i < engine.query.recordCount(); ++i) {
-        found.append(engine.query.fieldText(u"f_kelime"_qs));
-        engine.query.next();
-    }
-    QCOMPARE(found, matches);
 }
 
 void TestEngine::turkishOrder()

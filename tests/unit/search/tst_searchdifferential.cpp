@@ -28,10 +28,9 @@ struct Row {
     int rank = 0;
 };
 
+// Unicode simple case folding, but for İ, the capital of i; ı is a letter of its own.
 QChar referenceFold(QChar c)
 {
-    if (c == u'I')
-        return u'ı';
     if (c == u'İ')
         return u'i';
     return c.toCaseFolded();
@@ -42,6 +41,15 @@ QString referenceFold(const QString& text)
     QString folded;
     for (QChar c : text)
         folded.append(referenceFold(c));
+    return folded;
+}
+
+// The locate's folding: I is the capital of ı, İ the capital of i.
+QString referenceTurkishFold(const QString& text)
+{
+    QString folded;
+    for (QChar c : text)
+        folded.append(c == u'I' ? u'ı' : referenceFold(c));
     return folded;
 }
 
@@ -96,6 +104,7 @@ class TestSearchDifferential : public QObject {
 private slots:
     void initTestCase();
     void sameRowsAsThePlainRules();
+    void locateFindsThePlainRulesRow();
 
 private:
     QList<qint64> engineIds(const QString& sql);
@@ -231,6 +240,54 @@ void TestSearchDifferential::sameRowsAsThePlainRules()
         }
     }
     QVERIFY(compared >= 400);
+}
+
+// The alphabet's locate on the results of a few searches: the first row of the result whose
+// headword, folded by the Turkish rule, begins with the key or equals it.
+void TestSearchDifferential::locateFindsThePlainRulesRow()
+{
+    QRandomGenerator random(1923);
+    QStringList keys{QString()};
+    for (const QChar letter : kLetters)
+        keys.append(letter);
+    for (int i = 0; i < 150; ++i) {
+        const QString headword = m_rows.at(int(random.bounded(m_rows.size()))).headword;
+        QString key = headword.left(1 + int(random.bounded(4)));
+        if (random.bounded(3) == 0)
+            key = random.bounded(2) == 0 ? key.toUpper() : key.toLower();
+        keys.append(key);
+    }
+
+    int found = 0;
+    for (const QString& word : {QString(), u"i"_qs, u"kı"_qs, u"I"_qs}) {
+        DbQuery query(&m_connection);
+        WordSearch::run(query, u"select * from t_kavrel_turkce_ingilizce"_qs, word, true, false);
+        QStringList headwords;
+        for (int i = 0; i < query.recordCount(); ++i) {
+            headwords.append(referenceTurkishFold(query.fieldText(u"f_kelime"_qs)));
+            query.next();
+        }
+        for (const QString& key : std::as_const(keys)) {
+            for (const bool partialKey : {true, false}) {
+                const QString folded = referenceTurkishFold(key);
+                const bool whole = !partialKey || key.isEmpty();
+                const auto first = std::find_if(headwords.begin(), headwords.end(), [&](auto& h) {
+                    return whole ? h == folded : h.startsWith(folded);
+                });
+                const int expected = first == headwords.end() ? -1 : int(first - headwords.begin());
+                query.last();
+                const int actual =
+                    query.locate(u"f_kelime"_qs, key, partialKey) ? query.currentIndex() : -1;
+                QVERIFY2(actual == expected,
+                         qPrintable(u"«%1» in «%2», partial %3: %4, not %5"_qs.arg(key, word)
+                                        .arg(partialKey)
+                                        .arg(actual)
+                                        .arg(expected)));
+                found += actual >= 0 ? 1 : 0;
+            }
+        }
+    }
+    QVERIFY(found >= 500);
 }
 
 QTEST_GUILESS_MAIN(TestSearchDifferential)

@@ -1,0 +1,205 @@
+#include "data/DbConnection.h"
+#include "data/DbQuery.h"
+#include "search/WordSearch.h"
+#include "tests/support/FixtureDatabase.h"
+
+#include <QtTest>
+
+// The engine's matching rule: which rows a LIKE selects, which rows the word search's five case
+// forms select through it and where the alphabet's locate moves in such a result. The LIKE folds
+// I and i as one letter, İ as i, and keeps ı as a letter of its own; the locate pairs I with ı.
+namespace {
+
+const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
+
+struct Dictionary {
+    explicit Dictionary(const QStringList& headwords,
+                        const QList<FixtureDatabase::Entry>& entries = {})
+    {
+        fixture.createTable(kTable);
+        fixture.insertWords(kTable, headwords);
+        for (const FixtureDatabase::Entry& entry : entries)
+            fixture.insert(kTable, entry);
+        connection.setConnectionString(fixture.connectionString());
+        connection.open();
+    }
+    // The headwords of the open result from the current row on.
+    QStringList fromCurrentRow()
+    {
+        QStringList words;
+        for (int i = query.currentIndex(); i >= 0 && i < query.recordCount(); ++i) {
+            words.append(query.fieldText(u"f_kelime"_qs));
+            query.next();
+        }
+        return words;
+    }
+
+    FixtureDatabase fixture;
+    DbConnection connection;
+    DbQuery query{&connection};
+};
+
+// Headwords for single LIKEs, in the order in which they are inserted.
+QStringList likeWords()
+{
+    return {u"kitap"_qs, u"KİTAP"_qs, u"KITAP"_qs, u"ılık"_qs, u"ILIK"_qs, u"çiçek"_qs,
+            u"Çiçek"_qs, u"ÇİÇEK"_qs, u"cicek"_qs, u"100%"_qs, u"a_b"_qs,  u"axb"_qs};
+}
+
+// Spellings of kil (clay) and kıl (hair), and words around them.
+QStringList ruleWords()
+{
+    return {u"kil"_qs,   u"Kil"_qs,     u"KİL"_qs,     u"KIL"_qs,   u"kıl"_qs,
+            u"akıl"_qs,  u"AKIL"_qs,    u"kılıç"_qs,   u"çekil"_qs, u"ılık"_qs,
+            u"İzmir"_qs, u"Isparta"_qs, u"İstanbul"_qs};
+}
+
+// Two rows that match only by their descriptions.
+QList<FixtureDatabase::Entry> describedWords()
+{
+    return {{u"toprak"_qs, u"KIL ve kum"_qs}, {u"tüy"_qs, u"ince kıl"_qs}};
+}
+
+void search(DbQuery& query, const QString& word, bool insideWord, bool insideDescription)
+{
+    WordSearch::run(query, u"select * from "_qs + kTable, word, insideWord, insideDescription);
+}
+
+} // namespace
+
+class TestEngineMatching : public QObject {
+    Q_OBJECT
+private slots:
+    void likePattern_data();
+    void likePattern();
+    void typedWord_data();
+    void typedWord();
+    void alphabetLocate_data();
+    void alphabetLocate();
+};
+
+void TestEngineMatching::likePattern_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("matches");
+
+    QTest::newRow("all") << u"%"_qs << likeWords();
+    const QStringList kitap{u"kitap"_qs, u"KİTAP"_qs, u"KITAP"_qs};
+    QTest::newRow("kitap") << u"kitap"_qs << kitap;
+    QTest::newRow("KİTAP") << u"KİTAP"_qs << kitap;
+    QTest::newRow("KITAP is kitap") << u"KITAP"_qs << kitap;
+    QTest::newRow("ılık only") << u"ılık"_qs << QStringList{u"ılık"_qs};
+    QTest::newRow("ILIK is not ılık") << u"ILIK"_qs << QStringList{u"ILIK"_qs};
+    const QStringList cicek{u"çiçek"_qs, u"Çiçek"_qs, u"ÇİÇEK"_qs};
+    QTest::newRow("çiçek") << u"çiçek"_qs << cicek;
+    QTest::newRow("ÇİÇEK") << u"ÇİÇEK"_qs << cicek;
+    QTest::newRow("percent inside") << u"%İÇ%"_qs << cicek;
+    QTest::newRow("prefix") << u"k%"_qs << kitap;
+    QTest::newRow("underscore is one letter") << u"_ilik"_qs << QStringList();
+    QTest::newRow("underscore before lık") << u"_lık"_qs << QStringList{u"ılık"_qs};
+    QTest::newRow("underscore before lik") << u"_lik"_qs << QStringList{u"ILIK"_qs};
+    QTest::newRow("underscore matches _") << u"a_b"_qs << QStringList{u"a_b"_qs, u"axb"_qs};
+    QTest::newRow("percent in text") << u"100%"_qs << QStringList{u"100%"_qs};
+}
+
+// One LIKE as the engine gets it, without an order: the rows come in the order of the table.
+void TestEngineMatching::likePattern()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, matches);
+
+    Dictionary dictionary(likeWords());
+    dictionary.query.sql() = QStringList{u"select * from "_qs + kTable +
+                                         u" where f_kelime like '"_qs + pattern + u"'"_qs};
+    dictionary.query.open();
+    QCOMPARE(dictionary.fromCurrentRow(), matches);
+}
+
+void TestEngineMatching::typedWord_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("insideWord");
+    QTest::addColumn<bool>("insideDescription");
+    QTest::addColumn<QStringList>("rows");
+
+    const QStringList clay{u"KIL"_qs, u"kil"_qs, u"Kil"_qs, u"KİL"_qs};
+    const QStringList hairThenClay =
+        QStringList{u"kıl"_qs, u"KIL"_qs, u"kılıç"_qs, u"kil"_qs, u"Kil"_qs, u"KİL"_qs};
+    QTest::newRow("kil: no kıl") << u"kil"_qs << false << false << clay;
+    QTest::newRow("KİL as kil") << u"KİL"_qs << false << false << clay;
+    const QStringList clayInside = QStringList{u"AKIL"_qs, u"çekil"_qs} + clay;
+    QTest::newRow("kil inside: no akıl, no kılıç") << u"kil"_qs << true << false << clayInside;
+    QTest::newRow("kıl: kıl first, then kil through KIL")
+        << u"kıl"_qs << false << false << hairThenClay;
+    QTest::newRow("KIL: kil, and kıl through its Turkish lower case")
+        << u"KIL"_qs << false << false << hairThenClay;
+    const QStringList hairInside = QStringList{u"akıl"_qs, u"AKIL"_qs, u"çekil"_qs} + hairThenClay;
+    QTest::newRow("kıl inside") << u"kıl"_qs << true << false << hairInside;
+    // Every headword's own description holds it, so these find the rows inside the word too.
+    QTest::newRow("kil in descriptions: KIL ve kum")
+        << u"kil"_qs << false << true << clayInside + QStringList{u"toprak"_qs};
+    QTest::newRow("kıl in descriptions: KIL ve kum, ince kıl")
+        << u"kıl"_qs << false << true << hairInside + QStringList{u"toprak"_qs, u"tüy"_qs};
+    const QStringList iWords{u"Isparta"_qs, u"İstanbul"_qs, u"İzmir"_qs};
+    QTest::newRow("i: no ılık") << u"i"_qs << false << false << iWords;
+    QTest::newRow("İ as i") << u"İ"_qs << false << false << iWords;
+    QTest::newRow("ı: ılık, then i through I")
+        << u"ı"_qs << false << false << QStringList{u"ılık"_qs} + iWords;
+    QTest::newRow("ılık") << u"ılık"_qs << false << false << QStringList{u"ılık"_qs};
+    QTest::newRow("Izmir finds İzmir") << u"Izmir"_qs << false << false << QStringList{u"İzmir"_qs};
+}
+
+// The search of a typed word with the check boxes "Kelime içinde" and "Açıklama içinde": the rows
+// in the order of the result; the first of them is the current row.
+void TestEngineMatching::typedWord()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, insideWord);
+    QFETCH(bool, insideDescription);
+    QFETCH(QStringList, rows);
+
+    Dictionary dictionary(ruleWords(), describedWords());
+    search(dictionary.query, word, insideWord, insideDescription);
+    QCOMPARE(dictionary.query.recordCount(), rows.size());
+    QCOMPARE(dictionary.query.currentIndex(), 0);
+    QCOMPARE(dictionary.fromCurrentRow(), rows);
+}
+
+void TestEngineMatching::alphabetLocate_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("firstRow");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("located");
+
+    // The search's prefix «i» lists Isparta among the i-words; the alphabet still reads its I as ı.
+    QTest::newRow("i, then ı") << u"i"_qs << u"Isparta"_qs << u"ı"_qs << u"Isparta"_qs;
+    QTest::newRow("i, then i") << u"i"_qs << u"Isparta"_qs << u"i"_qs << u"İstanbul"_qs;
+    QTest::newRow("ı, then i") << u"ı"_qs << u"ılık"_qs << u"i"_qs << u"İstanbul"_qs;
+    QTest::newRow("everything, then ı") << QString() << u"akıl"_qs << u"ı"_qs << u"ılık"_qs;
+    QTest::newRow("everything, then i") << QString() << u"akıl"_qs << u"i"_qs << u"İstanbul"_qs;
+    QTest::newRow("kıl, then ki") << u"kıl"_qs << u"kıl"_qs << u"ki"_qs << u"kil"_qs;
+    QTest::newRow("kıl, then KI") << u"kıl"_qs << u"kıl"_qs << u"KI"_qs << u"kıl"_qs;
+    QTest::newRow("kil, then kı") << u"kil"_qs << u"KIL"_qs << u"kı"_qs << u"KIL"_qs;
+    QTest::newRow("kil, then kİ") << u"kil"_qs << u"KIL"_qs << u"kİ"_qs << u"kil"_qs;
+}
+
+// The alphabet's locate on the result of a search: the first row whose headword begins with the
+// key when I is the capital of ı.
+void TestEngineMatching::alphabetLocate()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, firstRow);
+    QFETCH(QString, key);
+    QFETCH(QString, located);
+
+    Dictionary dictionary(ruleWords());
+    search(dictionary.query, word, false, false);
+    QCOMPARE(dictionary.query.fieldText(u"f_kelime"_qs), firstRow);
+    dictionary.query.last();
+    QVERIFY(dictionary.query.locate(u"f_kelime"_qs, key, true));
+    QCOMPARE(dictionary.query.fieldText(u"f_kelime"_qs), located);
+}
+
+QTEST_GUILESS_MAIN(TestEngineMatching)
+#include "tst_enginematching.moc"
