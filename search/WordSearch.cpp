@@ -46,9 +46,10 @@ bool entersHistory(const QStringList& history, const QString& word)
 {
     if (Trim(word).isEmpty())
         return false;
-    const std::u32string folded = TurkishFolding::fold(word);
+    // The LIKE's folding: an entry that the search would treat as the same word is one entry.
+    const std::u32string folded = TurkishFolding::fold(word, TurkishFolding::Rule::Like);
     for (const QString& entry : history) {
-        if (TurkishFolding::fold(entry) == folded)
+        if (TurkishFolding::fold(entry, TurkishFolding::Rule::Like) == folded)
             return false;
     }
     return true;

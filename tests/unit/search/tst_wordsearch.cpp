@@ -158,7 +158,12 @@ void TestWordSearch::history_data()
     QTest::newRow("first word") << QStringList() << u"kitap"_qs << true;
     QTest::newRow("same in other case") << QStringList{u"kitap"_qs} << u"Kitap"_qs << false;
     QTest::newRow("Turkish capital İ") << QStringList{u"kitap"_qs} << u"KİTAP"_qs << false;
-    QTest::newRow("dotless I is another letter") << QStringList{u"kitap"_qs} << u"KITAP"_qs << true;
+    // The LIKE's folding: ASCII I is the capital of i, and ı is a letter of its own.
+    QTest::newRow("ASCII capital I") << QStringList{u"kitap"_qs} << u"KITAP"_qs << false;
+    QTest::newRow("ASCII capital I, earlier entry")
+        << QStringList{u"KITAP"_qs, u"defter"_qs} << u"kİtap"_qs << false;
+    QTest::newRow("dotless ı is another letter") << QStringList{u"kitap"_qs} << u"kıtap"_qs << true;
+    QTest::newRow("capital I is not ı") << QStringList{u"kıtap"_qs} << u"KITAP"_qs << true;
     QTest::newRow("leading space") << QStringList{u"kitap"_qs} << u" kitap"_qs << true;
     QTest::newRow("blank") << QStringList() << u" \t "_qs << false;
     QTest::newRow("empty") << QStringList() << QString() << false;
