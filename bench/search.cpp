@@ -188,19 +188,24 @@ int main(int argc, char** argv)
     }
     print("(e) first search after opening", cold, stockTimings[0], "sqlite");
 
-    // (f) A locate from the alphabet bar on the whole table.
+    // (f) A locate from the alphabet bar on the whole table; (g) one for the letter i, whose
+    // candidates are folded again, since the locate reads the I of the headwords as ı.
     engineSearch(query, QString(), true, false);
-    const Timing locate = measure(runs, [&] {
-        return query.locate(QStringLiteral("f_kelime"), QStringLiteral("m"), true) ? 1 : 0;
-    });
-    const Timing stockLocate = measure(runs, [&] {
-        SqliteStatement first = stock.prepare(
-            QStringLiteral(
-                "SELECT rowid FROM %1 WHERE f_kelime LIKE 'm%' ORDER BY f_kelime LIMIT 1")
-                .arg(kTable));
-        return first.step() ? 1LL : 0LL;
-    });
-    print("(f) locate 'm' on the whole table", locate, stockLocate, "sqlite");
+    const std::pair<const char*, const char*> locates[] = {
+        {"(f) locate 'm' on the whole table", "m"}, {"(g) locate 'i' on the whole table", "i"}};
+    for (const auto& [name, letter] : locates) {
+        const QString key = QString::fromLatin1(letter);
+        const Timing locate = measure(
+            runs, [&] { return query.locate(QStringLiteral("f_kelime"), key, true) ? 1 : 0; });
+        const Timing stockLocate = measure(runs, [&] {
+            SqliteStatement first = stock.prepare(
+                QStringLiteral(
+                    "SELECT rowid FROM %1 WHERE f_kelime LIKE '%2%' ORDER BY f_kelime LIMIT 1")
+                    .arg(kTable, key));
+            return first.step() ? 1LL : 0LL;
+        });
+        print(name, locate, stockLocate, "sqlite");
+    }
 
     // The floor for (b): one substring scan over all headwords in one buffer.
     std::string headwords;
