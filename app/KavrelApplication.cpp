@@ -2,7 +2,7 @@
 
 #include "app/Accessibility.h"
 #include "app/ErrorReport.h"
-#include "app/Fonts.h"
+#include "widgets/Fonts.h"
 
 KavrelApplication::KavrelApplication(int& argc, char** argv)
     : QApplication(argc, argv)

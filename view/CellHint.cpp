@@ -1,5 +1,7 @@
 #include "view/CellHint.h"
 
+#include "widgets/LineMetrics.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -72,6 +74,5 @@ void CellHintWindow::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette().color(QPalette::ToolTipBase));
     painter.setPen(palette().color(QPalette::ToolTipText));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.drawText(rect().adjusted(1, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     m_text);
+    drawTextLine(painter, rect().adjusted(1, 2, 0, 0), m_text, LineMetrics::of(font()));
 }

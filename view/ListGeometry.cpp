@@ -1,14 +1,12 @@
 #include "view/ListGeometry.h"
 
-#include <QFontMetrics>
-
 #include <algorithm>
 
-ListGeometry ListGeometry::fromFont(const QFontMetrics& metrics, int displayWidth)
+ListGeometry ListGeometry::fromText(int textHeight, int zeroWidth, int displayWidth)
 {
     ListGeometry geometry;
-    geometry.rowHeight = (metrics.height() + 2 + 1) * 100 / 100;
-    geometry.columnWidth = displayWidth * metrics.horizontalAdvance(QLatin1Char('0')) + 4;
+    geometry.rowHeight = (textHeight + 2 + 1) * 100 / 100;
+    geometry.columnWidth = displayWidth * zeroWidth + 4;
     return geometry;
 }
 

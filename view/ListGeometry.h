@@ -2,7 +2,6 @@
 
 #include <QRect>
 
-class QFontMetrics;
 
 // The arithmetic of the result list's rows: every row has the same height and is followed by a
 // one-pixel line.
@@ -10,8 +9,9 @@ struct ListGeometry {
     int rowHeight = 1;
     int columnWidth = 0;
 
-    // Row height from the font: the height of "W" plus two, plus one for the row lines.
-    static ListGeometry fromFont(const QFontMetrics& metrics, int displayWidth);
+    // Row height from the font's text height: plus two, plus one for the row lines. The column
+    // is displayWidth times the width of "0", plus four.
+    static ListGeometry fromText(int textHeight, int zeroWidth, int displayWidth);
 
     int pitch() const { return rowHeight + 1; }
     // Rows that fit entirely into a height, line included; at least one.

@@ -3,6 +3,7 @@
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
 #include "view/ResultListAccessible.h"
+#include "widgets/LineMetrics.h"
 #include "widgets/MessageBox.h"
 
 #include <QAccessible>
@@ -110,7 +111,9 @@ QString ResultList::hintText() const
 
 void ResultList::updateGeometryFromFont()
 {
-    m_geometry = ListGeometry::fromFont(fontMetrics(), DisplayWidth);
+    m_geometry = ListGeometry::fromText(LineMetrics::of(font()).height(),
+                                        fontMetrics().horizontalAdvance(QLatin1Char('0')),
+                                        DisplayWidth);
 }
 
 void ResultList::updateWindowSize()
@@ -142,6 +145,7 @@ void ResultList::drawRows(int first, int last)
         return;
     QPainter painter(&m_canvas);
     painter.setFont(font());
+    const LineMetrics lineMetrics = LineMetrics::of(font());
     const QColor background = palette().color(QPalette::Base);
     const bool whiteBackground = background == Qt::white;
     const int dataRows = drawnRowCount();
@@ -159,11 +163,7 @@ void ResultList::drawRows(int first, int last)
             painter.fillRect(cell, palette().color(QPalette::Highlight));
         painter.setPen(
             palette().color(selected ? QPalette::HighlightedText : QPalette::WindowText));
-        painter.setClipRect(m_geometry.textRect(row));
-        painter.drawText(m_geometry.textRect(row),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs,
-                         rowText(row));
-        painter.setClipping(false);
+        drawTextLine(painter, m_geometry.textRect(row), rowText(row), lineMetrics);
         const int below = cell.bottom() + 1;
         painter.setPen(kLineColor);
         painter.drawLine(0, below, cell.right(), below);
@@ -496,12 +496,9 @@ void ResultList::showHintFor(int row)
         return;
     const QFontMetrics metrics(font());
     const int visibleWidth = viewport()->width();
-    int flags = Qt::TextWordWrap;
-    if (text.contains(QLatin1Char('\t')))
-        flags |= Qt::TextExpandTabs;
-    const QRect measured =
-        metrics.boundingRect(QRect(0, 0, std::max(1, visibleWidth - 4), 0x7fff), flags, text);
-    if (CellHintState::fits(measured.size(), QSize(visibleWidth, m_geometry.rowHeight)))
+    const QSize measured = wrappedTextSize(font(), text, std::max(1, visibleWidth - 4),
+                                           LineMetrics::of(font()));
+    if (CellHintState::fits(measured, QSize(visibleWidth, m_geometry.rowHeight)))
         return;
     const QRect cell(viewport()->mapToGlobal(m_geometry.cellRect(row).topLeft()),
                      QSize(visibleWidth, m_geometry.rowHeight));

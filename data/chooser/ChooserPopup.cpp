@@ -5,6 +5,7 @@
 #include "data/chooser/ChooserTreeAccessible.h"
 #include "data/chooser/ChooserTreeLayout.h"
 #include "widgets/DottedLine.h"
+#include "widgets/LineMetrics.h"
 #include "widgets/ImageList.h"
 
 #include <QLabel>
@@ -49,7 +50,7 @@ void ChooserPopup::setImages(const ImageList* images)
 
 int ChooserPopup::rowHeight() const
 {
-    return Layout::rowHeight(fontMetrics().height(),
+    return Layout::rowHeight(LineMetrics::of(font()).height(),
                              m_images ? m_images->size() : Layout::kIconSize);
 }
 
@@ -132,7 +133,8 @@ void ChooserPopup::checkHint()
     }
     m_hint->setFont(font());
     const QRect place = Layout::hintRect(tree.node(shown).level, rowRect(tree.rowOf(shown)).top(),
-                                         rowHeight(), textWidth(shown), fontMetrics().height());
+                                         rowHeight(), textWidth(shown),
+                                         LineMetrics::of(font()).height());
     m_hint->setText(tree.node(shown).caption);
     m_hint->setGeometry(QRect(viewport()->mapToGlobal(place.topLeft()), place.size()));
     m_hint->show();
@@ -168,8 +170,11 @@ void ChooserPopup::paintRow(QPainter& painter, int row, int node)
         painter.fillRect(Layout::labelRect(item.level, top, height, width),
                          palette().color(QPalette::Highlight));
     painter.setPen(palette().color(highlighted ? QPalette::HighlightedText : QPalette::Text));
-    painter.drawText(QRect(Layout::textLeft(item.level), top, width, height),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.caption);
+    const LineMetrics line = LineMetrics::of(font());
+    drawTextLine(painter,
+                 QRect(Layout::textLeft(item.level), top + (height - line.height()) / 2, width,
+                       line.height()),
+                 item.caption, line);
 }
 
 void ChooserPopup::paintLines(QPainter& painter, int node, int top)

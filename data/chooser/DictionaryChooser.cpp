@@ -6,6 +6,7 @@
 #include "data/chooser/ChooserState.h"
 #include "data/chooser/DictionaryChooserAccessible.h"
 #include "widgets/DottedLine.h"
+#include "widgets/LineMetrics.h"
 #include "widgets/ImageList.h"
 
 #include <QApplication>
@@ -348,8 +349,8 @@ void DictionaryChooser::paintCaption(QPainter& painter)
         drawDottedLine(painter, area.topRight() + QPoint(0, 1), area.bottomRight() - QPoint(0, 1));
         painter.restore();
         painter.setPen(palette().color(QPalette::Base));
-        painter.drawText(QRect(Geometry::focusedCaptionPosition(), area.bottomRight()),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption());
+        drawTextLine(painter, QRect(Geometry::focusedCaptionPosition(), area.bottomRight()),
+                     caption(), LineMetrics::of(font()));
         return;
     }
     if (!icon.isNull())
@@ -360,7 +361,7 @@ void DictionaryChooser::paintCaption(QPainter& painter)
         return;
     }
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption());
+    drawTextLine(painter, area, caption(), LineMetrics::of(font()));
 }
 
 void DictionaryChooser::paintEditedCaption(QPainter& painter, const QRect& area)
@@ -368,6 +369,7 @@ void DictionaryChooser::paintEditedCaption(QPainter& painter, const QRect& area)
     painter.save();
     painter.setClipRect(area);
     const QFontMetrics metrics = fontMetrics();
+    const LineMetrics line = LineMetrics::of(font());
     const QString text = caption();
     const int start = m_state->selectionStart();
     const int end = m_state->selectionEnd();
@@ -376,17 +378,17 @@ void DictionaryChooser::paintEditedCaption(QPainter& painter, const QRect& area)
         const QString part = text.mid(from, to - from);
         const int width = metrics.horizontalAdvance(part);
         if (selected)
-            painter.fillRect(QRect(x, area.top(), width, metrics.height()),
+            painter.fillRect(QRect(x, area.top(), width, line.height()),
                              palette().color(QPalette::Highlight));
         painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter.drawText(QPoint(x, area.top() + metrics.ascent()), part);
+        painter.drawText(QPoint(x, area.top() + line.ascent), part);
         x += width;
     };
     drawPart(0, start, false);
     drawPart(start, end, true);
     drawPart(end, int(text.size()), false);
     const int caret = area.left() + metrics.horizontalAdvance(text.left(m_state->caretPosition()));
-    painter.fillRect(QRect(caret, area.top(), 1, metrics.height()),
+    painter.fillRect(QRect(caret, area.top(), 1, line.height()),
                      palette().color(QPalette::Text));
     painter.restore();
 }

@@ -3,6 +3,7 @@
 #include "data/chooser/ChooserGeometry.h"
 #include "data/chooser/ChooserState.h"
 #include "data/chooser/DictionaryChooser.h"
+#include "widgets/LineMetrics.h"
 
 #include <QStyle>
 
@@ -128,7 +129,8 @@ QRect DictionaryChooserAccessible::characterRect(int offset) const
     const QFontMetrics metrics = chooser()->fontMetrics();
     const int left = captionLeft(chooser()) + metrics.horizontalAdvance(caption.left(offset));
     const QRect local(left, ChooserGeometry::innerRect(chooser()->size()).top() + 1,
-                      metrics.horizontalAdvance(caption.at(offset)), metrics.height());
+                      metrics.horizontalAdvance(caption.at(offset)),
+                      LineMetrics::of(chooser()->font()).height());
     return {chooser()->mapToGlobal(local.topLeft()), local.size()};
 }
 

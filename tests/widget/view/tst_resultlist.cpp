@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -95,6 +96,7 @@ private slots:
     void wheel();
     void cellHint_data();
     void cellHint();
+    void accentedCapitalsDrawnWhole();
     void heightChangeKeepsTheCurrentRow();
     void scrollDrawsOnlyTheNewRows();
     void walkingAHundredThousandRows();
@@ -137,8 +139,9 @@ void TestResultList::rowsFollowTheResult()
     bound.open();
     const int shown = bound.list->rowsShown();
     const ListGeometry geometry = bound.list->geometry();
-    QCOMPARE(geometry.rowHeight, QFontMetrics(bound.list->font()).height() + 3);
-    QCOMPARE(shown, 184 / (geometry.rowHeight + 1));
+    // Tahoma's line is 13 pixels at 11: rows of 16 at a pitch of 17, ten in the 184 pixels.
+    QCOMPARE(geometry.rowHeight, 16);
+    QCOMPARE(shown, 10);
     QCOMPARE(bound.query.windowSize(), shown);
     QCOMPARE(bound.list->drawnRowCount(), shown);
     QCOMPARE(bound.list->rowText(0), u"w000000"_qs);
@@ -465,6 +468,9 @@ void TestResultList::cellHint_data()
     QTest::addColumn<bool>("shown");
     QTest::newRow("short") << u"kitap"_qs << false;
     QTest::newRow("wider than the list") << QString(60, QLatin1Char('W')) << true;
+    QTest::newRow("words that wrap to two lines")
+        << u"çok uzun bir başlık "_qs.repeated(8).trimmed() << true;
+    QTest::newRow("capitals that fit") << u"ÜLKE İSTANBUL ÖĞRETMEN ÇAĞ ŞİŞ Âdem"_qs << false;
 }
 
 void TestResultList::cellHint()
@@ -485,6 +491,38 @@ void TestResultList::cellHint()
     // The first row is short: no hint.
     QTest::mouseMove(bound.list->viewport(), QPoint(50, 4));
     QVERIFY(!bound.list->hintShown());
+}
+
+// Every mark of a row of accented capitals lies inside its row: the row holds as much ink as the
+// same text drawn with nothing to cut it off.
+void TestResultList::accentedCapitalsDrawnWhole()
+{
+    const QString headword = u"ÜLKE İSTANBUL ÖĞRETMEN ÇAĞ ŞİŞ Âdem"_qs;
+    Bound bound({u"a"_qs, headword});
+    bound.open();
+    QCOMPARE(bound.list->rowText(1), headword);
+    const ListGeometry geometry = bound.list->geometry();
+    const QPalette palette = bound.list->palette();
+    const auto ink = [&palette](const QImage& image, const QRect& area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 160)
+                    ++count;
+        return count;
+    };
+    const QImage picture = bound.list->viewport()->grab().toImage();
+    QImage unclipped(picture.width(), 3 * geometry.pitch(), QImage::Format_RGB32);
+    unclipped.fill(palette.color(QPalette::Base));
+    {
+        QPainter painter(&unclipped);
+        painter.setFont(bound.list->font());
+        painter.setPen(palette.color(QPalette::WindowText));
+        painter.drawText(QPoint(2, 2 * geometry.pitch()), headword);
+    }
+    const QRect row = geometry.cellRect(1).intersected(picture.rect());
+    QVERIFY(ink(unclipped, unclipped.rect()) > 100);
+    QCOMPARE(ink(picture, row), ink(unclipped, unclipped.rect()));
 }
 
 void TestResultList::heightChangeKeepsTheCurrentRow()
