@@ -2,7 +2,10 @@
 
 #include "widgets/LineMetrics.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -52,11 +55,45 @@ QRect CellHintState::hintRect(const QRect& cellOnScreen, int textWidth, const QR
     return rect;
 }
 
-CellHintWindow::CellHintWindow(QWidget* parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
+CellHintWindow::CellHintWindow(QWidget* receiver)
+    : QWidget(receiver, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput)
+    , m_receiver(receiver)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
+}
+
+bool CellHintWindow::covers(QPoint global) const
+{
+    return isVisible() && geometry().contains(global);
+}
+
+bool CellHintWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPointF global = mouse->globalPosition();
+        QMouseEvent copy(mouse->type(), m_receiver->mapFromGlobal(global), global,
+                         mouse->button(), mouse->buttons(), mouse->modifiers());
+        QCoreApplication::sendEvent(m_receiver, &copy);
+        return true;
+    }
+    case QEvent::Wheel: {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPointF global = wheel->globalPosition();
+        QWheelEvent copy(m_receiver->mapFromGlobal(global), global, wheel->pixelDelta(),
+                         wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                         wheel->phase(), wheel->inverted());
+        QCoreApplication::sendEvent(m_receiver, &copy);
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
 }
 
 void CellHintWindow::showText(const QString& text, const QRect& geometry, const QFont& font)

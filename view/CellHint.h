@@ -36,17 +36,24 @@ private:
     int m_ticks = 0;
 };
 
-// The hint window: a tooltip-coloured frame that never takes the focus.
+// The hint window: a tooltip-coloured frame that never takes the focus or the pointer's input.
+// It asks the window system to let input pass through to the list below; where a press or a
+// move still reaches it, it hands the event on to the list.
 class CellHintWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit CellHintWindow(QWidget* parent = nullptr);
+    // `receiver` is the widget that gets the pointer's input made over the hint.
+    explicit CellHintWindow(QWidget* receiver);
     void showText(const QString& text, const QRect& geometry, const QFont& font);
     QString text() const { return m_text; }
+    // Whether the pointer, at a global position, is over the shown hint.
+    bool covers(QPoint global) const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QWidget* m_receiver;
     QString m_text;
 };

@@ -7,6 +7,7 @@
 #include "widgets/MessageBox.h"
 
 #include <QAccessible>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -42,7 +43,7 @@ ResultList::ResultList(QWidget* parent)
     connect(bar, &QScrollBar::actionTriggered, this, &ResultList::onScrollAction);
     connect(bar, &QScrollBar::sliderReleased, this, &ResultList::onThumbReleased);
 
-    m_hintWindow = new CellHintWindow(this);
+    m_hintWindow = new CellHintWindow(viewport());
     m_hintTimer.setInterval(CellHintState::TimerInterval);
     connect(&m_hintTimer, &QTimer::timeout, this, &ResultList::onHintTick);
     updateGeometryFromFont();
@@ -513,7 +514,9 @@ void ResultList::showHintFor(int row)
 void ResultList::leaveEvent(QEvent* event)
 {
     QAbstractScrollArea::leaveEvent(event);
-    m_pointer.reset();
+    // A hint that opened under the pointer takes it from the list, but it stays on the cell.
+    if (!m_hintWindow->covers(QCursor::pos()))
+        m_pointer.reset();
 }
 
 void ResultList::onHintTick()

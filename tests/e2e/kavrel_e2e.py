@@ -168,10 +168,20 @@ def focus_window(window: int, check=None) -> None:
     wait_until(lambda: focused_window() == window, f"X input focus on window {window}", check=check)
 
 
+def move_pointer(x: int, y: int) -> None:
+    """Moves the pointer to a screen position."""
+    _xdotool("mousemove", "--sync", str(x), str(y))
+
+
+def click_here(button: int = 1) -> None:
+    """Clicks where the pointer is."""
+    _xdotool("click", str(button))
+
+
 def click(x: int, y: int, button: int = 1) -> None:
     """Moves the pointer to a screen position and clicks there."""
-    _xdotool("mousemove", "--sync", str(x), str(y))
-    _xdotool("click", str(button))
+    move_pointer(x, y)
+    click_here(button)
 
 
 def click_accessible(accessible, button: int = 1) -> None:

@@ -61,6 +61,35 @@ class ResultListTest(unittest.TestCase):
             e2e.request_close(window)
             self.assertEqual(program.wait_exit(), 0)
 
+    def test_click_lands_through_the_cell_hint(self):
+        """A headword wider than the list shows whole in a hint over its cell; a click made
+        while the hint is up still reaches the list and makes that row current."""
+        long_headword = "çok uzun bir başlık " * 8
+        with e2e.Program(self.id()) as program:
+            e2e.make_fixture_database(program.database, ["ayva", long_headword.strip()])
+            program.start()
+            _, window = program.wait_first_window(["Kavrel"])
+            program.focus_window(window)
+            app = program.wait_application()
+            frame = program.wait_accessible(app, name="Kavrel")
+            program.press_key(window, "Return")
+            program.wait_accessible(frame, name="2 adet")
+            result_list = program.wait_accessible(frame, role=pyatspi.ROLE_LIST, name="Kelimeler")
+            e2e.wait_until(lambda: selected_row(result_list) == "ayva", "the first row selected",
+                           check=program.ensure_running)
+
+            windows_before = set(e2e.visible_windows_of(program.process.pid))
+            x, y, _, height = e2e.extents_of(result_list.getChildAtIndex(1))
+            e2e.move_pointer(x + 40, y + height // 2)
+            e2e.wait_until(lambda: set(e2e.visible_windows_of(program.process.pid)) - windows_before,
+                           "the cell hint", check=program.ensure_running)
+            e2e.screenshot(program.name + "-hint")
+            e2e.click_here()
+            e2e.wait_until(lambda: selected_row(result_list) == long_headword.strip(),
+                           "the long row selected by the click", check=program.ensure_running)
+            e2e.request_close(window)
+            self.assertEqual(program.wait_exit(), 0)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

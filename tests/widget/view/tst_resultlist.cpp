@@ -3,6 +3,7 @@
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
 #include "tests/support/FixtureDatabase.h"
+#include "view/CellHint.h"
 #include "view/ResultList.h"
 #include "widgets/MessageBox.h"
 
@@ -484,8 +485,12 @@ void TestResultList::cellHint()
     QTRY_COMPARE(bound.list->hintShown(), shown);
     if (shown) {
         QCOMPARE(bound.list->hintText(), headword);
-        // A move of the current row closes it.
-        bound.query.next();
+        // A click that lands on the hint reaches the list: the row under it becomes current,
+        // and the move of the current row closes the hint.
+        auto* hint = bound.list->findChild<CellHintWindow*>();
+        QVERIFY(hint && hint->isVisible());
+        QTest::mouseClick(hint, Qt::LeftButton, {}, QPoint(20, hint->height() / 2));
+        QCOMPARE(bound.current(), headword);
         QVERIFY(!bound.list->hintShown());
     }
     // The first row is short: no hint.
