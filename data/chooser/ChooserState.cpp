@@ -212,6 +212,9 @@ bool ChooserState::complete(const QString& searchText)
                                                    [this](int node) { return canChoose(node); });
     if (found < 0)
         return false;
+    // A match inside a collapsed group opens the group, so that the highlight is seen.
+    if (m_tree.reveal(found))
+        emit rowsChanged();
     setHighlighted(found);
     if (m_open)
         m_chosen = found;

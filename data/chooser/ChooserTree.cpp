@@ -44,6 +44,20 @@ void ChooserTree::setExpanded(int index, bool expanded)
     updateRows();
 }
 
+bool ChooserTree::reveal(int index)
+{
+    bool changed = false;
+    for (int parent = node(index).parent; parent >= 0; parent = node(parent).parent) {
+        if (!node(parent).expanded) {
+            m_nodes.at(size_t(parent)).expanded = true;
+            changed = true;
+        }
+    }
+    if (changed)
+        updateRows();
+    return changed;
+}
+
 int ChooserTree::rowOf(int index) const
 {
     const auto found = std::lower_bound(m_rows.begin(), m_rows.end(), index);

@@ -33,6 +33,8 @@ public:
 
     void expandAll();
     void setExpanded(int index, bool expanded);
+    // Expands every collapsed ancestor of a node so that it has a row; whether any was collapsed.
+    bool reveal(int index);
 
     // The nodes whose ancestors are all expanded, in depth-first order.
     const std::vector<int>& visibleRows() const { return m_rows; }

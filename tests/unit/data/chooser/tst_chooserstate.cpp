@@ -88,6 +88,7 @@ private slots:
     void releaseOverARowChooses();
     void choosingAGroupShowsItsIcon();
     void toggleCollapsesAndOpeningExpandsAgain();
+    void completionOpensTheCollapsedGroup();
     void tabClosesWithAcceptAndPassesOn();
     void captionThatIsNoNodes();
 };
@@ -637,6 +638,26 @@ void TestChooserState::toggleCollapsesAndOpeningExpandsAgain()
     chooser.state.open();
     QCOMPARE(int(chooser.state.tree().visibleRows().size()), 53);
     QCOMPARE(chooser.highlightedCaption(), kDefault);
+}
+
+void TestChooserState::completionOpensTheCollapsedGroup()
+{
+    Chooser chooser;
+    chooser.state.open();
+    const ChooserTree& tree = chooser.state.tree();
+    const int kavreller = chooser.node(u"KAVRELLER"_qs);
+    const int inside = tree.node(kavreller).children.back();
+    const QString caption = tree.node(inside).caption;
+    chooser.state.toggle(kavreller);
+    QCOMPARE(tree.rowOf(inside), -1);
+    QSignalSpy rows(&chooser.state, &ChooserState::rowsChanged);
+    chooser.state.selectAll();
+    QVERIFY(chooser.state.typeText(caption));
+    QCOMPARE(chooser.highlightedCaption(), caption);
+    QCOMPARE(rows.count(), 1);
+    QVERIFY(tree.node(kavreller).expanded);
+    QVERIFY(tree.rowOf(inside) >= 0);
+    QCOMPARE(int(tree.visibleRows().size()), 53);
 }
 
 void TestChooserState::tabClosesWithAcceptAndPassesOn()
