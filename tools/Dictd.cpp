@@ -32,6 +32,37 @@ QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
+// A headword as the index spells it: letters and digits only, in lower case, with the Turkish
+// dotted and dotless i taken as one letter.
+QString indexSpelling(const QString& headword)
+{
+    QString spelling;
+    for (const char32_t c : headword.toUcs4()) {
+        if (!QChar::isLetterOrNumber(c))
+            continue;
+        // Qt leaves İ as it is: its full lower case is two characters.
+        const char32_t lower = c == U'İ' || c == U'ı' ? U'i' : QChar::toLower(c);
+        spelling.append(QString::fromUcs4(&lower, 1));
+    }
+    return spelling;
+}
+
+// Whether a headword line can stand for the index's headword: it spells the same word and holds
+// nothing but letters, digits, spaces, hyphens, apostrophes, full stops and commas that end a
+// word. The dictionary's abbreviation expansion garbled some lines ("(colloq.)uial" for
+// "colloquial", "actuar,y"); the index has them right.
+bool standsForIndexHeadword(const QString& line, const QString& indexHeadword)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == u',' ? i + 1 < line.size() && line.at(i + 1) != u' '
+                      : !(c.isLetterOrNumber() || c.isMark() || c == u' ' || c == u'-' ||
+                          c == u'\'' || c == u'.'))
+            return false;
+    }
+    return indexSpelling(line) == indexSpelling(indexHeadword);
+}
+
 } // namespace
 
 namespace Dictd {
@@ -135,7 +166,7 @@ Definition parseDefinition(const QString& indexHeadword, const QString& text)
     const QRegularExpressionMatch match = headLine.match(lines.first());
     const bool marked = match.hasCaptured(2) || match.hasCaptured(3);
     if (marked || lines.first().compare(indexHeadword, Qt::CaseInsensitive) == 0) {
-        if (!match.captured(1).isEmpty())
+        if (standsForIndexHeadword(match.captured(1), indexHeadword))
             definition.headword = match.captured(1);
         definition.pronunciation = match.captured(2);
         definition.partOfSpeech = match.captured(3).trimmed();

@@ -37,8 +37,9 @@ QByteArray gunzip(const QByteArray& compressed);
 // order. Throws EngineError when a file is missing or malformed.
 QList<Entry> read(const QString& indexPath, const QString& dictPath);
 
-// Splits a definition. When its first line is not a headword line, every line is a
-// translation and the index headword stands in.
+// Splits a definition. The headword is the index's, or the headword line's when that spells
+// the same word with its capitals and punctuation. When the first line is not a headword line,
+// every line is a translation.
 Definition parseDefinition(const QString& indexHeadword, const QString& text);
 
 } // namespace Dictd

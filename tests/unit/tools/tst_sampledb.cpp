@@ -193,6 +193,22 @@ void TestSampleDb::parseDefinition_data()
         << u"coition, coitus"_s << u"/kˈɔɪʃən/"_s << u"n"_s << QStringList{u"1. a b"_s, u"2. c"_s};
     QTest::newRow("plain headword line") << u"kuş"_s << u"Kuş\nbird\n"_s << u"Kuş"_s << QString()
                                          << QString() << QStringList{u"bird"_s};
+    QTest::newRow("garbled line: the index's headword")
+        << u"colloquial"_s << u"(colloq.)uial /kˈɒlɒk jˈuːɪəl/\n1. konuşma diline ait\n"_s
+        << u"colloquial"_s << u"/kˈɒlɒk jˈuːɪəl/"_s << QString()
+        << QStringList{u"1. konuşma diline ait"_s};
+    QTest::newRow("comma inside a word: the index's headword")
+        << u"actuary"_s << u"actuar,y /ˈæktʃʊəri/ <n>\naktüer\n"_s << u"actuary"_s
+        << u"/ˈæktʃʊəri/"_s << u"n"_s << QStringList{u"aktüer"_s};
+    QTest::newRow("apostrophe and hyphen kept")
+        << u"aint"_s << u"ain't /eɪnt/\ndeğil\n"_s << u"ain't"_s << u"/eɪnt/"_s << QString()
+        << QStringList{u"değil"_s};
+    QTest::newRow("dotted capital kept")
+        << u"istanbul"_s << u"İstanbul /istanbuɫ/\nIstanbul\n"_s << u"İstanbul"_s
+        << u"/istanbuɫ/"_s << QString() << QStringList{u"Istanbul"_s};
+    QTest::newRow("other word on the headword line")
+        << u"kedi"_s << u"köpek <n>\ndog\n"_s << u"kedi"_s << QString() << u"n"_s
+        << QStringList{u"dog"_s};
     QTest::newRow("no headword line") << u"su"_s << u"water\nliquid\n"_s << u"su"_s << QString()
                                       << QString() << QStringList{u"water"_s, u"liquid"_s};
 }
@@ -392,6 +408,18 @@ void TestSampleDb::buildFromFreeDict()
         QVERIFY2(query.step(), qPrintable(word));
         QVERIFY(query.text(0).startsWith(u"{\\rtf1"_s));
     }
+    // Headwords come out as the index has them, not as a garbled headword line spells them.
+    for (const QString& table : {turEngTable, engTurTable}) {
+        SqliteStatement garbled = db.prepare(
+            u"SELECT f_kelime FROM %1 WHERE substr(f_kelime, 1, 1) = '('"_s.arg(
+                quoteIdentifier(table)));
+        QVERIFY2(!garbled.step(), qPrintable(table + u": "_s + garbled.text(0)));
+    }
+    SqliteStatement colloquial = db.prepare(
+        u"SELECT count(*) FROM %1 WHERE f_kelime = 'colloquial'"_s.arg(
+            quoteIdentifier(engTurTable)));
+    colloquial.step();
+    QCOMPARE(colloquial.integer(0), 1);
 }
 
 QTEST_MAIN(TestSampleDb)
