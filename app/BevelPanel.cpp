@@ -28,7 +28,7 @@ void BevelPanel::setColor(const QColor& color)
 void BevelPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QRect frame = rect().adjusted(0, 0, -1, -1);
+    QRect frame = rect();
     for (const Bevel bevel : {m_outer, m_inner}) {
         if (bevel == Bevel::None)
             continue;

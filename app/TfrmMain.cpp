@@ -150,6 +150,8 @@ void TfrmMain::createBanner()
     Panel3 = named(new QWidget(Panel2), "Panel3");
     Panel3->setFixedWidth(48);
     Panel3->setAutoFillBackground(true);
+    // Its own background role: it would otherwise take the banner's, which is orange.
+    Panel3->setBackgroundRole(QPalette::Window);
     QPalette black = Panel3->palette();
     black.setColor(QPalette::Window, Qt::black);
     Panel3->setPalette(black);

@@ -29,6 +29,8 @@ private slots:
     void searchButtonKeepsTheFocusInTheWordBox();
     void keyboardOrder();
     void popupMenu();
+    void bevels_data();
+    void bevels();
 
 private:
     FixtureDatabase* m_fixture = nullptr;
@@ -153,6 +155,45 @@ void TestMainWindow::popupMenu()
     QVERIFY(actions[1]->isSeparator());
     QCOMPARE(actions[2]->text(), u"Kapat"_qs);
     QCOMPARE(w.btnBul->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+void TestMainWindow::bevels_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("color");
+    const QPalette palette = QApplication::palette();
+    const QColor dark = palette.color(QPalette::Dark);
+    const QColor light = palette.color(QPalette::Light);
+    // The banner: a lowered outer bevel, Panel3 black from its first row, the picture beside it.
+    QTest::newRow("banner top line") << u"Panel2"_qs << QPoint(100, 0) << dark;
+    QTest::newRow("banner left line") << u"Panel2"_qs << QPoint(0, 20) << dark;
+    QTest::newRow("banner bottom line") << u"Panel2"_qs << QPoint(100, 52) << light;
+    QTest::newRow("banner right line") << u"Panel2"_qs << QPoint(481, 20) << light;
+    QTest::newRow("banner bottom-right corner") << u"Panel2"_qs << QPoint(481, 52) << light;
+    QTest::newRow("mark panel's first row") << u"Panel2"_qs << QPoint(20, 1) << QColor(Qt::black);
+    QTest::newRow("mark panel's last row") << u"Panel2"_qs << QPoint(20, 51) << QColor(Qt::black);
+    // The search panel: a lowered outer bevel around a raised inner one.
+    QTest::newRow("search outer bottom") << u"Panel1"_qs << QPoint(200, 83) << light;
+    QTest::newRow("search inner bottom") << u"Panel1"_qs << QPoint(200, 82) << dark;
+    QTest::newRow("search outer right") << u"Panel1"_qs << QPoint(481, 40) << light;
+    QTest::newRow("search inner right") << u"Panel1"_qs << QPoint(480, 40) << dark;
+    QTest::newRow("search inner top") << u"Panel1"_qs << QPoint(200, 1) << light;
+    QTest::newRow("search inside") << u"Panel1"_qs << QPoint(200, 2)
+                                   << palette.color(QPalette::Button);
+    // The result area: a lowered outer bevel.
+    QTest::newRow("result area bottom") << u"pnlKavrel"_qs << QPoint(200, 381) << light;
+    QTest::newRow("result area right") << u"pnlKavrel"_qs << QPoint(456, 100) << light;
+}
+
+void TestMainWindow::bevels()
+{
+    QFETCH(QString, panel);
+    QFETCH(QPoint, at);
+    QFETCH(QColor, color);
+    auto* widget = m_window->findChild<QWidget*>(panel);
+    QVERIFY(widget);
+    QCOMPARE(widget->grab().toImage().pixelColor(at).rgb(), color.rgb());
 }
 
 int main(int argc, char** argv)
