@@ -8,11 +8,24 @@
 
 namespace {
 
-// The main window reaches screen readers as a frame, not as an anonymous panel.
-QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* object)
+// Widgets of the program that screen readers should know by their role rather than as anonymous
+// panels: the main window is a frame, the status bar a status bar whose panels are labels.
+QAccessibleInterface* roleAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("TfrmMain") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    struct ClassRole {
+        QLatin1StringView className;
+        QAccessible::Role role;
+    };
+    static constexpr ClassRole roles[] = {
+        {QLatin1StringView("TfrmMain"), QAccessible::Window},
+        {QLatin1StringView("StatusBar"), QAccessible::StatusBar},
+    };
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    for (const ClassRole& entry : roles) {
+        if (className == entry.className)
+            return new QAccessibleWidget(static_cast<QWidget*>(object), entry.role);
+    }
     return nullptr;
 }
 
@@ -20,7 +33,7 @@ QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* ob
 
 void installAccessibleFactories()
 {
-    QAccessible::installFactory(mainWindowAccessible);
+    QAccessible::installFactory(roleAccessible);
     QAccessible::installFactory(DictionaryChooserAccessible::factory);
     QAccessible::installFactory(ChooserTreeAccessible::factory);
     QAccessible::installFactory(ResultListAccessible::factory);

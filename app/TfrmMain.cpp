@@ -93,6 +93,7 @@ TfrmMain::TfrmMain(const QString& databaseFolder, std::unique_ptr<TrayIcon> tray
     createResultArea();
     staMain = named(new StatusBar({75, 50}, this), "staMain");
     staMain->setFixedHeight(19);
+    staMain->setAccessibleName(QStringLiteral("Durum Çubuğu"));
     btnIndex = named(new QWidget(this), "btnIndex");
     btnIndex->setFixedWidth(25);
 

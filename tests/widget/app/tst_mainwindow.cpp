@@ -8,6 +8,7 @@
 #include "tests/support/FixtureDatabase.h"
 #include "view/ResultList.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
@@ -29,6 +30,7 @@ private slots:
     void searchButtonKeepsTheFocusInTheWordBox();
     void keyboardOrder();
     void popupMenu();
+    void statusBarForScreenReaders();
     void bevels_data();
     void bevels();
 
@@ -155,6 +157,28 @@ void TestMainWindow::popupMenu()
     QVERIFY(actions[1]->isSeparator());
     QCOMPARE(actions[2]->text(), u"Kapat"_qs);
     QCOMPARE(w.btnBul->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+void TestMainWindow::statusBarForScreenReaders()
+{
+    StatusBar* bar = m_window->staMain;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::StatusBar);
+    QCOMPARE(accessible->text(QAccessible::Name), u"Durum Çubuğu"_qs);
+    QCOMPARE(bar->panelCount(), 3);
+    QCOMPARE(accessible->childCount(), bar->panelCount());
+    const QStringList texts{u"12 adet"_qs, u"0,01 sn."_qs, u"kitap"_qs};
+    for (int i = 0; i < bar->panelCount(); ++i)
+        bar->setPanelText(i, texts.at(i));
+    for (int i = 0; i < bar->panelCount(); ++i) {
+        QAccessibleInterface* panel = accessible->child(i);
+        QVERIFY(panel);
+        QCOMPARE(panel->role(), QAccessible::StaticText);
+        QCOMPARE(panel->text(QAccessible::Name), texts.at(i));
+    }
+    for (int i = 0; i < bar->panelCount(); ++i)
+        bar->setPanelText(i, QString());
 }
 
 void TestMainWindow::bevels_data()
