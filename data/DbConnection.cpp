@@ -36,11 +36,12 @@ void DbConnection::open()
 
     SqliteDb db;
     db.open(path, parts.readOnly() ? SqliteDb::Access::ReadOnly : SqliteDb::Access::ReadWrite);
+    // Waits out a brief lock held by another program, from the first read on.
+    db.setBusyTimeout(m_busyTimeout);
     // Reading the schema proves that the file is a database.
     db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     registerTurkishLike(db);
     registerShownText(db);
-    db.setBusyTimeout(m_busyTimeout);
     m_db.swap(db);
 }
 

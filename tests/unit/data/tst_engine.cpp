@@ -8,6 +8,10 @@
 
 #include <QtTest>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace {
 
 const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
@@ -73,6 +77,7 @@ class TestEngine : public QObject {
 private slots:
     void connectionOpen_data();
     void connectionOpen();
+    void openWaitsOutABriefLock();
     void emptyResultFiresNoNotification();
     void oneRowFiresOneNotification();
     void notificationOrder();
@@ -151,6 +156,34 @@ void TestEngine::connectionOpen()
         QVERIFY(!connection.isOpen());
         QVERIFY(!QFileInfo::exists(fixture.folder() + QStringLiteral("yok.mdb")));
     }
+}
+
+// Another program that holds the file's lock for a moment while the program starts is waited
+// out, from the very first read.
+void TestEngine::openWaitsOutABriefLock()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    std::promise<void> locked;
+    std::thread otherProgram([&fixture, &locked] {
+        SqliteDb db(fixture.path(), SqliteDb::Access::ReadWrite);
+        db.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        db.exec(QStringLiteral("COMMIT"));
+    });
+    locked.get_future().wait();
+    DbConnection connection;
+    connection.setConnectionString(fixture.connectionString());
+    QString failure;
+    try {
+        connection.open();
+    } catch (const EngineError& error) {
+        failure = error.message();
+    }
+    otherProgram.join();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(connection.isOpen());
 }
 
 void TestEngine::emptyResultFiresNoNotification()
