@@ -23,8 +23,9 @@ convert -size 432x50 gradient:"$orange"-'rgb(214,104,28)' -rotate 0 \
     -fill 'rgba(255,255,255,0.55)' -annotate +135+40 'a b c ç d e f g ğ h ı i j k l m n o ö p r s ş t u ü v y z' \
     -quality 92 "$out/banner.jpg"
 
-# Search button picture, 16 x 16, magenta background.
-convert -size 16x16 xc:magenta -fill 'rgb(200,225,250)' -stroke 'rgb(40,40,40)' -strokewidth 1.5 \
+# Search button picture, 16 x 16, magenta background; drawn without antialiasing, so that no
+# edge pixel is a blend with the transparent colour.
+convert -size 16x16 xc:magenta +antialias -fill 'rgb(200,225,250)' -stroke 'rgb(40,40,40)' -strokewidth 1.5 \
     -draw "circle 6,6 6,1" -stroke 'rgb(120,70,20)' -strokewidth 3 -draw "line 10,10 14,14" \
     "$out/magnifier.bmp"
 

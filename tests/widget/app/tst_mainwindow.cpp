@@ -27,6 +27,7 @@ private slots:
     void geometry();
     void startingState();
     void catalogueImagesExist();
+    void searchButtonPictureHasCleanEdges();
     void searchButtonKeepsTheFocusInTheWordBox();
     void keyboardOrder();
     void popupMenu();
@@ -121,6 +122,27 @@ void TestMainWindow::catalogueImagesExist()
 
 // A click on the search button leaves the focus where the typing goes on, and the word box
 // completes nothing by itself.
+// Magenta is the search button picture's transparent colour: a pixel that is a blend of magenta
+// and the drawing would show as a pink fringe.
+void TestMainWindow::searchButtonPictureHasCleanEdges()
+{
+    const QImage picture(QStringLiteral(":/app/magnifier.bmp"));
+    QCOMPARE(picture.size(), QSize(16, 16));
+    int transparent = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.rgb() == QColor(Qt::magenta).rgb()) {
+                ++transparent;
+                continue;
+            }
+            const bool pinkish = c.red() - c.green() > 60 && c.blue() - c.green() > 60;
+            QVERIFY2(!pinkish, qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(c.name())));
+        }
+    }
+    QVERIFY(transparent > 64);
+}
+
 void TestMainWindow::searchButtonKeepsTheFocusInTheWordBox()
 {
     TfrmMain& w = *m_window;
