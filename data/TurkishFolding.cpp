@@ -177,11 +177,6 @@ std::u32string fold(QStringView text, Rule rule)
     return out;
 }
 
-std::u32string fold(QStringView text)
-{
-    return fold(text, Rule::Turkish);
-}
-
 void appendFolded(std::string_view utf8, std::string& out, Rule rule)
 {
     if (rule == Rule::Like)

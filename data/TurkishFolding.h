@@ -22,8 +22,6 @@ enum class Rule {
 
 char32_t fold(char32_t c, Rule rule);
 std::u32string fold(QStringView text, Rule rule);
-// By the Turkish rule; the dictionary chooser compares captions with it.
-std::u32string fold(QStringView text);
 
 // Appends the folded form of UTF-8 text, as UTF-8; malformed bytes become U+FFFD.
 void appendFolded(std::string_view utf8, std::string& out, Rule rule);

@@ -85,9 +85,10 @@ int ChooserTree::imageIndexFor(const QString& caption) const
 
 int ChooserTree::findCaption(const QString& caption) const
 {
-    const std::u32string wanted = TurkishFolding::fold(caption);
+    constexpr auto rule = TurkishFolding::Rule::Turkish;
+    const std::u32string wanted = TurkishFolding::fold(caption, rule);
     for (int i = 0; i < count(); ++i) {
-        if (TurkishFolding::fold(node(i).caption) == wanted)
+        if (TurkishFolding::fold(node(i).caption, rule) == wanted)
             return i;
     }
     return -1;

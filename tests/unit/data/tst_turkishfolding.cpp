@@ -11,7 +11,6 @@ private slots:
     void folding();
     void loneSurrogate_data();
     void loneSurrogate();
-    void chooserFoldsByTheTurkishRule();
 };
 
 void TestTurkishFolding::folding_data()
@@ -77,12 +76,6 @@ void TestTurkishFolding::loneSurrogate()
     std::string folded;
     TurkishFolding::appendFolded(std::u16string_view(text), folded, rule);
     QCOMPARE(QString::fromStdString(folded), u"a\uFFFDb\uFFFD"_qs);
-}
-
-void TestTurkishFolding::chooserFoldsByTheTurkishRule()
-{
-    QCOMPARE(TurkishFolding::fold(u"KIŞ İz"_qs), TurkishFolding::fold(u"KIŞ İz"_qs, Rule::Turkish));
-    QCOMPARE(TurkishFolding::fold(u"KIŞ İz"_qs), std::u32string(U"kış iz"));
 }
 
 QTEST_GUILESS_MAIN(TestTurkishFolding)
