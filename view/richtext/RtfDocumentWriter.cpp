@@ -124,10 +124,12 @@ private:
         return m_defaultHalfPoints;
     }
 
-    // Character format words for a run, each run in a group of its own.
+    // The whole character format of a run, which goes in a group of its own. \plain comes
+    // first: a run states only the attributes it has, so none may carry over from the
+    // paragraph's format before it.
     QByteArray characterWords(const QTextCharFormat& format)
     {
-        QByteArray words = "\\f" + QByteArray::number(fontIndex(familyOf(format))) + "\\fs" +
+        QByteArray words = "\\plain\\f" + QByteArray::number(fontIndex(familyOf(format))) + "\\fs" +
                            QByteArray::number(halfPointsOf(format));
         if (format.fontWeight() >= QFont::DemiBold)
             words += "\\b";
@@ -255,7 +257,7 @@ private:
     {
         out += paragraphWords(block.blockFormat(), inTable);
         // The paragraph's own character format: it sets the height of an empty paragraph.
-        out += "\\plain" + characterWords(block.charFormat()) + ' ';
+        out += characterWords(block.charFormat()) + ' ';
         QString link;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();

@@ -51,6 +51,28 @@ QList<Fixture> all()
          document("\\pard\\qc orta\\par\\pard\\qr sa\\'f0\\par\\pard\\qj iki yana\\par"
                   "\\pard\\li720\\ri360\\fi-360\\sb120\\sa240 girintili\\par\\pard sol"),
          u"orta sağ iki yana girintili sol"_qs},
+        {"bold paragraph, then plain ones", document("\\b kitap\\b0\\par isim\\par fiil"),
+         u"kitap isim fiil"_qs},
+        {"italic words in mid-line and at a paragraph's end",
+         document("bir {\\i e\\'f0ik} s\\'f6z, sonu \\i e\\'f0ik\\par\\i0 d\\'fcz sat\\'fdr"),
+         u"bir eğik söz, sonu eğik düz satır"_qs},
+        {"coloured run, then the default colour",
+         document("siyah \\cf1 k\\'fdrm\\'fdz\\'fd\\par\\cf0 siyah {\\cf2 lacivert} siyah"),
+         u"siyah kırmızı siyah lacivert siyah"_qs},
+        {"fonts and sizes",
+         document("Tahoma {\\f2\\fs32 Arial}\\par\\f2\\fs32 b\\u252?y\\u252?k\\par"
+                  "\\plain k\\'fc\\'e7\\'fck\\par\\f0\\fs14 k\\'fc\\'e7\\'fck"),
+         u"Tahoma Arial büyük küçük küçük"_qs},
+        {"centred paragraph, then a left one",
+         document("\\qc ortada\\par\\pard sola\\par\\qc\\b ba\\'fel\\'fdk\\par\\pard\\b0 metin"),
+         u"ortada sola başlık metin"_qs},
+        {"strike and superscript at a paragraph's end",
+         document("x\\super 2\\par\\nosupersub\\strike \\'e7izik\\par\\strike0 d\\'fcz"),
+         u"x2 çizik düz"_qs},
+        {"link at a paragraph's end",
+         document("{\\field{\\*\\fldinst{HYPERLINK \"http://www.tdk.gov.tr/\"}}"
+                  "{\\fldrslt{\\ul\\cf1 TDK}}}\\par d\\'fcz"),
+         u"TDK düz"_qs},
         {"line break and tab", document("bir\\line iki\\tab \\'fc\\'e7\\par"), u"bir iki\tüç"_qs},
         {"bulleted list",
          document(

@@ -1,10 +1,10 @@
+#include "tests/unit/view/richtext/RtfCorpus.h"
 #include "view/richtext/Description.h"
 #include "view/richtext/DocumentText.h"
 #include "view/richtext/RtfDocumentBuilder.h"
 #include "view/richtext/RtfDocumentWriter.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFont>
 #include <QTextDocument>
@@ -15,25 +15,7 @@ using namespace RichText;
 
 namespace {
 
-const QString CorpusFolder = QStringLiteral(KAVREL_SOURCE_DIR "/../shared/corpora/rtf");
-
-QStringList corpusFiles()
-{
-    QStringList files;
-    QDirIterator it(CorpusFolder, {u"*.rtf"_qs}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(QDir(CorpusFolder).relativeFilePath(it.next()));
-    files.sort();
-    return files;
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
+using RtfCorpus::contents;
 
 // Where the text differs from LibreOffice's, and why.
 const QHash<QString, const char*> KnownDifferences = {
@@ -85,14 +67,14 @@ private:
 
 void TestRtfCorpus::initTestCase()
 {
-    QVERIFY2(QDir(CorpusFolder).exists(), qPrintable(CorpusFolder));
-    QVERIFY(corpusFiles().size() >= 60);
+    QVERIFY2(QDir(RtfCorpus::folder()).exists(), qPrintable(RtfCorpus::folder()));
+    QVERIFY(RtfCorpus::files().size() >= 60);
 }
 
 void TestRtfCorpus::addFiles()
 {
     QTest::addColumn<QString>("file");
-    for (const QString& file : corpusFiles())
+    for (const QString& file : RtfCorpus::files())
         QTest::newRow(qPrintable(file)) << file;
 }
 
@@ -105,7 +87,7 @@ void TestRtfCorpus::everyFileLoads_data()
 void TestRtfCorpus::everyFileLoads()
 {
     QFETCH(QString, file);
-    const QByteArray bytes = contents(CorpusFolder + u'/' + file);
+    const QByteArray bytes = contents(file);
     QTextDocument document;
     const DescriptionFormat format = loadDescription(document, bytes, QFont(u"Tahoma"_qs));
     QCOMPARE(format,
@@ -115,8 +97,8 @@ void TestRtfCorpus::everyFileLoads()
 void TestRtfCorpus::textMatchesLibreOffice_data()
 {
     QTest::addColumn<QString>("file");
-    for (const QString& file : corpusFiles()) {
-        if (QFile::exists(CorpusFolder + u'/' + file.chopped(4) + u".lo.txt"_qs))
+    for (const QString& file : RtfCorpus::files()) {
+        if (QFile::exists(RtfCorpus::folder() + u'/' + file.chopped(4) + u".lo.txt"_qs))
             QTest::newRow(qPrintable(file)) << file;
     }
 }
@@ -126,9 +108,8 @@ void TestRtfCorpus::textMatchesLibreOffice()
 {
     QFETCH(QString, file);
     QTextDocument document;
-    loadDescription(document, contents(CorpusFolder + u'/' + file), QFont(u"Tahoma"_qs));
-    QString expected =
-        QString::fromUtf8(contents(CorpusFolder + u'/' + file.chopped(4) + u".lo.txt"_qs));
+    loadDescription(document, contents(file), QFont(u"Tahoma"_qs));
+    QString expected = QString::fromUtf8(contents(file.chopped(4) + u".lo.txt"_qs));
     if (expected.startsWith(QChar::ByteOrderMark))
         expected.remove(0, 1);
     if (const char* reason = KnownDifferences.value(file))
@@ -144,7 +125,7 @@ void TestRtfCorpus::extractionEqualsDocumentText_data()
 void TestRtfCorpus::extractionEqualsDocumentText()
 {
     QFETCH(QString, file);
-    const QByteArray bytes = contents(CorpusFolder + u'/' + file);
+    const QByteArray bytes = contents(file);
     QTextDocument document;
     loadDescription(document, bytes, QFont(u"Tahoma"_qs));
     QCOMPARE(descriptionPlainText(bytes), documentPlainText(document));
@@ -159,7 +140,7 @@ void TestRtfCorpus::roundTripKeepsText()
 {
     QFETCH(QString, file);
     QTextDocument document;
-    loadDescription(document, contents(CorpusFolder + u'/' + file), QFont(u"Tahoma"_qs));
+    loadDescription(document, contents(file), QFont(u"Tahoma"_qs));
     const QByteArray rtf = writeRtf(document);
     QTextDocument again;
     QVERIFY(readRtf(again, {rtf.constData(), static_cast<std::size_t>(rtf.size())}));
