@@ -191,6 +191,9 @@ DbQuery::Record DbQuery::readRecord(std::int64_t rowid) const
     if (m_fetch.step()) {
         for (int i = 0; i < ResultFields::Resim; ++i) {
             record.isNull[i] = m_fetch.isNull(i);
+            // The stored type first: reading a value as text converts it.
+            if (m_fetch.isBlob(i))
+                record.blob[i] = m_fetch.bytes(i);
             record.text[i] = m_fetch.text(i);
         }
         record.isNull[ResultFields::Resim] = m_fetch.isNull(ResultFields::Resim);
@@ -238,6 +241,19 @@ QByteArray DbQuery::fieldBytes(const QString& column) const
     if (m_modified)
         return m_editedPicture;
     return currentRecord().bytes;
+}
+
+QVariant DbQuery::fieldValue(const QString& column) const
+{
+    if (fieldIsNull(column))
+        return {};
+    const int field = requireField(column);
+    if (field == ResultFields::Resim)
+        return fieldBytes(column);
+    const Record& record = currentRecord();
+    if (record.blob[field])
+        return *record.blob[field];
+    return record.text[field];
 }
 
 bool DbQuery::canModify() const

@@ -7,10 +7,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DbConnection;
@@ -61,6 +63,8 @@ public:
     QString fieldText(const QString& column) const;
     bool fieldIsNull(const QString& column) const;
     QByteArray fieldBytes(const QString& column) const;
+    // The stored value: null, text, or the bytes of a BLOB (a picture always as bytes).
+    QVariant fieldValue(const QString& column) const;
     void setFieldBytes(const QString& column, const QByteArray& bytes);
     void clearField(const QString& column);
 
@@ -98,6 +102,8 @@ private:
         std::array<bool, ResultFields::Count> isNull = filled(true);
         // The text fields, the ones before the picture.
         std::array<QString, ResultFields::Resim> text;
+        // The stored bytes of a text field that holds a BLOB, which text cannot carry unchanged.
+        std::array<std::optional<QByteArray>, ResultFields::Resim> blob;
         QByteArray bytes;
 
         static std::array<bool, ResultFields::Count> filled(bool value)

@@ -82,6 +82,7 @@ public:
     void reset();
 
     bool isNull(int column) const;
+    bool isBlob(int column) const;
     QString text(int column) const;
     QByteArray bytes(int column) const;
     std::int64_t integer(int column) const;

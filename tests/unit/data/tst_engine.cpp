@@ -89,6 +89,7 @@ private slots:
     void locateCentresTheWindow();
     void windowFollowsTheCurrentRow();
     void nullReads();
+    void storedValues();
     void rowsAreReadWhenRead();
     void changesByAnotherProgramShowInTheNextSearch();
     void missingColumn_data();
@@ -433,6 +434,29 @@ void TestEngine::nullReads()
     QCOMPARE(engine.query.fieldText(u"f_aciklama"_qs), u"{\\rtf1 açıklama}"_qs);
     QCOMPARE(engine.query.fieldText(u"F_KELIME"_qs), u"dolu"_qs);
     QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.fieldText(u"f_yok"_qs));
+}
+
+void TestEngine::storedValues()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insert(kTable, {u"a-boş"_qs, std::nullopt, std::nullopt});
+    fixture.insert(kTable, {u"b-metin"_qs, u"{\\rtf1 açıklama}"_qs, picture('x')});
+    // Bytes that are not UTF-8, stored as a BLOB by another program.
+    fixture.exec(QStringLiteral("insert into %1 (f_kelime, f_aciklama) values ('c-ikili', x'E7FD00ff')")
+                     .arg(kTable));
+    Engine engine(fixture);
+    engine.open();
+    QVERIFY(engine.query.fieldValue(u"f_aciklama"_qs).isNull());
+    QVERIFY(engine.query.fieldValue(u"f_resim"_qs).isNull());
+    engine.query.next();
+    QCOMPARE(engine.query.fieldValue(u"f_aciklama"_qs).typeId(), QMetaType::QString);
+    QCOMPARE(engine.query.fieldValue(u"f_aciklama"_qs).toString(), u"{\\rtf1 açıklama}"_qs);
+    QCOMPARE(engine.query.fieldValue(u"f_resim"_qs).toByteArray(), picture('x'));
+    engine.query.next();
+    const QVariant stored = engine.query.fieldValue(u"f_aciklama"_qs);
+    QCOMPARE(stored.typeId(), QMetaType::QByteArray);
+    QCOMPARE(stored.toByteArray(), QByteArray::fromHex("E7FD00ff"));
 }
 
 void TestEngine::rowsAreReadWhenRead()
