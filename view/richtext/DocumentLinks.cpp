@@ -73,4 +73,31 @@ void markLinks(QTextDocument& document)
     }
 }
 
+std::optional<LinkSpan> linkSpanAt(const QTextDocument& document, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    if (!block.isValid())
+        return std::nullopt;
+    std::optional<LinkSpan> span;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        const bool link = format.isAnchor() && !format.anchorHref().isEmpty();
+        const int end = fragment.position() + fragment.length();
+        if (span && link && format.anchorHref() == span->target &&
+            span->start + span->length == fragment.position()) {
+            span->length = end - span->start;
+            continue;
+        }
+        if (span && span->start + span->length > position)
+            break;
+        span.reset();
+        if (link)
+            span = LinkSpan{fragment.position(), fragment.length(), format.anchorHref()};
+    }
+    if (span && span->start <= position && position < span->start + span->length)
+        return span;
+    return std::nullopt;
+}
+
 } // namespace RichText

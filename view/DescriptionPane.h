@@ -1,0 +1,93 @@
+#pragma once
+
+#include "data/DataLink.h"
+#include "view/RichEditSettings.h"
+
+#include <QString>
+#include <QTextEdit>
+
+#include <functional>
+#include <optional>
+
+class DbDataSource;
+class DbQuery;
+
+// A read-only rich text pane bound to a memo column of a result: it shows the current row's
+// description as formatted text, lets the user scroll, select, copy, find and follow links,
+// and never changes the text.
+class TDBRichEdit : public QTextEdit, public DataLink {
+    Q_OBJECT
+public:
+    explicit TDBRichEdit(QWidget* parent = nullptr);
+    ~TDBRichEdit() override;
+
+    void setDataSource(DbDataSource* source);
+    void setDataField(const QString& column) { m_column = column; }
+    const QString& dataField() const { return m_column; }
+
+    // Puts the current row's description into the pane unless it is there already.
+    void LoadDescription();
+    // Whether the pane holds the current row's description.
+    bool isLoaded() const { return m_loaded; }
+
+    // Opens the viewer window for this pane and returns whether it closed with OK; false when no
+    // viewer is installed.
+    bool OpenViewer();
+    void setViewerOpener(std::function<bool(TDBRichEdit&)> opener)
+    {
+        m_viewerOpener = std::move(opener);
+    }
+
+    // Loads a stored document (a length and RTF text) as the pane's content.
+    void loadStoredDocument(const QByteArray& stream);
+
+    // Handed to the viewer window.
+    QString EditorCaption = QStringLiteral("Edit Rich Text");
+    EditorRect EditorPosition;
+    EditorOptionSet EditorOptions = allEditorOptions();
+    MeasureUnits MeasurementUnits = MeasureUnits::Inches;
+    PrintMarginSet PrintMargins;
+    PrintTitle PrintHeader;
+    PrintTitle PrintFooter;
+    QString PrintJobName = QStringLiteral("Kavrel");
+    int RichEditVersion = 2;
+
+    // The text is laid out 1 pixel in from the left and 2 from the other edges.
+    static constexpr int TextInsetLeft = 1;
+    static constexpr int TextInset = 2;
+
+signals:
+    // A description was put into the pane.
+    void descriptionLoaded();
+
+protected:
+    // DataLink
+    void activeChanged(bool active) override;
+    void rowChanged(const RowChange& change) override;
+    void sourceDestroyed() override;
+
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    DbQuery* query() const;
+    bool boundToColumn() const;
+    // Follows the current row: clears the pane for a closed result, else loads at once when
+    // the pane is visible and later when it is not.
+    void followCurrentRow();
+    void showBeginning();
+    int characterAt(const QPoint& viewportPoint) const;
+
+    DbDataSource* m_source = nullptr;
+    QString m_column = QStringLiteral("f_aciklama");
+    std::function<bool(TDBRichEdit&)> m_viewerOpener;
+    bool m_loaded = false;
+    bool m_loading = false;
+    std::optional<std::pair<int, int>> m_pressedLink;
+};

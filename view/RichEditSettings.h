@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QFlags>
+#include <QString>
+
+// The settings that a rich text pane hands to the viewer window it opens.
+
+// The viewer window's options.
+enum class EditorOption {
+    ShowLoad = 1 << 0,
+    ShowSaveAs = 1 << 1,
+    ShowSaveExit = 1 << 2,
+    ShowPrint = 1 << 3,
+    ShowPageSetup = 1 << 4,
+    ShowFormatBar = 1 << 5,
+    ShowToolBar = 1 << 6,
+    ShowStatusBar = 1 << 7,
+    ShowHints = 1 << 8,
+    ShowRuler = 1 << 9,
+    ShowInsertObject = 1 << 10,
+    CloseOnEscape = 1 << 11,
+    FlatButtons = 1 << 12,
+    ShowSpellCheck = 1 << 13,
+    ShowMainMenuIcons = 1 << 14,
+    ShowJustifyButton = 1 << 15,
+    UseBackColor = 1 << 16,
+    NoConfirmation = 1 << 17,
+};
+Q_DECLARE_FLAGS(EditorOptionSet, EditorOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(EditorOptionSet)
+
+inline constexpr EditorOptionSet allEditorOptions()
+{
+    return EditorOptionSet::fromInt((1 << 18) - 1);
+}
+
+// The viewer window's place and size in screen pixels; 0 stands for the design size, centred.
+struct EditorRect {
+    qint32 Left = 0;
+    qint32 Top = 0;
+    qint32 Width = 0;
+    qint32 Height = 0;
+
+    bool operator==(const EditorRect&) const = default;
+};
+
+enum class MeasureUnits { Inches, Millimeters };
+
+// Print margins, in the measurement units.
+struct PrintMarginSet {
+    double Top = 1.0;
+    double Bottom = 1.0;
+    double Left = 1.0;
+    double Right = 1.0;
+};
+
+// A printed header or footer: its distance from the paper's edge, its font and three texts.
+struct PrintTitle {
+    double VertMargin = 0.5;
+    QString fontName = QStringLiteral("MS Sans Serif");
+    int fontHeight = -11;
+    // Empty: the window-text colour.
+    QColor color;
+    QString LeftText;
+    QString CenterText;
+    QString RightText;
+};
+
+// The document a pane holds before its first row: a 4-byte little-endian length followed by that
+// many bytes of RTF ending in a zero byte, as the window stores it.
+QByteArray initialDocumentStream();
+
+// The RTF of a stored document stream, without its length and its ending zero byte; empty when
+// the stream is shorter than its length says.
+QByteArray documentOfStream(const QByteArray& stream);
