@@ -10,6 +10,7 @@
 #include "data/Catalogue.h"
 #include "data/chooser/DictionaryChooser.h"
 #include "search/WordSearch.h"
+#include "view/DescriptionPane.h"
 #include "view/ResultList.h"
 #include "view/richtext/DescriptionSearch.h"
 #include "widgets/MessageBox.h"
@@ -29,7 +30,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStyledItemDelegate>
-#include <QTextEdit>
 #include <QToolButton>
 
 namespace {
@@ -114,7 +114,9 @@ TfrmMain::TfrmMain(const QString& databaseFolder, std::unique_ptr<TrayIcon> tray
 
     dbsPRJ.setDescriptionText(descriptionSearchText);
     srcMain.setDataSet(&qryMain);
+    // Bound controls hear of a row change in this order: the list, then the description.
     grdMain->setDataSource(&srcMain);
+    ricAciklama->setDataSource(&srcMain);
     qryMain.setAfterScroll([this] { qryMainAfterScroll(); });
     FormCreate();
 }
@@ -238,11 +240,9 @@ void TfrmMain::createResultArea()
     imgResim->setFixedWidth(105);
     imgResim->setFocusPolicy(Qt::StrongFocus);
     imgResim->hide();
-    ricAciklama = named(new QTextEdit(pnlAciklama), "ricAciklama");
-    ricAciklama->setReadOnly(true);
-    ricAciklama->setFrameShape(QFrame::NoFrame);
-    ricAciklama->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ricAciklama->viewport()->setBackgroundRole(QPalette::Button);
+    ricAciklama = named(new TDBRichEdit(pnlAciklama), "ricAciklama");
+    ricAciklama->setAccessibleName(QStringLiteral("Açıklama"));
+    ricAciklama->setDataField(QStringLiteral("f_aciklama"));
     auto* entry = new QHBoxLayout(pnlAciklama);
     entry->setContentsMargins(0, 0, 0, 0);
     entry->setSpacing(0);

@@ -15,13 +15,13 @@ class BevelPanel;
 class ClickableImage;
 class DictionaryChooser;
 class StatusBar;
+class TDBRichEdit;
 class ResultList;
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QMenu;
 class QSplitter;
-class QTextEdit;
 class QToolButton;
 
 // The main window: assembles the controls and holds the handlers of their events.
@@ -80,7 +80,7 @@ public:
     QSplitter* Splitter2 = nullptr;
     QWidget* pnlAciklama = nullptr;
     QWidget* imgResim = nullptr;
-    QTextEdit* ricAciklama = nullptr;
+    TDBRichEdit* ricAciklama = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,6 +6,7 @@
 #include "data/Catalogue.h"
 #include "data/chooser/DictionaryChooser.h"
 #include "tests/support/FixtureDatabase.h"
+#include "view/DescriptionPane.h"
 #include "view/ResultList.h"
 
 #include <QAccessible>

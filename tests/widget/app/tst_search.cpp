@@ -6,12 +6,15 @@
 #include "data/chooser/DictionaryChooser.h"
 #include "search/Shell.h"
 #include "tests/support/FixtureDatabase.h"
+#include "view/DescriptionPane.h"
 #include "view/ResultList.h"
+#include "view/richtext/DocumentText.h"
 #include "widgets/MessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QToolButton>
 #include <QtTest>
@@ -60,6 +63,7 @@ private slots:
     void splitterKeepsTheCurrentRow();
     void descriptionsAreSearchedAsShown_data();
     void descriptionsAreSearchedAsShown();
+    void rowChangeReachesListThenDescriptionThenWindow();
 };
 
 void TestSearch::enterAndButtonGiveTheSameResult_data()
@@ -223,6 +227,46 @@ void TestSearch::descriptionsAreSearchedAsShown()
     for (frmMain.qryMain.first(); !frmMain.qryMain.eof(); frmMain.qryMain.next())
         headwords.append(frmMain.qryMain.fieldText(u"f_kelime"_qs));
     QCOMPARE(headwords, found);
+}
+
+void TestSearch::rowChangeReachesListThenDescriptionThenWindow()
+{
+    Started started;
+    TfrmMain& frmMain = *started.frmMain;
+    started.fixture.exec(u"update t_kavrel_turkce_ingilizce set f_aciklama = "
+                         u"'{\\rtf1 ' || upper(f_kelime) || ' anlamı\\par}'"_qs);
+    // What the list and the window had done when the description was put into the pane.
+    struct Seen {
+        int rowsDrawn;
+        QString statusHeadword;
+        QString description;
+    };
+    QList<Seen> seen;
+    QObject::connect(frmMain.ricAciklama, &TDBRichEdit::descriptionLoaded, [&] {
+        seen.append({frmMain.grdMain->rowsDrawn(), frmMain.staMain->panelText(2),
+                     RichText::documentPlainText(*frmMain.ricAciklama->document())});
+    });
+    frmMain.chkBulKelime->setChecked(false);
+    started.type(u"k"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].description, u"KALEM anlamı"_qs);
+    QCOMPARE(frmMain.staMain->panelText(2), u"kalem"_qs);
+
+    const int drawnBefore = frmMain.grdMain->rowsDrawn();
+    frmMain.grdMain->setFocus();
+    QTest::keyClick(frmMain.grdMain, Qt::Key_Down);
+    QCOMPARE(seen.size(), 2);
+    QVERIFY(seen[1].rowsDrawn > drawnBefore);
+    QCOMPARE(seen[1].statusHeadword, u"kalem"_qs);
+    QCOMPARE(seen[1].description, u"KITAP anlamı"_qs);
+    QCOMPARE(frmMain.staMain->panelText(2), u"kitap"_qs);
+
+    // A new search clears the pane while the result is closed; nothing found leaves it empty.
+    started.type(u"yok"_qs);
+    QTest::keyClick(frmMain.cmbKelime, Qt::Key_Return);
+    QCOMPARE(frmMain.qryMain.recordCount(), 0);
+    QCOMPARE(frmMain.ricAciklama->toPlainText(), QString());
 }
 
 int main(int argc, char** argv)
