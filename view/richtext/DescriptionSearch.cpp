@@ -1,5 +1,6 @@
 #include "view/richtext/DescriptionSearch.h"
 
+#include "view/richtext/DescriptionValue.h"
 #include "view/richtext/RtfPlainText.h"
 
 #include <QUtf8StringView>
@@ -11,6 +12,8 @@ bool descriptionSearchText(std::string_view stored, std::u16string& text)
         stored.remove_prefix(3);
     if (!stored.starts_with("{\\rtf"))
         return false;
+    // The pane's text ends at a zero byte; what follows it decides nothing.
+    stored = RichText::beforeZero(stored);
     // Text values are UTF-8; other bytes are read in the document's code page.
     const auto bytes = RichText::RtfReader::RawBytes(
         QUtf8StringView(stored.data(), qsizetype(stored.size())).isValidUtf8()

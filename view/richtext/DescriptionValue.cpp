@@ -12,14 +12,24 @@ DescriptionValue descriptionValue(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return {};
-    if (value.typeId() != QMetaType::QByteArray)
-        return {true, value.toString(), {}};
-    const QByteArray bytes = value.toByteArray();
+    if (value.typeId() != QMetaType::QByteArray) {
+        QString text = value.toString();
+        if (const qsizetype zero = text.indexOf(QChar(0)); zero >= 0)
+            text.truncate(zero);
+        return {true, text, {}};
+    }
+    QByteArray bytes = value.toByteArray();
+    bytes.truncate(static_cast<qsizetype>(beforeZero(viewOf(bytes)).size()));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return {true, text, {}};
     return {false, {}, bytes};
+}
+
+std::string_view beforeZero(std::string_view data)
+{
+    return data.substr(0, data.find('\0'));
 }
 
 std::optional<std::pair<QByteArray, RtfReader::RawBytes>> rtfBytes(const DescriptionValue& value)
@@ -44,10 +54,6 @@ QString plainTextOf(const DescriptionValue& value)
         ByteDecoder decoder(1254);
         decoder.decode(viewOf(value.bytes), text);
     }
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1].unicode() == 0)
-        --end;
-    text.truncate(end);
     return text;
 }
 
@@ -85,12 +91,10 @@ QString failedToLoadText()
 
 bool isEvidentlyBinary(QStringView text)
 {
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1].unicode() == 0)
-        --end;
-    for (qsizetype i = 0; i < end; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+    for (const QChar c : text) {
+        if (c.unicode() == 0)
+            return false;
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
             return true;
     }
     return false;

@@ -24,13 +24,17 @@ struct DescriptionValue {
 };
 
 // A TEXT value (a string) is Unicode; a BLOB value (bytes) is Unicode when it is valid UTF-8.
+// Either ends at its first zero character or byte.
 DescriptionValue descriptionValue(const QVariant& value);
+
+// Stored data up to its first zero byte, where a description's text ends.
+std::string_view beforeZero(std::string_view data);
 
 // The bytes for the RTF reader and how it reads bytes above 127, when the value begins as RTF
 // ("{\rtf", after a byte order mark in text).
 std::optional<std::pair<QByteArray, RtfReader::RawBytes>> rtfBytes(const DescriptionValue& value);
 
-// The value as plain text: bytes in code page 1254, without the zero characters at its end.
+// The value as plain text: bytes in code page 1254.
 QString plainTextOf(const DescriptionValue& value);
 
 // The lines of plain text (LF, CR, CR LF and the Unicode line and paragraph separators break
@@ -40,9 +44,8 @@ QStringList plainTextLines(QStringView text);
 // What the pane shows for a value that is neither RTF nor plain text.
 QString failedToLoadText();
 
-// True for text that cannot be a description: once the zero characters at its end (a stored
-// terminator) are dropped, it still holds a control character other than tab, line feed and
-// carriage return.
+// True for text that cannot be a description: before its first zero character, where the text
+// ends, it holds a control character other than tab, line feed and carriage return.
 bool isEvidentlyBinary(QStringView text);
 
 // The text that loadDescription shows for the value, as one line (documentPlainText of the

@@ -93,10 +93,28 @@ void TestDescription::load_data()
     const QByteArray deep = "{\\rtf1" + QByteArray(300, '{') + "a" + QByteArray(300, '}') + "}";
     QTest::newRow("RTF nested too deeply: markup shown")
         << QVariant(deep) << plain << QString::fromLatin1(deep) << 1;
-    QTest::newRow("zero byte inside")
-        << QVariant(QByteArray("a\0b", 3)) << failed << u"(Failed to Load Stream)"_qs << 1;
-    QTest::newRow("JPEG") << QVariant(imageBytes("JPEG")) << failed << u"(Failed to Load Stream)"_qs
-                          << 1;
+    QTest::newRow("zero byte ends plain bytes")
+        << QVariant(QByteArray("abc\0def", 7)) << plain << u"abc"_qs << 1;
+    QTest::newRow("zero character ends plain text")
+        << QVariant(u"abc"_qs + QChar(0) + u"def"_qs) << plain << u"abc"_qs << 1;
+    QTest::newRow("zero byte after line breaks")
+        << QVariant(QByteArray("bir\r\nkap\xfd\0\xfc\n\xe7", 13)) << plain << u"bir kapı"_qs << 2;
+    QTest::newRow("bytes after the zero decide no encoding")
+        << QVariant(u"çiçek"_qs.toUtf8() + '\0' + "\xff") << plain << u"çiçek"_qs << 1;
+    QTest::newRow("control character after the zero")
+        << QVariant(QByteArray("ab\0\x01\x1b", 5)) << plain << u"ab"_qs << 1;
+    QTest::newRow("control character before the zero")
+        << QVariant(QByteArray("a\1b\0c", 5)) << failed << u"(Failed to Load Stream)"_qs << 1;
+    QTest::newRow("zero byte ends RTF bytes")
+        << QVariant(QByteArray("{\\rtf1 abc\0def}", 15)) << rtf << u"abc"_qs << 1;
+    QTest::newRow("zero character ends RTF text")
+        << QVariant(u"{\\rtf1 \\u231?i\\u231?ek\\par x"_qs + QChar(0) + u"y}"_qs) << rtf
+        << u"çiçek x"_qs << 2;
+    QTest::newRow("zero byte ends RTF bytes in UTF-8")
+        << QVariant(u"{\\rtf1 çiçek"_qs.toUtf8() + '\0' + "\xff}") << rtf << u"çiçek"_qs << 1;
+    // A JFIF header holds no control character before its first zero byte: the four letters
+    // before it show.
+    QTest::newRow("JPEG") << QVariant(imageBytes("JPEG")) << plain << u"ÿØÿà"_qs << 1;
     QTest::newRow("PNG") << QVariant(imageBytes("PNG")) << failed << u"(Failed to Load Stream)"_qs
                          << 1;
 }
@@ -116,7 +134,7 @@ void TestDescription::load()
 // Plain text, the failure text and RTF text without a font of its own: the pane's font.
 void TestDescription::textWithoutAFontUsesThePaneFont()
 {
-    for (const QVariant& value : {QVariant(u"düz metin"_qs), QVariant(QByteArray("a\0b", 3)),
+    for (const QVariant& value : {QVariant(u"düz metin"_qs), QVariant(QByteArray("a\1b")),
                                   QVariant(QByteArray("{\\rtf1 \\b kal\\'fdn}"))}) {
         QTextDocument document;
         loadDescription(document, value, paneFont());
@@ -164,7 +182,9 @@ void TestDescription::evidentlyBinary_data()
     QTest::addColumn<bool>("binary");
     QTest::newRow("text") << u"çiçek\tdağ\r\n"_qs << false;
     QTest::newRow("terminating zeros") << u"abc"_qs + QChar(0) + QChar(0) << false;
-    QTest::newRow("zero inside") << u"a"_qs + QChar(0) + u"b"_qs << true;
+    QTest::newRow("zero inside") << u"a"_qs + QChar(0) + u"b"_qs << false;
+    QTest::newRow("control after a zero") << u"a"_qs + QChar(0) + u"\x1b"_qs << false;
+    QTest::newRow("control before a zero") << u"a\x1b"_qs + QChar(0) << true;
     QTest::newRow("escape") << u"a\x1b[0m"_qs << true;
     QTest::newRow("form feed") << u"a\fb"_qs << true;
     QTest::newRow("empty") << QString() << false;

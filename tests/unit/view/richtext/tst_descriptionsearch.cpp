@@ -135,6 +135,8 @@ void TestDescriptionSearch::extraction_data()
     QTest::newRow("UTF-8 text") << QByteArray("{\\rtf1 çı}") << true << u"çı"_qs;
     QTest::newRow("after a byte order mark")
         << QByteArray("\xEF\xBB\xBF{\\rtf1 a}") << true << u"a"_qs;
+    QTest::newRow("UTF-8 text up to a zero byte")
+        << QByteArray("{\\rtf1 çı\0\xff}", 14) << true << u"çı"_qs;
     QTest::newRow("plain text") << QByteArray("çiçek") << false << QString();
     QTest::newRow("broken RTF") << QByteArray("{\\rtf1 {{{") << true << QString();
 }
