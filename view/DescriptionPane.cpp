@@ -3,14 +3,21 @@
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
 #include "search/Shell.h"
+#include "view/DescriptionMenu.h"
+#include "view/FindDialog.h"
 #include "view/richtext/Description.h"
 #include "view/richtext/DocumentLinks.h"
 #include "view/richtext/LinkDetection.h"
 #include "view/richtext/RichTextMimeData.h"
+#include "view/richtext/TextFind.h"
+#include "widgets/MessageBox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -49,6 +56,14 @@ TDBRichEdit::TDBRichEdit(QWidget* parent)
     viewport()->setBackgroundRole(QPalette::Button);
     document()->setDocumentMargin(0);
     setViewportMargins(TextInsetLeft, TextInset, TextInset, TextInset);
+
+    m_menu = new DescriptionMenu(this);
+    connect(m_menu, &DescriptionMenu::triggered, this, &TDBRichEdit::popupEntryTriggered);
+    m_findDialog = new FindDialog(this);
+    connect(m_findDialog, &FindDialog::findNext, this,
+            [this](const QString& text, bool matchCase, bool wholeWord) {
+                findNext(text, {matchCase, wholeWord});
+            });
     loadStoredDocument(initialDocumentStream());
 }
 
@@ -163,8 +178,21 @@ bool TDBRichEdit::OpenViewer()
 
 void TDBRichEdit::keyPressEvent(QKeyEvent* event)
 {
+    prepareObjectEntries();
     const int key = event->key();
-    if (key == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        event->accept();
+        showPopupMenu(mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    if ((event->matches(QKeySequence::Paste) ||
+         (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier)) &&
+        !clipboardPasteable()) {
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_F2 && modifiers == Qt::NoModifier) {
         event->accept();
         OpenViewer();
         return;
@@ -198,6 +226,12 @@ int TDBRichEdit::characterAt(const QPoint& viewportPoint) const
 
 void TDBRichEdit::mousePressEvent(QMouseEvent* event)
 {
+    m_mousePressed = true;
+    // A right click leaves the caret and the selection as they are.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::LeftButton) {
         m_pressedLink.reset();
         const int at = characterAt(event->position().toPoint());
@@ -212,6 +246,12 @@ void TDBRichEdit::mousePressEvent(QMouseEvent* event)
 void TDBRichEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     const auto pressed = std::exchange(m_pressedLink, std::nullopt);
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        if (std::exchange(m_mousePressed, false))
+            showPopupMenu(event->globalPosition().toPoint());
+        return;
+    }
     QTextEdit::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton || !pressed)
         return;
@@ -234,6 +274,98 @@ void TDBRichEdit::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QTextEdit::mouseDoubleClickEvent(event);
+}
+
+// The pop-up menu.
+
+bool TDBRichEdit::clipboardPasteable()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    const ClipboardOffer offer = clipboardOffer(*data);
+    return ::clipboardPasteable(offer.controlCanPaste, offer.formats);
+}
+
+PopupControlState TDBRichEdit::popupState() const
+{
+    const QTextCursor cursor = textCursor();
+    const QTextCharFormat format = cursor.charFormat();
+    PopupControlState state;
+    state.readOnly = isReadOnly();
+    state.textSelected = cursor.hasSelection();
+    state.clipboardPasteable = clipboardPasteable();
+    state.paragraphNumbered = cursor.currentList() != nullptr;
+    state.bold = format.fontWeight() >= QFont::Bold;
+    state.italic = format.fontItalic();
+    state.underline = format.fontUnderline();
+    return state;
+}
+
+void TDBRichEdit::prepareObjectEntries()
+{
+    m_menu->prepareObjectEntries(false, QString(), isReadOnly(), {});
+}
+
+void TDBRichEdit::showPopupMenu(const QPoint& globalPosition)
+{
+    m_mousePressed = false;
+    m_menu->prepare(PopupOptions, popupState());
+    m_menu->menu()->popup(globalPosition);
+}
+
+void TDBRichEdit::popupEntryTriggered(PopupEntry entry)
+{
+    switch (entry) {
+    case PopupEntry::Edit:
+        OpenViewer();
+        break;
+    case PopupEntry::Cut:
+        cut();
+        break;
+    case PopupEntry::Copy:
+        copy();
+        break;
+    case PopupEntry::Paste:
+        paste();
+        break;
+    case PopupEntry::Find:
+        openFindDialog();
+        break;
+    default:
+        // The formatting entries are hidden while the pane is read-only, which it always is.
+        break;
+    }
+}
+
+// Find.
+
+void TDBRichEdit::openFindDialog()
+{
+    const QTextCursor cursor = textCursor();
+    m_findDialog->setFindText(m_find.open(cursor.selectionStart(), cursor.selectedText()));
+    m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
+}
+
+void TDBRichEdit::findNext(const QString& text, const FindOptions& options)
+{
+    const QString positions = RichText::documentPositionText(*document());
+    const auto search = [&](qsizetype from, const QString& needle, const FindOptions& choice) {
+        return RichText::findText(positions, needle, from, -1,
+                                  {choice.matchCase, choice.wholeWord});
+    };
+    const auto match = m_find.findNext(text, options, textCursor().selectionStart(), search);
+    if (!match) {
+        MessageBox::show(window(), QStringLiteral("Information"), FindLoop::noMoreMatchesMessage(),
+                         MessageBox::Icon::Information, MessageBox::Ok, MessageBox::Ok);
+        return;
+    }
+    QTextCursor found(document());
+    found.setPosition(int(match->start));
+    found.setPosition(int(match->start + match->length), QTextCursor::KeepAnchor);
+    setTextCursor(found);
 }
 
 // Clipboard.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/DataLink.h"
+#include "view/FindLoop.h"
+#include "view/PopupMenuLogic.h"
 #include "view/RichEditSettings.h"
 
 #include <QString>
@@ -11,6 +13,8 @@
 
 class DbDataSource;
 class DbQuery;
+class DescriptionMenu;
+class FindDialog;
 
 // A read-only rich text pane bound to a memo column of a result: it shows the current row's
 // description as formatted text, lets the user scroll, select, copy, find and follow links,
@@ -41,6 +45,17 @@ public:
     // Loads a stored document (a length and RTF text) as the pane's content.
     void loadStoredDocument(const QByteArray& stream);
 
+    // The pop-up menu, prepared for the pane's state and shown at a point of the screen.
+    DescriptionMenu* popupMenu() const { return m_menu; }
+    void showPopupMenu(const QPoint& globalPosition);
+    // Whether the clipboard holds something that the pane could paste were it editable.
+    static bool clipboardPasteable();
+
+    // Find: opens the modeless dialog at the selection, and runs one find-next request.
+    FindDialog* findDialog() const { return m_findDialog; }
+    void openFindDialog();
+    void findNext(const QString& text, const FindOptions& options);
+
     // Handed to the viewer window.
     QString EditorCaption = QStringLiteral("Edit Rich Text");
     EditorRect EditorPosition;
@@ -51,6 +66,8 @@ public:
     PrintTitle PrintFooter;
     QString PrintJobName = QStringLiteral("Kavrel");
     int RichEditVersion = 2;
+    // The pop-up menu's entries before the read-only reduction.
+    ::PopupOptions PopupOptions = allPopupOptions();
 
     // The text is laid out 1 pixel in from the left and 2 from the other edges.
     static constexpr int TextInsetLeft = 1;
@@ -83,6 +100,10 @@ private:
     void followCurrentRow();
     void showBeginning();
     int characterAt(const QPoint& viewportPoint) const;
+    PopupControlState popupState() const;
+    void popupEntryTriggered(PopupEntry entry);
+    // Forgets the object entries of the previous opening; a selection here is never an object.
+    void prepareObjectEntries();
 
     DbDataSource* m_source = nullptr;
     QString m_column = QStringLiteral("f_aciklama");
@@ -90,4 +111,9 @@ private:
     bool m_loaded = false;
     bool m_loading = false;
     std::optional<std::pair<int, int>> m_pressedLink;
+    // A mouse button went down in the pane since the last pop-up.
+    bool m_mousePressed = false;
+    DescriptionMenu* m_menu = nullptr;
+    FindDialog* m_findDialog = nullptr;
+    FindLoop m_find;
 };

@@ -3,10 +3,16 @@
 #include "data/DbQuery.h"
 #include "search/Shell.h"
 #include "tests/support/FixtureDatabase.h"
+#include "view/DescriptionMenu.h"
 #include "view/DescriptionPane.h"
+#include "view/FindDialog.h"
 #include "view/richtext/DocumentText.h"
+#include "view/richtext/RichTextMimeData.h"
+#include "widgets/MessageBox.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -42,6 +48,20 @@ QString longDescription()
         body += QStringLiteral("Satır %1 uzun bir açıklama metni\\par ").arg(i);
     return rtf(body);
 }
+
+// A window that records the keys its children leave to it, modifier keys alone left out.
+class KeyRecorder : public QWidget {
+public:
+    QList<QKeyCombination> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt)
+            keys.append(event->keyCombination());
+    }
+};
 
 // A description pane bound to a result, in a shown window, as the main window has it.
 struct Bound {
@@ -88,8 +108,17 @@ struct Bound {
     DbConnection connection;
     DbQuery query{&connection};
     DbDataSource source;
-    QWidget window;
+    KeyRecorder window;
     TDBRichEdit* pane = nullptr;
+    QMenu* menu() const { return pane->popupMenu()->menu(); }
+    bool enabled(PopupEntry entry) const { return pane->popupMenu()->action(entry)->isEnabled(); }
+    void select(int start, int end)
+    {
+        QTextCursor cursor(pane->document());
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        pane->setTextCursor(cursor);
+    }
 };
 
 // The middle of the first link's characters, in the pane's viewport.
@@ -122,6 +151,15 @@ private slots:
     void textInset();
     void links_data();
     void links();
+    void rightClickMenu_data();
+    void rightClickMenu();
+    void rightReleaseWithoutPressShowsNoMenu();
+    void menuKeysOpenAtTheTopLeft_data();
+    void menuKeysOpenAtTheTopLeft();
+    void menuEntriesAct();
+    void pasteKeysSwallowedWithNothingToPaste();
+    void findThroughTheDialog_data();
+    void findThroughTheDialog();
 };
 
 void TestDescriptionPane::initialDocument()
@@ -431,6 +469,145 @@ void TestDescriptionPane::links()
     shell.opened.clear();
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, onLink);
     QCOMPARE(shell.opened, QStringList());
+}
+
+void TestDescriptionPane::rightClickMenu_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("nothing selected") << false;
+    QTest::newRow("text selected") << true;
+}
+
+void TestDescriptionPane::rightClickMenu()
+{
+    QFETCH(bool, selected);
+    Bound bound;
+    bound.add(u"bal"_qs, rtf(u"honey bee"_qs));
+    bound.show();
+    bound.open();
+    QGuiApplication::clipboard()->setText(u"pano"_qs);
+    if (selected)
+        bound.select(0, 5);
+    const QTextCursor before = bound.pane->textCursor();
+    QTest::mouseClick(bound.pane->viewport(), Qt::RightButton, {}, QPoint(40, 6));
+    QTRY_VERIFY(bound.menu()->isVisible());
+    QCOMPARE(bound.pane->popupMenu()->visibleCaptions(),
+             (QStringList{u"&View"_qs, u"-"_qs, u"Cu&t"_qs, u"&Copy"_qs, u"&Paste"_qs, u"-"_qs,
+                          u"Fin&d"_qs}));
+    QVERIFY(bound.enabled(PopupEntry::Edit));
+    QVERIFY(!bound.enabled(PopupEntry::Cut));
+    QCOMPARE(bound.enabled(PopupEntry::Copy), selected);
+    QVERIFY(!bound.enabled(PopupEntry::Paste));
+    QVERIFY(bound.enabled(PopupEntry::Find));
+    bound.menu()->close();
+    // The caret and the selection stay where they were.
+    QCOMPARE(bound.pane->textCursor().anchor(), before.anchor());
+    QCOMPARE(bound.pane->textCursor().position(), before.position());
+}
+
+void TestDescriptionPane::rightReleaseWithoutPressShowsNoMenu()
+{
+    Bound bound;
+    bound.show();
+    QTest::mouseRelease(bound.pane->viewport(), Qt::RightButton, {}, QPoint(20, 6));
+    QCoreApplication::processEvents();
+    QVERIFY(!bound.menu()->isVisible());
+}
+
+void TestDescriptionPane::menuKeysOpenAtTheTopLeft_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::newRow("menu key") << QKeyCombination(Qt::Key_Menu);
+    QTest::newRow("Shift+F10") << QKeyCombination(Qt::SHIFT | Qt::Key_F10);
+}
+
+void TestDescriptionPane::menuKeysOpenAtTheTopLeft()
+{
+    QFETCH(QKeyCombination, key);
+    Bound bound;
+    bound.show();
+    bound.pane->setFocus();
+    QTest::keyClick(bound.pane, key.key(), key.keyboardModifiers());
+    QTRY_VERIFY(bound.menu()->isVisible());
+    QCOMPARE(bound.menu()->pos(), bound.pane->mapToGlobal(QPoint(0, 0)));
+    bound.menu()->close();
+}
+
+void TestDescriptionPane::menuEntriesAct()
+{
+    Bound bound;
+    bound.add(u"bal"_qs, rtf(u"{\\b honey} bee"_qs));
+    bound.show();
+    bound.open();
+    int viewers = 0;
+    bound.pane->setViewerOpener([&](TDBRichEdit&) { return ++viewers > 0; });
+    bound.select(0, 9);
+    bound.pane->showPopupMenu(bound.pane->mapToGlobal(QPoint(10, 10)));
+    bound.pane->popupMenu()->action(PopupEntry::Copy)->trigger();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(copied->text(), u"honey bee"_qs);
+    QVERIFY(copied->data(RichText::RtfMimeType).contains("\\b"));
+    bound.pane->popupMenu()->action(PopupEntry::Edit)->trigger();
+    QCOMPARE(viewers, 1);
+    bound.pane->popupMenu()->action(PopupEntry::Find)->trigger();
+    QVERIFY(bound.pane->findDialog()->isVisible());
+    QVERIFY(!bound.pane->findDialog()->isModal());
+    QCOMPARE(bound.pane->findDialog()->findText(), u"honey bee"_qs);
+    bound.menu()->close();
+}
+
+void TestDescriptionPane::pasteKeysSwallowedWithNothingToPaste()
+{
+    Bound bound;
+    bound.show();
+    bound.pane->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(bound.pane, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(bound.pane, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(bound.window.keys, QList<QKeyCombination>());
+    // Keys that the pane does not handle still reach its window.
+    QTest::keyClick(bound.pane, Qt::Key_F5);
+    QCOMPARE(bound.window.keys, QList<QKeyCombination>{QKeyCombination(Qt::Key_F5)});
+}
+
+void TestDescriptionPane::findThroughTheDialog_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<QList<int>>("starts");
+    // "İSTANBUL ve istanbul, Istanbul" as the pane shows it; -1 is "No more matches found".
+    QTest::newRow("any case, caret at the start")
+        << u"istanbul"_qs << false << QList<int>{12, 22, 0, -1, 12};
+    QTest::newRow("match case") << u"istanbul"_qs << true << QList<int>{12, -1, 12};
+    QTest::newRow("dotless ı finds I") << u"ıstanbul"_qs << false << QList<int>{12, 22, 0, -1};
+}
+
+void TestDescriptionPane::findThroughTheDialog()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, matchCase);
+    QFETCH(QList<int>, starts);
+    Bound bound;
+    bound.add(u"şehir"_qs, rtf(u"\\'ddSTANBUL ve istanbul, Istanbul"_qs));
+    bound.show();
+    bound.open();
+    bound.pane->openFindDialog();
+    QVERIFY(bound.pane->findDialog()->isVisible());
+    for (int expected : starts) {
+        const int shownBefore = MessageBox::shownCount();
+        MessageBox::setNextAnswer(MessageBox::Ok);
+        bound.pane->findNext(word, {matchCase, false});
+        const QTextCursor selection = bound.pane->textCursor();
+        if (expected < 0) {
+            QCOMPARE(MessageBox::shownCount(), shownBefore + 1);
+            QCOMPARE(MessageBox::lastShown().text, u"No more matches found"_qs);
+            QCOMPARE(MessageBox::lastShown().buttons, int(MessageBox::Ok));
+        } else {
+            QCOMPARE(MessageBox::shownCount(), shownBefore);
+            QCOMPARE(selection.selectionStart(), expected);
+            QCOMPARE(selection.selectedText().size(), word.size());
+        }
+    }
 }
 
 QTEST_MAIN(TestDescriptionPane)
