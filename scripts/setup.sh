@@ -10,7 +10,7 @@ packages=(
     fonts-wine fonts-dejavu-core dict-freedict-tur-eng dict-freedict-eng-tur
 )
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi trayer)
+    packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi trayer xclip)
 fi
 
 missing=()
