@@ -353,8 +353,7 @@ void TDBRichEdit::findNext(const QString& text, const FindOptions& options)
 {
     const QString positions = RichText::documentPositionText(*document());
     const auto search = [&](qsizetype from, const QString& needle, const FindOptions& choice) {
-        return RichText::findText(positions, needle, from, -1,
-                                  {choice.matchCase, choice.wholeWord});
+        return RichText::findText(positions, needle, from, -1, choice);
     };
     const auto match = m_find.findNext(text, options, textCursor().selectionStart(), search);
     if (!match) {

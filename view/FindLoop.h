@@ -1,15 +1,14 @@
 #pragma once
 
+#include "view/richtext/TextFind.h"
+
 #include <QString>
 
 #include <functional>
 #include <optional>
 
-// The choices of the find dialog.
-struct FindOptions {
-    bool matchCase = false;
-    bool wholeWord = false;
-};
+// The choices of the find dialog: match case and whole word.
+using FindOptions = RichText::FindFlags;
 
 struct FindMatch {
     qsizetype start = 0;
