@@ -20,7 +20,8 @@ ALLOWED = {
     "view": ["data", "widgets", "search", "view/richtext", "view/bitmap"],
     "app": ["data", "widgets", "data/chooser", "search", "view", "view/richtext", "view/bitmap"],
     "tools": ["data", "view/richtext", "view/bitmap"],
-    "bench": ["data", "search", "view/richtext", "view/bitmap"],
+    "bench": ["data", "data/chooser", "widgets", "search", "view", "view/richtext", "view/bitmap",
+              "app"],
 }
 
 SOURCE_SUFFIXES = (".h", ".cpp")

@@ -1,0 +1,173 @@
+// Time from Enter in the word box to the first row's description painted, and of one row change
+// (Down in the result list) with the list's and the pane's repaint, in the real main window on
+// a dictionary database: «kitap», the median-sized description of the English-Turkish table and
+// the largest description of the database.
+//
+//   bench_description_pane <folder holding Kavrel.mdb> [runs]
+
+#include "app/KavrelApplication.h"
+#include "app/TfrmMain.h"
+#include "data/Catalogue.h"
+#include "data/Sqlite.h"
+#include "data/chooser/DictionaryChooser.h"
+#include "view/DescriptionPane.h"
+#include "view/ResultList.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Figures {
+    double median = 0;
+    double min = 0;
+    double max = 0;
+};
+
+Figures measure(int runs, const std::function<void()>& prepare, const std::function<void()>& run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        QElapsedTimer clock;
+        clock.start();
+        run();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front(), times.back()};
+}
+
+struct Entry {
+    QString caption;
+    QString headword;
+    qint64 bytes = 0;
+};
+
+// The entry with the longest stored description among the catalogue's tables.
+Entry largestDescription(const QString& path)
+{
+    const SqliteDb db(path, SqliteDb::Access::ReadOnly);
+    Entry largest;
+    const std::function<void(const CatalogueNode&)> visit = [&](const CatalogueNode& node) {
+        for (const CatalogueNode& child : node.children)
+            visit(child);
+        if (!node.isLeaf())
+            return;
+        try {
+            SqliteStatement statement = db.prepare(
+                QStringLiteral("select f_kelime, length(cast(f_aciklama as blob)) from %1 "
+                               "order by 2 desc limit 1")
+                    .arg(node.table));
+            if (statement.step() && statement.integer(1) > largest.bytes)
+                largest = {node.caption, statement.text(0), statement.integer(1)};
+        } catch (const std::exception&) {
+            // A table that the file does not hold.
+        }
+    };
+    visit(Catalogue::root());
+    return largest;
+}
+
+// The entry whose stored description has the median length in the table of a caption.
+Entry medianDescription(const QString& path, const QString& caption)
+{
+    const SqliteDb db(path, SqliteDb::Access::ReadOnly);
+    const QString table = Catalogue::tableFor(caption);
+    SqliteStatement statement = db.prepare(
+        QStringLiteral("select f_kelime, length(cast(f_aciklama as blob)) from %1 "
+                       "order by 2 limit 1 offset (select count(*) / 2 from %1)")
+            .arg(table));
+    if (!statement.step())
+        return {};
+    return {caption, statement.text(0), statement.integer(1)};
+}
+
+void search(TfrmMain& window, const QString& caption, const QString& word, bool within)
+{
+    window.treKavrel->setCaption(caption);
+    window.chkBulKelime->setChecked(within);
+    window.cmbKelime->lineEdit()->setText(word);
+    window.cmbKelimeKeyPress(QLatin1Char('\r'));
+    window.ricAciklama->repaint();
+}
+
+void print(const char* what, const Figures& figures)
+{
+    std::printf("%-58s %8.3f ms (%.3f .. %.3f)\n", what, figures.median, figures.min,
+                figures.max);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    KavrelApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <folder holding Kavrel.mdb> [runs]\n", argv[0]);
+        return 2;
+    }
+    QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+
+    TfrmMain window(folder);
+    window.show();
+    QCoreApplication::processEvents();
+
+    const QString typical = Catalogue::defaultCaption();
+    const auto enter = [&](const QString& caption, const QString& word) {
+        return measure(
+            runs, [] {}, [&] { search(window, caption, word, false); });
+    };
+    const Figures kitap = enter(typical, QStringLiteral("kitap"));
+    const qsizetype kitapChars = window.ricAciklama->document()->characterCount();
+    const QString path = folder + QStringLiteral("Kavrel.mdb");
+    const Entry median = medianDescription(path, QStringLiteral("İngilizce - Türkçe"));
+    const Figures middle = enter(median.caption, median.headword);
+    const qsizetype middleChars = window.ricAciklama->document()->characterCount();
+    const Entry largest = largestDescription(path);
+    const Figures big = enter(largest.caption, largest.headword);
+    const qsizetype bigChars = window.ricAciklama->document()->characterCount();
+
+    // Row changes through a result of many rows, each with its repaint.
+    search(window, typical, QStringLiteral("k"), false);
+    window.grdMain->setFocus();
+    const Figures down = measure(
+        runs * 5,
+        [&] {
+            if (window.qryMain.currentIndex() + 1 >= window.qryMain.recordCount())
+                window.qryMain.first();
+        },
+        [&] {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QCoreApplication::sendEvent(window.grdMain, &key);
+            window.grdMain->viewport()->repaint();
+            window.ricAciklama->repaint();
+        });
+
+    std::printf("%d runs each; platform %s\n", runs, qPrintable(QGuiApplication::platformName()));
+    std::printf("typical entry: «kitap» in %s, %lld characters shown\n", qPrintable(typical),
+                static_cast<long long>(kitapChars));
+    print("Enter to description painted, typical entry", kitap);
+    std::printf("median description: «%s» in %s, %lld bytes stored, %lld characters shown\n",
+                qPrintable(median.headword), qPrintable(median.caption),
+                static_cast<long long>(median.bytes), static_cast<long long>(middleChars));
+    print("Enter to description painted, median description", middle);
+    std::printf("largest description: «%s» in %s, %lld bytes stored, %lld characters shown\n",
+                qPrintable(largest.headword), qPrintable(largest.caption),
+                static_cast<long long>(largest.bytes), static_cast<long long>(bigChars));
+    print("Enter to description painted, largest description", big);
+    print("Down in the result list, list and pane repainted", down);
+    return 0;
+}
