@@ -139,8 +139,9 @@ void DescriptionMatcher::matchOne(std::uint32_t rank, std::string_view stored,
     if (m_descriptionText && m_descriptionText(stored, scratch.shown))
         TurkishFolding::appendFolded(std::u16string_view(scratch.shown), scratch.folded,
                                      TurkishFolding::Rule::Like);
-    else
-        TurkishFolding::appendFolded(stored, scratch.folded, TurkishFolding::Rule::Like);
+    else // A plain value shows its text up to the first zero.
+        TurkishFolding::appendFolded(stored.substr(0, stored.find('\0')), scratch.folded,
+                                     TurkishFolding::Rule::Like);
     if (std::any_of(m_patterns.begin(), m_patterns.end(),
                     [&](const LikePattern& p) { return p.matches(scratch.folded); }))
         found.push_back(rank);
