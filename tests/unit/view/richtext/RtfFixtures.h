@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFont>
 #include <QList>
 #include <QString>
 
@@ -22,6 +23,14 @@ inline const QByteArray TurkishHeader =
     "{\\f3\\froman\\fcharset161 Times New Roman Greek;}}\r\n"
     "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue128;\\red255\\green255\\blue0;}\r\n"
     "{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+
+// The description pane's font: Tahoma at 11 pixels (8 points).
+inline QFont paneFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    return font;
+}
 
 // A whole document: the header, the body and the closing brace.
 QByteArray document(const QByteArray& body);

@@ -1,3 +1,4 @@
+#include "tests/unit/view/richtext/RtfFixtures.h"
 #include "view/richtext/Description.h"
 #include "view/richtext/DocumentText.h"
 
@@ -12,13 +13,6 @@
 using namespace RichText;
 
 namespace {
-
-QFont paneFont()
-{
-    QFont font(u"Tahoma"_qs);
-    font.setPixelSize(11);
-    return font;
-}
 
 QByteArray imageBytes(const char* format)
 {
@@ -125,7 +119,7 @@ void TestDescription::load()
     QFETCH(QVariant, value);
     QTextDocument document;
     document.setPlainText(u"önceki açıklama"_qs);
-    QTEST(loadDescription(document, value, paneFont()), "format");
+    QTEST(loadDescription(document, value, RtfFixtures::paneFont()), "format");
     QTEST(documentPlainText(document), "text");
     QTEST(document.blockCount(), "blocks");
     QCOMPARE(descriptionPlainText(value), documentPlainText(document));
@@ -137,8 +131,8 @@ void TestDescription::textWithoutAFontUsesThePaneFont()
     for (const QVariant& value : {QVariant(u"düz metin"_qs), QVariant(QByteArray("a\1b")),
                                   QVariant(QByteArray("{\\rtf1 \\b kal\\'fdn}"))}) {
         QTextDocument document;
-        loadDescription(document, value, paneFont());
-        QCOMPARE(document.defaultFont(), paneFont());
+        loadDescription(document, value, RtfFixtures::paneFont());
+        QCOMPARE(document.defaultFont(), RtfFixtures::paneFont());
         QTextCursor cursor(&document);
         cursor.setPosition(1);
         QVERIFY(!cursor.charFormat().hasProperty(QTextFormat::FontFamilies));
@@ -149,7 +143,7 @@ void TestDescription::textWithoutAFontUsesThePaneFont()
 void TestDescription::linksInPlainText()
 {
     QTextDocument document;
-    loadDescription(document, u"Bkz. www.tdk.gov.tr ya da C:\\kavrel.exe"_qs, paneFont());
+    loadDescription(document, u"Bkz. www.tdk.gov.tr ya da C:\\kavrel.exe"_qs, RtfFixtures::paneFont());
     QTextCursor cursor(&document);
     cursor.setPosition(7);
     QVERIFY(cursor.charFormat().isAnchor());
@@ -165,10 +159,10 @@ void TestDescription::emptyValueLeavesNothingBehind()
     loadDescription(document,
                     QByteArray("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;}\\pard\\qc\\li720\\cf1 "
                                "{\\pntext \\'b7\\tab}k\\'fdrm\\'fdz\\'fd}"),
-                    paneFont());
+                    RtfFixtures::paneFont());
     QCOMPARE(document.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
-    loadDescription(document, QVariant(), paneFont());
+    loadDescription(document, QVariant(), RtfFixtures::paneFont());
     QVERIFY(document.isEmpty());
     QCOMPARE(document.firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignLeft);

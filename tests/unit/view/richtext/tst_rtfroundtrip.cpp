@@ -15,18 +15,11 @@ using namespace RichText;
 
 namespace {
 
-QFont paneFont()
-{
-    QFont font(u"Tahoma"_qs);
-    font.setPixelSize(11);
-    return font;
-}
-
 // Reads RTF as the description pane does: into a document with the pane's font.
 std::unique_ptr<QTextDocument> read(const QByteArray& rtf)
 {
     auto document = std::make_unique<QTextDocument>();
-    document->setDefaultFont(paneFont());
+    document->setDefaultFont(RtfFixtures::paneFont());
     if (!readRtf(*document, RtfFixtures::view(rtf)))
         return nullptr;
     return document;

@@ -17,19 +17,12 @@ using namespace RichText;
 
 namespace {
 
-QFont paneFont()
-{
-    QFont font(u"Tahoma"_qs);
-    font.setPixelSize(11);
-    return font;
-}
-
 std::unique_ptr<QTextDocument> read(const QByteArray& rtf)
 {
     auto document = std::make_unique<QTextDocument>();
     if (!readRtf(*document, RtfFixtures::view(rtf)))
         return nullptr;
-    document->setDefaultFont(paneFont());
+    document->setDefaultFont(RtfFixtures::paneFont());
     return document;
 }
 
@@ -87,7 +80,7 @@ QStringList signature(const QTextDocument& document)
 QByteArray rtfOf(const QString& text)
 {
     QTextDocument document;
-    document.setDefaultFont(paneFont());
+    document.setDefaultFont(RtfFixtures::paneFont());
     document.setPlainText(text);
     return writeRtf(document);
 }
