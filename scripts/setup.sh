@@ -10,7 +10,8 @@ packages=(
     fonts-wine fonts-dejavu-core dict-freedict-tur-eng dict-freedict-eng-tur
 )
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi trayer xclip)
+    packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi trayer xclip
+        poppler-utils)
 fi
 
 missing=()
