@@ -22,32 +22,26 @@ PrintError::PrintError(const QString& message)
 namespace {
 
 // For the job, the printer's margins shrink to the least it can print with, so that the
-// painter's origin is the start of the printable area; the caller's page layout comes back
-// afterwards.
+// painter's origin is the start of the printable area; the caller's page layout, with its
+// margins and full-page mode, comes back afterwards.
 class PrintableAreaOrigin {
 public:
     explicit PrintableAreaOrigin(QPrinter& printer)
         : m_printer(printer)
         , m_layout(printer.pageLayout())
-        , m_fullPage(printer.fullPage())
     {
         QPageLayout layout = m_layout;
+        layout.setMode(QPageLayout::StandardMode);
         layout.setMargins(layout.minimumMargins());
-        printer.setFullPage(false);
         printer.setPageLayout(layout);
     }
-    ~PrintableAreaOrigin()
-    {
-        m_printer.setPageLayout(m_layout);
-        m_printer.setFullPage(m_fullPage);
-    }
+    ~PrintableAreaOrigin() { m_printer.setPageLayout(m_layout); }
     PrintableAreaOrigin(const PrintableAreaOrigin&) = delete;
     PrintableAreaOrigin& operator=(const PrintableAreaOrigin&) = delete;
 
 private:
     QPrinter& m_printer;
     QPageLayout m_layout;
-    bool m_fullPage;
 };
 
 QString unusablePrinterMessage(const QPrinter& printer)
