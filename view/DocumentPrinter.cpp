@@ -44,19 +44,14 @@ private:
     QPageLayout m_layout;
 };
 
+// Why the printer cannot print, in the words of the platform's own messages.
 QString unusablePrinterMessage(const QPrinter& printer)
-{
-    if (printer.printerName().isEmpty())
-        return QStringLiteral("There is no default printer currently selected.");
-    return QStringLiteral("The printer \"%1\" is not available.").arg(printer.printerName());
-}
-
-QString failedStartMessage(const QPrinter& printer)
 {
     if (!printer.outputFileName().isEmpty())
         return QStringLiteral("Cannot print to the file \"%1\".").arg(printer.outputFileName());
-    return QStringLiteral("The printer \"%1\" could not start printing.")
-        .arg(printer.printerName());
+    if (printer.printerName().isEmpty())
+        return QStringLiteral("There is no default printer currently selected.");
+    return QStringLiteral("The printer \"%1\" is not available.").arg(printer.printerName());
 }
 
 // A title's height is stored in pixels of a 96-dpi screen, negative for the character height.
@@ -169,7 +164,7 @@ int printDocument(const QTextDocument& document, QPrinter& printer, const PrintJ
 
     QPainter painter;
     if (!painter.begin(&printer))
-        throw PrintError(failedStartMessage(printer));
+        throw PrintError(unusablePrinterMessage(printer));
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0 && !printer.newPage())
             throw PrintError(QStringLiteral("The printer stopped before page %1.").arg(i + 1));

@@ -368,6 +368,7 @@ void TestDocumentPrinter::jobName()
     QCOMPARE(pdfTitle(printer.outputFileName()), job.name);
 }
 
+// A printer from the system is left out: on a machine with printers it might really print.
 void TestDocumentPrinter::printerThatCannotStart()
 {
     QTemporaryDir dir;
@@ -382,7 +383,8 @@ void TestDocumentPrinter::printerThatCannotStart()
         printDocument(document, printer, PrintJob{});
         QFAIL("printing into a missing folder did not fail");
     } catch (const std::runtime_error& error) {
-        QVERIFY2(QString::fromUtf8(error.what()).contains(file), error.what());
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 QStringLiteral("Cannot print to the file \"%1\".").arg(file));
     }
 }
 
