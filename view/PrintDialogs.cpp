@@ -2,7 +2,6 @@
 
 #include "view/PrintLayout.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>

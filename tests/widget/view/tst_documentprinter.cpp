@@ -169,6 +169,7 @@ private slots:
     void titles();
     void emptyDocumentPrintsOneEmptyPage();
     void jobName();
+    void printerLayoutComesBack();
     void printerThatCannotStart();
 };
 
@@ -366,6 +367,29 @@ void TestDocumentPrinter::jobName()
 
     QCOMPARE(printer.docName(), job.name);
     QCOMPARE(pdfTitle(printer.outputFileName()), job.name);
+}
+
+void TestDocumentPrinter::printerLayoutComesBack()
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    pdfPrinter(printer, dir);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(0.3, 0.4, 0.5, 0.6), QPageLayout::Inch);
+    printer.setFullPage(true);
+    const QPageLayout before = printer.pageLayout();
+    QTextDocument document;
+    fillTurkish(document, 1);
+
+    printDocument(document, printer, PrintJob{});
+
+    QCOMPARE(printer.pageLayout(), before);
+    QVERIFY(printer.fullPage());
+    // The job printed with the job's margins, not the printer's, on the landscape paper.
+    const PdfText text = pdfWords(printer.outputFileName());
+    QVERIFY(text.pageSize.width() > text.pageSize.height());
+    QVERIFY(qAbs(text.words.first().box.left() - kPoint) <= kSlack);
+    QVERIFY(qAbs(text.words.first().box.top() - kPoint) <= kSlack);
 }
 
 // A printer from the system is left out: on a machine with printers it might really print.
