@@ -80,8 +80,8 @@ void drawTitle(QPainter& painter, const PrintTitle& title, PaperEdge edge,
     const int distance = int(std::lround(title.VertMargin * geometry.dpiY));
     // The paper's top edge lies the printing offset above the painter's origin.
     const int top = edge == PaperEdge::Top
-        ? distance - geometry.offset.y()
-        : geometry.physical.height() - geometry.offset.y() - distance - height;
+                        ? distance - geometry.offset.y()
+                        : geometry.physical.height() - geometry.offset.y() - distance - height;
     const QRect band(page.x(), top, page.width(), height);
     const int flags = Qt::AlignTop | Qt::TextSingleLine;
     painter.drawText(band, flags | Qt::AlignLeft, title.LeftText);
@@ -151,8 +151,8 @@ int printDocument(const QTextDocument& document, QPrinter& printer, const PrintJ
     const PrintableAreaOrigin origin(printer);
     printer.setDocName(job.name);
     const PrinterGeometry geometry = printerGeometry(printer);
-    const QRect page = twipsToDevice(pageRectTwips(job.margins, geometry), geometry.dpiX,
-                                     geometry.dpiY);
+    const QRect page =
+        twipsToDevice(pageRectTwips(job.margins, geometry), geometry.dpiX, geometry.dpiY);
 
     // A copy laid out with the printer's resolution and the page's width, from its top-left.
     const std::unique_ptr<QTextDocument> copy(document.clone());

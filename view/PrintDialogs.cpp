@@ -104,8 +104,7 @@ std::unique_ptr<QPrintDialog> makePrintDialog(QPrinter& printer, QWidget* parent
 }
 
 std::unique_ptr<QPageSetupDialog> makePageSetupDialog(QPrinter& printer,
-                                                      const PrintMarginSet& inches,
-                                                      QWidget* parent)
+                                                      const PrintMarginSet& inches, QWidget* parent)
 {
     const QMargins thousandths = marginsToThousandths(inches);
     QPageLayout layout = printer.pageLayout();

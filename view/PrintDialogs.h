@@ -42,9 +42,8 @@ std::unique_ptr<QPrintDialog> makePrintDialog(QPrinter& printer, QWidget* parent
 
 // The page-setup dialog as it is shown: the margins in inches to the thousandth, the paper
 // choice disabled, placed by pageSetupPosition on the parent's screen.
-std::unique_ptr<QPageSetupDialog> makePageSetupDialog(QPrinter& printer,
-                                                      const PrintMarginSet& inches,
-                                                      QWidget* parent);
+std::unique_ptr<QPageSetupDialog>
+makePageSetupDialog(QPrinter& printer, const PrintMarginSet& inches, QWidget* parent);
 
 // The margins the page-setup dialog left on the printer, to the thousandth of an inch.
 PrintMarginSet pageSetupMargins(const QPrinter& printer);

@@ -44,8 +44,8 @@ int twipsToPixels(int twips, int dpi)
 
 QRect pageRectTwips(const PrintMarginSet& inches, const PrinterGeometry& printer)
 {
-    const Span x = axisSpan(inches.Left, inches.Right, printer.physical.width(),
-                            printer.offset.x(), printer.dpiX);
+    const Span x = axisSpan(inches.Left, inches.Right, printer.physical.width(), printer.offset.x(),
+                            printer.dpiX);
     const Span y = axisSpan(inches.Top, inches.Bottom, printer.physical.height(),
                             printer.offset.y(), printer.dpiY);
     return QRect(x.nearEdge, y.nearEdge, x.farEdge - x.nearEdge, y.farEdge - y.nearEdge);
@@ -85,7 +85,9 @@ QList<PageRange> paginate(const QList<LineBox>& lines, qreal pageHeight)
 
 QMargins marginsToThousandths(const PrintMarginSet& inches)
 {
-    const auto thousandths = [](double value) { return int(std::lround(value * 1000)); };
+    const auto thousandths = [](double value) {
+        return int(std::lround(value * 1000));
+    };
     return QMargins(thousandths(inches.Left), thousandths(inches.Top), thousandths(inches.Right),
                     thousandths(inches.Bottom));
 }

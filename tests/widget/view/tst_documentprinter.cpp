@@ -53,14 +53,13 @@ QString runTool(const QString& program, const QStringList& arguments)
 {
     const QString path = QStandardPaths::findExecutable(program);
     if (path.isEmpty())
-        QTest::qFail(qPrintable(program + QStringLiteral(" is not installed")), __FILE__,
-                     __LINE__);
+        QTest::qFail(qPrintable(program + QStringLiteral(" is not installed")), __FILE__, __LINE__);
     QProcess process;
     process.start(path, arguments);
     process.waitForFinished(-1);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        QTest::qFail(qPrintable(program + QStringLiteral(" failed: ")
-                                + QString::fromUtf8(process.readAllStandardError())),
+        QTest::qFail(qPrintable(program + QStringLiteral(" failed: ") +
+                                QString::fromUtf8(process.readAllStandardError())),
                      __FILE__, __LINE__);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -90,11 +89,11 @@ QString unescaped(QString text)
 // Every word of the PDF with its box in points from the page's top-left corner.
 PdfText pdfWords(const QString& pdf)
 {
-    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf,
-                                                               QStringLiteral("-")});
-    const QRegularExpression tag(QStringLiteral(
-        "<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" "
-        "yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const QString html =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression tag(
+        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" "
+                       "yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     PdfText text;
     int page = 0;
     for (const QRegularExpressionMatch& match : tag.globalMatch(html)) {
@@ -140,10 +139,12 @@ void fillTurkish(QTextDocument& document, int paragraphs)
     for (int i = 1; i <= paragraphs; ++i) {
         if (i > 1)
             cursor.insertBlock();
-        cursor.insertText(QStringLiteral(
-            "Paragraf %1: Çağdaş Türkçe sözlükte ığdır, şölen, güneş, öğretmen, çiçek ve "
-            "ılık gibi sözcükler yer alır; her biri örnek cümlelerle açıklanır ve "
-            "okuyucuya doğru yazılışı gösterilir.").arg(i));
+        cursor.insertText(
+            QStringLiteral(
+                "Paragraf %1: Çağdaş Türkçe sözlükte ığdır, şölen, güneş, öğretmen, çiçek ve "
+                "ılık gibi sözcükler yer alır; her biri örnek cümlelerle açıklanır ve "
+                "okuyucuya doğru yazılışı gösterilir.")
+                .arg(i));
     }
 }
 
@@ -211,13 +212,12 @@ void TestDocumentPrinter::textStaysInsideTheMargins()
     QVERIFY(!first.isEmpty());
     qreal lowest = 0;
     for (const PdfWord& word : first) {
-        QVERIFY2(allowed.contains(word.box),
-                 qPrintable(QStringLiteral("\"%1\" at %2,%3 - %4,%5")
-                                .arg(word.text)
-                                .arg(word.box.left())
-                                .arg(word.box.top())
-                                .arg(word.box.right())
-                                .arg(word.box.bottom())));
+        QVERIFY2(allowed.contains(word.box), qPrintable(QStringLiteral("\"%1\" at %2,%3 - %4,%5")
+                                                            .arg(word.text)
+                                                            .arg(word.box.left())
+                                                            .arg(word.box.top())
+                                                            .arg(word.box.right())
+                                                            .arg(word.box.bottom())));
         lowest = std::max(lowest, word.box.bottom());
     }
     QCOMPARE(first.first().text, QStringLiteral("Paragraf"));
@@ -238,9 +238,8 @@ void TestDocumentPrinter::everyLineOnceWithoutTitles()
     printDocument(document, printer, PrintJob{});
 
     // No line is lost or repeated at a page break, and the empty titles add no words.
-    const QStringList expected =
-        document.toPlainText().split(QRegularExpression(QStringLiteral("\\s+")),
-                                     Qt::SkipEmptyParts);
+    const QStringList expected = document.toPlainText().split(
+        QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     QCOMPARE(pdfWords(printer.outputFileName()).texts(), expected);
 }
 
@@ -254,8 +253,8 @@ void TestDocumentPrinter::tablesArePrinted()
     QTextCursor cursor(&document);
     cursor.movePosition(QTextCursor::End);
     QTextTable* table = cursor.insertTable(2, 2);
-    const QStringList cells{QStringLiteral("elma"), QStringLiteral("apple"),
-                            QStringLiteral("ağaç"), QStringLiteral("tree")};
+    const QStringList cells{QStringLiteral("elma"), QStringLiteral("apple"), QStringLiteral("ağaç"),
+                            QStringLiteral("tree")};
     for (int i = 0; i < cells.size(); ++i)
         table->cellAt(i / 2, i % 2).firstCursorPosition().insertText(cells[i]);
     cursor.movePosition(QTextCursor::End);
@@ -263,8 +262,8 @@ void TestDocumentPrinter::tablesArePrinted()
 
     printDocument(document, printer, PrintJob{});
 
-    QStringList expected = document.toPlainText().split(
-        QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    QStringList expected = document.toPlainText().split(QRegularExpression(QStringLiteral("\\s+")),
+                                                        Qt::SkipEmptyParts);
     QStringList printed = pdfWords(printer.outputFileName()).texts();
     expected.sort();
     printed.sort();
@@ -285,8 +284,8 @@ void TestDocumentPrinter::titles_data()
 
     const PrintTitle none;
     const QString ust = QStringLiteral("ÜST");
-    QTest::newRow("header centre") << title(0.5, {}, ust, {}) << none << ust << -1.0 << -1.0
-                                   << 0.5 << -1.0;
+    QTest::newRow("header centre")
+        << title(0.5, {}, ust, {}) << none << ust << -1.0 << -1.0 << 0.5 << -1.0;
     QTest::newRow("header left, a quarter inch down")
         << title(0.25, QStringLiteral("SOL"), {}, {}) << none << QStringLiteral("SOL") << 1.0
         << -1.0 << 0.25 << -1.0;
@@ -295,8 +294,8 @@ void TestDocumentPrinter::titles_data()
     QTest::newRow("footer centre") << none << title(0.5, {}, QStringLiteral("ALT"), {})
                                    << QStringLiteral("ALT") << -1.0 << -1.0 << -1.0 << 0.5;
     QTest::newRow("footer right, 0.75 inch up")
-        << none << title(0.75, {}, {}, QStringLiteral("SAYFA")) << QStringLiteral("SAYFA")
-        << -1.0 << 1.0 << -1.0 << 0.75;
+        << none << title(0.75, {}, {}, QStringLiteral("SAYFA")) << QStringLiteral("SAYFA") << -1.0
+        << 1.0 << -1.0 << 0.75;
 }
 
 void TestDocumentPrinter::titles()

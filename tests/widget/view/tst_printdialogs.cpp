@@ -89,9 +89,10 @@ void TestPrintDialogs::pageSetupShowsMarginsInInches_data()
     QTest::addColumn<PrintMarginSet>("inches");
     QTest::addColumn<QMarginsF>("shown");
     QTest::newRow("one inch") << margins(1, 1, 1, 1) << QMarginsF(1, 1, 1, 1);
-    QTest::newRow("each side its own") << margins(0.5, 0.75, 1.25, 2) << QMarginsF(0.5, 0.75, 1.25, 2);
-    QTest::newRow("to the thousandth") << margins(0.3333, 1.0004, 0.0006, 1)
-                                       << QMarginsF(0.333, 1, 0.001, 1);
+    QTest::newRow("each side its own")
+        << margins(0.5, 0.75, 1.25, 2) << QMarginsF(0.5, 0.75, 1.25, 2);
+    QTest::newRow("to the thousandth")
+        << margins(0.3333, 1.0004, 0.0006, 1) << QMarginsF(0.333, 1, 0.001, 1);
 }
 
 void TestPrintDialogs::pageSetupShowsMarginsInInches()
@@ -129,13 +130,11 @@ void TestPrintDialogs::marginsReadBack_data()
     QTest::addColumn<PrintMarginSet>("inches");
     QTest::newRow("inches") << QMarginsF(0.5, 0.75, 1.25, 2) << int(QPageLayout::Inch)
                             << margins(0.5, 0.75, 1.25, 2);
-    QTest::newRow("rounded to the thousandth") << QMarginsF(0.3334, 1.0006, 1, 1)
-                                               << int(QPageLayout::Inch)
-                                               << margins(0.333, 1.001, 1, 1);
+    QTest::newRow("rounded to the thousandth")
+        << QMarginsF(0.3334, 1.0006, 1, 1) << int(QPageLayout::Inch) << margins(0.333, 1.001, 1, 1);
     // 25.4 mm and 36 points are an inch and half an inch.
     QTest::newRow("millimetres") << QMarginsF(25.4, 12.7, 50.8, 6.35)
-                                 << int(QPageLayout::Millimeter)
-                                 << margins(1, 0.5, 2, 0.25);
+                                 << int(QPageLayout::Millimeter) << margins(1, 0.5, 2, 0.25);
     QTest::newRow("points") << QMarginsF(72, 36, 18, 144) << int(QPageLayout::Point)
                             << margins(1, 0.5, 0.25, 2);
 }
@@ -164,10 +163,10 @@ void TestPrintDialogs::position_data()
     QTest::addColumn<QPoint>("expected");
     QTest::newRow("full HD") << QSize(400, 300) << QRect(0, 0, 1920, 1080) << QPoint(760, 360);
     // Halves and thirds drop their fraction.
-    QTest::newRow("second screen, odd sizes") << QSize(500, 401) << QRect(1920, 100, 1281, 1025)
-                                              << QPoint(2310, 441);
-    QTest::newRow("dialog wider than the screen") << QSize(900, 200) << QRect(0, 0, 800, 600)
-                                                  << QPoint(-50, 200);
+    QTest::newRow("second screen, odd sizes")
+        << QSize(500, 401) << QRect(1920, 100, 1281, 1025) << QPoint(2310, 441);
+    QTest::newRow("dialog wider than the screen")
+        << QSize(900, 200) << QRect(0, 0, 800, 600) << QPoint(-50, 200);
 }
 
 void TestPrintDialogs::position()
