@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QPrinter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -90,6 +91,43 @@ void drawTitle(QPainter& painter, const PrintTitle& title, PaperEdge edge,
     painter.restore();
 }
 
+// Text sized in pixels of a 96-dpi screen, as descriptions are, gets the same size in points:
+// a pixel size would stay that many of the printer's much smaller pixels.
+constexpr qreal PointsPerScreenPixel = 72.0 / 96.0;
+
+void sizeInPoints(QTextDocument& document)
+{
+    QFont font = document.defaultFont();
+    if (font.pixelSize() > 0) {
+        font.setPointSizeF(font.pixelSize() * PointsPerScreenPixel);
+        document.setDefaultFont(font);
+    }
+    struct Piece {
+        int start;
+        int end;
+        QTextCharFormat format;
+    };
+    QList<Piece> pieces;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            QTextCharFormat format = it.fragment().charFormat();
+            if (!format.hasProperty(QTextFormat::FontPixelSize))
+                continue;
+            const int pixels = format.intProperty(QTextFormat::FontPixelSize);
+            format.clearProperty(QTextFormat::FontPixelSize);
+            format.setFontPointSize(pixels * PointsPerScreenPixel);
+            const QTextFragment fragment = it.fragment();
+            pieces.append({fragment.position(), fragment.position() + fragment.length(), format});
+        }
+    }
+    QTextCursor cursor(&document);
+    for (const Piece& piece : pieces) {
+        cursor.setPosition(piece.start);
+        cursor.setPosition(piece.end, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(piece.format);
+    }
+}
+
 // Draws the page's lines with the first at the page rectangle's top, clipped to the lines so
 // that no part of the next page's first line shows.
 void drawLines(QPainter& painter, QTextDocument& document, const QList<LineBox>& lines,
@@ -156,6 +194,7 @@ int printDocument(const QTextDocument& document, QPrinter& printer, const PrintJ
 
     // A copy laid out with the printer's resolution and the page's width, from its top-left.
     const std::unique_ptr<QTextDocument> copy(document.clone());
+    sizeInPoints(*copy);
     copy->documentLayout()->setPaintDevice(&printer);
     copy->setDocumentMargin(0);
     copy->setTextWidth(page.width());

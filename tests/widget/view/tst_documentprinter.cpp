@@ -166,6 +166,7 @@ private slots:
     void textStaysInsideTheMargins();
     void everyLineOnceWithoutTitles();
     void tablesArePrinted();
+    void screenSizedTextKeepsItsSizeOnPaper();
     void titles_data();
     void titles();
     void emptyDocumentPrintsOneEmptyPage();
@@ -241,6 +242,33 @@ void TestDocumentPrinter::everyLineOnceWithoutTitles()
     const QStringList expected = document.toPlainText().split(
         QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     QCOMPARE(pdfWords(printer.outputFileName()).texts(), expected);
+}
+
+// Descriptions are sized in pixels of a 96-dpi screen; on paper they keep that size in points.
+void TestDocumentPrinter::screenSizedTextKeepsItsSizeOnPaper()
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    pdfPrinter(printer, dir);
+    QTextDocument document;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    document.setDefaultFont(font);
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("küçük "));
+    QTextCharFormat large;
+    large.setProperty(QTextFormat::FontPixelSize, 48);
+    cursor.insertText(QStringLiteral("BÜYÜK"), large);
+
+    printDocument(document, printer, PrintJob{});
+
+    const QList<PdfWord> words = pdfWords(printer.outputFileName()).onPage(1);
+    QCOMPARE(words.size(), 2);
+    // A word's box is about as high as its font's size: 16 px are 12 pt, 48 px are 36 pt.
+    QVERIFY2(words[0].box.height() > 12 * 0.8 && words[0].box.height() < 12 * 1.5,
+             qPrintable(QString::number(words[0].box.height())));
+    QVERIFY2(words[1].box.height() > 36 * 0.8 && words[1].box.height() < 36 * 1.5,
+             qPrintable(QString::number(words[1].box.height())));
 }
 
 void TestDocumentPrinter::tablesArePrinted()
