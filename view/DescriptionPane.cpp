@@ -5,6 +5,7 @@
 #include "search/Shell.h"
 #include "view/DescriptionMenu.h"
 #include "view/FindDialog.h"
+#include "view/TRichEditForm.h"
 #include "view/richtext/Description.h"
 #include "view/richtext/DocumentLinks.h"
 #include "view/richtext/LinkDetection.h"
@@ -60,6 +61,7 @@ TDBRichEdit::TDBRichEdit(QWidget* parent)
     m_menu = new DescriptionMenu(this);
     connect(m_menu, &DescriptionMenu::triggered, this, &TDBRichEdit::popupEntryTriggered);
     m_findDialog = new FindDialog(this);
+    m_findDialog->setAttribute(Qt::WA_WindowPropagation);
     connect(m_findDialog, &FindDialog::findNext, this,
             [this](const QString& text, bool matchCase, bool wholeWord) {
                 findNext(text, {matchCase, wholeWord});
@@ -94,9 +96,15 @@ bool TDBRichEdit::boundToColumn() const
 
 void TDBRichEdit::loadStoredDocument(const QByteArray& stream)
 {
+    loadRtf(documentOfStream(stream));
+}
+
+void TDBRichEdit::loadRtf(const QByteArray& rtf)
+{
     m_loading = true;
-    RichText::loadDescription(*document(), QVariant(documentOfStream(stream)), font());
+    RichText::loadDescription(*document(), QVariant(rtf), font());
     m_loading = false;
+    document()->setModified(false);
     showBeginning();
 }
 
@@ -171,7 +179,7 @@ void TDBRichEdit::paintEvent(QPaintEvent* event)
 
 bool TDBRichEdit::OpenViewer()
 {
-    return m_viewerOpener ? m_viewerOpener(*this) : false;
+    return TRichEditForm::open(*this);
 }
 
 // Keys.
@@ -193,8 +201,10 @@ void TDBRichEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (key == Qt::Key_F2 && modifiers == Qt::NoModifier) {
+        // Only a control whose menu offers the viewer opens it.
         event->accept();
-        OpenViewer();
+        if (PopupOptions.testFlag(PopupOption::Edit))
+            OpenViewer();
         return;
     }
     if (key == Qt::Key_Escape) {
@@ -365,6 +375,11 @@ void TDBRichEdit::findNext(const QString& text, const FindOptions& options)
     found.setPosition(int(match->start));
     found.setPosition(int(match->start + match->length), QTextCursor::KeepAnchor);
     setTextCursor(found);
+}
+
+void TDBRichEdit::findAgain()
+{
+    findNext(m_findDialog->findText(), m_findDialog->options());
 }
 
 // Clipboard.

@@ -5,10 +5,10 @@
 #include "view/PopupMenuLogic.h"
 #include "view/RichEditSettings.h"
 
+#include <QPageSize>
 #include <QString>
 #include <QTextEdit>
 
-#include <functional>
 #include <optional>
 
 class DbDataSource;
@@ -34,16 +34,13 @@ public:
     // Whether the pane holds the current row's description.
     bool isLoaded() const { return m_loaded; }
 
-    // Opens the viewer window for this pane and returns whether it closed with OK; false when no
-    // viewer is installed.
+    // Opens the viewer window for this pane, modally, and returns whether it closed with OK.
     bool OpenViewer();
-    void setViewerOpener(std::function<bool(TDBRichEdit&)> opener)
-    {
-        m_viewerOpener = std::move(opener);
-    }
 
     // Loads a stored document (a length and RTF text) as the pane's content.
     void loadStoredDocument(const QByteArray& stream);
+    // Loads RTF (or, failing that, plain text) as the pane's content, shown from its beginning.
+    void loadRtf(const QByteArray& rtf);
 
     // The pop-up menu, prepared for the pane's state and shown at a point of the screen.
     DescriptionMenu* popupMenu() const { return m_menu; }
@@ -55,6 +52,9 @@ public:
     FindDialog* findDialog() const { return m_findDialog; }
     void openFindDialog();
     void findNext(const QString& text, const FindOptions& options);
+    // Searches again with the find dialog's text and choices.
+    void findAgain();
+    bool findTextUsed() const { return !m_find.lastFindText().isEmpty(); }
 
     // Handed to the viewer window.
     QString EditorCaption = QStringLiteral("Edit Rich Text");
@@ -64,6 +64,8 @@ public:
     PrintMarginSet PrintMargins;
     PrintTitle PrintHeader;
     PrintTitle PrintFooter;
+    // The paper chosen in page setup; invalid for the printer's own.
+    QPageSize PaperSize;
     QString PrintJobName = QStringLiteral("Kavrel");
     int RichEditVersion = 2;
     // The pop-up menu's entries before the read-only reduction.
@@ -107,7 +109,6 @@ private:
 
     DbDataSource* m_source = nullptr;
     QString m_column = QStringLiteral("f_aciklama");
-    std::function<bool(TDBRichEdit&)> m_viewerOpener;
     bool m_loaded = false;
     bool m_loading = false;
     std::optional<std::pair<int, int>> m_pressedLink;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Draws the main window's pictures with ImageMagick: the two banner JPEGs, the search button's
-# magnifier (magenta is its transparent colour) and the image list of the dictionary chooser.
-# The results are kept in app/resources; run this again only to change them.
+# Draws the program's pictures with ImageMagick: the two banner JPEGs, the search button's
+# magnifier (magenta is its transparent colour), the image list of the dictionary chooser and the
+# viewer window's menu pictures. The results are kept in app/resources and view/resources; run
+# this again only to change them.
 set -euo pipefail
 out="$(cd "$(dirname "$0")/../../app/resources" && pwd)"
+viewer_out="$(cd "$(dirname "$0")/../../view/resources" && pwd)"
 bold=/usr/share/wine/fonts/tahomabd.ttf
 regular=/usr/share/wine/fonts/tahoma.ttf
 orange='rgb(239,153,66)'
@@ -55,3 +57,45 @@ for i in $(seq 0 29); do
     strip+=("$file")
 done
 convert "${strip[@]}" +append "$out/imlMain.png"
+
+# The viewer's menu pictures: thirteen 16 x 16 pictures in one strip: 0 open, 1 save, 2 save and
+# close, 3 print, 4 undo, 5 redo, 6 paste, 7 cut, 8 copy, 9 find, 10 bold, 11 italic, 12 underline.
+menu=()
+ink='rgb(40,40,40)'
+for i in $(seq 0 12); do
+    file="$tmp/menu-$(printf %02d "$i").png"
+    case $i in
+    0) convert -size 16x16 xc:none +antialias -fill 'rgb(230,180,60)' -stroke 'rgb(150,110,30)' \
+           -draw "polygon 1,3 6,3 7,5 14,5 14,13 1,13" "$file" ;;
+    1|2) convert -size 16x16 xc:none +antialias -fill 'rgb(60,90,160)' -stroke 'rgb(20,40,90)' \
+           -draw "rectangle 1,1 14,14" -fill white -stroke none -draw "rectangle 4,2 11,7" \
+           -fill 'rgb(200,200,200)' -draw "rectangle 5,10 10,14" "$file"
+       [[ $i == 2 ]] && convert "$file" +antialias -fill 'rgb(200,40,30)' -stroke none \
+           -draw "polygon 9,9 15,12 9,15" "$file" ;;
+    3) convert -size 16x16 xc:none +antialias -fill white -stroke "$ink" -draw "rectangle 4,1 11,6" \
+           -fill 'rgb(190,190,190)' -draw "rectangle 1,6 14,11" -fill white \
+           -draw "rectangle 4,10 11,14" -stroke none -fill 'rgb(60,170,60)' -draw "point 12,8" "$file" ;;
+    4|5) convert -size 16x16 xc:none +antialias -fill none -stroke 'rgb(30,90,170)' -strokewidth 2 \
+           -draw "arc 3,4 13,14 180,360" -fill 'rgb(30,90,170)' -stroke none \
+           -draw "polygon 0,8 6,8 3,12" "$file"
+       [[ $i == 5 ]] && convert "$file" -flop "$file" ;;
+    6) convert -size 16x16 xc:none +antialias -fill 'rgb(170,120,60)' -stroke 'rgb(100,70,30)' \
+           -draw "rectangle 1,2 12,15" -fill white -stroke "$ink" -draw "rectangle 6,6 14,14" \
+           -fill 'rgb(200,200,200)' -stroke none -draw "rectangle 4,1 9,3" "$file" ;;
+    7) convert -size 16x16 xc:none +antialias -fill none -stroke "$ink" -strokewidth 1 \
+           -draw "line 4,1 10,10" -draw "line 11,1 5,10" -stroke 'rgb(180,30,30)' \
+           -draw "circle 4,12 4,10" -draw "circle 11,12 11,10" "$file" ;;
+    8) convert -size 16x16 xc:none +antialias -fill white -stroke "$ink" -draw "rectangle 1,1 9,11" \
+           -draw "rectangle 6,4 14,14" -stroke 'rgb(120,120,120)' -draw "line 8,7 12,7" \
+           -draw "line 8,9 12,9" -draw "line 8,11 12,11" "$file" ;;
+    9) convert -size 16x16 xc:none +antialias -fill 'rgb(200,225,250)' -stroke "$ink" -strokewidth 1.5 \
+           -draw "circle 6,6 6,1" -stroke 'rgb(120,70,20)' -strokewidth 3 -draw "line 10,10 14,14" "$file" ;;
+    10|11|12) letters=(B I U); styles=(Normal Italic Normal)
+       convert -size 16x16 xc:none -fill "$ink" -font "$bold" -pointsize 13 -gravity center \
+           -annotate +0+0 "${letters[i - 10]}" "$file"
+       [[ $i == 12 ]] && convert "$file" +antialias -stroke "$ink" -draw "line 3,15 12,15" "$file"
+       [[ $i == 11 ]] && convert "$file" -distort AffineProjection 1,0,-0.25,1,2,0 "$file" ;;
+    esac
+    menu+=("$file")
+done
+convert "${menu[@]}" +append +repage "$viewer_out/viewer-menu.png"

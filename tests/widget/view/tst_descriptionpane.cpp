@@ -6,6 +6,7 @@
 #include "view/DescriptionMenu.h"
 #include "view/DescriptionPane.h"
 #include "view/FindDialog.h"
+#include "view/TRichEditForm.h"
 #include "view/richtext/DocumentText.h"
 #include "view/richtext/RichTextMimeData.h"
 #include "widgets/MessageBox.h"
@@ -119,6 +120,21 @@ struct Bound {
         cursor.setPosition(end, QTextCursor::KeepAnchor);
         pane->setTextCursor(cursor);
     }
+};
+
+// Answers every viewer window at once, remembering the captions and texts it showed.
+struct ViewerSpy {
+    ViewerSpy()
+    {
+        TRichEditForm::setModalRunner([this](TRichEditForm& form) {
+            captions.append(form.windowTitle());
+            texts.append(RichText::documentPlainText(*form.RichEdit1->document()));
+            return int(QDialog::Accepted);
+        });
+    }
+    ~ViewerSpy() { TRichEditForm::setModalRunner(nullptr); }
+    QStringList captions;
+    QStringList texts;
 };
 
 // The middle of the first link's characters, in the pane's viewport.
@@ -373,8 +389,7 @@ void TestDescriptionPane::doubleClickLoadsButNeverOpensTheViewer()
 {
     Bound bound;
     bound.add(u"a"_qs, rtf(u"birinci kelime"_qs));
-    int viewers = 0;
-    bound.pane->setViewerOpener([&](TDBRichEdit&) { return ++viewers > 0; });
+    ViewerSpy viewers;
     QSignalSpy loads(bound.pane, &TDBRichEdit::descriptionLoaded);
     bound.open();
     QVERIFY(!bound.pane->isLoaded());
@@ -386,23 +401,28 @@ void TestDescriptionPane::doubleClickLoadsButNeverOpensTheViewer()
     bound.show();
     QTest::mouseDClick(bound.pane->viewport(), Qt::LeftButton, {}, QPoint(8, 6));
     QCOMPARE(loads.count(), 1);
-    QCOMPARE(viewers, 0);
+    QCOMPARE(viewers.captions.size(), 0);
     QCOMPARE(bound.pane->textCursor().selectedText(), u"birinci"_qs);
 }
 
 void TestDescriptionPane::f2OpensTheViewer()
 {
     Bound bound;
+    bound.add(u"bal"_qs, rtf(u"honey"_qs));
     bound.show();
-    QVERIFY(!bound.pane->OpenViewer());
-    QStringList captions;
-    bound.pane->setViewerOpener([&](TDBRichEdit& pane) {
-        captions.append(pane.EditorCaption);
-        return true;
-    });
+    ViewerSpy viewers;
     bound.pane->setFocus();
     QTest::keyClick(bound.pane, Qt::Key_F2);
-    QCOMPARE(captions, QStringList{u"Edit Rich Text"_qs});
+    QCOMPARE(viewers.captions, QStringList{u"Edit Rich Text"_qs});
+    bound.open();
+    bound.pane->EditorCaption = u"bal"_qs;
+    QTest::keyClick(bound.pane, Qt::Key_F2);
+    QCOMPARE(viewers.captions.last(), u"bal"_qs);
+    QCOMPARE(viewers.texts.last(), u"honey"_qs);
+    // A control whose menu lacks the viewer entry does not open it.
+    bound.pane->PopupOptions &= ~PopupOptions(PopupOption::Edit);
+    QTest::keyClick(bound.pane, Qt::Key_F2);
+    QCOMPARE(viewers.captions.size(), 2);
 }
 
 void TestDescriptionPane::textInset()
@@ -539,8 +559,7 @@ void TestDescriptionPane::menuEntriesAct()
     bound.add(u"bal"_qs, rtf(u"{\\b honey} bee"_qs));
     bound.show();
     bound.open();
-    int viewers = 0;
-    bound.pane->setViewerOpener([&](TDBRichEdit&) { return ++viewers > 0; });
+    ViewerSpy viewers;
     bound.select(0, 9);
     bound.pane->showPopupMenu(bound.pane->mapToGlobal(QPoint(10, 10)));
     bound.pane->popupMenu()->action(PopupEntry::Copy)->trigger();
@@ -548,7 +567,7 @@ void TestDescriptionPane::menuEntriesAct()
     QCOMPARE(copied->text(), u"honey bee"_qs);
     QVERIFY(copied->data(RichText::RtfMimeType).contains("\\b"));
     bound.pane->popupMenu()->action(PopupEntry::Edit)->trigger();
-    QCOMPARE(viewers, 1);
+    QCOMPARE(viewers.captions.size(), 1);
     bound.pane->popupMenu()->action(PopupEntry::Find)->trigger();
     QVERIFY(bound.pane->findDialog()->isVisible());
     QVERIFY(!bound.pane->findDialog()->isModal());
