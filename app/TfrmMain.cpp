@@ -383,6 +383,10 @@ void TfrmMain::grdMainDblClick()
 {
     if (!qryMain.isActive())
         return;
+    ricAciklama->EditorCaption = qryMain.fieldText(QStringLiteral("f_kelime"));
+    const QRect frame = frameGeometry();
+    ricAciklama->EditorPosition = {frame.left(), frame.top(), frame.width(), frame.height()};
+    ricAciklama->OpenViewer();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)

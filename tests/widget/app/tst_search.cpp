@@ -7,6 +7,7 @@
 #include "search/Shell.h"
 #include "tests/support/FixtureDatabase.h"
 #include "view/DescriptionPane.h"
+#include "view/TRichEditForm.h"
 #include "view/ResultList.h"
 #include "view/richtext/DocumentText.h"
 #include "widgets/MessageBox.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QToolButton>
@@ -64,6 +66,7 @@ private slots:
     void descriptionsAreSearchedAsShown_data();
     void descriptionsAreSearchedAsShown();
     void rowChangeReachesListThenDescriptionThenWindow();
+    void doubleClickOpensTheViewerOverTheWindow();
 };
 
 void TestSearch::enterAndButtonGiveTheSameResult_data()
@@ -267,6 +270,58 @@ void TestSearch::rowChangeReachesListThenDescriptionThenWindow()
     QTest::keyClick(frmMain.cmbKelime, Qt::Key_Return);
     QCOMPARE(frmMain.qryMain.recordCount(), 0);
     QCOMPARE(frmMain.ricAciklama->toPlainText(), QString());
+}
+
+void TestSearch::doubleClickOpensTheViewerOverTheWindow()
+{
+    Started started;
+    TfrmMain& frmMain = *started.frmMain;
+    started.fixture.exec(u"update t_kavrel_turkce_ingilizce set f_aciklama = "
+                         u"'{\\rtf1 ' || f_kelime || ' anlamı\\par}'"_qs);
+    struct Opening {
+        QString caption;
+        QRect frame;
+        QString text;
+    };
+    QList<Opening> openings;
+    TRichEditForm::setModalRunner([&](TRichEditForm& form) {
+        form.show();
+        openings.append({form.windowTitle(), form.frameGeometry(),
+                         RichText::documentPlainText(*form.RichEdit1->document())});
+        return int(QDialog::Accepted);
+    });
+    const auto cleanup = qScopeGuard([] { TRichEditForm::setModalRunner(nullptr); });
+    QWidget* rows = frmMain.grdMain->viewport();
+    // Before the first search nothing opens.
+    QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(20, 8));
+    QCOMPARE(openings.size(), 0);
+
+    frmMain.chkBulKelime->setChecked(false);
+    started.type(u"k"_qs);
+    QTest::keyClick(frmMain.cmbKelime, Qt::Key_Return);
+    const int pitch = frmMain.grdMain->geometry().pitch();
+    QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(20, pitch + pitch / 2));
+    QCOMPARE(openings.size(), 1);
+    QCOMPARE(openings[0].caption, u"kitap"_qs);
+    QCOMPARE(openings[0].text, u"kitap anlamı"_qs);
+    QCOMPARE(openings[0].frame, frmMain.frameGeometry());
+    QCOMPARE(frmMain.ricAciklama->EditorCaption, u"kitap"_qs);
+
+    // F2 in the pane keeps the caption and place of that double-click.
+    frmMain.qryMain.first();
+    frmMain.ricAciklama->setFocus();
+    QTest::keyClick(frmMain.ricAciklama, Qt::Key_F2);
+    QCOMPARE(openings.size(), 2);
+    QCOMPARE(openings[1].caption, u"kitap"_qs);
+    QCOMPARE(openings[1].text, u"kalem anlamı"_qs);
+
+    // An empty result opens an empty viewer with an empty caption.
+    started.type(u"yok"_qs);
+    QTest::keyClick(frmMain.cmbKelime, Qt::Key_Return);
+    QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(20, 8));
+    QCOMPARE(openings.size(), 3);
+    QCOMPARE(openings[2].caption, QString());
+    QCOMPARE(openings[2].text, QString());
 }
 
 int main(int argc, char** argv)
