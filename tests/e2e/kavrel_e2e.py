@@ -148,6 +148,13 @@ def visible_windows(title: str) -> list[int]:
     return [int(line) for line in done.stdout.split() if line.isdigit()]
 
 
+def window_geometry(window: int) -> tuple[int, int, int, int]:
+    """A window's position and size on the screen: x, y, width, height."""
+    done = _xdotool("getwindowgeometry", "--shell", str(window))
+    values = dict(line.split("=", 1) for line in done.stdout.split() if "=" in line)
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
 def visible_windows_of(pid: int) -> list[int]:
     """Ids of the mapped X windows of a process: its windows, menus and popups."""
     done = _xdotool("search", "--onlyvisible", "--pid", str(pid), check=False)
