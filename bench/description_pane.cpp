@@ -83,10 +83,10 @@ Entry medianDescription(const QString& path, const QString& caption)
 {
     const SqliteDb db(path, SqliteDb::Access::ReadOnly);
     const QString table = Catalogue::tableFor(caption);
-    SqliteStatement statement = db.prepare(
-        QStringLiteral("select f_kelime, length(cast(f_aciklama as blob)) from %1 "
-                       "order by 2 limit 1 offset (select count(*) / 2 from %1)")
-            .arg(table));
+    SqliteStatement statement =
+        db.prepare(QStringLiteral("select f_kelime, length(cast(f_aciklama as blob)) from %1 "
+                                  "order by 2 limit 1 offset (select count(*) / 2 from %1)")
+                       .arg(table));
     if (!statement.step())
         return {};
     return {caption, statement.text(0), statement.integer(1)};
@@ -103,8 +103,7 @@ void search(TfrmMain& window, const QString& caption, const QString& word, bool 
 
 void print(const char* what, const Figures& figures)
 {
-    std::printf("%-58s %8.3f ms (%.3f .. %.3f)\n", what, figures.median, figures.min,
-                figures.max);
+    std::printf("%-58s %8.3f ms (%.3f .. %.3f)\n", what, figures.median, figures.min, figures.max);
 }
 
 } // namespace

@@ -5,11 +5,11 @@
 QByteArray initialDocumentStream()
 {
     // One empty paragraph in Tahoma at 8 points, Turkish character set and code page.
-    const QByteArray rtf = QByteArrayLiteral(
-        "{\\rtf1\\ansi\\ansicpg1254\\deff0\\deflang1055"
-        "{\\fonttbl{\\f0\\fnil\\fcharset162 Tahoma;}}\r\n"
-        "\\viewkind4\\uc1\\pard\\f0\\fs16\\par\r\n"
-        "}\r\n") + QByteArray(1, '\0');
+    const QByteArray rtf = QByteArrayLiteral("{\\rtf1\\ansi\\ansicpg1254\\deff0\\deflang1055"
+                                             "{\\fonttbl{\\f0\\fnil\\fcharset162 Tahoma;}}\r\n"
+                                             "\\viewkind4\\uc1\\pard\\f0\\fs16\\par\r\n"
+                                             "}\r\n") +
+                           QByteArray(1, '\0');
     QByteArray stream(4, '\0');
     qToLittleEndian<quint32>(quint32(rtf.size()), stream.data());
     return stream + rtf;

@@ -32,9 +32,9 @@ constexpr EditorOptionSet ReadOnlyDropped =
     EditorOption::ShowStatusBar | EditorOption::ShowRuler | EditorOption::ShowSpellCheck;
 
 // The pop-up entries of the viewer's text area.
-constexpr PopupOptions TextAreaPopupOptions =
-    PopupOptions(PopupOption::Cut) | PopupOption::Copy | PopupOption::Paste | PopupOption::Font |
-    PopupOption::Bullet | PopupOption::Paragraph;
+constexpr PopupOptions TextAreaPopupOptions = PopupOptions(PopupOption::Cut) | PopupOption::Copy |
+                                              PopupOption::Paste | PopupOption::Font |
+                                              PopupOption::Bullet | PopupOption::Paragraph;
 
 bool textNotEmpty(const QTextDocument& document)
 {
@@ -94,7 +94,8 @@ void TRichEditForm::createMenus()
 {
     MainMenu1 = new QMenuBar(this);
     File1 = MainMenu1->addMenu(QStringLiteral("&File"));
-    addCommand(File1, ViewerCommand::Print, QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P), 3);
+    addCommand(File1, ViewerCommand::Print, QStringLiteral("&Print"),
+               QKeySequence(Qt::CTRL | Qt::Key_P), 3);
     QAction* pageSetup = File1->addAction(QStringLiteral("Page Set&up"));
     connect(pageSetup, &QAction::triggered, this, &TRichEditForm::pageSetup);
     File1->addSeparator();
@@ -103,18 +104,27 @@ void TRichEditForm::createMenus()
 
     Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
     connect(Edit1, &QMenu::aboutToShow, this, &TRichEditForm::refreshEditStates);
-    addCommand(Edit1, ViewerCommand::Undo, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), 4);
-    addCommand(Edit1, ViewerCommand::Redo, QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), 5);
+    addCommand(Edit1, ViewerCommand::Undo, QStringLiteral("&Undo"),
+               QKeySequence(Qt::CTRL | Qt::Key_Z), 4);
+    addCommand(Edit1, ViewerCommand::Redo, QStringLiteral("&Redo"),
+               QKeySequence(Qt::CTRL | Qt::Key_Y), 5);
     Edit1->addSeparator();
-    addCommand(Edit1, ViewerCommand::Cut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), 7);
-    addCommand(Edit1, ViewerCommand::Copy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), 8);
-    addCommand(Edit1, ViewerCommand::Paste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), 6);
+    addCommand(Edit1, ViewerCommand::Cut, QStringLiteral("Cu&t"),
+               QKeySequence(Qt::CTRL | Qt::Key_X), 7);
+    addCommand(Edit1, ViewerCommand::Copy, QStringLiteral("&Copy"),
+               QKeySequence(Qt::CTRL | Qt::Key_C), 8);
+    addCommand(Edit1, ViewerCommand::Paste, QStringLiteral("&Paste"),
+               QKeySequence(Qt::CTRL | Qt::Key_V), 6);
     addCommand(Edit1, ViewerCommand::Clear, QStringLiteral("Cle&ar"));
-    addCommand(Edit1, ViewerCommand::SelectAll, QStringLiteral("Select A&ll"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    addCommand(Edit1, ViewerCommand::SelectAll, QStringLiteral("Select A&ll"),
+               QKeySequence(Qt::CTRL | Qt::Key_A));
     Edit1->addSeparator();
-    addCommand(Edit1, ViewerCommand::Find, QStringLiteral("&Find"), QKeySequence(Qt::CTRL | Qt::Key_F), 9);
-    addCommand(Edit1, ViewerCommand::FindNext, QStringLiteral("Find &Next"), QKeySequence(Qt::Key_F3));
-    addCommand(Edit1, ViewerCommand::Replace, QStringLiteral("R&eplace"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    addCommand(Edit1, ViewerCommand::Find, QStringLiteral("&Find"),
+               QKeySequence(Qt::CTRL | Qt::Key_F), 9);
+    addCommand(Edit1, ViewerCommand::FindNext, QStringLiteral("Find &Next"),
+               QKeySequence(Qt::Key_F3));
+    addCommand(Edit1, ViewerCommand::Replace, QStringLiteral("R&eplace"),
+               QKeySequence(Qt::CTRL | Qt::Key_H));
 }
 
 QAction* TRichEditForm::addCommand(QMenu* menu, ViewerCommand command, const QString& caption,

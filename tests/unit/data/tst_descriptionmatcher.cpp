@@ -141,10 +141,8 @@ void TestDescriptionMatcher::shownTextIsMatched_data()
     QTest::newRow("ı is not i") << QByteArray("[ışık]") << u"%işik%"_qs << false;
     QTest::newRow("beyond the BMP") << QByteArray("[𐐀]") << u"%𐐨%"_qs << true;
     // A zero ends the text that a plain value shows.
-    QTest::newRow("plain value before a zero")
-        << QByteArray("abc\0def", 7) << u"%abc%"_qs << true;
-    QTest::newRow("plain value after a zero")
-        << QByteArray("abc\0def", 7) << u"%def%"_qs << false;
+    QTest::newRow("plain value before a zero") << QByteArray("abc\0def", 7) << u"%abc%"_qs << true;
+    QTest::newRow("plain value after a zero") << QByteArray("abc\0def", 7) << u"%def%"_qs << false;
 }
 
 void TestDescriptionMatcher::shownTextIsMatched()

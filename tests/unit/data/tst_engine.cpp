@@ -443,8 +443,9 @@ void TestEngine::storedValues()
     fixture.insert(kTable, {u"a-boş"_qs, std::nullopt, std::nullopt});
     fixture.insert(kTable, {u"b-metin"_qs, u"{\\rtf1 açıklama}"_qs, picture('x')});
     // Bytes that are not UTF-8, stored as a BLOB by another program.
-    fixture.exec(QStringLiteral("insert into %1 (f_kelime, f_aciklama) values ('c-ikili', x'E7FD00ff')")
-                     .arg(kTable));
+    fixture.exec(
+        QStringLiteral("insert into %1 (f_kelime, f_aciklama) values ('c-ikili', x'E7FD00ff')")
+            .arg(kTable));
     Engine engine(fixture);
     engine.open();
     QVERIFY(engine.query.fieldValue(u"f_aciklama"_qs).isNull());

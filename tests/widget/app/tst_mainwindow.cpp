@@ -226,8 +226,8 @@ void TestMainWindow::bevels_data()
     QTest::newRow("search outer right") << u"Panel1"_qs << QPoint(481, 40) << light;
     QTest::newRow("search inner right") << u"Panel1"_qs << QPoint(480, 40) << dark;
     QTest::newRow("search inner top") << u"Panel1"_qs << QPoint(200, 1) << light;
-    QTest::newRow("search inside") << u"Panel1"_qs << QPoint(200, 2)
-                                   << palette.color(QPalette::Button);
+    QTest::newRow("search inside")
+        << u"Panel1"_qs << QPoint(200, 2) << palette.color(QPalette::Button);
     // The result area: a lowered outer bevel.
     QTest::newRow("result area bottom") << u"pnlKavrel"_qs << QPoint(200, 381) << light;
     QTest::newRow("result area right") << u"pnlKavrel"_qs << QPoint(456, 100) << light;

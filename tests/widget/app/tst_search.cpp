@@ -7,8 +7,8 @@
 #include "search/Shell.h"
 #include "tests/support/FixtureDatabase.h"
 #include "view/DescriptionPane.h"
-#include "view/TRichEditForm.h"
 #include "view/ResultList.h"
+#include "view/TRichEditForm.h"
 #include "view/richtext/DocumentText.h"
 #include "widgets/MessageBox.h"
 

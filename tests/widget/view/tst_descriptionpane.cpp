@@ -285,8 +285,8 @@ void TestDescriptionPane::valuesThatAreNotRtf_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("paragraphs");
     // "bir\nsatır\niki" in UTF-8.
-    QTest::newRow("plain text, LF breaks") << QByteArray("6269720a736174c4b1720a696b69")
-                                           << u"bir satır iki"_qs << 3;
+    QTest::newRow("plain text, LF breaks")
+        << QByteArray("6269720a736174c4b1720a696b69") << u"bir satır iki"_qs << 3;
     QTest::newRow("plain text in code page 1254")
         << QByteArray("c7fd6b6d617a0d0a796f6c") << u"Çıkmaz yol"_qs << 2;
     QTest::newRow("binary data") << QByteArray("0102030405ff") << u"(Failed to Load Stream)"_qs
@@ -433,9 +433,8 @@ void TestDescriptionPane::textInset()
     bound.open();
     const QRect pane = bound.pane->rect();
     const QRect text = bound.pane->viewport()->geometry();
-    const int bar = bound.pane->verticalScrollBar()->isVisible()
-                        ? bound.pane->verticalScrollBar()->width()
-                        : 0;
+    const int bar =
+        bound.pane->verticalScrollBar()->isVisible() ? bound.pane->verticalScrollBar()->width() : 0;
     QCOMPARE(text.left(), 1);
     QCOMPARE(text.top(), 2);
     QCOMPARE(pane.right() - bar - text.right(), 2);
