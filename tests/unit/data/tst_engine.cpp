@@ -1,76 +1,12 @@
-#include "data/DbConnection.h"
-#include "data/DbDataSource.h"
-#include "data/DbQuery.h"
 #include "data/EngineError.h"
 #include "tests/support/FilePermissions.h"
-#include "tests/support/FixtureDatabase.h"
-#include "tests/unit/data/RecordingLink.h"
+#include "tests/unit/data/EngineFixture.h"
 
 #include <QtTest>
 
 #include <chrono>
 #include <future>
 #include <thread>
-
-namespace {
-
-const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
-
-// The connection, result set, data source and one recording control, as the window wires them.
-struct Engine {
-    explicit Engine(const FixtureDatabase& fixture, const QString& extra = QString())
-    {
-        connection.setConnectionString(fixture.connectionString(extra));
-        connection.open();
-        source.setDataSet(&query);
-        source.addLink(&link);
-        query.setAfterScroll([this] { journal.append(QStringLiteral("afterScroll")); });
-    }
-    // The message of an open that must fail; "no error" when it opened.
-    QString openError(const QString& table)
-    {
-        try {
-            open(QString(), table);
-        } catch (const EngineError& error) {
-            return error.message();
-        }
-        return u"no error"_qs;
-    }
-    void open(const QString& condition = QString(), const QString& table = kTable)
-    {
-        query.sql().clear();
-        query.sql().append(QStringLiteral("select * from ") + table);
-        query.sql().append(
-            QStringLiteral("  ") +
-            (condition.isEmpty() ? QString() : QStringLiteral("where ") + condition) +
-            QStringLiteral(" order by f_kelime ASC"));
-        query.open();
-    }
-    QStringList headwords()
-    {
-        QStringList words;
-        for (query.first();; query.next()) {
-            words.append(query.fieldText(QStringLiteral("f_kelime")));
-            if (query.currentIndex() == query.recordCount() - 1)
-                break;
-        }
-        return words;
-    }
-    int rowNotifications() const { return int(journal.count(QStringLiteral("afterScroll"))); }
-
-    QStringList journal;
-    DbConnection connection;
-    DbQuery query{&connection};
-    DbDataSource source;
-    RecordingLink link{QStringLiteral("list"), &journal};
-};
-
-QByteArray picture(char fill, int size = 64)
-{
-    return QByteArray("BM") + QByteArray(size, fill);
-}
-
-} // namespace
 
 class TestEngine : public QObject {
     Q_OBJECT
