@@ -270,6 +270,8 @@ void DbQuery::edit()
         throw EngineError(QStringLiteral("Cannot modify a read-only dataset."));
     if (m_current < 0)
         throw EngineError(QStringLiteral("Cannot perform this operation on an empty dataset."));
+    // The save checks the row against its values as read when the edit began.
+    currentRecord();
     m_state = State::Edit;
 }
 
@@ -300,21 +302,38 @@ void DbQuery::post()
     if (m_state != State::Edit)
         return;
     if (m_modified) {
-        SqliteDb& db = m_connection->database();
-        const std::int64_t rowid = rowidAt(m_current);
-        SqliteTransaction transaction(db, SqliteTransaction::Lock::Immediate);
-        SqliteStatement update =
-            db.prepare(QStringLiteral("UPDATE %1 SET f_resim = ? WHERE rowid = ?")
-                           .arg(quoteIdentifier(m_table)));
-        update.bindBlob(1, m_editedPicture);
-        update.bindInt(2, rowid);
-        update.step();
-        transaction.commit();
+        savePicture();
         m_record = Record();
     }
     m_state = State::Browse;
     m_modified = false;
     m_editedPicture.clear();
+}
+
+// Writes the edited picture onto the row as it was read: the same key with the same headword.
+// Another program may have deleted the row, renamed it, or given its key to another entry since;
+// then no row or another entry would take the picture, so the save is refused and stays pending.
+void DbQuery::savePicture()
+{
+    SqliteDb& db = m_connection->database();
+    const Record& read = currentRecord();
+    SqliteTransaction transaction(db, SqliteTransaction::Lock::Immediate);
+    SqliteStatement update =
+        db.prepare(QStringLiteral("UPDATE %1 SET f_resim = ? WHERE rowid = ? AND f_kelime IS ?")
+                       .arg(quoteIdentifier(m_table)));
+    update.bindBlob(1, m_editedPicture);
+    update.bindInt(2, read.rowid);
+    if (read.isNull[ResultFields::Kelime])
+        update.bindNull(3);
+    else if (const auto& stored = read.blob[ResultFields::Kelime])
+        update.bindBlob(3, *stored);
+    else
+        update.bindText(3, read.text[ResultFields::Kelime]);
+    update.step();
+    if (db.changes() != 1)
+        throw EngineError(QStringLiteral("The entry was changed or deleted by another program "
+                                         "since it was read; the picture was not saved."));
+    transaction.commit();
 }
 
 void DbQuery::cancel()

@@ -123,6 +123,7 @@ private:
 
     // Settles a pending change before a move; true when a blank new row was dropped.
     bool settle();
+    void savePicture();
     void dropNewRow();
     int moveFrom(bool droppedRow, int target, int distance);
     void makeCurrent(int index, RowChange::Reason reason, bool droppedRow);

@@ -75,6 +75,11 @@ bool SqliteDb::inTransaction() const
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
+std::int64_t SqliteDb::changes() const
+{
+    return sqlite3_changes64(m_db);
+}
+
 void SqliteDb::setBusyTimeout(int milliseconds)
 {
     sqlite3_busy_timeout(m_db, milliseconds);

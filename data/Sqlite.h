@@ -37,6 +37,8 @@ public:
     bool isReadOnly() const;
     // Whether a transaction is open on the connection.
     bool inTransaction() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE statement that finished.
+    std::int64_t changes() const;
 
     // How long a statement waits for another program's lock before it fails.
     void setBusyTimeout(int milliseconds);

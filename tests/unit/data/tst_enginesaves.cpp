@@ -1,0 +1,85 @@
+#include "tests/unit/data/EngineFixture.h"
+
+#include <QtTest>
+
+namespace {
+
+// The headwords of the rows that hold a picture, read through a connection of their own.
+QStringList headwordsWithPicture(const FixtureDatabase& fixture)
+{
+    SqliteDb reader(fixture.path(), SqliteDb::Access::ReadOnly);
+    SqliteStatement rows = reader.prepare(
+        QStringLiteral("SELECT f_kelime FROM %1 WHERE f_resim IS NOT NULL ORDER BY id")
+            .arg(quoteIdentifier(kTable)));
+    QStringList words;
+    while (rows.step())
+        words.append(rows.text(0));
+    return words;
+}
+
+} // namespace
+
+// A picture is saved only onto the very row that the list shows: the same key holding the same
+// headword as when it was read.
+class TestEngineSaves : public QObject {
+    Q_OBJECT
+private slots:
+    void saveOntoTheRowAsRead_data();
+    void saveOntoTheRowAsRead();
+};
+
+void TestEngineSaves::saveOntoTheRowAsRead_data()
+{
+    QTest::addColumn<QStringList>("otherProgram");
+    QTest::addColumn<QStringList>("withPicture");
+
+    // Statements of another program between the change and the move; %1 is the row's key.
+    QTest::newRow("row unchanged") << QStringList() << QStringList{u"kitap"_qs};
+    QTest::newRow("row deleted") << QStringList{u"DELETE FROM %2 WHERE id = %1"_qs}
+                                 << QStringList();
+    QTest::newRow("key reused by another headword")
+        << QStringList{u"DELETE FROM %2 WHERE id = %1"_qs,
+                       u"INSERT INTO %2 (id, f_kelime) VALUES (%1, 'zehir')"_qs}
+        << QStringList();
+    QTest::newRow("row renamed")
+        << QStringList{u"UPDATE %2 SET f_kelime = 'kitapçı' WHERE id = %1"_qs} << QStringList();
+    QTest::newRow("another column changed")
+        << QStringList{u"UPDATE %2 SET f_tur = 'isim' WHERE id = %1"_qs}
+        << QStringList{u"kitap"_qs};
+}
+
+void TestEngineSaves::saveOntoTheRowAsRead()
+{
+    QFETCH(QStringList, otherProgram);
+    QFETCH(QStringList, withPicture);
+
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs});
+    Engine engine(fixture);
+    engine.open(u"f_kelime like 'kitap'"_qs);
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"kitap"_qs);
+    const QString key = engine.query.fieldText(u"id"_qs);
+    engine.query.setFieldBytes(u"f_resim"_qs, picture('p'));
+    for (const QString& statement : otherProgram)
+        fixture.exec(statement.arg(key, kTable));
+
+    const bool saves = !withPicture.isEmpty();
+    if (saves) {
+        engine.query.next();
+        QCOMPARE(engine.query.state(), DbQuery::State::Browse);
+        QVERIFY(!engine.query.isModified());
+    } else {
+        // Refused as any save that fails: the change stays pending and is tried at the next move.
+        QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.next());
+        QCOMPARE(engine.query.state(), DbQuery::State::Edit);
+        QVERIFY(engine.query.isModified());
+        QCOMPARE(engine.query.fieldBytes(u"f_resim"_qs), picture('p'));
+        QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.next());
+        QVERIFY(engine.query.isModified());
+    }
+    QCOMPARE(headwordsWithPicture(fixture), withPicture);
+}
+
+QTEST_GUILESS_MAIN(TestEngineSaves)
+#include "tst_enginesaves.moc"
