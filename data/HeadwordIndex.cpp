@@ -154,6 +154,8 @@ std::vector<std::uint32_t> HeadwordIndex::matches(const LikePattern& pattern) co
 {
     std::vector<std::uint32_t> ranks;
     switch (pattern.kind) {
+    case LikePattern::Kind::Nothing:
+        return ranks;
     case LikePattern::Kind::Everything:
         ranks.resize(size());
         for (std::uint32_t rank = 0; rank < size(); ++rank)

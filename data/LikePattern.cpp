@@ -7,6 +7,12 @@ LikePattern LikePattern::fromFolded(std::string folded)
     LikePattern pattern;
     pattern.folded = std::move(folded);
     const std::string& text = pattern.folded;
+    // A NUL comes only from a paste; it would otherwise match the gap between the headwords that
+    // the index keeps back to back.
+    if (text.find('\0') != std::string::npos) {
+        pattern.kind = Kind::Nothing;
+        return pattern;
+    }
     if (text.find_first_not_of('%') == std::string::npos && !text.empty()) {
         pattern.kind = Kind::Everything;
         return pattern;
@@ -26,6 +32,8 @@ LikePattern LikePattern::fromFolded(std::string folded)
 bool LikePattern::matches(std::string_view text) const
 {
     switch (kind) {
+    case Kind::Nothing:
+        return false;
     case Kind::Everything:
         return true;
     case Kind::Prefix:

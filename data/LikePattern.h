@@ -6,6 +6,7 @@
 // A folded LIKE pattern and the fastest way to evaluate it.
 struct LikePattern {
     enum class Kind {
+        Nothing,    // holds a NUL, which no text matches
         Everything, // only '%' signs
         Prefix,     // literal followed by '%'
         Infix,      // '%', literal, '%'

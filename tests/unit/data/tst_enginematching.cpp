@@ -74,6 +74,8 @@ private slots:
     void likePattern();
     void typedWord_data();
     void typedWord();
+    void wordWithNul_data();
+    void wordWithNul();
     void alphabetLocate_data();
     void alphabetLocate();
 };
@@ -162,6 +164,57 @@ void TestEngineMatching::typedWord()
     search(dictionary.query, word, insideWord, insideDescription);
     QCOMPARE(dictionary.query.recordCount(), rows.size());
     QCOMPARE(dictionary.query.currentIndex(), 0);
+    QCOMPARE(dictionary.fromCurrentRow(), rows);
+}
+
+void TestEngineMatching::wordWithNul_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("insideWord");
+    QTest::addColumn<bool>("insideDescription");
+    QTest::addColumn<QStringList>("rows");
+
+    const QChar nul(0);
+    // «araki» and «tabak» are neighbours in headword order: a NUL must not stand for the gap
+    // between them. The ends of the word are trimmed in the Turkish case forms and in a literal
+    // without a leading "%", so a NUL there is dropped like a space; inside, it matches nothing.
+    const QString kiTa = u"ki"_qs + nul + u"ta"_qs;
+    for (const bool insideWord : {false, true}) {
+        for (const bool insideDescription : {false, true}) {
+            QTest::addRow("ki NUL ta, inside word %d, descriptions %d", insideWord,
+                          insideDescription)
+                << kiTa << insideWord << insideDescription << QStringList();
+        }
+    }
+    QTest::newRow("ki NUL _a") << u"ki"_qs + nul + u"_a"_qs << true << true << QStringList();
+    QTest::newRow("NUL ta inside: the trimmed forms' ta, no araki")
+        << nul + u"ta"_qs << true << false << QStringList{u"akita"_qs, u"tabak"_qs};
+    QTest::newRow("NUL ta at the start: the literal's ta")
+        << nul + u"ta"_qs << false << false << QStringList{u"tabak"_qs};
+    QTest::newRow("ki NUL inside: the trimmed forms' ki")
+        << u"ki"_qs + nul << true << false << QStringList{u"akita"_qs, u"araki"_qs};
+    QTest::newRow("NUL alone is blank: everything")
+        << QString(nul) << true << true
+        << QStringList{u"akita"_qs, u"araki"_qs, u"tabak"_qs, u"zeytin"_qs};
+}
+
+// A NUL typed or pasted into the word box: a LIKE pattern that holds one matches no headword and
+// no description, even a description that holds the same NUL.
+void TestEngineMatching::wordWithNul()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, insideWord);
+    QFETCH(bool, insideDescription);
+    QFETCH(QStringList, rows);
+
+    const QString withNul = u"bir ki"_qs + QChar(0) + u"ta"_qs;
+    Dictionary dictionary({u"tabak"_qs, u"araki"_qs, u"akita"_qs}, {{u"zeytin"_qs, withNul}});
+    // A reader that shows the stored text whole, NULs too.
+    dictionary.connection.setDescriptionText([](std::string_view stored, std::u16string& text) {
+        text.append(QString::fromUtf8(stored.data(), qsizetype(stored.size())).toStdU16String());
+        return true;
+    });
+    search(dictionary.query, word, insideWord, insideDescription);
     QCOMPARE(dictionary.fromCurrentRow(), rows);
 }
 

@@ -174,6 +174,13 @@ void TestSearchDifferential::initTestCase()
         }
         m_words.append(word);
     }
+    // The same words with a NUL somewhere, as a paste can bring one.
+    const qsizetype plainWords = m_words.size();
+    for (qsizetype i = 0; i < plainWords; i += 4) {
+        QString word = m_words.at(i);
+        word.insert(int(random.bounded(word.size() + 1)), QChar(0));
+        m_words.append(word);
+    }
     m_words << QString() << u"   "_qs << u"I"_qs << u"ı"_qs << u"İ"_qs << u"i"_qs << u"kita"_qs
             << u"KİTA"_qs << u"ÇİÇ"_qs << u"d'or"_qs << u"zzz"_qs;
 
@@ -206,7 +213,8 @@ QList<qint64> TestSearchDifferential::referenceIds(const QString& sql) const
     for (const Row& row : m_rows) {
         bool hit = !hasCondition;
         for (const auto& [headword, pattern] : terms) {
-            if (!headword && row.nullDescription)
+            // A null description matches nothing, and nothing matches a pattern with a NUL.
+            if ((!headword && row.nullDescription) || pattern.contains(QChar(0)))
                 continue;
             hit = hit ||
                   referenceLike(headword ? row.foldedHeadword : row.foldedDescription, pattern);
@@ -232,9 +240,11 @@ void TestSearchDifferential::sameRowsAsThePlainRules()
                                     WordSearch::conditionPart(word, insideWord, insideDescription);
                 const QList<qint64> expected = referenceIds(sql);
                 const QList<qint64> actual = engineIds(sql);
-                QVERIFY2(actual == expected, qPrintable(u"%1: %2 rows, expected %3"_qs.arg(sql)
-                                                            .arg(actual.size())
-                                                            .arg(expected.size())));
+                QVERIFY2(actual == expected,
+                         qPrintable(u"%1: %2 rows, expected %3"_qs
+                                        .arg(QString(sql).replace(QChar(0), u"\\0"_qs))
+                                        .arg(actual.size())
+                                        .arg(expected.size())));
                 ++compared;
             }
         }
