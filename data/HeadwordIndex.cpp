@@ -4,6 +4,7 @@
 #include "data/Sqlite.h"
 #include "data/TurkishCollator.h"
 #include "data/TurkishFolding.h"
+#include "data/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,7 +74,7 @@ HeadwordIndex HeadwordIndex::build(SqliteDb& db, const QString& table)
         index.m_rowids.push_back(select.integer(0));
         const std::string_view utf8 = select.utf8(1);
         utf16.clear();
-        TurkishFolding::appendUtf16(utf8, utf16);
+        Utf8::appendUtf16(utf8, utf16);
         index.m_text.append(utf16);
         index.m_textStarts.push_back(std::uint32_t(index.m_text.size()));
         index.m_foldedStarts.push_back(std::uint32_t(index.m_folded.size()));

@@ -1,6 +1,7 @@
 #include "data/Sqlite.h"
 
 #include "data/EngineError.h"
+#include "data/Utf8.h"
 
 #include <sqlite3.h>
 
@@ -204,8 +205,7 @@ bool SqliteStatement::isBlob(int column) const
 
 QString SqliteStatement::text(int column) const
 {
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-    return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
+    return Utf8::toQString(utf8(column));
 }
 
 QByteArray SqliteStatement::bytes(int column) const

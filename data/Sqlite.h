@@ -85,10 +85,12 @@ public:
 
     bool isNull(int column) const;
     bool isBlob(int column) const;
+    // The text of a column, decoded by Utf8::decode: null for a null value.
     QString text(int column) const;
     QByteArray bytes(int column) const;
     std::int64_t integer(int column) const;
-    // The UTF-8 text of a column without conversion, valid until the next step.
+    // The stored bytes of a text column without conversion, valid until the next step; another
+    // program may have written them, so they need not be well-formed UTF-8.
     std::string_view utf8(int column) const;
 
 private:
@@ -125,7 +127,8 @@ public:
     }
 
     bool isNull(int argument) const;
-    // The argument as UTF-8 text, valid during the call.
+    // The argument's bytes as text, valid during the call; as a column's, they need not be
+    // well-formed UTF-8.
     std::string_view utf8(int argument) const;
 
     // A value derived from an argument that stays the same for the whole statement (a pattern),

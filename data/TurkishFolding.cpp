@@ -1,5 +1,7 @@
 #include "data/TurkishFolding.h"
 
+#include "data/Utf8.h"
+
 #include <unicode/uchar.h>
 
 #include <array>
@@ -66,38 +68,6 @@ void appendUtf8(char32_t c, std::string& out)
     out.append(bytes, size_t(writeUtf8(c, bytes) - bytes));
 }
 
-// Decodes one code point at p; malformed input gives U+FFFD and a length of one byte.
-char32_t decode(const unsigned char* p, const unsigned char* end, int& length)
-{
-    const unsigned char b = *p;
-    char32_t c = 0;
-    if ((b & 0xE0) == 0xC0) {
-        length = 2;
-        c = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-        length = 3;
-        c = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-        length = 4;
-        c = b & 0x07;
-    } else {
-        length = 1;
-        return U'\uFFFD';
-    }
-    if (end - p < length) {
-        length = 1;
-        return U'\uFFFD';
-    }
-    for (int i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80) {
-            length = 1;
-            return U'\uFFFD';
-        }
-        c = (c << 6) | (p[i] & 0x3F);
-    }
-    return c;
-}
-
 // The length in bytes of the code point that starts with this byte in valid UTF-8.
 size_t codePointLength(unsigned char b)
 {
@@ -126,10 +96,7 @@ void appendFoldedBy(std::string_view utf8, std::string& out)
             ++p;
             continue;
         }
-        int length = 1;
-        const char32_t c = decode(p, end, length);
-        appendUtf8(foldBy<rule>(table, c), out);
-        p += length;
+        appendUtf8(foldBy<rule>(table, Utf8::decode(p, end)), out);
     }
 }
 
@@ -198,27 +165,6 @@ std::string foldedUtf8(QStringView text, Rule rule)
     std::string out;
     appendFolded(std::u16string_view(text.utf16(), size_t(text.size())), out, rule);
     return out;
-}
-
-void appendUtf16(std::string_view utf8, std::u16string& out)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* end = p + utf8.size();
-    while (p < end) {
-        if (*p < 0x80) {
-            out.push_back(char16_t(*p++));
-            continue;
-        }
-        int length = 1;
-        const char32_t c = decode(p, end, length);
-        if (c < 0x10000) {
-            out.push_back(char16_t(c));
-        } else {
-            out.push_back(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-            out.push_back(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        }
-        p += length;
-    }
 }
 
 bool likeMatch(std::string_view text, std::string_view pattern)

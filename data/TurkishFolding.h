@@ -23,14 +23,11 @@ enum class Rule {
 char32_t fold(char32_t c, Rule rule);
 std::u32string fold(QStringView text, Rule rule);
 
-// Appends the folded form of UTF-8 text, as UTF-8; malformed bytes become U+FFFD.
+// Appends the folded form of UTF-8 text, as UTF-8, decoded by Utf8::decode.
 void appendFolded(std::string_view utf8, std::string& out, Rule rule);
 // Appends the folded form of UTF-16 text, as UTF-8; a lone surrogate becomes U+FFFD.
 void appendFolded(std::u16string_view utf16, std::string& out, Rule rule);
 std::string foldedUtf8(QStringView text, Rule rule);
-
-// Appends UTF-8 text as UTF-16; malformed bytes become U+FFFD.
-void appendUtf16(std::string_view utf8, std::u16string& out);
 
 // LIKE matching on folded UTF-8 text: '%' matches any sequence, '_' one character, no escape.
 bool likeMatch(std::string_view foldedText, std::string_view foldedPattern);

@@ -1,5 +1,6 @@
 #include "data/DescriptionMatcher.h"
 #include "data/TurkishFolding.h"
+#include "data/Utf8.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -15,7 +16,7 @@ bool bracketText(std::string_view stored, std::u16string& text)
     if (stored.size() < 2 || stored.front() != '[' || stored.back() != ']')
         return false;
     std::u16string all;
-    TurkishFolding::appendUtf16(stored.substr(1, stored.size() - 2), all);
+    Utf8::appendUtf16(stored.substr(1, stored.size() - 2), all);
     for (char16_t c : all) {
         if (c != u'~')
             text.push_back(c);

@@ -65,6 +65,16 @@ void search(DbQuery& query, const QString& word, bool insideWord, bool insideDes
     WordSearch::run(query, u"select * from "_qs + kTable, word, insideWord, insideDescription);
 }
 
+// Stores bytes as a headword and a description, as a file written by another program can hold
+// them.
+void insertStored(FixtureDatabase& fixture, const QByteArray& headword,
+                  const QByteArray& description)
+{
+    fixture.exec(u"INSERT INTO %1 (f_kelime, f_aciklama) VALUES (CAST(X'%2' AS TEXT), "
+                 u"CAST(X'%3' AS TEXT))"_qs.arg(kTable, QString::fromLatin1(headword.toHex()),
+                                                QString::fromLatin1(description.toHex())));
+}
+
 } // namespace
 
 class TestEngineMatching : public QObject {
@@ -76,6 +86,10 @@ private slots:
     void typedWord();
     void wordWithNul_data();
     void wordWithNul();
+    void invalidUtf8_data();
+    void invalidUtf8();
+    void overlongSlashIsNoSlash_data();
+    void overlongSlashIsNoSlash();
     void alphabetLocate_data();
     void alphabetLocate();
 };
@@ -216,6 +230,83 @@ void TestEngineMatching::wordWithNul()
     });
     search(dictionary.query, word, insideWord, insideDescription);
     QCOMPARE(dictionary.fromCurrentRow(), rows);
+}
+
+void TestEngineMatching::invalidUtf8_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("shown");
+
+    // Each maximal part of an ill-formed sequence is one U+FFFD; a byte that cannot begin or
+    // continue the sequence stands alone.
+    const QString bad(QChar(0xFFFD));
+    QTest::newRow("overlong slash in two bytes") << QByteArray("a\xC0\xAF") << u"a"_qs + bad + bad;
+    QTest::newRow("overlong slash in three bytes") << QByteArray("\xE0\x80\xAF") << bad + bad + bad;
+    QTest::newRow("overlong slash in four bytes")
+        << QByteArray("\xF0\x80\x80\xAF") << bad + bad + bad + bad;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80x") << bad + bad + bad + u"x"_qs;
+    QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << bad + bad + bad + bad;
+    QTest::newRow("five-byte form") << QByteArray("\xF8\x88\x80\x80\x80") << bad.repeated(5);
+    QTest::newRow("truncated in the middle") << QByteArray("a\xE2\x82z") << u"a"_qs + bad + u"z"_qs;
+    QTest::newRow("truncated at the end") << QByteArray("ab\xF0\x9F\x98") << u"ab"_qs + bad;
+    QTest::newRow("lone continuation bytes") << QByteArray("\x80\xBF") << bad + bad;
+    QTest::newRow("mixed") << QByteArray("\xE1\x80\xE2\xF0\x91\x92\xF1\xBF\x41")
+                           << bad + bad + bad + bad + u"A"_qs;
+    QTest::newRow("valid: Turkish and beyond the BMP") << QByteArray("\xC3\xA7i\xC3\xA7"
+                                                                     "ek \xF0\x9F\x98\x80")
+                                                       << u"çiçek 😀"_qs;
+    QTest::newRow("valid: noncharacter") << QByteArray("\xEF\xBF\xBE") << QString(QChar(0xFFFE));
+}
+
+// A stored headword reads the same in the list, current row or not, as in the field that the
+// status bar shows, and the alphabet's locate finds it by that text: all decode it by the
+// standard's rules.
+void TestEngineMatching::invalidUtf8()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+
+    Dictionary dictionary({u"kitap"_qs});
+    insertStored(dictionary.fixture, stored, stored);
+    DbQuery& query = dictionary.query;
+    search(query, QString(), true, false);
+    QCOMPARE(query.recordCount(), 2);
+    query.setWindowSize(2);
+    QStringList fields;
+    for (query.first(); !query.eof(); query.next())
+        fields.append(query.fieldText(u"f_kelime"_qs));
+    QVERIFY(fields.contains(shown));
+    for (const int current : {0, 1}) {
+        query.moveTo(current);
+        QCOMPARE(
+            (QStringList{query.windowText(0, u"f_kelime"_qs), query.windowText(1, u"f_kelime"_qs)}),
+            fields);
+    }
+    QVERIFY(query.locate(u"f_kelime"_qs, shown, false));
+    QCOMPARE(query.fieldText(u"f_kelime"_qs), shown);
+    QCOMPARE(query.fieldText(u"f_aciklama"_qs), shown);
+}
+
+void TestEngineMatching::overlongSlashIsNoSlash_data()
+{
+    QTest::addColumn<QByteArray>("overlong");
+    QTest::newRow("two bytes") << QByteArray("\xC0\xAF");
+    QTest::newRow("three bytes") << QByteArray("\xE0\x80\xAF");
+    QTest::newRow("four bytes") << QByteArray("\xF0\x80\x80\xAF");
+}
+
+// An overlong form of «/» is no «/», neither in a headword nor in a description.
+void TestEngineMatching::overlongSlashIsNoSlash()
+{
+    QFETCH(QByteArray, overlong);
+
+    Dictionary dictionary({u"1/2"_qs});
+    insertStored(dictionary.fixture, "a" + overlong + "b", "a");
+    insertStored(dictionary.fixture, "c", "c" + overlong + "d");
+    for (const bool insideWord : {false, true}) {
+        search(dictionary.query, u"/"_qs, insideWord, true);
+        QCOMPARE(dictionary.fromCurrentRow(), QStringList{u"1/2"_qs});
+    }
 }
 
 void TestEngineMatching::alphabetLocate_data()
