@@ -54,12 +54,10 @@ void DbConnection::close()
 
 std::shared_ptr<const HeadwordIndex> DbConnection::headwordIndex(const QString& table)
 {
-    // The data version changes whenever another connection has committed a change.
-    SqliteStatement version = m_db.prepare(QStringLiteral("PRAGMA data_version"));
-    version.step();
-    if (version.integer(0) != m_indexedVersion) {
+    const std::int64_t version = m_db.dataVersion();
+    if (version != m_indexedVersion) {
         m_indexes.clear();
-        m_indexedVersion = version.integer(0);
+        m_indexedVersion = version;
     }
     const QString key = table.toLower();
     auto found = m_indexes.find(key);

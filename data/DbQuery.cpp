@@ -101,9 +101,10 @@ void DbQuery::open()
                     .arg(field.label, check.expected, check.actual));
     }
 
+    // Taken before the keys: a commit by another program in between counts as a change since.
+    const std::int64_t keysVersion = db.dataVersion();
     buildKeyset(statement);
-    m_fetch = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                             .arg(ResultFields::selectList(), quoteIdentifier(statement.table)));
+    m_reader = RowReader(db, statement.table, keysVersion);
 
     m_table = statement.table;
     m_state = State::Browse;
@@ -151,7 +152,7 @@ void DbQuery::close()
     m_ranks.clear();
     m_ranks.shrink_to_fit();
     m_index.reset();
-    m_fetch = SqliteStatement();
+    m_reader = RowReader();
     m_record = Record();
     m_modified = false;
     m_editedPicture.clear();
@@ -180,37 +181,14 @@ QString DbQuery::headword(int index) const
     return m_index->headword(m_ranks[size_t(index)]);
 }
 
-DbQuery::Record DbQuery::readRecord(std::int64_t rowid) const
-{
-    Record record;
-    record.rowid = rowid;
-    record.loaded = true;
-    m_fetch.reset();
-    m_fetch.bindInt(1, rowid);
-    // A row deleted by another program since the open reads as empty.
-    if (m_fetch.step()) {
-        for (int i = 0; i < ResultFields::Resim; ++i) {
-            record.isNull[i] = m_fetch.isNull(i);
-            // The stored type first: reading a value as text converts it.
-            if (m_fetch.isBlob(i))
-                record.blob[i] = m_fetch.bytes(i);
-            record.text[i] = m_fetch.text(i);
-        }
-        record.isNull[ResultFields::Resim] = m_fetch.isNull(ResultFields::Resim);
-        record.bytes = m_fetch.bytes(ResultFields::Resim);
-    }
-    m_fetch.reset();
-    return record;
-}
-
 const DbQuery::Record& DbQuery::currentRecord() const
 {
     static const Record blank;
     if (m_current < 0 || m_current >= recordCount())
         return blank;
     const std::int64_t rowid = rowidAt(m_current);
-    if (!m_record.loaded || m_record.rowid != rowid)
-        m_record = readRecord(rowid);
+    if (m_record.state == RowState::None || m_record.rowid != rowid)
+        m_record = m_reader.read(rowid);
     return m_record;
 }
 
@@ -505,7 +483,7 @@ bool DbQuery::locate(const QString& column, const QString& key, bool partialKey)
             for (int i = 0; i < recordCount() && found < 0; ++i) {
                 const QString value = field == ResultFields::Kelime
                                           ? headword(i)
-                                          : readRecord(rowidAt(i)).text[field];
+                                          : m_reader.read(rowidAt(i)).text[field];
                 const std::string folded =
                     TurkishFolding::foldedUtf8(value, TurkishFolding::Rule::Turkish);
                 if (wholeKey ? folded == foldedKey : folded.starts_with(foldedKey))
@@ -550,9 +528,24 @@ QString DbQuery::windowText(int windowRow, const QString& column) const
     const int index = m_windowTop + windowRow;
     if (index >= recordCount())
         return {};
-    if (field == ResultFields::Kelime)
-        return headword(index);
     if (index == m_current)
         return fieldText(column);
-    return readRecord(rowidAt(index)).text[field];
+    if (field == ResultFields::Kelime)
+        return m_reader.readHeadword(rowidAt(index)).text[field];
+    if (field == ResultFields::Resim)
+        return QString::fromUtf8(m_reader.read(rowidAt(index)).bytes);
+    return m_reader.read(rowidAt(index)).text[field];
+}
+
+RowState DbQuery::windowRowState(int windowRow) const
+{
+    requireActive();
+    if (windowRow < 0 || windowRow >= windowRowCount())
+        throw EngineError(QStringLiteral("Row %1 lies outside the row window.").arg(windowRow));
+    const int index = m_windowTop + windowRow;
+    if (index >= recordCount())
+        return RowState::None;
+    if (index == m_current)
+        return currentRecord().state;
+    return m_reader.readHeadword(rowidAt(index)).state;
 }

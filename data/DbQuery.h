@@ -2,7 +2,8 @@
 
 #include "data/DataLink.h"
 #include "data/ResultFields.h"
-#include "data/Sqlite.h"
+#include "data/ResultRecord.h"
+#include "data/RowReader.h"
 
 #include <QByteArray>
 #include <QString>
@@ -86,7 +87,11 @@ public:
     // Rows of the result inside the window (the blank new row included).
     int windowRowCount() const;
     int currentWindowRow() const { return m_current - m_windowTop; }
+    // A field of a row in the window, read from the file when asked for; the current row's comes
+    // from the same read as fieldText().
     QString windowText(int windowRow, const QString& column) const;
+    // What the read of a row in the window found: a row that another program deleted shows empty.
+    RowState windowRowState(int windowRow) const;
 
     // Called after the bound controls have been told of a row change.
     void setAfterScroll(std::function<void()> handler) { m_afterScroll = std::move(handler); }
@@ -95,29 +100,11 @@ public:
     void detachDataSource(DbDataSource* source);
 
 private:
-    struct Record {
-        std::int64_t rowid = -1;
-        bool loaded = false;
-        static_assert(ResultFields::Resim == ResultFields::Count - 1, "the picture comes last");
-        std::array<bool, ResultFields::Count> isNull = filled(true);
-        // The text fields, the ones before the picture.
-        std::array<QString, ResultFields::Resim> text;
-        // The stored bytes of a text field that holds a BLOB, which text cannot carry unchanged.
-        std::array<std::optional<QByteArray>, ResultFields::Resim> blob;
-        QByteArray bytes;
-
-        static std::array<bool, ResultFields::Count> filled(bool value)
-        {
-            std::array<bool, ResultFields::Count> all;
-            all.fill(value);
-            return all;
-        }
-    };
+    using Record = ResultRecord;
 
     void requireActive() const;
     int requireField(const QString& column) const;
     const Record& currentRecord() const;
-    Record readRecord(std::int64_t rowid) const;
     QString headword(int index) const;
     int totalRows() const { return recordCount() + (m_state == State::Insert ? 1 : 0); }
 
@@ -148,7 +135,7 @@ private:
     std::shared_ptr<const HeadwordIndex> m_index;
     std::vector<std::uint32_t> m_ranks;
     bool m_ascending = true;
-    mutable SqliteStatement m_fetch;
+    mutable RowReader m_reader;
 
     int m_current = -1;
     int m_rowBeforeAppend = -1;

@@ -6,13 +6,22 @@
 // The error that every engine operation raises on failure; carries the engine's message.
 class EngineError : public std::runtime_error {
 public:
-    explicit EngineError(const QString& message)
+    enum class Cause {
+        Engine,
+        // The file is damaged: a page that cannot be read as what it should hold.
+        DamagedFile,
+    };
+
+    explicit EngineError(const QString& message, Cause cause = Cause::Engine)
         : std::runtime_error(message.toStdString())
         , m_message(message)
+        , m_cause(cause)
     {
     }
     QString message() const { return m_message; }
+    Cause cause() const { return m_cause; }
 
 private:
     QString m_message;
+    Cause m_cause;
 };

@@ -81,6 +81,13 @@ std::int64_t SqliteDb::changes() const
     return sqlite3_changes64(m_db);
 }
 
+std::int64_t SqliteDb::dataVersion() const
+{
+    SqliteStatement version = prepare(QStringLiteral("PRAGMA data_version"));
+    version.step();
+    return version.integer(0);
+}
+
 void SqliteDb::setBusyTimeout(int milliseconds)
 {
     sqlite3_busy_timeout(m_db, milliseconds);
@@ -184,7 +191,10 @@ bool SqliteStatement::step()
         return false;
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_reset(m_stmt);
-    throw EngineError(message);
+    const int primary = rc & 0xFF;
+    throw EngineError(message, primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB
+                                   ? EngineError::Cause::DamagedFile
+                                   : EngineError::Cause::Engine);
 }
 
 void SqliteStatement::reset()

@@ -39,6 +39,8 @@ public:
     bool inTransaction() const;
     // Rows changed by the last INSERT, UPDATE or DELETE statement that finished.
     std::int64_t changes() const;
+    // A number that changes whenever another connection has committed a change to the file.
+    std::int64_t dataVersion() const;
 
     // How long a statement waits for another program's lock before it fails.
     void setBusyTimeout(int milliseconds);

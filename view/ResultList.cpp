@@ -100,6 +100,14 @@ QString ResultList::rowText(int row) const
     return q->windowText(row, kHeadword);
 }
 
+RowState ResultList::rowState(int row) const
+{
+    const DbQuery* q = query();
+    if (!q || !q->isActive() || row >= q->windowRowCount())
+        return RowState::None;
+    return q->windowRowState(row);
+}
+
 bool ResultList::hintShown() const
 {
     return m_hintWindow->isVisible();
@@ -112,9 +120,9 @@ QString ResultList::hintText() const
 
 void ResultList::updateGeometryFromFont()
 {
-    m_geometry = ListGeometry::fromText(LineMetrics::of(font()).height(),
-                                        fontMetrics().horizontalAdvance(QLatin1Char('0')),
-                                        DisplayWidth);
+    m_geometry =
+        ListGeometry::fromText(LineMetrics::of(font()).height(),
+                               fontMetrics().horizontalAdvance(QLatin1Char('0')), DisplayWidth);
 }
 
 void ResultList::updateWindowSize()
@@ -497,8 +505,8 @@ void ResultList::showHintFor(int row)
         return;
     const QFontMetrics metrics(font());
     const int visibleWidth = viewport()->width();
-    const QSize measured = wrappedTextSize(font(), text, std::max(1, visibleWidth - 4),
-                                           LineMetrics::of(font()));
+    const QSize measured =
+        wrappedTextSize(font(), text, std::max(1, visibleWidth - 4), LineMetrics::of(font()));
     if (CellHintState::fits(measured, QSize(visibleWidth, m_geometry.rowHeight)))
         return;
     const QRect cell(viewport()->mapToGlobal(m_geometry.cellRect(row).topLeft()),

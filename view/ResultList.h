@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataLink.h"
+#include "data/ResultRecord.h"
 #include "view/CellHint.h"
 #include "view/ListGeometry.h"
 #include "view/ListNavigation.h"
@@ -34,6 +35,8 @@ public:
     int rowsDrawn() const { return m_rowsDrawn; }
     // The text shown in a window row.
     QString rowText(int row) const;
+    // What the read of a window row found; a deleted row shows empty.
+    RowState rowState(int row) const;
     int drawnRowCount() const;
     int selectedRow() const;
     bool hintShown() const;

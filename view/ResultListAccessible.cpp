@@ -71,7 +71,23 @@ bool ResultRowAccessible::isValid() const
 
 QString ResultRowAccessible::text(QAccessible::Text t) const
 {
-    return isValid() && t == QAccessible::Name ? m_list->rowText(m_row) : QString();
+    if (!isValid())
+        return {};
+    if (t == QAccessible::Name)
+        return m_list->rowText(m_row);
+    // A row that shows empty because it could not be read says why.
+    if (t == QAccessible::Description) {
+        switch (m_list->rowState(m_row)) {
+        case RowState::Deleted:
+            return QStringLiteral("Silinmiş kayıt");
+        case RowState::Unreadable:
+            return QStringLiteral("Okunamayan kayıt");
+        case RowState::None:
+        case RowState::Present:
+            break;
+        }
+    }
+    return {};
 }
 
 QRect ResultRowAccessible::rect() const

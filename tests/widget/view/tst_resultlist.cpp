@@ -103,6 +103,7 @@ private slots:
     void walkingAHundredThousandRows();
     void accessibleRows();
     void accessibleRowsGoWithTheList();
+    void rowsChangedByAnotherProgram();
 };
 
 void TestResultList::beforeTheFirstSearch()
@@ -627,6 +628,36 @@ void TestResultList::accessibleRowsGoWithTheList()
     delete bound.list;
     for (const QAccessible::Id id : rows)
         QVERIFY(!QAccessible::accessibleInterface(id));
+}
+
+// The list shows each row as read from the file: the current row as the status bar gets it, and
+// a deleted row as an empty row that screen readers learn is deleted.
+void TestResultList::rowsChangedByAnotherProgram()
+{
+    Bound bound({u"kalem"_qs, u"kitap"_qs, u"kitapçı dükkanı"_qs});
+    bound.open();
+    bound.fixture.exec(u"DELETE FROM t_kavrel_turkce_ingilizce WHERE f_kelime = 'kitap'"_qs);
+    bound.fixture.exec(u"UPDATE t_kavrel_turkce_ingilizce SET f_kelime = 'DEĞİŞTİ' "
+                       "WHERE f_kelime = 'kitapçı dükkanı'"_qs);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bound.list);
+    QVERIFY(list);
+
+    QTest::keyClick(bound.list, Qt::Key_End);
+    QCOMPARE(bound.current(), u"DEĞİŞTİ"_qs);
+    QCOMPARE(bound.list->rowText(2), u"DEĞİŞTİ"_qs);
+    QCOMPARE(list->child(2)->text(QAccessible::Name), u"DEĞİŞTİ"_qs);
+    QCOMPARE(list->child(2)->text(QAccessible::Description), QString());
+
+    QTest::keyClick(bound.list, Qt::Key_Up);
+    QCOMPARE(bound.list->selectedRow(), 1);
+    QCOMPARE(bound.current(), QString());
+    QCOMPARE(bound.list->rowText(1), QString());
+    QCOMPARE(bound.list->rowState(1), RowState::Deleted);
+    QAccessibleInterface* deleted = list->child(1);
+    QCOMPARE(deleted->text(QAccessible::Name), QString());
+    QCOMPARE(deleted->text(QAccessible::Description), u"Silinmiş kayıt"_qs);
+    QCOMPARE(list->child(0)->text(QAccessible::Name), u"kalem"_qs);
+    QCOMPARE(bound.list->rowState(0), RowState::Present);
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,139 @@
+#include "tests/unit/data/EngineFixture.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(RowState)
+
+namespace {
+
+// Overwrites bytes of the file's second page, where the dictionary table's root page lies.
+void damageSecondPage(const FixtureDatabase& fixture, int offset)
+{
+    constexpr int pageSize = 4096;
+    QRandomGenerator random(7);
+    QByteArray noise(64, '\0');
+    for (char& byte : noise)
+        byte = char(random.bounded(256));
+    QFile file(fixture.path());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(pageSize + offset));
+    QCOMPARE(file.write(noise), noise.size());
+}
+
+} // namespace
+
+// Rows are read from the file when they are shown; what the list shows of a row and what the
+// current row's fields hold come from the same read.
+class TestEngineReads : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsChangedAfterTheSearch_data();
+    void rowsChangedAfterTheSearch();
+    void damagedPageReportedOncePerResult_data();
+    void damagedPageReportedOncePerResult();
+};
+
+void TestEngineReads::rowsChangedAfterTheSearch_data()
+{
+    QTest::addColumn<QString>("otherProgram");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<RowState>("state");
+
+    // «kitap» has the key 2.
+    QTest::newRow("unchanged") << QString() << u"kitap"_qs << RowState::Present;
+    QTest::newRow("deleted") << u"DELETE FROM %1 WHERE id = 2"_qs << QString() << RowState::Deleted;
+    QTest::newRow("renamed") << u"UPDATE %1 SET f_kelime = 'DEĞİŞTİ' WHERE id = 2"_qs
+                             << u"DEĞİŞTİ"_qs << RowState::Present;
+    QTest::newRow("key reused")
+        << u"DELETE FROM %1 WHERE id = 2; INSERT INTO %1 (id, f_kelime, f_aciklama) VALUES (2, 'zehir', 'z')"_qs
+        << u"zehir"_qs << RowState::Present;
+}
+
+void TestEngineReads::rowsChangedAfterTheSearch()
+{
+    QFETCH(QString, otherProgram);
+    QFETCH(QString, shown);
+    QFETCH(RowState, state);
+
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs, u"kitapçı dükkanı"_qs});
+    Engine engine(fixture);
+    engine.open();
+    engine.query.setWindowSize(3);
+    if (!otherProgram.isEmpty())
+        fixture.exec(otherProgram.arg(kTable));
+
+    // Shown in the list, before it is current.
+    QCOMPARE(engine.query.windowText(1, u"f_kelime"_qs), shown);
+    QCOMPARE(engine.query.windowRowState(1), state);
+    // Current: the list, the row's fields and its state agree.
+    engine.query.next();
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), shown);
+    QCOMPARE(engine.query.windowText(1, u"f_kelime"_qs), shown);
+    QCOMPARE(engine.query.windowRowState(1), state);
+    QCOMPARE(engine.query.fieldIsNull(u"f_aciklama"_qs), state != RowState::Present);
+    // The rows beside it are as they were.
+    QCOMPARE(engine.query.windowText(0, u"f_kelime"_qs), u"kalem"_qs);
+    QCOMPARE(engine.query.windowText(2, u"f_kelime"_qs), u"kitapçı dükkanı"_qs);
+    QCOMPARE(engine.query.windowRowState(2), RowState::Present);
+}
+
+void TestEngineReads::damagedPageReportedOncePerResult_data()
+{
+    QTest::addColumn<int>("offset");
+    // SQLite notices a broken page header on every read of the page; broken cell pointers send
+    // reads to other rows' pages, which then find no row, and SQLite notices nothing.
+    QTest::newRow("page header") << 0;
+    QTest::newRow("cell pointers") << 16;
+}
+
+void TestEngineReads::damagedPageReportedOncePerResult()
+{
+    QFETCH(int, offset);
+
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    QStringList words;
+    for (int i = 0; i < 1026; ++i)
+        words.append(QStringLiteral("w%1").arg(i, 6, 10, QLatin1Char('0')));
+    fixture.insertWords(kTable, words);
+    damageSecondPage(fixture, offset);
+
+    Engine engine(fixture);
+    for (int search = 0; search < 2; ++search) {
+        engine.query.close();
+        engine.open();
+        // The headword index is whole: every row is listed.
+        QCOMPARE(engine.query.recordCount(), words.size());
+        int errors = 0;
+        int unreadable = 0;
+        for (int i = 0; i < engine.query.recordCount(); ++i) {
+            engine.query.moveTo(i);
+            QString headword;
+            try {
+                headword = engine.query.fieldText(u"f_kelime"_qs);
+            } catch (const EngineError& error) {
+                QCOMPARE(error.message(), u"database disk image is malformed"_qs);
+                ++errors;
+                continue;
+            }
+            // A row reads whole, or is known to be unreadable; it never reads as a blank row.
+            const RowState state = engine.query.windowRowState(engine.query.currentWindowRow());
+            if (state == RowState::Unreadable) {
+                QCOMPARE(headword, QString());
+                ++unreadable;
+            } else {
+                QCOMPARE(state, RowState::Present);
+                QCOMPARE(headword, words.at(i));
+            }
+        }
+        QCOMPARE(errors, 1);
+        QVERIFY(unreadable > 0);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestEngineReads)
+#include "tst_enginereads.moc"
