@@ -6,6 +6,7 @@
 #include "data/HeadwordIndex.h"
 #include "data/ResultFields.h"
 #include "data/ResultRows.h"
+#include "data/Schema.h"
 #include "data/SelectStatement.h"
 #include "data/TurkishFolding.h"
 
@@ -101,6 +102,7 @@ void DbQuery::open()
                     .arg(field.label, check.expected, check.actual));
     }
 
+    Schema::requireRowIds(db, statement.table);
     // Taken before the keys: a commit by another program in between counts as a change since.
     const std::int64_t keysVersion = db.dataVersion();
     buildKeyset(statement);

@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "data/Catalogue.h"
+#include "data/EngineError.h"
 #include "data/Sqlite.h"
 
 namespace Schema {
@@ -35,6 +36,23 @@ void createAllDictionaryTables(SqliteDb& db)
     for (const QString& table : Catalogue::tables())
         createDictionaryTable(db, table);
     transaction.commit();
+}
+
+void requireRowIds(SqliteDb& db, const QString& table)
+{
+    SqliteStatement list =
+        db.prepare(QStringLiteral("PRAGMA table_list(%1)").arg(quoteIdentifier(table)));
+    if (!list.step())
+        throw EngineError(QStringLiteral("no such table: %1").arg(table));
+    const QString type = list.text(2);
+    QString kind;
+    if (type != QLatin1String("table"))
+        kind = QStringLiteral("a ") + type;
+    else if (list.integer(4) != 0)
+        kind = QStringLiteral("a WITHOUT ROWID table");
+    if (!kind.isEmpty())
+        throw EngineError(
+            QStringLiteral("%1 is %2; a dictionary must be a table with row ids").arg(table, kind));
 }
 
 } // namespace Schema

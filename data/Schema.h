@@ -21,4 +21,8 @@ void createDictionaryTable(SqliteDb& db, const QString& table);
 // Creates the table of every dictionary of the catalogue.
 void createAllDictionaryTables(SqliteDb& db);
 
+// Throws EngineError unless the table is an ordinary table with row ids: the result keys its rows
+// by row id, which a view or a WITHOUT ROWID table does not have.
+void requireRowIds(SqliteDb& db, const QString& table);
+
 } // namespace Schema

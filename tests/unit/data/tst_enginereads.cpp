@@ -33,6 +33,8 @@ private slots:
     void rowsChangedAfterTheSearch();
     void damagedPageReportedOncePerResult_data();
     void damagedPageReportedOncePerResult();
+    void tablesWithoutRowIdsRefused_data();
+    void tablesWithoutRowIdsRefused();
 };
 
 void TestEngineReads::rowsChangedAfterTheSearch_data()
@@ -133,6 +135,39 @@ void TestEngineReads::damagedPageReportedOncePerResult()
         QCOMPARE(errors, 1);
         QVERIFY(unreadable > 0);
     }
+}
+
+void TestEngineReads::tablesWithoutRowIdsRefused_data()
+{
+    QTest::addColumn<QString>("create");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("view") << u"CREATE VIEW T_Diger AS SELECT * FROM %1"_qs
+                          << u"t_diger is a view; a dictionary must be a table with row ids"_qs;
+    QTest::newRow("without rowid")
+        << u"CREATE TABLE t_diger (id INTEGER PRIMARY KEY, f_kelime TEXT, f_tur TEXT, "
+           "f_aciklama TEXT, f_resim BLOB) WITHOUT ROWID; "
+           "INSERT INTO t_diger SELECT * FROM %1"_qs
+        << u"t_diger is a WITHOUT ROWID table; a dictionary must be a table with row ids"_qs;
+}
+
+// The result keys its rows by row id; a view or a table without row ids is refused at the search
+// rather than listed with rows that cannot be read.
+void TestEngineReads::tablesWithoutRowIdsRefused()
+{
+    QFETCH(QString, create);
+    QFETCH(QString, message);
+
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs});
+    fixture.exec(create.arg(kTable));
+    Engine engine(fixture);
+    QCOMPARE(engine.openError(u"t_diger"_qs), message);
+    QVERIFY(!engine.query.isActive());
+    QVERIFY(engine.journal.isEmpty());
+    engine.open();
+    QCOMPARE(engine.headwords(), (QStringList{u"kalem"_qs, u"kitap"_qs}));
 }
 
 QTEST_GUILESS_MAIN(TestEngineReads)
