@@ -195,6 +195,7 @@ void TfrmMain::createSearchPanel()
     cmbKelime->setAccessibleName(QStringLiteral("Kelime"));
     cmbKelime->setGeometry(6, 31, 405, 24);
     cmbKelime->setEditable(true);
+    cmbKelime->lineEdit()->setMaxLength(WordSearch::MaxWordLength);
     cmbKelime->setCompleter(nullptr);
     cmbKelime->setInsertPolicy(QComboBox::NoInsert);
     cmbKelime->setFont(tahoma(13, true));
@@ -331,6 +332,8 @@ void TfrmMain::btnBulClick()
     for (int i = 0; i < cmbKelime->count(); ++i)
         history.append(cmbKelime->itemText(i));
     if (WordSearch::entersHistory(history, word)) {
+        while (cmbKelime->count() >= WordSearch::MaxHistoryEntries)
+            cmbKelime->removeItem(0);
         cmbKelime->addItem(word);
         if (cmbKelime->currentText() != word)
             cmbKelime->setEditText(word);

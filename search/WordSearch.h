@@ -8,6 +8,13 @@ class DbQuery;
 // How a typed word becomes the query text of a search.
 namespace WordSearch {
 
+// The longest word that the word box takes; a longer paste is cut to it. A headword has at most 50
+// characters and a phrase searched inside the descriptions is a sentence at most, while a history
+// entry of a long paste would cost memory for as long as the program runs.
+constexpr int MaxWordLength = 255;
+// The entries that the history keeps; the oldest go first.
+constexpr int MaxHistoryEntries = 50;
+
 // The five case forms of a word: as typed, ASCII upper, ASCII lower, Turkish upper, Turkish lower.
 QStringList caseForms(const QString& word);
 

@@ -5,6 +5,7 @@
 #include "app/TfrmMain.h"
 #include "data/chooser/DictionaryChooser.h"
 #include "search/Shell.h"
+#include "search/WordSearch.h"
 #include "tests/support/FixtureDatabase.h"
 #include "view/DescriptionPane.h"
 #include "view/ResultList.h"
@@ -13,6 +14,7 @@
 #include "widgets/MessageBox.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -59,6 +61,8 @@ private slots:
     void enterAndButtonGiveTheSameResult_data();
     void enterAndButtonGiveTheSameResult();
     void historyRule();
+    void longPasteIsCutToTheWordLimit();
+    void historyKeepsTheNewestEntries();
     void failedSearchKeepsPanelZeroAndHistory();
     void statusBarToggleGrowsTheResultArea();
     void bannerOpensTheMakersPage();
@@ -115,6 +119,43 @@ void TestSearch::historyRule()
     QCOMPARE(started.history(), (QStringList{u"kitap"_qs, u" kitap"_qs}));
     // The blank word lists the whole dictionary; the last search was KİTAP again.
     QCOMPARE(frmMain.qryMain.recordCount(), 4);
+}
+
+// A paste longer than any word is cut to the word box's limit, and the cut text is searched.
+void TestSearch::longPasteIsCutToTheWordLimit()
+{
+    Started started;
+    TfrmMain& frmMain = *started.frmMain;
+    QVERIFY(WordSearch::MaxWordLength >= 50); // a whole headword fits
+    QApplication::clipboard()->setText(u"kitap"_qs + QString(40000, u'x'));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    const QString cut = u"kitap"_qs + QString(WordSearch::MaxWordLength - 5, u'x');
+    QCOMPARE(frmMain.cmbKelime->currentText(), cut);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(started.history(), QStringList{cut});
+    QVERIFY(frmMain.qryMain.sqlText().contains(u"f_kelime like '%"_qs + cut + u"%'"_qs));
+    QCOMPARE(frmMain.qryMain.recordCount(), 0);
+}
+
+// The history keeps the newest entries; a word that it holds already still adds none.
+void TestSearch::historyKeepsTheNewestEntries()
+{
+    Started started;
+    TfrmMain& frmMain = *started.frmMain;
+    QStringList searched;
+    for (int i = 0; i < WordSearch::MaxHistoryEntries + 10; ++i) {
+        searched.append(u"kelime %1"_qs.arg(i));
+        started.type(searched.last());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(frmMain.cmbKelime->currentText(), searched.last());
+    }
+    const QStringList newest = searched.mid(10);
+    QCOMPARE(started.history(), newest);
+
+    started.type(u"KELİME 30"_qs);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(started.history(), newest);
+    QCOMPARE(frmMain.cmbKelime->currentText(), u"KELİME 30"_qs);
 }
 
 void TestSearch::failedSearchKeepsPanelZeroAndHistory()
