@@ -24,18 +24,33 @@ void DbConnection::open()
     if (parts.provider().compare(QLatin1String(ProviderName), Qt::CaseInsensitive) != 0)
         throw EngineError(
             QStringLiteral("Provider cannot be found. It may not be properly installed."));
-    const QString path = parts.dataSource();
-    if (path.isEmpty())
+    m_path = parts.dataSource();
+    m_readOnly = parts.readOnly();
+    if (m_path.isEmpty())
         throw EngineError(QStringLiteral("No data source is named in the connection string."));
-    const QFileInfo file(path);
+    openFile();
+}
+
+void DbConnection::reopenIfReplaced()
+{
+    if (isOpen() && FileIdentity::of(m_path) != m_identity)
+        openFile();
+}
+
+// Opens the file at m_path; the connection that was open stays when this fails.
+void DbConnection::openFile()
+{
+    const QFileInfo file(m_path);
     if (!file.isFile())
-        throw EngineError(QStringLiteral("Could not find file '%1'.").arg(path));
+        throw EngineError(QStringLiteral("Could not find file '%1'.").arg(m_path));
     // SQLite would take an empty file for a new database; here it holds no dictionary.
     if (file.size() == 0)
         throw EngineError(QStringLiteral("file is not a database"));
 
+    // Taken before the open: a file put there meanwhile makes the next search open it again.
+    const std::optional<FileIdentity> identity = FileIdentity::of(m_path);
     SqliteDb db;
-    db.open(path, parts.readOnly() ? SqliteDb::Access::ReadOnly : SqliteDb::Access::ReadWrite);
+    db.open(m_path, m_readOnly ? SqliteDb::Access::ReadOnly : SqliteDb::Access::ReadWrite);
     // Waits out a brief lock held by another program, from the first read on.
     db.setBusyTimeout(m_busyTimeout);
     // Reading the schema proves that the file is a database.
@@ -43,6 +58,9 @@ void DbConnection::open()
     registerTurkishLike(db);
     registerShownText(db);
     m_db.swap(db);
+    m_indexes.clear();
+    m_indexedVersion = -1;
+    m_identity = identity;
 }
 
 void DbConnection::close()

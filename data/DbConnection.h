@@ -1,12 +1,14 @@
 #pragma once
 
 #include "data/DescriptionText.h"
+#include "data/FileIdentity.h"
 #include "data/Sqlite.h"
 
 #include <QHash>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class HeadwordIndex;
 
@@ -27,6 +29,10 @@ public:
     void open();
     void close();
     bool isOpen() const { return m_db.isOpen(); }
+    // Opens the file anew when another file has been put at its path since it was opened. SQLite
+    // would go on reading the old file, or trust a new one with the same change counter to be the
+    // one whose pages it holds.
+    void reopenIfReplaced();
 
     // Whether changes can be written: the file was opened for writing.
     bool isWritable() const { return isOpen() && !m_db.isReadOnly(); }
@@ -47,9 +53,13 @@ public:
     const DescriptionText& descriptionText() const { return m_descriptionText; }
 
 private:
+    void openFile();
     void registerShownText(SqliteDb& db);
 
     QString m_connectionString;
+    QString m_path;
+    bool m_readOnly = false;
+    std::optional<FileIdentity> m_identity;
     int m_busyTimeout = 2000;
     SqliteDb m_db;
     QHash<QString, std::shared_ptr<const HeadwordIndex>> m_indexes;

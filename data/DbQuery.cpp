@@ -72,6 +72,7 @@ void DbQuery::open()
         return;
     if (!m_connection || !m_connection->isOpen())
         throw EngineError(QStringLiteral("Connection is not open."));
+    m_connection->reopenIfReplaced();
 
     const SelectStatement statement = SelectStatement::parse(sqlText());
     SqliteDb& db = m_connection->database();

@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <cstdio>
+
 Q_DECLARE_METATYPE(RowState)
 
 namespace {
@@ -35,6 +37,8 @@ private slots:
     void damagedPageReportedOncePerResult();
     void tablesWithoutRowIdsRefused_data();
     void tablesWithoutRowIdsRefused();
+    void fileReplacedBetweenSearches_data();
+    void fileReplacedBetweenSearches();
 };
 
 void TestEngineReads::rowsChangedAfterTheSearch_data()
@@ -168,6 +172,58 @@ void TestEngineReads::tablesWithoutRowIdsRefused()
     QVERIFY(engine.journal.isEmpty());
     engine.open();
     QCOMPARE(engine.headwords(), (QStringList{u"kalem"_qs, u"kitap"_qs}));
+}
+
+void TestEngineReads::fileReplacedBetweenSearches_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("another file renamed over it") << false;
+    QTest::newRow("another file's bytes written into it") << true;
+}
+
+// Another database put where the open file was, with the same change counter, which SQLite
+// trusts to tell whether what it has read is still current: the next search shows the new file.
+void TestEngineReads::fileReplacedBetweenSearches()
+{
+    QFETCH(bool, inPlace);
+
+    FixtureDatabase old;
+    old.createTable(kTable);
+    old.insertWords(kTable, {u"eski"_qs});
+    FixtureDatabase replacement;
+    replacement.createTable(kTable);
+    replacement.insertWords(kTable, {u"yeni"_qs});
+    Engine engine(old);
+    engine.open();
+    QCOMPARE(engine.headwords(), QStringList{u"eski"_qs});
+
+    QFile oldFile(old.path());
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+    const QByteArray oldHeader = oldFile.read(100);
+    oldFile.close();
+    QFile file(replacement.path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    // The file change counter, and the counter that the page count is valid for.
+    for (const int at : {24, 92})
+        bytes.replace(at, 4, oldHeader.mid(at, 4));
+    if (inPlace) {
+        QVERIFY(oldFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(oldFile.write(bytes), bytes.size());
+        oldFile.close();
+    } else {
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        QCOMPARE(std::rename(QFile::encodeName(replacement.path()).constData(),
+                             QFile::encodeName(old.path()).constData()),
+                 0);
+    }
+
+    engine.query.close();
+    engine.open();
+    QCOMPARE(engine.headwords(), QStringList{u"yeni"_qs});
 }
 
 QTEST_GUILESS_MAIN(TestEngineReads)
