@@ -2,6 +2,7 @@
 
 #include "data/chooser/ChooserTreeAccessible.h"
 #include "data/chooser/DictionaryChooserAccessible.h"
+#include "view/PicturePaneAccessible.h"
 #include "view/ResultListAccessible.h"
 
 #include <QAccessibleWidget>
@@ -37,4 +38,5 @@ void installAccessibleFactories()
     QAccessible::installFactory(DictionaryChooserAccessible::factory);
     QAccessible::installFactory(ChooserTreeAccessible::factory);
     QAccessible::installFactory(ResultListAccessible::factory);
+    QAccessible::installFactory(PicturePaneAccessible::factory);
 }

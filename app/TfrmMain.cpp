@@ -3,6 +3,7 @@
 #include "app/AppIcon.h"
 #include "app/BevelPanel.h"
 #include "app/ClickableImage.h"
+#include "app/EntryPanel.h"
 #include "app/ErrorReport.h"
 #include "app/JpegDecoder.h"
 #include "app/ProcessExit.h"
@@ -11,6 +12,7 @@
 #include "data/chooser/DictionaryChooser.h"
 #include "search/WordSearch.h"
 #include "view/DescriptionPane.h"
+#include "view/PicturePane.h"
 #include "view/ResultList.h"
 #include "view/richtext/DescriptionSearch.h"
 #include "widgets/MessageBox.h"
@@ -114,8 +116,9 @@ TfrmMain::TfrmMain(const QString& databaseFolder, std::unique_ptr<TrayIcon> tray
 
     dbsPRJ.setDescriptionText(descriptionSearchText);
     srcMain.setDataSet(&qryMain);
-    // Bound controls hear of a row change in this order: the list, then the description.
+    // Bound controls hear of a row change in this order: the list, the picture, the description.
     grdMain->setDataSource(&srcMain);
+    imgResim->setDataSource(&srcMain);
     ricAciklama->setDataSource(&srcMain);
     qryMain.setAfterScroll([this] { qryMainAfterScroll(); });
     FormCreate();
@@ -236,19 +239,18 @@ void TfrmMain::createResultArea()
     connect(grdMain, &ResultList::doubleClicked, this,
             [this] { ErrorReport::guarded(this, [this] { grdMainDblClick(); }); });
 
-    pnlAciklama = named(new QWidget, "pnlAciklama");
-    imgResim = named(new QWidget(pnlAciklama), "imgResim");
-    imgResim->setFixedWidth(105);
-    imgResim->setFocusPolicy(Qt::StrongFocus);
-    imgResim->hide();
+    pnlAciklama = named(new EntryPanel, "pnlAciklama");
+    imgResim = named(new PicturePane(pnlAciklama), "imgResim");
+    imgResim->setAccessibleName(QStringLiteral("Resim"));
+    imgResim->setDataField(QStringLiteral("f_resim"));
+    connect(imgResim, &PicturePane::doubleClicked, this,
+            [this] { ErrorReport::guarded(this, [this] { imgResimDblClick(); }); });
     ricAciklama = named(new TDBRichEdit(pnlAciklama), "ricAciklama");
     ricAciklama->setAccessibleName(QStringLiteral("Açıklama"));
     ricAciklama->setDataField(QStringLiteral("f_aciklama"));
-    auto* entry = new QHBoxLayout(pnlAciklama);
-    entry->setContentsMargins(0, 0, 0, 0);
-    entry->setSpacing(0);
-    entry->addWidget(imgResim);
-    entry->addWidget(ricAciklama, 1);
+    pnlAciklama->setPanes(imgResim, ricAciklama);
+    // Hidden at the start, docked at the left and 105 wide until the first row.
+    pnlAciklama->arrange({false, false, 105});
 
     Splitter2 = named(new QSplitter(Qt::Vertical), "Splitter2");
     Splitter2->setHandleWidth(3);
@@ -380,6 +382,13 @@ void TfrmMain::Image1Click()
 void TfrmMain::qryMainAfterScroll()
 {
     staMain->setPanelText(2, qryMain.fieldText(QStringLiteral("f_kelime")));
+    pnlAciklama->arrange(entryArrangement(qryMain.fieldIsNull(QStringLiteral("f_resim")),
+                                          qryMain.fieldText(QStringLiteral("f_aciklama"))));
+}
+
+void TfrmMain::imgResimDblClick()
+{
+    imgResim->setStretch(!imgResim->stretch());
 }
 
 void TfrmMain::grdMainDblClick()

@@ -12,6 +12,8 @@
 #include <memory>
 
 class BevelPanel;
+class EntryPanel;
+class PicturePane;
 class ClickableImage;
 class DictionaryChooser;
 class StatusBar;
@@ -51,6 +53,8 @@ public:
     void qryMainAfterScroll();
     // A double-click on the result list.
     void grdMainDblClick();
+    // A double-click on the picture switches its stretching.
+    void imgResimDblClick();
 
     DbConnection dbsPRJ;
     DbQuery qryMain;
@@ -78,8 +82,8 @@ public:
     BevelPanel* pnlKavrel = nullptr;
     ResultList* grdMain = nullptr;
     QSplitter* Splitter2 = nullptr;
-    QWidget* pnlAciklama = nullptr;
-    QWidget* imgResim = nullptr;
+    EntryPanel* pnlAciklama = nullptr;
+    PicturePane* imgResim = nullptr;
     TDBRichEdit* ricAciklama = nullptr;
 
 protected:

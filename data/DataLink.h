@@ -26,6 +26,8 @@ public:
     virtual void rowChanged(const RowChange& change) { (void)change; }
     // The rows of the window changed without a new current row (a dropped row of an empty result).
     virtual void windowChanged() {}
+    // The result is about to save or settle the current row: write a pending change into it.
+    virtual void updateRecord() {}
     // The data source is going away; the control must not use it any more.
     virtual void sourceDestroyed() {}
 

@@ -1,5 +1,6 @@
 #include "app/BevelPanel.h"
 #include "app/ClickableImage.h"
+#include "app/EntryPanel.h"
 #include "app/KavrelApplication.h"
 #include "app/StatusBar.h"
 #include "app/TfrmMain.h"
@@ -7,6 +8,7 @@
 #include "data/chooser/DictionaryChooser.h"
 #include "tests/support/FixtureDatabase.h"
 #include "view/DescriptionPane.h"
+#include "view/PicturePane.h"
 #include "view/ResultList.h"
 
 #include <QAccessible>
