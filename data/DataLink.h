@@ -28,6 +28,8 @@ public:
     virtual void windowChanged() {}
     // The result is about to save or settle the current row: write a pending change into it.
     virtual void updateRecord() {}
+    // The current row's change was dropped: show the row as it is stored.
+    virtual void editCancelled() {}
     // The data source is going away; the control must not use it any more.
     virtual void sourceDestroyed() {}
 

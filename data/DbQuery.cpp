@@ -11,6 +11,7 @@
 #include "data/TurkishFolding.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -61,9 +62,21 @@ void DbQuery::forEachLink(Fn fn)
 
 void DbQuery::notifyRowChanged(const RowChange& change)
 {
-    forEachLink([&](DataLink* link) { link->rowChanged(change); });
+    // A control that fails on the new row (an unreadable picture) does not keep the others and
+    // the window's handler from showing it; the first error is raised once all have been told.
+    std::exception_ptr failure;
+    forEachLink([&](DataLink* link) {
+        try {
+            link->rowChanged(change);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    });
     if (m_afterScroll)
         m_afterScroll();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void DbQuery::open()
@@ -322,12 +335,23 @@ void DbQuery::cancel()
     requireActive();
     if (m_state == State::Insert) {
         dropNewRow();
-        if (m_current >= 0)
-            notifyRowChanged({RowChange::Reason::Dropped, 0, true});
-        else
-            forEachLink([](DataLink* link) { link->windowChanged(); });
+        tellDroppedRow();
         return;
     }
+    dropEdit();
+    forEachLink([](DataLink* link) { link->editCancelled(); });
+}
+
+void DbQuery::tellDroppedRow()
+{
+    if (m_current >= 0)
+        notifyRowChanged({RowChange::Reason::Dropped, 0, true});
+    else
+        forEachLink([](DataLink* link) { link->windowChanged(); });
+}
+
+void DbQuery::dropEdit()
+{
     m_state = State::Browse;
     m_modified = false;
     m_editedPicture.clear();
@@ -349,10 +373,12 @@ bool DbQuery::settle()
 {
     switch (m_state) {
     case State::Edit:
+        // The bound controls write their pending changes into the row first.
+        forEachLink([](DataLink* link) { link->updateRecord(); });
         if (m_modified)
             post();
         else
-            cancel();
+            dropEdit();
         return false;
     case State::Insert:
         dropNewRow();
@@ -469,6 +495,9 @@ void DbQuery::append()
 
 bool DbQuery::locate(const QString& column, const QString& key, bool partialKey)
 {
+    // Every locate settles the row first, found or not; a refused save is reported, not
+    // swallowed as a failed search.
+    const bool dropped = isActive() && settle();
     try {
         requireActive();
         const int field = requireField(column);
@@ -493,9 +522,11 @@ bool DbQuery::locate(const QString& column, const QString& key, bool partialKey)
                     found = i;
             }
         }
-        if (found < 0)
+        if (found < 0) {
+            if (dropped)
+                tellDroppedRow();
             return false;
-        settle();
+        }
         m_current = found;
         m_bof = m_eof = false;
         centreWindowOn(found);

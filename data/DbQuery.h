@@ -110,8 +110,13 @@ private:
 
     // Settles a pending change before a move; true when a blank new row was dropped.
     bool settle();
+    // Leaves edit state without saving and without telling the bound controls.
+    void dropEdit();
     void savePicture();
     void dropNewRow();
+    // Tells the bound controls that the blank new row went: of the row that is current again,
+    // or of the window when none is.
+    void tellDroppedRow();
     int moveFrom(bool droppedRow, int target, int distance);
     void makeCurrent(int index, RowChange::Reason reason, bool droppedRow);
     int scrollWindowTo(int index);

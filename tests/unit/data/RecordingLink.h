@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // A bound control that writes down what the result set told it.
 class RecordingLink : public DataLink {
 public:
@@ -23,6 +25,16 @@ public:
         m_journal->append(m_name + QLatin1String(":row"));
     }
     void windowChanged() override { m_journal->append(m_name + QLatin1String(":window")); }
+    void updateRecord() override
+    {
+        m_journal->append(m_name + QLatin1String(":update"));
+        if (pending)
+            pending();
+    }
+    void editCancelled() override { m_journal->append(m_name + QLatin1String(":cancelled")); }
+
+    // What the control writes into the row when asked for its pending change.
+    std::function<void()> pending;
 
     QList<RowChange> changes;
 

@@ -26,6 +26,10 @@ class TestEngineSaves : public QObject {
 private slots:
     void saveOntoTheRowAsRead_data();
     void saveOntoTheRowAsRead();
+    void controlsWriteTheirChangeBeforeTheRowSettles_data();
+    void controlsWriteTheirChangeBeforeTheRowSettles();
+    void cancellingTellsTheControls();
+    void aFailingControlDoesNotStopTheRowChange();
 };
 
 void TestEngineSaves::saveOntoTheRowAsRead_data()
@@ -79,6 +83,89 @@ void TestEngineSaves::saveOntoTheRowAsRead()
         QVERIFY(engine.query.isModified());
     }
     QCOMPARE(headwordsWithPicture(fixture), withPicture);
+}
+
+
+void TestEngineSaves::controlsWriteTheirChangeBeforeTheRowSettles_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("move") << u"move"_qs;
+    QTest::newRow("locate that finds a row") << u"locate found"_qs;
+    QTest::newRow("locate that finds nothing") << u"locate none"_qs;
+}
+
+// A control holds its change until the result asks for it, just before the row is settled.
+void TestEngineSaves::controlsWriteTheirChangeBeforeTheRowSettles()
+{
+    QFETCH(QString, how);
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs});
+    Engine engine(fixture);
+    engine.open();
+    engine.query.edit();
+    engine.link.pending = [&] {
+        engine.query.setFieldBytes(u"f_resim"_qs, QByteArray("BM-yeni"));
+    };
+    engine.journal.clear();
+    if (how == u"move")
+        engine.query.next();
+    else
+        QCOMPARE(engine.query.locate(u"f_kelime"_qs, how == u"locate found"_qs ? u"ki"_qs : u"z"_qs,
+                                     true),
+                 how == u"locate found"_qs);
+    QCOMPARE(engine.journal.value(0), u"list:update"_qs);
+    QCOMPARE(headwordsWithPicture(fixture), QStringList{u"kalem"_qs});
+    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
+}
+
+// Dropping a change tells the controls, which show the row as stored again; the row stays
+// current and no row-change notification fires.
+void TestEngineSaves::cancellingTellsTheControls()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"kalem"_qs});
+    Engine engine(fixture);
+    engine.open();
+    engine.query.setFieldBytes(u"f_resim"_qs, QByteArray("BM-yeni"));
+    engine.journal.clear();
+    engine.query.cancel();
+    QCOMPARE(engine.journal, QStringList{u"list:cancelled"_qs});
+    QVERIFY(engine.query.fieldIsNull(u"f_resim"_qs));
+    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
+}
+
+// A control that fails on a new row (an unreadable picture) does not keep the others and the
+// window from following it; its error comes once, after them.
+void TestEngineSaves::aFailingControlDoesNotStopTheRowChange()
+{
+    struct FailingLink : DataLink {
+        void rowChanged(const RowChange&) override { throw EngineError(u"resim okunamadı"_qs); }
+    };
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs});
+    Engine engine(fixture);
+    FailingLink failing;
+    RecordingLink after(u"description"_qs, &engine.journal);
+    engine.source.removeLink(&engine.link);
+    engine.source.addLink(&failing);
+    engine.source.addLink(&engine.link);
+    engine.source.addLink(&after);
+    QVERIFY_THROWS_EXCEPTION(EngineError, engine.open());
+    engine.journal.clear();
+    try {
+        engine.query.next();
+        QFAIL("the control's error did not come");
+    } catch (const EngineError& error) {
+        QCOMPARE(error.message(), u"resim okunamadı"_qs);
+    }
+    QCOMPARE(engine.journal,
+             (QStringList{u"list:row"_qs, u"description:row"_qs, u"afterScroll"_qs}));
+    QCOMPARE(engine.query.currentIndex(), 1);
+    engine.source.removeLink(&failing);
+    engine.source.removeLink(&after);
 }
 
 QTEST_GUILESS_MAIN(TestEngineSaves)
