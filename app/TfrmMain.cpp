@@ -34,6 +34,8 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include <exception>
+
 namespace {
 
 constexpr int kBorderWidth = 5;
@@ -341,10 +343,21 @@ void TfrmMain::btnBulClick()
             cmbKelime->setEditText(word);
     }
 
-    WordSearch::run(qryMain, qryMain.sqlText(), word, chkBulKelime->isChecked(),
-                    chkBulDetay->isChecked());
+    // An error that a pane raises on the first row (an unreadable picture) comes after the
+    // result has opened: the search still shows its count, then reports it.
+    std::exception_ptr firstRowFailure;
+    try {
+        WordSearch::run(qryMain, qryMain.sqlText(), word, chkBulKelime->isChecked(),
+                        chkBulDetay->isChecked());
+    } catch (...) {
+        if (!qryMain.isActive())
+            throw;
+        firstRowFailure = std::current_exception();
+    }
     staMain->setPanelText(0, QString::number(qryMain.recordCount()) + QStringLiteral(" adet"));
     cmbKelime->setFocus();
+    if (firstRowFailure)
+        std::rethrow_exception(firstRowFailure);
 }
 
 void TfrmMain::cmbKelimeKeyPress(QChar key)

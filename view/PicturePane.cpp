@@ -65,8 +65,14 @@ void PicturePane::setStretch(bool stretch)
 
 // Following the result, shown or hidden.
 
-void PicturePane::activeChanged(bool)
+void PicturePane::activeChanged(bool active)
 {
+    // A result with rows goes on to tell its first row, which is loaded then, once.
+    if (active && query()->recordCount() > 0) {
+        m_picture = QImage();
+        m_loaded = m_changed = false;
+        return;
+    }
     load();
 }
 
@@ -76,6 +82,11 @@ void PicturePane::rowChanged(const RowChange&)
 }
 
 void PicturePane::windowChanged()
+{
+    load();
+}
+
+void PicturePane::editCancelled()
 {
     load();
 }

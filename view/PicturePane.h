@@ -43,6 +43,7 @@ public:
     void windowChanged() override;
     void sourceDestroyed() override;
     void updateRecord() override;
+    void editCancelled() override;
 
 signals:
     void doubleClicked();

@@ -2,6 +2,7 @@
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
 #include "data/EngineError.h"
+#include "data/Sqlite.h"
 #include "tests/support/FixtureDatabase.h"
 #include "view/PicturePane.h"
 #include "view/PicturePaneAccessible.h"
@@ -117,6 +118,9 @@ private slots:
     void escapeDropsAnUnwrittenPaste();
     void newSearchDropsThePaste();
     void readOnlyFileTakesNoChange();
+    void locateWithTheFocusInThePaneSaves();
+    void droppedChangeShowsTheStoredPicture();
+    void refusedSaveIsKeptAndTriedAgain();
     void keysMoveTheFocus();
     void accessibleDescription();
 };
@@ -332,6 +336,70 @@ void TestPicturePane::readOnlyFileTakesNoChange()
     QCOMPARE(bound.pane->picture().pixelColor(1, 1), QColor(Qt::red));
     QVERIFY(!bound.pane->isChanged());
     QCOMPARE(bound.query.state(), DbQuery::State::Browse);
+}
+
+// The result asks the pane for its change before it settles the row, so a locate saves it
+// even while the pane keeps the focus.
+void TestPicturePane::locateWithTheFocusInThePaneSaves()
+{
+    Bound bound;
+    bound.add(u"a"_qs, bitmap(filled(Qt::red)));
+    bound.add(u"b"_qs, std::nullopt);
+    bound.show();
+    bound.open();
+    bound.pane->setFocus();
+    QGuiApplication::clipboard()->setImage(filled(Qt::green));
+    QTest::keyClick(bound.pane, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!bound.query.locate(u"f_kelime"_qs, u"z"_qs, true));
+    QVERIFY(bound.pane->hasFocus());
+    QCOMPARE(bound.stored(u"a"_qs).pixelColor(1, 1), QColor(Qt::green));
+    QCOMPARE(bound.query.state(), DbQuery::State::Browse);
+}
+
+// Dropping the row's change (Esc in the list, answered Yes) shows the stored picture again.
+void TestPicturePane::droppedChangeShowsTheStoredPicture()
+{
+    Bound bound;
+    bound.add(u"a"_qs, bitmap(filled(Qt::red)));
+    bound.show();
+    bound.open();
+    bound.pane->setFocus();
+    QGuiApplication::clipboard()->setImage(filled(Qt::green));
+    QTest::keyClick(bound.pane, Qt::Key_V, Qt::ControlModifier);
+    bound.other->setFocus();
+    QVERIFY(bound.query.isModified());
+    bound.query.cancel();
+    QCOMPARE(bound.pane->picture().pixelColor(1, 1), QColor(Qt::red));
+    QCOMPARE(bound.rendered().pixelColor(50, 50), QColor(Qt::red));
+    QCOMPARE(bound.stored(u"a"_qs).pixelColor(1, 1), QColor(Qt::red));
+}
+
+// Another program holding a write lock refuses the save: the move does not happen, the change
+// stays, and the next move saves it once the lock is gone.
+void TestPicturePane::refusedSaveIsKeptAndTriedAgain()
+{
+    Bound bound;
+    bound.add(u"a"_qs, bitmap(filled(Qt::red)));
+    bound.add(u"b"_qs, std::nullopt);
+    bound.show();
+    bound.open();
+    bound.connection.setBusyTimeout(50);
+    bound.pane->setFocus();
+    QGuiApplication::clipboard()->setImage(filled(Qt::green));
+    QTest::keyClick(bound.pane, Qt::Key_V, Qt::ControlModifier);
+    bound.other->setFocus();
+    {
+        SqliteDb other(bound.fixture.path(), SqliteDb::Access::ReadWrite);
+        other.exec(u"BEGIN IMMEDIATE"_qs);
+        QVERIFY_THROWS_EXCEPTION(EngineError, bound.query.next());
+        QCOMPARE(bound.query.currentIndex(), 0);
+        QVERIFY(bound.query.isModified());
+        QCOMPARE(bound.pane->picture().pixelColor(1, 1), QColor(Qt::green));
+        other.exec(u"ROLLBACK"_qs);
+    }
+    bound.query.next();
+    QCOMPARE(bound.query.currentIndex(), 1);
+    QCOMPARE(bound.stored(u"a"_qs).pixelColor(1, 1), QColor(Qt::green));
 }
 
 void TestPicturePane::keysMoveTheFocus()

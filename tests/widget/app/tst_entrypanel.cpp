@@ -1,0 +1,167 @@
+#include "app/EntryPanel.h"
+#include "app/KavrelApplication.h"
+#include "app/StatusBar.h"
+#include "app/TfrmMain.h"
+#include "data/DbQuery.h"
+#include "tests/support/FixtureDatabase.h"
+#include "view/DescriptionPane.h"
+#include "view/PicturePane.h"
+#include "view/ResultList.h"
+#include "view/bitmap/BitmapWriter.h"
+#include "view/richtext/DocumentText.h"
+#include "widgets/MessageBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
+
+QByteArray redBitmap()
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    return BitmapWriter::write(image);
+}
+
+// The main window on a dictionary of entries with and without pictures and descriptions.
+struct Started {
+    explicit Started(const QList<FixtureDatabase::Entry>& entries)
+    {
+        fixture.createTable(kTable);
+        for (const FixtureDatabase::Entry& entry : entries)
+            fixture.insert(kTable, entry);
+        frmMain = std::make_unique<TfrmMain>(fixture.folder(), nullptr);
+        frmMain->show();
+        if (!QTest::qWaitForWindowActive(frmMain.get()))
+            qFatal("the main window did not become active");
+    }
+    void search(const QString& word)
+    {
+        frmMain->chkBulKelime->setChecked(false);
+        frmMain->cmbKelime->lineEdit()->setText(word);
+        QTest::keyClick(frmMain->cmbKelime, Qt::Key_Return);
+    }
+
+    FixtureDatabase fixture;
+    std::unique_ptr<TfrmMain> frmMain;
+};
+
+} // namespace
+
+class TestEntryPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void arrangementFollowsTheRow_data();
+    void arrangementFollowsTheRow();
+    void stretchingStaysAcrossRowsAndSearches();
+    void unreadablePictureStillCompletesTheRowChange();
+};
+
+void TestEntryPanel::arrangementFollowsTheRow_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("picture");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("fills");
+    QTest::newRow("null picture") << std::optional<QByteArray>() << u"{\\rtf1 metin}"_qs << false
+                                  << false;
+    QTest::newRow("picture and description")
+        << std::optional<QByteArray>(redBitmap()) << u"{\\rtf1 metin}"_qs << true << false;
+    QTest::newRow("picture, empty description")
+        << std::optional<QByteArray>(redBitmap()) << QString() << true << true;
+    QTest::newRow("empty picture value")
+        << std::optional<QByteArray>(QByteArray("")) << u"{\\rtf1 metin}"_qs << true << false;
+}
+
+void TestEntryPanel::arrangementFollowsTheRow()
+{
+    QFETCH(std::optional<QByteArray>, picture);
+    QFETCH(QString, description);
+    QFETCH(bool, shown);
+    QFETCH(bool, fills);
+    // The row under test, between two rows that arrange the panel the other ways.
+    Started started({{u"a-boş"_qs, u"{\\rtf1 a}"_qs, std::nullopt},
+                     {u"b-kelime"_qs, description, picture},
+                     {u"c-resimli"_qs, QString(), redBitmap()}});
+    TfrmMain& frmMain = *started.frmMain;
+    // At the start the pane is hidden, 105 wide.
+    QCOMPARE(frmMain.pnlAciklama->arrangement(), (EntryArrangement{false, false, 105}));
+    started.search(QString());
+    for (const int from : {0, 2}) {
+        frmMain.qryMain.moveTo(from);
+        frmMain.qryMain.moveTo(1);
+        QCOMPARE(frmMain.pnlAciklama->arrangement(), (EntryArrangement{shown, fills, 100}));
+        QCOMPARE(frmMain.imgResim->isVisible(), shown);
+        const QRect panel = frmMain.pnlAciklama->rect();
+        if (shown)
+            QCOMPARE(frmMain.imgResim->geometry(),
+                     fills ? panel : QRect(0, 0, 100, panel.height()));
+        QCOMPARE(frmMain.ricAciklama->geometry(),
+                 shown && !fills ? panel.adjusted(100, 0, 0, 0) : panel);
+    }
+}
+
+void TestEntryPanel::stretchingStaysAcrossRowsAndSearches()
+{
+    Started started(
+        {{u"a"_qs, u"{\\rtf1 a}"_qs, redBitmap()}, {u"b"_qs, u"{\\rtf1 b}"_qs, redBitmap()}});
+    TfrmMain& frmMain = *started.frmMain;
+    started.search(QString());
+    QVERIFY(!frmMain.imgResim->stretch());
+    QTest::mouseDClick(frmMain.imgResim, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(frmMain.imgResim->stretch());
+    frmMain.qryMain.next();
+    QVERIFY(frmMain.imgResim->stretch());
+    started.search(u"b"_qs);
+    QVERIFY(frmMain.imgResim->stretch());
+    QTest::mouseDClick(frmMain.imgResim, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(!frmMain.imgResim->stretch());
+}
+
+// A picture that cannot be read is reported once; the row change still reaches the description
+// and the window, and a search that opens on it still writes its count.
+void TestEntryPanel::unreadablePictureStillCompletesTheRowChange()
+{
+    const QByteArray jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00",
+                          20);
+    Started started({{u"a"_qs, u"{\\rtf1 birinci}"_qs, redBitmap()},
+                     {u"b"_qs, u"{\\rtf1 ikinci}"_qs, jpeg},
+                     {u"c"_qs, u"{\\rtf1 \\'fc\\'e7\\'fcnc\\'fc}"_qs, redBitmap()}});
+    TfrmMain& frmMain = *started.frmMain;
+    started.search(QString());
+    QCOMPARE(frmMain.staMain->panelText(2), u"a"_qs);
+
+    const int before = MessageBox::shownCount();
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    frmMain.grdMain->setFocus();
+    QTest::keyClick(frmMain.grdMain, Qt::Key_Down);
+    QCOMPARE(MessageBox::shownCount(), before + 1);
+    QCOMPARE(MessageBox::lastShown().text, u"Bitmap image is not valid."_qs);
+    QCOMPARE(frmMain.qryMain.currentIndex(), 1);
+    QCOMPARE(frmMain.staMain->panelText(2), u"b"_qs);
+    QCOMPARE(RichText::documentPlainText(*frmMain.ricAciklama->document()), u"ikinci"_qs);
+    QVERIFY(frmMain.imgResim->picture().isNull());
+    QTest::keyClick(frmMain.grdMain, Qt::Key_Down);
+    QCOMPARE(MessageBox::shownCount(), before + 1);
+    QCOMPARE(RichText::documentPlainText(*frmMain.ricAciklama->document()), u"üçüncü"_qs);
+
+    // A search whose first row is the unreadable one.
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    started.search(u"b"_qs);
+    QCOMPARE(MessageBox::shownCount(), before + 2);
+    QCOMPARE(frmMain.staMain->panelText(0), u"1 adet"_qs);
+    QCOMPARE(frmMain.staMain->panelText(2), u"b"_qs);
+}
+
+int main(int argc, char** argv)
+{
+    KavrelApplication application(argc, argv);
+    TestEntryPanel test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_entrypanel.moc"
