@@ -59,6 +59,7 @@ private slots:
     void arrangementFollowsTheRow();
     void stretchingStaysAcrossRowsAndSearches();
     void unreadablePictureStillCompletesTheRowChange();
+    void cutPictureHidesThePaneOnReturn();
 };
 
 void TestEntryPanel::arrangementFollowsTheRow_data()
@@ -155,6 +156,27 @@ void TestEntryPanel::unreadablePictureStillCompletesTheRowChange()
     QCOMPARE(MessageBox::shownCount(), before + 2);
     QCOMPARE(frmMain.staMain->panelText(0), u"1 adet"_qs);
     QCOMPARE(frmMain.staMain->panelText(2), u"b"_qs);
+}
+
+// Ctrl+X in the pane, a click on another row (which saves null), and back: the row has no
+// picture any more, so the pane is hidden.
+void TestEntryPanel::cutPictureHidesThePaneOnReturn()
+{
+    Started started(
+        {{u"a"_qs, u"{\\rtf1 a}"_qs, redBitmap()}, {u"b"_qs, u"{\\rtf1 b}"_qs, redBitmap()}});
+    TfrmMain& frmMain = *started.frmMain;
+    started.search(QString());
+    QVERIFY(frmMain.imgResim->isVisible());
+    QTest::mouseClick(frmMain.imgResim, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClick(frmMain.imgResim, Qt::Key_X, Qt::ControlModifier);
+    const int pitch = frmMain.grdMain->geometry().pitch();
+    QTest::mouseClick(frmMain.grdMain->viewport(), Qt::LeftButton, {}, QPoint(20, pitch + 3));
+    QCOMPARE(frmMain.qryMain.currentIndex(), 1);
+    QVERIFY(started.fixture.picture(kTable, u"a"_qs)->isNull());
+    QTest::mouseClick(frmMain.grdMain->viewport(), Qt::LeftButton, {}, QPoint(20, 3));
+    QCOMPARE(frmMain.qryMain.currentIndex(), 0);
+    QVERIFY(!frmMain.imgResim->isVisible());
+    QVERIFY(!frmMain.pnlAciklama->arrangement().pictureShown);
 }
 
 int main(int argc, char** argv)
