@@ -495,32 +495,27 @@ void DbQuery::append()
 
 bool DbQuery::locate(const QString& column, const QString& key, bool partialKey)
 {
+    return locateFirst(column, {key}, partialKey);
+}
+
+bool DbQuery::locateAny(const QString& column, const QStringList& keys)
+{
+    return locateFirst(column, keys, true);
+}
+
+bool DbQuery::locateFirst(const QString& column, const QStringList& keys, bool partialKey)
+{
     // Every locate settles the row first, found or not; a refused save is reported, not
     // swallowed as a failed search.
     const bool dropped = isActive() && settle();
     try {
         requireActive();
         const int field = requireField(column);
-        const bool wholeKey = !partialKey || key.isEmpty();
         int found = -1;
-        if (field == ResultFields::Kelime && m_ascending) {
-            if (const auto position =
-                    ResultRows::firstWithHeadword(*m_index, m_ranks, key, wholeKey))
-                found = int(*position);
-        } else {
-            // The Turkish pairs of I, not the LIKE's rule: the alphabet's "ı" and "i" are two
-            // letters.
-            const std::string foldedKey =
-                TurkishFolding::foldedUtf8(key, TurkishFolding::Rule::Turkish);
-            for (int i = 0; i < recordCount() && found < 0; ++i) {
-                const QString value = field == ResultFields::Kelime
-                                          ? headword(i)
-                                          : m_reader.read(rowidAt(i)).text[field];
-                const std::string folded =
-                    TurkishFolding::foldedUtf8(value, TurkishFolding::Rule::Turkish);
-                if (wholeKey ? folded == foldedKey : folded.starts_with(foldedKey))
-                    found = i;
-            }
+        for (const QString& key : keys) {
+            const int row = firstMatch(field, key, !partialKey || key.isEmpty());
+            if (row >= 0 && (found < 0 || row < found))
+                found = row;
         }
         if (found < 0) {
             if (dropped)
@@ -535,6 +530,24 @@ bool DbQuery::locate(const QString& column, const QString& key, bool partialKey)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+int DbQuery::firstMatch(int field, const QString& key, bool wholeKey) const
+{
+    if (field == ResultFields::Kelime && m_ascending) {
+        const auto position = ResultRows::firstWithHeadword(*m_index, m_ranks, key, wholeKey);
+        return position ? int(*position) : -1;
+    }
+    // The Turkish pairs of I, not the LIKE's rule: the alphabet's "ı" and "i" are two letters.
+    const std::string foldedKey = TurkishFolding::foldedUtf8(key, TurkishFolding::Rule::Turkish);
+    for (int i = 0; i < recordCount(); ++i) {
+        const QString value =
+            field == ResultFields::Kelime ? headword(i) : m_reader.read(rowidAt(i)).text[field];
+        const std::string folded = TurkishFolding::foldedUtf8(value, TurkishFolding::Rule::Turkish);
+        if (wholeKey ? folded == foldedKey : folded.starts_with(foldedKey))
+            return i;
+    }
+    return -1;
 }
 
 void DbQuery::setWindowSize(int rows)

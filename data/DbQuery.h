@@ -79,6 +79,8 @@ public:
     // empty or partialKey is false); letter case is folded by the Turkish rule, in which I is the
     // capital of ı. Any error counts as not found.
     bool locate(const QString& column, const QString& key, bool partialKey);
+    // As a partial-key locate, for the first row whose column begins with any one of the keys.
+    bool locateAny(const QString& column, const QStringList& keys);
 
     // The row window: the rows that the bound controls hold.
     void setWindowSize(int rows);
@@ -121,6 +123,9 @@ private:
     void makeCurrent(int index, RowChange::Reason reason, bool droppedRow);
     int scrollWindowTo(int index);
     void centreWindowOn(int index);
+    bool locateFirst(const QString& column, const QStringList& keys, bool partialKey);
+    // The first row whose field begins with the key (equals it when wholeKey), or -1.
+    int firstMatch(int field, const QString& key, bool wholeKey) const;
 
     template <typename Fn>
     void forEachLink(Fn fn);

@@ -22,6 +22,8 @@ private slots:
     void moves();
     void locate_data();
     void locate();
+    void locateAny_data();
+    void locateAny();
     void locateCentresTheWindow();
     void windowFollowsTheCurrentRow();
     void nullReads();
@@ -296,6 +298,48 @@ void TestEngine::locate()
     QCOMPARE(engine.rowNotifications(), before + (found ? 1 : 0));
     if (found)
         QCOMPARE(engine.link.changes.back().reason, RowChange::Reason::Located);
+}
+
+void TestEngine::locateAny_data()
+{
+    QTest::addColumn<QStringList>("headwords");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("current");
+
+    const QStringList digits{u"0"_qs, u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs,
+                             u"5"_qs, u"6"_qs, u"7"_qs, u"8"_qs, u"9"_qs};
+    const QStringList numerals{u"defter"_qs, u"7 tepe"_qs, u"1923"_qs, u"a1"_qs, u"(3)"_qs};
+    QTest::newRow("first in the result's order, not in the keys' order")
+        << numerals << QStringList{u"7"_qs, u"1"_qs} << u"1923"_qs;
+    QTest::newRow("any digit") << numerals << digits << u"1923"_qs;
+    QTest::newRow("a later key alone") << numerals << QStringList{u"7"_qs} << u"7 tepe"_qs;
+    QTest::newRow("keys are prefixes, folded")
+        << QStringList{u"defter"_qs, u"Kalem"_qs, u"İzmir"_qs} << QStringList{u"z"_qs, u"k"_qs}
+        << u"Kalem"_qs;
+    QTest::newRow("no row begins with a key")
+        << QStringList{u"defter"_qs, u"a1"_qs, u"kalem"_qs} << digits << u"defter"_qs;
+    QTest::newRow("no keys") << numerals << QStringList() << u"defter"_qs;
+}
+
+// The locate for any of several keys: the "123" button of the alphabet asks for the first
+// headword that begins with a digit.
+void TestEngine::locateAny()
+{
+    QFETCH(QStringList, headwords);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, current);
+
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, headwords);
+    Engine engine(fixture);
+    engine.open();
+    QVERIFY(engine.query.locate(u"f_kelime"_qs, u"defter"_qs, false));
+    const int before = engine.rowNotifications();
+    const bool moves = current != u"defter"_qs;
+    QCOMPARE(engine.query.locateAny(u"f_kelime"_qs, keys), moves);
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), current);
+    QCOMPARE(engine.rowNotifications(), before + (moves ? 1 : 0));
 }
 
 void TestEngine::locateCentresTheWindow()
