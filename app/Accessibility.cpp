@@ -2,6 +2,7 @@
 
 #include "data/chooser/ChooserTreeAccessible.h"
 #include "data/chooser/DictionaryChooserAccessible.h"
+#include "view/AlphabetBarAccessible.h"
 #include "view/PicturePaneAccessible.h"
 #include "view/ResultListAccessible.h"
 
@@ -39,4 +40,5 @@ void installAccessibleFactories()
     QAccessible::installFactory(ChooserTreeAccessible::factory);
     QAccessible::installFactory(ResultListAccessible::factory);
     QAccessible::installFactory(PicturePaneAccessible::factory);
+    QAccessible::installFactory(AlphabetBarAccessible::factory);
 }
