@@ -11,6 +11,7 @@
 #include "data/Catalogue.h"
 #include "data/chooser/DictionaryChooser.h"
 #include "search/WordSearch.h"
+#include "view/AlphabetBar.h"
 #include "view/DescriptionPane.h"
 #include "view/PicturePane.h"
 #include "view/ResultList.h"
@@ -98,8 +99,7 @@ TfrmMain::TfrmMain(const QString& databaseFolder, std::unique_ptr<TrayIcon> tray
     staMain = named(new StatusBar({75, 50}, this), "staMain");
     staMain->setFixedHeight(19);
     staMain->setAccessibleName(QStringLiteral("Durum Çubuğu"));
-    btnIndex = named(new QWidget(this), "btnIndex");
-    btnIndex->setFixedWidth(25);
+    createIndexBar();
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(0);
@@ -271,6 +271,17 @@ void TfrmMain::createResultArea()
     layout->addWidget(Splitter2);
 }
 
+void TfrmMain::createIndexBar()
+{
+    btnIndex = named(new AlphabetBar(this), "btnIndex");
+    btnIndex->setAccessibleName(QStringLiteral("Alfabe"));
+    btnIndex->setFixedWidth(25);
+    btnIndex->setSettings({QStringLiteral("abcdefghijklmnopqrstuvwxyz"), 0, 2, 18});
+    connect(btnIndex, &AlphabetBar::buttonClicked, this, [this](int index, const QString& letters) {
+        ErrorReport::guarded(this, [&] { btnIndexButtonClick(index, letters); });
+    });
+}
+
 void TfrmMain::setKeyboardOrder()
 {
     const QWidget* chain[] = {ricAciklama,  imgResim,    grdMain,  cmbKelime,
@@ -397,6 +408,19 @@ void TfrmMain::qryMainAfterScroll()
     staMain->setPanelText(2, qryMain.fieldText(QStringLiteral("f_kelime")));
     pnlAciklama->arrange(entryArrangement(qryMain.fieldIsNull(QStringLiteral("f_resim")),
                                           qryMain.fieldText(QStringLiteral("f_aciklama"))));
+}
+
+void TfrmMain::btnIndexButtonClick(int, const QString& buttonCaption)
+{
+    if (!qryMain.isActive())
+        return;
+    const QString column = QStringLiteral("f_kelime");
+    // The number button finds the first headword that begins with a digit, as its caption says;
+    // a letter button the first that begins with its first letter.
+    if (buttonCaption.isEmpty())
+        qryMain.locateAny(column, AlphabetIndex::digitKeys());
+    else
+        qryMain.locate(column, buttonCaption.left(1), true);
 }
 
 void TfrmMain::imgResimDblClick()

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class AlphabetBar;
 class BevelPanel;
 class EntryPanel;
 class PicturePane;
@@ -51,6 +52,8 @@ public:
     void Image1Click();
     // The row-change notification of the result.
     void qryMainAfterScroll();
+    // A click on a button of the alphabet bar: the letters are the button's, empty for "123".
+    void btnIndexButtonClick(int buttonIndex, const QString& buttonCaption);
     // A double-click on the result list.
     void grdMainDblClick();
     // A double-click on the picture switches its stretching.
@@ -78,7 +81,7 @@ public:
     QCheckBox* chkBulDetay = nullptr;
     QToolButton* btnBul = nullptr;
     StatusBar* staMain = nullptr;
-    QWidget* btnIndex = nullptr;
+    AlphabetBar* btnIndex = nullptr;
     BevelPanel* pnlKavrel = nullptr;
     ResultList* grdMain = nullptr;
     QSplitter* Splitter2 = nullptr;
@@ -98,6 +101,7 @@ private:
     void createBanner();
     void createSearchPanel();
     void createResultArea();
+    void createIndexBar();
     void createMenu();
     void setKeyboardOrder();
 
