@@ -7,8 +7,8 @@
 namespace {
 
 MessageBox::Button nextAnswer = MessageBox::NoButton;
-MessageBox::Shown last;
-int count = 0;
+MessageBox::Button standingAnswer = MessageBox::NoButton;
+QList<MessageBox::Shown> shown;
 
 QMessageBox::Icon qtIcon(MessageBox::Icon icon)
 {
@@ -32,13 +32,14 @@ QMessageBox::Icon qtIcon(MessageBox::Icon icon)
 MessageBox::Button MessageBox::show(QWidget* parent, const QString& title, const QString& text,
                                     Icon icon, int buttons, Button defaultButton)
 {
-    last = {title, text, icon, buttons};
-    ++count;
+    shown.append({title, text, icon, buttons});
     if (nextAnswer != NoButton) {
         const Button answer = nextAnswer;
         nextAnswer = NoButton;
         return answer;
     }
+    if (standingAnswer != NoButton)
+        return standingAnswer;
 
     QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, parent);
     std::map<QAbstractButton*, Button> answers;
@@ -67,12 +68,23 @@ void MessageBox::setNextAnswer(Button answer)
     nextAnswer = answer;
 }
 
+void MessageBox::setStandingAnswer(Button answer)
+{
+    standingAnswer = answer;
+}
+
+const QList<MessageBox::Shown>& MessageBox::history()
+{
+    return shown;
+}
+
 const MessageBox::Shown& MessageBox::lastShown()
 {
-    return last;
+    static const Shown none;
+    return shown.isEmpty() ? none : shown.last();
 }
 
 int MessageBox::shownCount()
 {
-    return count;
+    return int(shown.size());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -24,6 +25,10 @@ public:
 
     // The next box closes at once with this answer instead of waiting for the user.
     static void setNextAnswer(Button answer);
+    // Every box closes at once with this answer until NoButton is given.
+    static void setStandingAnswer(Button answer);
+    // The boxes shown since the program started, oldest first.
+    static const QList<Shown>& history();
     static const Shown& lastShown();
     static int shownCount();
 };
