@@ -82,7 +82,6 @@ TfrmMain::TfrmMain(const QString& databaseFolder, std::unique_ptr<TrayIcon> tray
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint)
     , qryMain(&dbsPRJ)
-    , tryMain(trayIcon ? std::move(trayIcon) : std::make_unique<SystemTrayIcon>())
     , m_databaseFolder(databaseFolder)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -93,6 +92,9 @@ TfrmMain::TfrmMain(const QString& databaseFolder, std::unique_ptr<TrayIcon> tray
     imlMain.loadStrip(QPixmap(QStringLiteral(":/app/imlMain.png")));
 
     createMenu();
+    tryMain = std::make_unique<TrayControl>(
+        trayIcon ? std::move(trayIcon) : std::make_unique<SystemTrayIcon>(),
+        std::make_unique<WidgetTrayWindow>(this, popMain), std::make_unique<QtTrayTimer>());
     createBanner();
     createSearchPanel();
     createResultArea();

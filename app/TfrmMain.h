@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TrayControl.h"
 #include "app/TrayIcon.h"
 #include "data/DbConnection.h"
 #include "data/DbDataSource.h"
@@ -62,7 +63,7 @@ public:
     DbConnection dbsPRJ;
     DbQuery qryMain;
     DbDataSource srcMain;
-    std::unique_ptr<TrayIcon> tryMain;
+    std::unique_ptr<TrayControl> tryMain;
     ImageList imlMain;
 
     QMenu* popMain = nullptr;

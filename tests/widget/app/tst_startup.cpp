@@ -34,27 +34,24 @@ public:
         : m_journal(journal)
     {
     }
-    void setHint(const QString& hint) override
-    {
-        m_hint = hint;
-        m_journal->append(u"hint "_qs + hint);
-    }
-    QString hint() const override { return m_hint; }
+    void setListener(Listener*) override {}
+    void setHint(const QString& hint) override { m_journal->append(u"hint "_qs + hint); }
     void setIcon(const QIcon& icon) override
     {
         m_journal->append(icon.isNull() ? u"no icon"_qs : u"icon"_qs);
     }
-    void setActive(bool active) override
-    {
-        m_active = active;
-        m_journal->append(active ? u"active"_qs : u"inactive"_qs);
-    }
-    bool isActive() const override { return m_active; }
+    TrayAnswer add() override { return answer(u"add"_qs); }
+    TrayAnswer modify() override { return answer(u"modify"_qs); }
+    TrayAnswer remove() override { return answer(u"remove"_qs); }
 
 private:
+    TrayAnswer answer(const QString& call)
+    {
+        m_journal->append(call);
+        return TrayAnswer::Done;
+    }
+
     QStringList* m_journal;
-    QString m_hint;
-    bool m_active = false;
 };
 
 bool anyTopLevelMainWindow()
@@ -96,7 +93,9 @@ void TestStartup::startsWithTheDatabase()
     QCOMPARE(wordFont.family(), u"Tahoma"_qs);
     QCOMPARE(wordFont.pixelSize(), 13);
     QVERIFY(wordFont.bold());
-    QCOMPARE(tray, (QStringList{u"hint Kavrel 2005"_qs, u"icon"_qs, u"active"_qs}));
+    QCOMPARE(tray, (QStringList{u"hint Kavrel 2005"_qs, u"icon"_qs, u"add"_qs}));
+    QVERIFY(frmMain.tryMain->isActive());
+    QCOMPARE(frmMain.tryMain->hint(), u"Kavrel 2005"_qs);
     QVERIFY(frmMain.dbsPRJ.isOpen());
     QCOMPARE(frmMain.dbsPRJ.connectionString(),
              u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source="_qs + fixture.folder() +
@@ -149,8 +148,9 @@ void TestStartup::startupFailure()
     QCOMPARE(box.icon, MessageBox::Icon::Error);
     QCOMPARE(box.buttons, int(MessageBox::Ok));
     QVERIFY(!anyTopLevelMainWindow());
-    // The icon went into the notification area before the database was opened.
-    QCOMPARE(tray.last(), u"active"_qs);
+    // The icon went into the notification area before the database was opened and left with
+    // the window.
+    QCOMPARE(tray.mid(tray.indexOf(u"add"_qs)), (QStringList{u"add"_qs, u"remove"_qs}));
 }
 
 void TestStartup::connectionLeftOpen()
