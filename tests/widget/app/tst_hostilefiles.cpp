@@ -10,6 +10,7 @@
 #include "widgets/MessageBox.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -93,6 +94,8 @@ private slots:
     void cleanupTestCase() { MessageBox::setStandingAnswer(MessageBox::NoButton); }
     void searchAndWalk_data();
     void searchAndWalk();
+    void wordBoxTakesAnything_data();
+    void wordBoxTakesAnything();
 };
 
 void TestHostileFiles::searchAndWalk_data()
@@ -207,6 +210,58 @@ void TestHostileFiles::searchAndWalk()
     if (window.qryMain.isActive())
         QVERIFY(window.qryMain.recordCount() <= 1);
     QVERIFY(MessageBox::shownCount() - afterWalk <= 1);
+}
+
+void TestHostileFiles::wordBoxTakesAnything_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    const QStringList all{u"100%"_qs,  u"[x]"_qs,    u"a_b"_qs,  u"a`b"_qs,    u"e\u0301cole"_qs,
+                          u"kitap"_qs, u"yol\\u"_qs, u"שלום"_qs, u"😀 gülen"_qs};
+    // An apostrophe becomes a grave accent: the typed text stays one word of the condition.
+    QTest::newRow("SQL in the word") << u"' or 1=1 --"_qs << QStringList();
+    QTest::newRow("apostrophe") << u"a'b"_qs << QStringList{u"a`b"_qs};
+    QTest::newRow("percent keeps its LIKE meaning") << u"%"_qs << all;
+    QTest::newRow("underscore keeps its LIKE meaning")
+        << u"a_b"_qs << QStringList{u"a_b"_qs, u"a`b"_qs};
+    QTest::newRow("backslash") << u"\\"_qs << QStringList{u"yol\\u"_qs};
+    QTest::newRow("brackets") << u"[x]"_qs << QStringList{u"[x]"_qs};
+    QTest::newRow("control characters are trimmed")
+        << u"\x01\x1fkit\x07"_qs << QStringList{u"kitap"_qs};
+    QTest::newRow("emoji") << u"😀"_qs << QStringList{u"😀 gülen"_qs};
+    QTest::newRow("combining mark") << u"e\u0301c"_qs << QStringList{u"e\u0301cole"_qs};
+    QTest::newRow("right to left") << u"של"_qs << QStringList{u"שלום"_qs};
+    QTest::newRow("100,000 characters pasted") << QString(100000, u'k') << QStringList();
+}
+
+// Whatever is typed or pasted, the statement stays well formed and the search answers.
+void TestHostileFiles::wordBoxTakesAnything()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"kitap"_qs, u"100%"_qs, u"a_b"_qs, u"a`b"_qs, u"yol\\u"_qs,
+                                 u"[x]"_qs, u"😀 gülen"_qs, u"e\u0301cole"_qs, u"שלום"_qs});
+    TfrmMain window(fixture.folder(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int before = MessageBox::shownCount();
+    window.cmbKelime->setFocus();
+    window.cmbKelime->lineEdit()->clear();
+    QGuiApplication::clipboard()->setText(typed);
+    QTest::keyClick(window.cmbKelime->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(window.cmbKelime, Qt::Key_Return);
+    QCOMPARE(MessageBox::shownCount(), before);
+    QVERIFY(window.qryMain.isActive());
+    QStringList headwords;
+    for (int i = 0; i < window.qryMain.recordCount(); ++i) {
+        window.qryMain.moveTo(i);
+        headwords.append(window.qryMain.fieldText(u"f_kelime"_qs));
+    }
+    headwords.sort();
+    found.sort();
+    QCOMPARE(headwords, found);
 }
 
 int main(int argc, char** argv)
