@@ -78,18 +78,21 @@ Entry largestDescription(const QString& path)
     return largest;
 }
 
-// The entry whose stored description has the median length in the table of a caption.
+// The entry whose stored description has the median length in the table of a caption; none
+// when the file lacks the table.
 Entry medianDescription(const QString& path, const QString& caption)
 {
-    const SqliteDb db(path, SqliteDb::Access::ReadOnly);
-    const QString table = Catalogue::tableFor(caption);
-    SqliteStatement statement =
-        db.prepare(QStringLiteral("select f_kelime, length(cast(f_aciklama as blob)) from %1 "
-                                  "order by 2 limit 1 offset (select count(*) / 2 from %1)")
-                       .arg(table));
-    if (!statement.step())
-        return {};
-    return {caption, statement.text(0), statement.integer(1)};
+    try {
+        const SqliteDb db(path, SqliteDb::Access::ReadOnly);
+        SqliteStatement statement =
+            db.prepare(QStringLiteral("select f_kelime, length(cast(f_aciklama as blob)) from %1 "
+                                      "order by 2 limit 1 offset (select count(*) / 2 from %1)")
+                           .arg(Catalogue::tableFor(caption)));
+        if (statement.step())
+            return {caption, statement.text(0), statement.integer(1)};
+    } catch (const std::exception&) {
+    }
+    return {};
 }
 
 void search(TfrmMain& window, const QString& caption, const QString& word, bool within)
@@ -132,7 +135,9 @@ int main(int argc, char** argv)
     const Figures kitap = enter(typical, QStringLiteral("kitap"));
     const qsizetype kitapChars = window.ricAciklama->document()->characterCount();
     const QString path = folder + QStringLiteral("Kavrel.mdb");
-    const Entry median = medianDescription(path, QStringLiteral("İngilizce - Türkçe"));
+    Entry median = medianDescription(path, QStringLiteral("İngilizce - Türkçe"));
+    if (median.caption.isEmpty())
+        median = medianDescription(path, typical);
     const Figures middle = enter(median.caption, median.headword);
     const qsizetype middleChars = window.ricAciklama->document()->characterCount();
     const Entry largest = largestDescription(path);
