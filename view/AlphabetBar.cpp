@@ -3,7 +3,6 @@
 #include "view/AlphabetBarAccessible.h"
 #include "widgets/LineMetrics.h"
 
-#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 

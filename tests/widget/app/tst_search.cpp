@@ -8,6 +8,7 @@
 #include "search/Shell.h"
 #include "search/WordSearch.h"
 #include "tests/support/FixtureDatabase.h"
+#include "view/AlphabetBar.h"
 #include "view/DescriptionPane.h"
 #include "view/PicturePane.h"
 #include "view/ResultList.h"
