@@ -96,6 +96,8 @@ private slots:
     void searchAndWalk();
     void wordBoxTakesAnything_data();
     void wordBoxTakesAnything();
+    void fileChangesUnderTheProgram_data();
+    void fileChangesUnderTheProgram();
 };
 
 void TestHostileFiles::searchAndWalk_data()
@@ -262,6 +264,59 @@ void TestHostileFiles::wordBoxTakesAnything()
     headwords.sort();
     found.sort();
     QCOMPARE(headwords, found);
+}
+
+void TestHostileFiles::fileChangesUnderTheProgram_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("table dropped") << u"drop"_qs << u"no such table"_qs;
+    QTest::newRow("file deleted") << u"delete"_qs << u"Could not find file"_qs;
+    QTest::newRow("file replaced by garbage") << u"garbage"_qs << u"not a database"_qs;
+}
+
+// Another program drops the table, deletes the file or puts garbage in its place while the
+// window shows a result: the next searches say so in one line, nothing crashes, and no file is
+// made where the user's file was.
+void TestHostileFiles::fileChangesUnderTheProgram()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, error);
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs, u"defter"_qs});
+    TfrmMain window(fixture.folder(), nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.chkBulKelime->setChecked(false);
+    search(window, QString());
+    QCOMPARE(window.qryMain.recordCount(), 3);
+    const int before = MessageBox::shownCount();
+
+    if (change == u"drop") {
+        fixture.exec(u"DROP TABLE t_kavrel_turkce_ingilizce"_qs);
+    } else {
+        QVERIFY(QFile::remove(fixture.path()));
+        if (change == u"garbage") {
+            QFile file(fixture.path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, '\x5a'));
+        }
+    }
+    window.grdMain->setFocus();
+    QTest::keyClick(window.grdMain, Qt::Key_Down);
+    QTest::keyClick(window.grdMain, Qt::Key_Down);
+    search(window, u"k"_qs);
+    search(window, QString());
+
+    QStringList shown;
+    for (qsizetype i = before; i < MessageBox::history().size(); ++i)
+        shown.append(MessageBox::history()[i].text);
+    QVERIFY(!shown.isEmpty());
+    for (const QString& text : shown)
+        QVERIFY2(text.contains(error) && !text.contains(u'\n'), qPrintable(shown.join(u" | "_qs)));
+    if (change == u"delete")
+        QVERIFY(!QFile::exists(fixture.path()));
 }
 
 int main(int argc, char** argv)
