@@ -175,9 +175,19 @@ def focus_window(window: int, check=None) -> None:
     wait_until(lambda: focused_window() == window, f"X input focus on window {window}", check=check)
 
 
+def pointer_position() -> tuple[int, int]:
+    """Where the pointer is on the screen."""
+    done = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True,
+                          text=True, check=True, timeout=DEADLINE)
+    values = dict(line.split("=", 1) for line in done.stdout.split())
+    return int(values["X"]), int(values["Y"])
+
+
 def move_pointer(x: int, y: int) -> None:
-    """Moves the pointer to a screen position."""
-    _xdotool("mousemove", "--sync", str(x), str(y))
+    """Moves the pointer to a screen position. xdotool's --sync waits for the pointer to
+    move, which it never does when it is already there, so that case is left alone."""
+    if pointer_position() != (x, y):
+        _xdotool("mousemove", "--sync", str(x), str(y))
 
 
 def click_here(button: int = 1) -> None:
