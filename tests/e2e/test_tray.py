@@ -53,9 +53,16 @@ class Trayer:
         return next(iter(found)) if found else None
 
 
+# The quarter of the icon's width where the last click landed: 1 or 3.
+_last_quarter = [3]
+
+
 def click_icon(icon: int, button: int = 1, repeat: int = 1) -> None:
+    """Clicks the icon, each time on the other half of it: two clicks in a row farther
+    apart than the double-click distance stay two clicks however quickly they come."""
     x, y, width, height = e2e.window_geometry(icon)
-    e2e.move_pointer(x + width // 2, y + height // 2)
+    _last_quarter[0] = 4 - _last_quarter[0]
+    e2e.move_pointer(x + width * _last_quarter[0] // 4, y + height // 2)
     e2e._xdotool("click", "--repeat", str(repeat), "--delay", "80", str(button))
 
 
