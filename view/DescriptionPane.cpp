@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -55,7 +56,6 @@ TDBRichEdit::TDBRichEdit(QWidget* parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Button);
-    document()->setDocumentMargin(0);
     setViewportMargins(TextInsetLeft, TextInset, TextInset, TextInset);
 
     m_menu = new DescriptionMenu(this);
@@ -102,7 +102,7 @@ void TDBRichEdit::loadStoredDocument(const QByteArray& stream)
 void TDBRichEdit::loadRtf(const QByteArray& rtf)
 {
     m_loading = true;
-    RichText::loadDescription(*document(), QVariant(rtf), font());
+    fill(QVariant(rtf));
     m_loading = false;
     document()->setModified(false);
     showBeginning();
@@ -153,9 +153,23 @@ void TDBRichEdit::LoadDescription()
     });
     m_loaded = true;
     // The document is cleared first, so an empty value keeps no bullet, alignment or colour.
-    RichText::loadDescription(*document(), query()->fieldValue(m_column), font());
+    fill(query()->fieldValue(m_column));
     showBeginning();
     emit descriptionLoaded();
+}
+
+void TDBRichEdit::fill(const QVariant& value)
+{
+    // The text goes into a new document that the pane then shows. Filled in place, the edit's
+    // own cursor would be dragged to the end of the new text, and taking it back from there lays
+    // the whole text out at once: seconds for a text of megabytes. A document newly shown is laid
+    // out from its beginning, the rest in steps between events.
+    auto* filled = new QTextDocument(this);
+    filled->setDocumentMargin(0);
+    RichText::loadDescription(*filled, value, font());
+    const QPointer<QTextDocument> previous = document();
+    setDocument(filled);
+    delete previous.data();
 }
 
 void TDBRichEdit::showBeginning()

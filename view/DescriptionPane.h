@@ -100,6 +100,8 @@ private:
     // Follows the current row: clears the pane for a closed result, else loads at once when
     // the pane is visible and later when it is not.
     void followCurrentRow();
+    // Replaces the document with the value's text (RTF, or plain text as the fallback).
+    void fill(const QVariant& value);
     void showBeginning();
     int characterAt(const QPoint& viewportPoint) const;
     PopupControlState popupState() const;

@@ -159,6 +159,7 @@ private slots:
     void valuesThatAreNotRtf_data();
     void valuesThatAreNotRtf();
     void escapeReloadsFromTheBeginning();
+    void longTextIsLaidOutInSteps();
     void keysNeverChangeTheText_data();
     void keysNeverChangeTheText();
     void hiddenPaneLoadsWhenShown();
@@ -334,6 +335,32 @@ void TestDescriptionPane::escapeReloadsFromTheBeginning()
     bound.query.close();
     QTest::keyClick(bound.pane, Qt::Key_Escape);
     QCOMPARE(loads.count(), 1);
+}
+
+// A description of megabytes shows its beginning at once and lays out the rest between events,
+// instead of holding the window until every line of it is placed.
+void TestDescriptionPane::longTextIsLaidOutInSteps()
+{
+    Bound bound;
+    QString body;
+    for (int i = 0; i < 40000; ++i)
+        body += QStringLiteral("{\\b Satır %1} uzun bir açıklama metni\\par ").arg(i);
+    bound.add(u"uzun"_qs, rtf(body));
+    bound.add(u"kısa"_qs, rtf(u"kısa"_qs));
+    bound.show();
+    bound.open();
+    QVERIFY(bound.query.locate(u"f_kelime"_qs, u"uzun"_qs, false));
+    const QTextDocument& document = *bound.pane->document();
+    QVERIFY(document.blockCount() > 40000);
+    QVERIFY(document.firstBlock().layout()->lineCount() > 0);
+    QCOMPARE(document.lastBlock().layout()->lineCount(), 0);
+    QCOMPARE(bound.pane->textCursor().position(), 0);
+    QCOMPARE(bound.pane->verticalScrollBar()->value(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(document.lastBlock().layout()->lineCount() > 0, 60000);
+
+    // The other row replaces it whole.
+    bound.query.first();
+    QCOMPARE(bound.shown(), u"kısa"_qs);
 }
 
 void TestDescriptionPane::keysNeverChangeTheText_data()
