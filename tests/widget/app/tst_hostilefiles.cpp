@@ -98,6 +98,7 @@ private slots:
     void wordBoxTakesAnything();
     void fileChangesUnderTheProgram_data();
     void fileChangesUnderTheProgram();
+    void lockHeldBeyondTheWait();
 };
 
 void TestHostileFiles::searchAndWalk_data()
@@ -317,6 +318,34 @@ void TestHostileFiles::fileChangesUnderTheProgram()
         QVERIFY2(text.contains(error) && !text.contains(u'\n'), qPrintable(shown.join(u" | "_qs)));
     if (change == u"delete")
         QVERIFY(!QFile::exists(fixture.path()));
+}
+
+// Another program keeps the file locked for longer than the program waits: the search says so in
+// one line and shows nothing; once the lock is gone the same search answers, with no more boxes.
+void TestHostileFiles::lockHeldBeyondTheWait()
+{
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs});
+    TfrmMain window(fixture.folder(), nullptr);
+    window.dbsPRJ.setBusyTimeout(100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const qsizetype before = MessageBox::history().size();
+
+    SqliteDb other(fixture.path(), SqliteDb::Access::ReadWrite);
+    other.exec(u"BEGIN EXCLUSIVE"_qs);
+    search(window, u"k"_qs);
+    QCOMPARE(MessageBox::history().size(), before + 1);
+    const QString shown = MessageBox::history().last().text;
+    QVERIFY2(shown.contains(u"locked"_qs) && !shown.contains(u'\n'), qPrintable(shown));
+    QVERIFY(!window.qryMain.isActive() || window.qryMain.recordCount() == 0);
+    QVERIFY(window.cmbKelime->isEnabled());
+
+    other.exec(u"ROLLBACK"_qs);
+    search(window, u"k"_qs);
+    QCOMPARE(window.qryMain.recordCount(), 2);
+    QCOMPARE(MessageBox::history().size(), before + 1);
 }
 
 int main(int argc, char** argv)
