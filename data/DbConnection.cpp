@@ -1,6 +1,7 @@
 #include "data/DbConnection.h"
 
 #include "data/ConnectionString.h"
+#include "data/DescriptionIndex.h"
 #include "data/EngineError.h"
 #include "data/HeadwordIndex.h"
 #include "data/TurkishLike.h"
@@ -58,31 +59,54 @@ void DbConnection::openFile()
     registerTurkishLike(db);
     registerShownText(db);
     m_db.swap(db);
-    m_indexes.clear();
-    m_indexedVersion = -1;
+    dropIndexes();
     m_identity = identity;
 }
 
 void DbConnection::close()
 {
-    m_indexes.clear();
-    m_indexedVersion = -1;
+    dropIndexes();
     m_db.close();
+}
+
+void DbConnection::dropIndexes()
+{
+    m_indexes.clear();
+    m_descriptionIndexes.clear();
+    m_indexedVersion = -1;
+}
+
+// Another program's commit may have changed any row.
+void DbConnection::dropIndexesIfChanged()
+{
+    const std::int64_t version = m_db.dataVersion();
+    if (version != m_indexedVersion) {
+        dropIndexes();
+        m_indexedVersion = version;
+    }
 }
 
 std::shared_ptr<const HeadwordIndex> DbConnection::headwordIndex(const QString& table)
 {
-    const std::int64_t version = m_db.dataVersion();
-    if (version != m_indexedVersion) {
-        m_indexes.clear();
-        m_indexedVersion = version;
-    }
+    dropIndexesIfChanged();
     const QString key = table.toLower();
     auto found = m_indexes.find(key);
     if (found == m_indexes.end())
         found = m_indexes.insert(
             key, std::make_shared<const HeadwordIndex>(HeadwordIndex::build(m_db, table)));
     return found.value();
+}
+
+std::shared_ptr<const DescriptionIndex>& DbConnection::descriptionIndex(const QString& table)
+{
+    dropIndexesIfChanged();
+    return m_descriptionIndexes[table.toLower()];
+}
+
+void DbConnection::setDescriptionText(DescriptionText descriptionText)
+{
+    m_descriptionText = std::move(descriptionText);
+    m_descriptionIndexes.clear();
 }
 
 void DbConnection::setBusyTimeout(int milliseconds)

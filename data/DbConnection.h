@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class DescriptionIndex;
 class HeadwordIndex;
 
 // The connection to the dictionary database. Its connection string names the provider and the
@@ -44,17 +45,19 @@ public:
     // The headword index of a table, built at its first use and kept while no other program has
     // changed the file.
     std::shared_ptr<const HeadwordIndex> headwordIndex(const QString& table);
+    // Where the folded descriptions of a table are kept beside its headword index, for as long as
+    // that index; empty until a search inside the descriptions fills it.
+    std::shared_ptr<const DescriptionIndex>& descriptionIndex(const QString& table);
 
     // How descriptions are read for the search inside them; without it, as they are stored.
-    void setDescriptionText(DescriptionText descriptionText)
-    {
-        m_descriptionText = std::move(descriptionText);
-    }
+    void setDescriptionText(DescriptionText descriptionText);
     const DescriptionText& descriptionText() const { return m_descriptionText; }
 
 private:
     void openFile();
     void registerShownText(SqliteDb& db);
+    void dropIndexes();
+    void dropIndexesIfChanged();
 
     QString m_connectionString;
     QString m_path;
@@ -63,6 +66,7 @@ private:
     int m_busyTimeout = 2000;
     SqliteDb m_db;
     QHash<QString, std::shared_ptr<const HeadwordIndex>> m_indexes;
+    QHash<QString, std::shared_ptr<const DescriptionIndex>> m_descriptionIndexes;
     std::int64_t m_indexedVersion = -1;
     DescriptionText m_descriptionText;
 };

@@ -144,7 +144,8 @@ void DbQuery::buildKeyset(const SelectStatement& statement)
         throw EngineError(QStringLiteral("A result can be ordered by f_kelime only."));
     m_index = m_connection->headwordIndex(statement.table);
     m_ranks = ResultRows::matching(m_connection->database(), *m_index, statement.table,
-                                   statement.condition, m_connection->descriptionText());
+                                   statement.condition, m_connection->descriptionText(),
+                                   m_connection->descriptionIndex(statement.table));
     m_ascending = byHeadword && !statement.descending;
     if (!byHeadword) {
         std::sort(m_ranks.begin(), m_ranks.end(), [this](std::uint32_t a, std::uint32_t b) {

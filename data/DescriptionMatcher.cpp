@@ -63,6 +63,7 @@ bool DescriptionMatcher::handOver()
         std::rethrow_exception(m_error);
     if (m_workers.empty()) {
         m_workerFound.resize(m_workerCount);
+        m_workerKept.resize(m_workerCount);
         for (unsigned i = 0; i < m_workerCount; ++i)
             m_workers.emplace_back(&DescriptionMatcher::work, this, std::size_t(i));
     }
@@ -99,8 +100,10 @@ void DescriptionMatcher::work(std::size_t worker)
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_ready.wait(lock, [this] { return m_stopping || m_closing || !m_pending.empty(); });
-        if (m_stopping || m_pending.empty())
+        if (m_stopping || m_pending.empty()) {
+            m_workerKept[worker] = std::move(scratch.kept);
             return;
+        }
         std::unique_ptr<Batch> batch = std::move(m_pending.back());
         m_pending.pop_back();
         lock.unlock();
@@ -142,9 +145,24 @@ void DescriptionMatcher::matchOne(std::uint32_t rank, std::string_view stored,
     else // A plain value shows its text up to the first zero.
         TurkishFolding::appendFolded(stored.substr(0, stored.find('\0')), scratch.folded,
                                      TurkishFolding::Rule::Like);
+    if (m_keep)
+        keep(rank, scratch);
     if (std::any_of(m_patterns.begin(), m_patterns.end(),
                     [&](const LikePattern& p) { return p.matches(scratch.folded); }))
         found.push_back(rank);
+}
+
+void DescriptionMatcher::keep(std::uint32_t rank, Scratch& scratch) const
+{
+    if (m_overLimit.load(std::memory_order_relaxed))
+        return;
+    const std::size_t size = scratch.folded.size() + 1;
+    if (m_keptBytes.fetch_add(size, std::memory_order_relaxed) + size >
+        DescriptionIndex::MaxBytes) {
+        m_overLimit = true;
+        return;
+    }
+    scratch.kept.add(rank, scratch.folded);
 }
 
 std::vector<std::uint32_t> DescriptionMatcher::finish()
@@ -164,4 +182,16 @@ std::vector<std::uint32_t> DescriptionMatcher::finish()
         m_found.insert(m_found.end(), found.begin(), found.end());
     std::sort(m_found.begin(), m_found.end());
     return std::move(m_found);
+}
+
+std::shared_ptr<const DescriptionIndex> DescriptionMatcher::takeIndex()
+{
+    if (!m_keep || m_overLimit)
+        return nullptr;
+    std::vector<DescriptionIndex::Part> parts;
+    parts.push_back(std::move(m_scratch.kept));
+    for (DescriptionIndex::Part& part : m_workerKept)
+        parts.push_back(std::move(part));
+    m_workerKept.clear();
+    return std::make_shared<const DescriptionIndex>(std::move(parts));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "data/DescriptionIndex.h"
 #include "data/DescriptionText.h"
 #include "data/LikePattern.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -30,11 +32,18 @@ public:
     DescriptionMatcher(const DescriptionMatcher&) = delete;
     DescriptionMatcher& operator=(const DescriptionMatcher&) = delete;
 
+    // Keeps the folded text of every value added, for takeIndex; called before the first add.
+    void keepFoldedTexts() { m_keep = true; }
+
     void add(std::uint32_t rank, std::string_view stored);
 
     // The ranks of the matching values, in ascending order. Rethrows what the description text
     // threw on any thread.
     std::vector<std::uint32_t> finish();
+
+    // After finish, the folded texts kept, or nothing when they were not kept or grew past the
+    // index's limit.
+    std::shared_ptr<const DescriptionIndex> takeIndex();
 
     static unsigned defaultWorkers();
 
@@ -46,6 +55,7 @@ private:
     struct Scratch {
         std::u16string shown;
         std::string folded;
+        DescriptionIndex::Part kept;
     };
 
     void dispatch();
@@ -54,6 +64,7 @@ private:
     void process(const Batch& batch, std::vector<std::uint32_t>& found, Scratch& scratch) const;
     void matchOne(std::uint32_t rank, std::string_view stored, std::vector<std::uint32_t>& found,
                   Scratch& scratch) const;
+    void keep(std::uint32_t rank, Scratch& scratch) const;
     void work(std::size_t worker);
     std::unique_ptr<Batch> freeBatch();
 
@@ -65,12 +76,16 @@ private:
     std::unique_ptr<Batch> m_current;
     Scratch m_scratch; // the adding thread's
     std::vector<std::uint32_t> m_found;
+    bool m_keep = false;
+    mutable std::atomic<std::size_t> m_keptBytes = 0;
+    mutable std::atomic<bool> m_overLimit = false;
 
     std::mutex m_mutex;
     std::condition_variable m_ready; // a batch waits, or the workers are to stop
     std::vector<std::unique_ptr<Batch>> m_pending;
     std::vector<std::unique_ptr<Batch>> m_free;
     std::vector<std::vector<std::uint32_t>> m_workerFound;
+    std::vector<DescriptionIndex::Part> m_workerKept;
     std::exception_ptr m_error;
     bool m_closing = false;  // no more batches: workers finish the pending ones and stop
     bool m_stopping = false; // workers stop at once

@@ -1,6 +1,7 @@
 #include "data/ResultRows.h"
 
 #include "data/DbConnection.h"
+#include "data/DescriptionIndex.h"
 #include "data/DescriptionMatcher.h"
 #include "data/EngineError.h"
 #include "data/HeadwordIndex.h"
@@ -40,26 +41,28 @@ std::vector<std::uint32_t> unite(const std::vector<std::uint32_t>& a,
     return both;
 }
 
-// One pass over the descriptions, skipping rows that are matched already; the values are read
-// here, in the order of the table, and matched on every core.
+// From the folded descriptions kept, or else one pass over the descriptions, which are read here
+// in the order of the table and matched and folded on every core; their folded texts are kept.
 std::vector<std::uint32_t> matchingDescriptions(SqliteDb& db, const HeadwordIndex& index,
                                                 const QString& table,
                                                 std::vector<LikePattern> patterns,
-                                                const std::vector<std::uint32_t>& matched,
-                                                const DescriptionText& descriptionText)
+                                                const DescriptionText& descriptionText,
+                                                std::shared_ptr<const DescriptionIndex>& kept)
 {
-    std::vector<bool> skip(index.size(), false);
-    for (std::uint32_t rank : matched)
-        skip[rank] = true;
+    if (kept)
+        return kept->matches(patterns);
     DescriptionMatcher matcher(std::move(patterns), descriptionText);
+    matcher.keepFoldedTexts();
     SqliteStatement rows =
         db.prepare(QStringLiteral("SELECT rowid, f_aciklama FROM %1").arg(quoteIdentifier(table)));
     while (rows.step()) {
         const std::int64_t rank = index.rankOf(rows.integer(0));
-        if (rank >= 0 && !skip[size_t(rank)] && !rows.isNull(1))
+        if (rank >= 0 && !rows.isNull(1))
             matcher.add(std::uint32_t(rank), rows.utf8(1));
     }
-    return matcher.finish();
+    std::vector<std::uint32_t> found = matcher.finish();
+    kept = matcher.takeIndex();
+    return found;
 }
 
 // The table with its description column read as the description pane shows it: a condition on
@@ -103,7 +106,8 @@ std::vector<std::uint32_t> matchingBySqlite(SqliteDb& db, const HeadwordIndex& i
 
 std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, const QString& table,
                                     const QString& condition,
-                                    const DescriptionText& descriptionText)
+                                    const DescriptionText& descriptionText,
+                                    std::shared_ptr<const DescriptionIndex>& descriptions)
 {
     if (condition.trimmed().isEmpty()) {
         std::vector<std::uint32_t> all(index.size());
@@ -130,8 +134,8 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, co
     for (const LikePattern& pattern : headword)
         ranks = unite(ranks, index.matches(pattern));
     if (!description.empty())
-        ranks = unite(ranks, matchingDescriptions(db, index, table, std::move(description), ranks,
-                                                  descriptionText));
+        ranks = unite(ranks, matchingDescriptions(db, index, table, std::move(description),
+                                                  descriptionText, descriptions));
     return ranks;
 }
 

@@ -5,9 +5,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class DescriptionIndex;
 class HeadwordIndex;
 class SqliteDb;
 
@@ -17,10 +19,13 @@ class SqliteDb;
 // condition is handed to SQLite.
 namespace ResultRows {
 
-// Description conditions are matched against the text that descriptionText gives, when it is set.
+// Description conditions are matched against the text that descriptionText gives, when it is set:
+// from the folded descriptions in `descriptions` when it holds them, otherwise from the file, and
+// the folded descriptions are then left in it.
 std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, const QString& table,
                                     const QString& condition,
-                                    const DescriptionText& descriptionText);
+                                    const DescriptionText& descriptionText,
+                                    std::shared_ptr<const DescriptionIndex>& descriptions);
 
 // The position in the result (ranks in ascending order) of the first row whose headword begins
 // with the key (equals it when wholeKey), both folded by the Turkish rule, or nothing.

@@ -118,12 +118,17 @@ void TestDescriptionMatcher::sameRanksOnAnyNumberOfThreads()
     for (const auto& wanted : {patterns({u"%kar%"}), patterns({u"%kış%", u"%çiçek%"}),
                                patterns({u"%i_t%"}), patterns({u"ev%"}), patterns({u"%"})}) {
         DescriptionMatcher matcher(wanted, bracketText, workers, std::size_t(batchBytes));
+        matcher.keepFoldedTexts();
         for (const Row& row : rows)
             matcher.add(row.rank, row.stored);
         const std::vector<std::uint32_t> found = matcher.finish();
         const std::vector<std::uint32_t> expected = expectedRanks(rows, wanted);
         QVERIFY(!expected.empty());
         QCOMPARE(found, expected);
+        // The folded texts kept by every thread answer the same patterns alike.
+        const std::shared_ptr<const DescriptionIndex> index = matcher.takeIndex();
+        QVERIFY(index);
+        QCOMPARE(index->matches(wanted), expected);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <atomic>
+
 // The engine's matching rule: which rows a LIKE selects, which rows the word search's five case
 // forms select through it and where the alphabet's locate moves in such a result. The LIKE folds
 // I and i as one letter, İ as i, and keeps ı as a letter of its own; the locate pairs I with ı.
@@ -92,6 +94,7 @@ private slots:
     void overlongSlashIsNoSlash();
     void alphabetLocate_data();
     void alphabetLocate();
+    void descriptionsKeptUntilTheFileChanges();
 };
 
 void TestEngineMatching::likePattern_data()
@@ -343,6 +346,35 @@ void TestEngineMatching::alphabetLocate()
     dictionary.query.last();
     QVERIFY(dictionary.query.locate(u"f_kelime"_qs, key, true));
     QCOMPARE(dictionary.query.fieldText(u"f_kelime"_qs), located);
+}
+
+// The first search inside the descriptions reads every description; later ones match the folded
+// texts that the connection keeps, until another program changes the file.
+void TestEngineMatching::descriptionsKeptUntilTheFileChanges()
+{
+    Dictionary dictionary({u"kalem"_qs}, describedWords());
+    std::atomic<int> read = 0;
+    dictionary.connection.setDescriptionText([&read](std::string_view stored,
+                                                     std::u16string& text) {
+        ++read;
+        text.append(QString::fromUtf8(stored.data(), qsizetype(stored.size())).toStdU16String());
+        return true;
+    });
+    search(dictionary.query, u"ince"_qs, true, true);
+    QCOMPARE(dictionary.fromCurrentRow(), QStringList{u"tüy"_qs});
+    QCOMPARE(read.load(), 3);
+
+    search(dictionary.query, u"kum"_qs, true, true);
+    QCOMPARE(dictionary.fromCurrentRow(), QStringList{u"toprak"_qs});
+    search(dictionary.query, u"e"_qs, true, true);
+    QCOMPARE(dictionary.fromCurrentRow(), (QStringList{u"kalem"_qs, u"toprak"_qs, u"tüy"_qs}));
+    QCOMPARE(read.load(), 3);
+
+    dictionary.fixture.exec(
+        u"UPDATE %1 SET f_aciklama = 'kum ve taş' WHERE f_kelime = 'tüy'"_qs.arg(kTable));
+    search(dictionary.query, u"kum"_qs, true, true);
+    QCOMPARE(dictionary.fromCurrentRow(), (QStringList{u"toprak"_qs, u"tüy"_qs}));
+    QCOMPARE(read.load(), 6);
 }
 
 QTEST_GUILESS_MAIN(TestEngineMatching)

@@ -239,6 +239,10 @@ void TestSearchDifferential::sameRowsAsThePlainRules()
                 const QString sql = u"select * from t_kavrel_turkce_ingilizce\r\n "_qs +
                                     WordSearch::conditionPart(word, insideWord, insideDescription);
                 const QList<qint64> expected = referenceIds(sql);
+                // Every other search inside the descriptions reads them from the file, the rest
+                // match the folded texts that the connection keeps.
+                if (insideDescription && compared % 4 == 1)
+                    m_connection.descriptionIndex(u"t_kavrel_turkce_ingilizce"_qs).reset();
                 const QList<qint64> actual = engineIds(sql);
                 QVERIFY2(actual == expected,
                          qPrintable(u"%1: %2 rows, expected %3"_qs

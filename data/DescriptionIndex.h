@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LikePattern;
+
+// The shown text of every description of one table, folded by the LIKE's rule and held in memory,
+// so that the searches after the first one match descriptions without reading the file again.
+// Derived data only: made by the first search inside the descriptions and dropped with the
+// headword index when the file changes.
+class DescriptionIndex {
+public:
+    // Folded texts as one thread made them, each followed by a zero byte, in any order of rank.
+    struct Part {
+        std::string texts;
+        std::vector<std::uint32_t> starts; // where each text begins
+        std::vector<std::uint32_t> ranks;  // the rank of each text
+
+        void add(std::uint32_t rank, std::string_view folded);
+        std::string_view text(std::size_t entry) const;
+    };
+
+    // No index is kept past this many bytes of folded text: a larger table is matched from the
+    // file every time instead of filling the memory.
+    static constexpr std::size_t MaxBytes = std::size_t(384) << 20;
+
+    explicit DescriptionIndex(std::vector<Part> parts);
+
+    // The ranks, ascending, whose folded text matches any of the patterns. Rows whose description
+    // is null are not in the index and match nothing.
+    std::vector<std::uint32_t> matches(const std::vector<LikePattern>& patterns) const;
+
+    std::size_t bytes() const;
+
+private:
+    std::vector<Part> m_parts;
+};
