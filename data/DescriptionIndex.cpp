@@ -8,11 +8,13 @@
 
 namespace {
 
-using Part = DescriptionIndex::Part;
+using Block = DescriptionIndex::Block;
 
-// The entries of a part whose text holds the literal: one pass of memmem over all the texts, the
+constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
+
+// The entries of a block whose text holds the literal: one pass of memmem over all the texts, the
 // zero bytes between them keeping a hit inside one text.
-void addContaining(const Part& part, std::string_view literal, std::vector<std::uint32_t>& found)
+void addContaining(const Block& part, std::string_view literal, std::vector<std::uint32_t>& found)
 {
     const char* const begin = part.texts.data();
     const char* const end = begin + part.texts.size();
@@ -29,7 +31,7 @@ void addContaining(const Part& part, std::string_view literal, std::vector<std::
     }
 }
 
-void addMatching(const Part& part, const LikePattern& pattern, std::vector<std::uint32_t>& found)
+void addMatching(const Block& part, const LikePattern& pattern, std::vector<std::uint32_t>& found)
 {
     switch (pattern.kind) {
     case LikePattern::Kind::Nothing:
@@ -54,29 +56,39 @@ void addMatching(const Part& part, const LikePattern& pattern, std::vector<std::
 
 void DescriptionIndex::Part::add(std::uint32_t rank, std::string_view folded)
 {
-    starts.push_back(std::uint32_t(texts.size()));
-    ranks.push_back(rank);
-    texts.append(folded);
-    texts.push_back('\0');
+    const std::size_t size = folded.size() + 1;
+    if (blocks.empty() || blocks.back().texts.size() + size > blocks.back().texts.capacity()) {
+        blocks.emplace_back();
+        blocks.back().texts.reserve(std::max(kBlockBytes, size));
+    }
+    Block& block = blocks.back();
+    block.starts.push_back(std::uint32_t(block.texts.size()));
+    block.ranks.push_back(rank);
+    block.texts.append(folded);
+    block.texts.push_back('\0');
+    bytes += size + 2 * sizeof(std::uint32_t);
 }
 
-std::string_view DescriptionIndex::Part::text(std::size_t entry) const
+std::string_view DescriptionIndex::Block::text(std::size_t entry) const
 {
     const std::size_t end = entry + 1 < starts.size() ? starts[entry + 1] : texts.size();
     return std::string_view(texts).substr(starts[entry], end - 1 - starts[entry]);
 }
 
 DescriptionIndex::DescriptionIndex(std::vector<Part> parts)
-    : m_parts(std::move(parts))
 {
+    for (Part& part : parts) {
+        for (Block& block : part.blocks)
+            m_blocks.push_back(std::move(block));
+    }
 }
 
 std::vector<std::uint32_t> DescriptionIndex::matches(const std::vector<LikePattern>& patterns) const
 {
     std::vector<std::uint32_t> found;
     for (const LikePattern& pattern : patterns) {
-        for (const Part& part : m_parts)
-            addMatching(part, pattern, found);
+        for (const Block& block : m_blocks)
+            addMatching(block, pattern, found);
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -86,7 +98,8 @@ std::vector<std::uint32_t> DescriptionIndex::matches(const std::vector<LikePatte
 std::size_t DescriptionIndex::bytes() const
 {
     std::size_t total = 0;
-    for (const Part& part : m_parts)
-        total += part.texts.size() + 4 * (part.starts.size() + part.ranks.size());
+    for (const Block& block : m_blocks)
+        total += block.texts.capacity() +
+                 sizeof(std::uint32_t) * (block.starts.capacity() + block.ranks.capacity());
     return total;
 }

@@ -14,14 +14,20 @@ struct LikePattern;
 // headword index when the file changes.
 class DescriptionIndex {
 public:
-    // Folded texts as one thread made them, each followed by a zero byte, in any order of rank.
-    struct Part {
-        std::string texts;
+    // Folded texts as one thread made them, in any order of rank, in blocks that are filled and
+    // never moved, so that the texts are not copied again as they grow.
+    struct Block {
+        std::string texts;                 // each text followed by a zero byte
         std::vector<std::uint32_t> starts; // where each text begins
         std::vector<std::uint32_t> ranks;  // the rank of each text
 
-        void add(std::uint32_t rank, std::string_view folded);
         std::string_view text(std::size_t entry) const;
+    };
+    struct Part {
+        std::vector<Block> blocks;
+        std::size_t bytes = 0;
+
+        void add(std::uint32_t rank, std::string_view folded);
     };
 
     // No index is kept past this many bytes of folded text: a larger table is matched from the
@@ -37,5 +43,5 @@ public:
     std::size_t bytes() const;
 
 private:
-    std::vector<Part> m_parts;
+    std::vector<Block> m_blocks;
 };

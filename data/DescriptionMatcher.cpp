@@ -154,15 +154,22 @@ void DescriptionMatcher::matchOne(std::uint32_t rank, std::string_view stored,
 
 void DescriptionMatcher::keep(std::uint32_t rank, Scratch& scratch) const
 {
-    if (m_overLimit.load(std::memory_order_relaxed))
+    // The threads add up what they keep, and learn whether it is too much, only now and then: a
+    // shared count or flag touched for every value costs more than the folding.
+    constexpr std::size_t ReportBytes = std::size_t(1) << 20;
+    if (scratch.overLimit)
         return;
-    const std::size_t size = scratch.folded.size() + 1;
-    if (m_keptBytes.fetch_add(size, std::memory_order_relaxed) + size >
-        DescriptionIndex::MaxBytes) {
-        m_overLimit = true;
-        return;
-    }
+    const std::size_t before = scratch.kept.bytes;
     scratch.kept.add(rank, scratch.folded);
+    scratch.unreported += scratch.kept.bytes - before;
+    if (scratch.unreported < ReportBytes)
+        return;
+    const std::size_t total =
+        m_keptBytes.fetch_add(scratch.unreported, std::memory_order_relaxed) + scratch.unreported;
+    scratch.unreported = 0;
+    if (total > DescriptionIndex::MaxBytes)
+        m_overLimit = true;
+    scratch.overLimit = m_overLimit;
 }
 
 std::vector<std::uint32_t> DescriptionMatcher::finish()

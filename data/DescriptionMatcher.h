@@ -56,6 +56,8 @@ private:
         std::u16string shown;
         std::string folded;
         DescriptionIndex::Part kept;
+        std::size_t unreported = 0; // bytes kept and not yet added to m_keptBytes
+        bool overLimit = false;     // m_overLimit as last seen
     };
 
     void dispatch();
