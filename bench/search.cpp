@@ -3,22 +3,17 @@
 //   search [rows] [runs] [database file, made when missing and kept]
 
 #include "bench/BenchData.h"
-#include "data/Catalogue.h"
+#include "bench/SearchBench.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
 #include "data/DescriptionMatcher.h"
 #include "data/Sqlite.h"
-#include "data/TurkishFolding.h"
-#include "search/WordSearch.h"
-#include "search/XLib.h"
 #include "view/richtext/DescriptionSearch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,94 +23,19 @@
 
 namespace {
 
+using namespace SearchBench;
+
 const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
 const QString kCaption = QStringLiteral("Türkçe - İngilizce");
-constexpr TurkishFolding::Rule kRule = TurkishFolding::Rule::Like;
-
-struct Timing {
-    double median = 0;
-    double minimum = 0;
-    double maximum = 0;
-    long long rows = 0;
-};
-
-Timing measure(int runs, const std::function<long long()>& run)
-{
-    std::vector<double> times;
-    Timing timing;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        timing.rows = run();
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    timing.median = times[times.size() / 2];
-    timing.minimum = times.front();
-    timing.maximum = times.back();
-    return timing;
-}
 
 long long engineSearch(DbQuery& query, const QString& word, bool insideWord, bool insideDescription)
 {
-    WordSearch::run(query, Catalogue::baseStatement(kCaption), word, insideWord, insideDescription);
-    return query.recordCount();
+    return SearchBench::engineSearch(query, kCaption, word, insideWord, insideDescription);
 }
 
-long long stockSearch(SqliteDb& db, const QString& text)
-{
-    SqliteStatement statement = db.prepare(text.trimmed());
-    long long rows = 0;
-    while (statement.step())
-        ++rows;
-    return rows;
-}
-
-// The rows that the search's rules give, by folding every headword and the shown text of every
-// description in turn.
 long long ruleCount(SqliteDb& db, const QString& word, bool insideWord, bool insideDescription)
 {
-    std::vector<std::string> headwordPatterns;
-    std::vector<std::string> descriptionPatterns;
-    for (const QString& form : WordSearch::caseForms(word)) {
-        QString headword = (insideWord ? QStringLiteral("%") : QString()) + form + u'%';
-        QString description = u'%' + form + u'%';
-        headwordPatterns.push_back(TurkishFolding::foldedUtf8(Trim(headword), kRule));
-        descriptionPatterns.push_back(TurkishFolding::foldedUtf8(Trim(description), kRule));
-    }
-    SqliteStatement rows = db.prepare(QStringLiteral("SELECT f_kelime, f_aciklama FROM ") + kTable);
-    long long count = 0;
-    std::string folded;
-    while (rows.step()) {
-        folded.clear();
-        TurkishFolding::appendFolded(rows.utf8(0), folded, kRule);
-        bool hit =
-            std::any_of(headwordPatterns.begin(), headwordPatterns.end(),
-                        [&](const std::string& p) { return TurkishFolding::likeMatch(folded, p); });
-        if (!hit && insideDescription) {
-            // Through UTF-8, as a check on the engine's folding of the text straight from UTF-16.
-            std::u16string shown;
-            const bool read = descriptionSearchText(rows.utf8(1), shown);
-            const QByteArray utf8 = QString::fromStdU16String(shown).toUtf8();
-            folded.clear();
-            TurkishFolding::appendFolded(
-                read ? std::string_view(utf8.constData(), size_t(utf8.size())) : rows.utf8(1),
-                folded, kRule);
-            hit = std::any_of(
-                descriptionPatterns.begin(), descriptionPatterns.end(),
-                [&](const std::string& p) { return TurkishFolding::likeMatch(folded, p); });
-        }
-        count += hit ? 1 : 0;
-    }
-    return count;
-}
-
-void print(const char* name, const Timing& engine, const Timing& peer, const char* peerName)
-{
-    std::printf(
-        "%-34s %9.3f ms (%8.3f .. %8.3f) %8lld rows | %-7s %9.3f ms %8lld rows | ratio %6.3f\n",
-        name, engine.median, engine.minimum, engine.maximum, engine.rows, peerName, peer.median,
-        peer.rows, engine.median / peer.median);
+    return SearchBench::ruleCount(db, kTable, word, insideWord, insideDescription);
 }
 
 } // namespace
@@ -230,8 +150,6 @@ int main(int argc, char** argv)
     std::printf("%-34s %9.3f ms (%8.3f .. %8.3f) %8lld hits\n", "memmem floor for (b)",
                 floor.median, floor.minimum, floor.maximum, floor.rows);
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("peak resident memory %.1f MB\n", double(usage.ru_maxrss) / 1024);
+    std::printf("peak resident memory %.1f MB\n", peakMegabytes());
     return 0;
 }

@@ -1,0 +1,114 @@
+#include "bench/SearchBench.h"
+
+#include "data/Catalogue.h"
+#include "data/DbQuery.h"
+#include "data/Sqlite.h"
+#include "data/TurkishFolding.h"
+#include "search/WordSearch.h"
+#include "search/XLib.h"
+#include "view/richtext/DescriptionSearch.h"
+
+#include <QElapsedTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace SearchBench {
+
+namespace {
+constexpr TurkishFolding::Rule kRule = TurkishFolding::Rule::Like;
+}
+
+Timing measure(int runs, const std::function<long long()>& run)
+{
+    std::vector<double> times;
+    Timing timing;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        timing.rows = run();
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    timing.median = times[times.size() / 2];
+    timing.minimum = times.front();
+    timing.maximum = times.back();
+    return timing;
+}
+
+long long engineSearch(DbQuery& query, const QString& caption, const QString& word, bool insideWord,
+                       bool insideDescription)
+{
+    WordSearch::run(query, Catalogue::baseStatement(caption), word, insideWord, insideDescription);
+    return query.recordCount();
+}
+
+long long stockSearch(SqliteDb& db, const QString& text)
+{
+    SqliteStatement statement = db.prepare(text.trimmed());
+    long long rows = 0;
+    while (statement.step())
+        ++rows;
+    return rows;
+}
+
+long long ruleCount(SqliteDb& db, const QString& table, const QString& word, bool insideWord,
+                    bool insideDescription)
+{
+    std::vector<std::string> headwordPatterns;
+    std::vector<std::string> descriptionPatterns;
+    for (const QString& form : WordSearch::caseForms(word)) {
+        QString headword = (insideWord ? QStringLiteral("%") : QString()) + form + u'%';
+        QString description = u'%' + form + u'%';
+        headwordPatterns.push_back(TurkishFolding::foldedUtf8(Trim(headword), kRule));
+        descriptionPatterns.push_back(TurkishFolding::foldedUtf8(Trim(description), kRule));
+    }
+    SqliteStatement rows = db.prepare(QStringLiteral("SELECT f_kelime, f_aciklama FROM ") + table);
+    long long count = 0;
+    std::string folded;
+    while (rows.step()) {
+        folded.clear();
+        TurkishFolding::appendFolded(rows.utf8(0), folded, kRule);
+        bool hit =
+            std::any_of(headwordPatterns.begin(), headwordPatterns.end(),
+                        [&](const std::string& p) { return TurkishFolding::likeMatch(folded, p); });
+        if (!hit && insideDescription && !rows.isNull(1)) {
+            // Through UTF-8, as a check on the engine's folding of the text straight from UTF-16.
+            std::u16string shown;
+            const bool read = descriptionSearchText(rows.utf8(1), shown);
+            const QByteArray utf8 = QString::fromStdU16String(shown).toUtf8();
+            folded.clear();
+            const std::string_view stored = rows.utf8(1);
+            TurkishFolding::appendFolded(
+                read ? std::string_view(utf8.constData(), size_t(utf8.size()))
+                     : stored.substr(0, stored.find('\0')),
+                folded, kRule);
+            hit = std::any_of(
+                descriptionPatterns.begin(), descriptionPatterns.end(),
+                [&](const std::string& p) { return TurkishFolding::likeMatch(folded, p); });
+        }
+        count += hit ? 1 : 0;
+    }
+    return count;
+}
+
+void print(const char* name, const Timing& engine, const Timing& peer, const char* peerName)
+{
+    std::printf(
+        "%-34s %9.3f ms (%8.3f .. %8.3f) %8lld rows | %-7s %9.3f ms %8lld rows | ratio %6.3f\n",
+        name, engine.median, engine.minimum, engine.maximum, engine.rows, peerName, peer.median,
+        peer.rows, engine.median / peer.median);
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024;
+}
+
+} // namespace SearchBench

@@ -1,0 +1,136 @@
+// Times the search inside descriptions on real dictionary entries: the English-Turkish table of
+// the sample database that kavrel-sampledb makes, and its entries repeated to a million rows,
+// each beside stock SQLite running the same query text on the same file.
+//   search_real SAMPLE_DATABASE [runs] [scaled database, made when missing and kept] [rows]
+
+#include "bench/SearchBench.h"
+#include "data/Catalogue.h"
+#include "data/DbConnection.h"
+#include "data/DbQuery.h"
+#include "data/DescriptionIndex.h"
+#include "data/DescriptionMatcher.h"
+#include "data/Sqlite.h"
+#include "view/richtext/DescriptionSearch.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace SearchBench;
+
+const QString kCaption = QStringLiteral("İngilizce - Türkçe");
+const QString kWord = QStringLiteral("kit");
+
+QString connectionStringFor(const QString& path)
+{
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
+}
+
+// A file with the caption's table only, holding the sample's rows again and again, each copy's
+// headwords with the number of the copy after them, up to the given count.
+void makeScaled(const QString& sample, const QString& path, int rows)
+{
+    const QString table = Catalogue::tableFor(kCaption);
+    SqliteDb db(path, SqliteDb::Access::Create);
+    db.exec(QStringLiteral("ATTACH DATABASE '%1' AS sample")
+                .arg(QString(sample).replace(QStringLiteral("'"), QStringLiteral("''"))));
+    SqliteStatement schema = db.prepare(
+        QStringLiteral("SELECT sql FROM sample.sqlite_master WHERE tbl_name = '%1' AND sql IS NOT "
+                       "NULL ORDER BY type DESC")
+            .arg(table));
+    QStringList statements;
+    while (schema.step())
+        statements.append(schema.text(0));
+    for (const QString& statement : statements)
+        db.exec(statement);
+    db.exec(QStringLiteral("BEGIN"));
+    db.exec(QStringLiteral(
+                "WITH RECURSIVE copy(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM copy LIMIT 100) "
+                "INSERT INTO main.%1 (f_kelime, f_tur, f_aciklama, f_resim) "
+                "SELECT CASE n WHEN 0 THEN f_kelime ELSE f_kelime || ' ' || n END, f_tur, "
+                "f_aciklama, f_resim FROM copy, sample.%1 ORDER BY n, sample.%1.id LIMIT %2")
+                .arg(table)
+                .arg(rows));
+    db.exec(QStringLiteral("COMMIT"));
+}
+
+void run(const QString& label, const QString& path, int runs)
+{
+    const QString table = Catalogue::tableFor(kCaption);
+    std::printf("\n%s: %s, %.1f MB\n", qPrintable(label), qPrintable(path),
+                double(QFileInfo(path).size()) / 1e6);
+    SqliteDb stock(path, SqliteDb::Access::ReadOnly);
+
+    // The first search after opening indexes the headwords, reads and folds every description.
+    const Timing first = measure(std::max(3, runs / 4), [&] {
+        DbConnection connection;
+        connection.setConnectionString(connectionStringFor(path));
+        connection.open();
+        connection.setDescriptionText(descriptionSearchText);
+        DbQuery query(&connection);
+        return engineSearch(query, kCaption, kWord, true, true);
+    });
+
+    DbConnection connection;
+    connection.setConnectionString(connectionStringFor(path));
+    connection.open();
+    connection.setDescriptionText(descriptionSearchText);
+    DbQuery query(&connection);
+    engineSearch(query, kCaption, kWord, true, true);
+    // The first search inside the descriptions on an open connection: the headwords are indexed
+    // already, the descriptions are read and folded.
+    const Timing pass = measure(runs, [&] {
+        connection.descriptionIndex(table).reset();
+        return engineSearch(query, kCaption, kWord, true, true);
+    });
+    engineSearch(query, kCaption, kWord, true, true);
+    const Timing later =
+        measure(runs, [&] { return engineSearch(query, kCaption, kWord, true, true); });
+    const Timing sqlite = measure(runs, [&] { return stockSearch(stock, query.sqlText()); });
+
+    print("(c) «kit», first after opening", first, sqlite, "sqlite");
+    print("(c) «kit», reading descriptions", pass, sqlite, "sqlite");
+    print("(c) «kit», later searches", later, sqlite, "sqlite");
+    std::printf("%-34s %8lld rows by the search's rules\n", "",
+                ruleCount(stock, table, kWord, true, true));
+    std::printf("%-34s %8.1f MB of folded descriptions kept\n", "",
+                double(connection.descriptionIndex(table)->bytes()) / 1e6);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s SAMPLE_DATABASE [runs] [scaled database] [rows]\n",
+                     argv[0]);
+        return 2;
+    }
+    const QString sample = QString::fromLocal8Bit(argv[1]);
+    const int runs = argc > 2 ? std::max(10, std::atoi(argv[2])) : 10;
+    QTemporaryDir folder;
+    const QString scaled =
+        argc > 3 ? QString::fromLocal8Bit(argv[3]) : folder.filePath(QStringLiteral("Kavrel.mdb"));
+    const int rows = argc > 4 ? std::atoi(argv[4]) : 1000000;
+    std::printf("descriptions matched by %u worker threads besides the calling one\n",
+                DescriptionMatcher::defaultWorkers());
+
+    run(QStringLiteral("sample database"), sample, runs);
+    if (!QFileInfo::exists(scaled)) {
+        QElapsedTimer clock;
+        clock.start();
+        makeScaled(sample, scaled, rows);
+        std::printf("\nmade %d rows in %.1f s\n", rows, double(clock.elapsed()) / 1000);
+    }
+    run(QStringLiteral("scaled"), scaled, runs);
+    std::printf("\npeak resident memory %.1f MB\n", peakMegabytes());
+    return 0;
+}
