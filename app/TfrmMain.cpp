@@ -211,8 +211,9 @@ void TfrmMain::createSearchPanel()
 
     chkBulKelime = named(new QCheckBox(QStringLiteral("Kelime içinde"), Panel1), "chkBulKelime");
     chkBulKelime->setGeometry(6, 60, 94, 17);
-    chkBulKelime->setChecked(true);
+    chkBulKelime->setChecked(WordSearch::InsideWordAtStart);
     chkBulDetay = named(new QCheckBox(QStringLiteral("Açıklama içinde"), Panel1), "chkBulDetay");
+    chkBulDetay->setChecked(WordSearch::InsideDescriptionAtStart);
     chkBulDetay->setGeometry(100, 60, 94, 17);
 
     btnBul = named(new QToolButton(Panel1), "btnBul");

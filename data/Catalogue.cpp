@@ -77,6 +77,14 @@ const CatalogueNode* findLeaf(const CatalogueNode& node, const QString& caption)
     return nullptr;
 }
 
+void collectCaptions(const CatalogueNode& node, QStringList& captions)
+{
+    if (node.isLeaf())
+        captions.append(node.caption);
+    for (const CatalogueNode& child : node.children)
+        collectCaptions(child, captions);
+}
+
 void collectTables(const CatalogueNode& node, QStringList& tables)
 {
     if (node.isLeaf() && !tables.contains(node.table))
@@ -91,6 +99,16 @@ const CatalogueNode& root()
 {
     static const CatalogueNode tree = buildTree();
     return tree;
+}
+
+const QStringList& leafCaptions()
+{
+    static const QStringList all = [] {
+        QStringList captions;
+        collectCaptions(root(), captions);
+        return captions;
+    }();
+    return all;
 }
 
 const QStringList& tables()

@@ -27,6 +27,9 @@ const CatalogueNode& root();
 // The caption that start-up puts into the chooser.
 QString defaultCaption();
 
+// The caption of every leaf, in the order of the tree: the dictionaries that a search can name.
+const QStringList& leafCaptions();
+
 // The table of every leaf, each once, in the order of the tree: the tables a database holds.
 const QStringList& tables();
 

@@ -14,6 +14,9 @@ namespace WordSearch {
 constexpr int MaxWordLength = 255;
 // The entries that the history keeps; the oldest go first.
 constexpr int MaxHistoryEntries = 50;
+// The two check boxes as every start finds them: "Kelime içinde" checked, "Açıklama içinde" not.
+constexpr bool InsideWordAtStart = true;
+constexpr bool InsideDescriptionAtStart = false;
 
 // The five case forms of a word: as typed, ASCII upper, ASCII lower, Turkish upper, Turkish lower.
 QStringList caseForms(const QString& word);

@@ -20,6 +20,8 @@ ALLOWED = {
     "view": ["data", "widgets", "search", "view/richtext", "view/bitmap"],
     "app": ["data", "widgets", "data/chooser", "search", "view", "view/richtext", "view/bitmap"],
     "tools": ["data", "view/richtext", "view/bitmap"],
+    # kavrel-ara runs the window's word search.
+    "tools/ara": ["data", "search", "view/richtext"],
     "bench": ["data", "data/chooser", "widgets", "search", "view", "view/richtext", "view/bitmap",
               "app"],
 }

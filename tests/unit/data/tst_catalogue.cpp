@@ -116,8 +116,8 @@ void TestCatalogue::treeShape()
     QCOMPARE(Catalogue::defaultCaption(), u"Türkçe - İngilizce"_qs);
 }
 
-// Each table is reached by exactly one caption, and the list of tables that a database holds is
-// the leaves' tables in the order of the tree.
+// Each table is reached by exactly one caption, and the lists of tables that a database holds and
+// of captions that a search can name are the leaves' in the order of the tree.
 void TestCatalogue::everyTableReachedOnce()
 {
     QStringList tables;
@@ -130,6 +130,7 @@ void TestCatalogue::everyTableReachedOnce()
     QCOMPARE(QSet<QString>(tables.begin(), tables.end()).size(), tables.size());
     QCOMPARE(QSet<QString>(captions.begin(), captions.end()).size(), captions.size());
     QCOMPARE(Catalogue::tables(), tables);
+    QCOMPARE(Catalogue::leafCaptions(), captions);
 }
 
 // A new database holds exactly the catalogue's tables.

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+
+// The command line of kavrel-ara, the lookup from a terminal.
+namespace Ara {
+
+struct Options {
+    // A leaf caption of the catalogue; the chooser's caption at start by default.
+    QString caption;
+    // "Kelime içinde" and "Açıklama içinde", as the window's check boxes start.
+    bool insideWord = false;
+    bool insideDescription = false;
+    // The database file; empty for "Kavrel.mdb" beside the program.
+    QString database;
+    // Print the captions instead of searching.
+    bool listCaptions = false;
+    QString word;
+};
+
+// What is wrong with a command line, as one line of text.
+struct UsageError {
+    QString message;
+};
+
+// The options of a command line (its arguments after the program's name), or what is wrong:
+//   --sozluk CAPTION, --veritabani FILE (or --sozluk=CAPTION, --veritabani=FILE)
+//   --kelime-icinde, --aciklama-icinde (on; "=hayır" turns one off, "=evet" on)
+//   --liste
+//   one WORD, unless --liste; "--" ends the options, so that a word may begin with "-".
+std::variant<Options, UsageError> parseArguments(const QStringList& arguments);
+
+// The one-line synopsis of the command.
+QString usage();
+
+} // namespace Ara
