@@ -1,9 +1,12 @@
 #include "app/AppIcon.h"
 
+#include <QDirIterator>
+
 QIcon applicationIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/app/kavrel-%1.png").arg(size), QSize(size, size));
+    QDirIterator sizes(QStringLiteral(":/app/icon"), QDir::Files);
+    while (sizes.hasNext())
+        icon.addFile(sizes.next());
     return icon;
 }

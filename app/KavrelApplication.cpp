@@ -7,6 +7,10 @@
 KavrelApplication::KavrelApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // The window's class on X11 (the desktop entry's StartupWMClass) whatever name started the
+    // program, and its application id on Wayland: the desktop groups it under its entry.
+    setApplicationName(QStringLiteral("kavrel"));
+    setDesktopFileName(QStringLiteral(KAVREL_APP_ID));
     ensureTahoma();
     installAccessibleFactories();
 }
