@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with --test, testing) Kavrel needs and that
-# are not installed yet. Runs apt-get as root, or through sudo otherwise.
+# Installs the Debian packages that building (and, with --test, testing; with --package,
+# packaging) Kavrel needs and that are not installed yet. Runs apt-get as root, or through sudo
+# otherwise.
 set -euo pipefail
 
 packages=(
@@ -9,10 +10,14 @@ packages=(
     libsqlite3-dev libicu-dev libjpeg62-turbo-dev zlib1g-dev
     fonts-wine fonts-dejavu-core dict-freedict-tur-eng dict-freedict-eng-tur
 )
-if [[ "${1:-}" == "--test" ]]; then
+case "${1:-}" in
+--test)
     packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi trayer xclip
-        poppler-utils)
-fi
+        poppler-utils) ;;
+--package)
+    # The .deb's dependencies, build flags and checks; the installed program is started under Xvfb.
+    packages+=(dpkg-dev file lintian desktop-file-utils appstream xvfb xauth xdotool imagemagick) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
