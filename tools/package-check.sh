@@ -32,9 +32,6 @@ step "Package: $deb"
 dpkg-deb --field "$deb" Package Version Architecture Section Maintainer Depends
 dpkg-deb --contents "$deb" | awk '{ print $1, $6, $7, $8 }'
 
-step "lintian"
-lintian --display-info --fail-on error "$deb" && echo "lintian: no errors"
-
 installed=false
 xvfb_pid=
 program_pid=
@@ -53,6 +50,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# An ordinary user with a home and a runtime folder of its own, as a desktop session has them.
+user=nobody
+home="$work/home"
+mkdir -m 700 "$home" && chown "$user" "$home"
+as_user() {
+    setpriv --reuid="$user" --regid=nogroup --clear-groups --reset-env -- \
+        env HOME="$home" XDG_RUNTIME_DIR="$home" LANG=C.UTF-8 PATH=/usr/bin:/bin "$@"
+}
+
+step "lintian"
+cp "$deb" "$work/" && chmod 644 "$work/$(basename "$deb")"
+as_user lintian --display-info --fail-on error "$work/$(basename "$deb")" \
+    || fail "lintian reports errors"
+echo "lintian: no errors"
+
 step "apt-get install ./$deb"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" 2>&1 | grep -v '^N: Download is performed unsandboxed' || true
 dpkg-query -W -f='${Status}\n' kavrel | grep -q 'install ok installed' || fail "kavrel is not installed"
@@ -64,17 +76,11 @@ done
 stat -c '%A %U %n' /usr/lib/kavrel/Kavrel.mdb
 
 step "desktop-file-validate, appstreamcli validate (installed files)"
-desktop-file-validate /usr/share/applications/org.example.kavrel.Kavrel.desktop && echo "desktop-file-validate: passed"
-appstreamcli validate --no-net /usr/share/metainfo/org.example.kavrel.Kavrel.metainfo.xml
-
-# An ordinary user with a home and a runtime folder of its own, as a desktop session has them.
-user=nobody
-home="$work/home"
-mkdir -m 700 "$home" && chown "$user" "$home"
-as_user() {
-    setpriv --reuid="$user" --regid=nogroup --clear-groups --reset-env -- \
-        env HOME="$home" XDG_RUNTIME_DIR="$home" LANG=C.UTF-8 PATH=/usr/bin:/bin "$@"
-}
+desktop-file-validate /usr/share/applications/org.example.kavrel.Kavrel.desktop \
+    || fail "desktop-file-validate reports errors"
+echo "desktop-file-validate: passed"
+appstreamcli validate --no-net /usr/share/metainfo/org.example.kavrel.Kavrel.metainfo.xml \
+    || fail "appstreamcli reports errors"
 
 step "kavrel-ara as $user, from the PATH"
 (cd / && as_user kavrel-ara kitap) || fail "kavrel-ara kitap: exit status $?"
