@@ -93,6 +93,14 @@ void collectTables(const CatalogueNode& node, QStringList& tables)
         collectTables(child, tables);
 }
 
+void collectCaptions(const CatalogueNode& node, QStringList& captions)
+{
+    if (node.isLeaf())
+        captions.append(node.caption);
+    for (const CatalogueNode& child : node.children)
+        collectCaptions(child, captions);
+}
+
 } // namespace
 
 const CatalogueNode& root()
@@ -126,9 +134,21 @@ QString defaultCaption()
     return QStringLiteral("Türkçe - İngilizce");
 }
 
+const CatalogueNode* leafFor(const QString& caption)
+{
+    return findLeaf(root(), caption);
+}
+
+QStringList leafCaptions()
+{
+    QStringList captions;
+    collectCaptions(root(), captions);
+    return captions;
+}
+
 QString tableFor(const QString& caption)
 {
-    const CatalogueNode* found = findLeaf(root(), caption);
+    const CatalogueNode* found = leafFor(caption);
     return found ? found->table : QStringLiteral("t_kavrel_turkce_ingilizce");
 }
 

@@ -42,11 +42,15 @@ std::vector<const CatalogueNode*> leaves()
 void TestCatalogue::everyLeafMapsToItsTable()
 {
     const QRegularExpression tableName(u"^t_[a-z]+(_[a-z]+)*$"_qs);
+    QStringList captions;
     for (const CatalogueNode* leaf : leaves()) {
         QVERIFY2(tableName.match(leaf->table).hasMatch(), qPrintable(leaf->table));
+        QCOMPARE(Catalogue::leafFor(leaf->caption), leaf);
+        captions.append(leaf->caption);
         QCOMPARE(Catalogue::tableFor(leaf->caption), leaf->table);
         QCOMPARE(Catalogue::baseStatement(leaf->caption), u"select * from "_qs + leaf->table);
     }
+    QCOMPARE(Catalogue::leafCaptions(), captions);
 }
 
 void TestCatalogue::knownCaptionsReachTheirTables_data()
@@ -81,6 +85,7 @@ void TestCatalogue::otherCaptionsGiveTheDefault()
 {
     QFETCH(QString, caption);
     QCOMPARE(Catalogue::baseStatement(caption), u"select * from t_kavrel_turkce_ingilizce"_qs);
+    QCOMPARE(Catalogue::leafFor(caption), nullptr);
 }
 
 void TestCatalogue::treeShape()
