@@ -8,6 +8,9 @@ class SqliteDb;
 // The database layout: one table per dictionary, every table with the same five columns.
 namespace Schema {
 
+// The longest headword that the f_kelime column takes, in characters.
+constexpr int MaxHeadwordLength = 50;
+
 // The CREATE TABLE statement of one dictionary table.
 QString createTableSql(const QString& table);
 

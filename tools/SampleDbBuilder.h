@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Schema.h"
+
 #include <QList>
 #include <QString>
 
@@ -27,8 +29,7 @@ struct Result {
     int skippedHeadwords = 0;
 };
 
-// The longest headword that the f_kelime column takes, in characters.
-constexpr int maxHeadwordLength = 50;
+constexpr int maxHeadwordLength = Schema::MaxHeadwordLength;
 
 // Builds the database into "<output>.tmp" and renames it to the output only when complete.
 // Throws EngineError (nothing is left behind then). Needs a QGuiApplication for the pictures.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/Sqlite.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace Import {
+
+// Adds rows to one dictionary table of an existing database file, all in one transaction:
+// nothing is kept before commit(), and a writer destroyed without it rolls everything back, so
+// the file is left as it was, byte for byte. Every failure throws EngineError.
+class TableWriter {
+public:
+    // Opens the file and takes its write lock (waiting a while for another program's), creates
+    // the table when the file has none, checks that an existing one has the five columns and,
+    // with `replace`, empties it.
+    TableWriter(const QString& databasePath, const QString& table, bool replace);
+    TableWriter(const TableWriter&) = delete;
+    TableWriter& operator=(const TableWriter&) = delete;
+
+    // A row with the headword and the RTF description; f_tur and f_resim stay null.
+    void add(const QString& headword, const QByteArray& rtf);
+    void commit();
+
+    // The rows that the table holds, as this transaction sees them.
+    qint64 rowCount() const;
+
+private:
+    void requireColumns(const QString& table);
+
+    // In this order: the statement goes first, then the transaction rolls back, then the
+    // connection closes.
+    QString m_table;
+    SqliteDb m_db;
+    std::optional<SqliteTransaction> m_transaction;
+    SqliteStatement m_insert;
+};
+
+} // namespace Import
