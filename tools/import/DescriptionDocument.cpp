@@ -31,9 +31,13 @@ QString htmlOf(const EntryPart& part, const QString& place, QStringList& warning
     return QString(part.text).replace(u'\n', QStringLiteral("<br>"));
 }
 
+// The lines of plain text, each a paragraph; the blank lines that end many definitions are left
+// out.
 void insertLines(QTextCursor& cursor, const QString& text)
 {
-    const QStringList lines = RichText::plainTextLines(text);
+    QStringList lines = RichText::plainTextLines(text);
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             cursor.insertBlock();

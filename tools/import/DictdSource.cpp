@@ -87,15 +87,6 @@ QByteArray readDefinitions(const QString& indexPath, const QString& dataPath,
     }
 }
 
-QString withoutTrailingBlankLines(QString text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    text.truncate(end);
-    return text;
-}
-
 } // namespace
 
 Source readDictd(const QString& indexPath, const QString& dataPath)
@@ -125,7 +116,7 @@ Source readDictd(const QString& indexPath, const QString& dataPath)
         }
         SourceEntry row;
         row.headword = Dictd::parseDefinition(entry.headword, text).headword;
-        row.parts.append({Markup::PlainText, withoutTrailingBlankLines(text)});
+        row.parts.append({Markup::PlainText, text});
         row.place = linePlace(indexPath, entry.line);
         source.entries.append(std::move(row));
     }
