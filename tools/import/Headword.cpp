@@ -24,10 +24,9 @@ QString storedHeadword(const SourceEntry& entry, QStringList& warnings)
             cut = i;
     }
     if (cut >= 0) {
-        warnings.append(QStringLiteral("%1: başlık %2 karakterden uzun, kısaltıldı: «%3»")
-                            .arg(entry.place)
-                            .arg(Schema::MaxHeadwordLength)
-                            .arg(headword));
+        warnings.append(
+            QStringLiteral("%1: başlık %2 karakterden uzun, kısaltıldı: «%3»")
+                .arg(entry.place, QString::number(Schema::MaxHeadwordLength), headword));
         headword.truncate(cut);
         headword = headword.trimmed();
     }

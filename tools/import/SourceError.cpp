@@ -4,12 +4,12 @@ namespace Import {
 
 QString linePlace(const QString& file, qint64 line)
 {
-    return QStringLiteral("%1: satır %2").arg(file).arg(line);
+    return QStringLiteral("%1: satır %2").arg(file, QString::number(line));
 }
 
 QString recordPlace(const QString& file, qint64 record)
 {
-    return QStringLiteral("%1: kayıt %2").arg(file).arg(record);
+    return QStringLiteral("%1: kayıt %2").arg(file, QString::number(record));
 }
 
 QString entryName(const QString& place, const QString& headword)

@@ -287,10 +287,10 @@ Source readStarDict(const QString& ifoPath)
     QList<QChar> types = skipped.keys();
     std::sort(types.begin(), types.end());
     for (const QChar type : types)
-        source.warnings.append(QStringLiteral("%1: \"%2\" türündeki %3 alan alınmadı (yalnız m, t, "
-                                              "g ve h türleri metin olarak alınır)")
-                                   .arg(dataPath, type)
-                                   .arg(skipped.value(type)));
+        source.warnings.append(
+            QStringLiteral("%1: \"%2\" türündeki %3 alan alınmadı (yalnız m, t, "
+                           "g ve h türleri metin olarak alınır)")
+                .arg(dataPath, QString(type), QString::number(skipped.value(type))));
     return source;
 }
 

@@ -502,7 +502,8 @@ void TestImportCli::longHeadwordIsCutWithAWarning()
     const QString longWord = u"Çok uzun bir başlık: "_s + QString(40, u'ş');
     const QString fifty = u"😀"_s.repeated(50);
     QTemporaryDir dir;
-    const QString source = dir.filePath(u"kaynak.txt"_s);
+    // A file name with a percent sign: the messages do not take it for a placeholder.
+    const QString source = dir.filePath(u"kaynak %1.txt"_s);
     QVERIFY(writeFile(
         source,
         (u"kısa\tshort\n"_s + longWord + u"\tlong\n"_s + fifty + u"\tfifty emoji\n"_s).toUtf8()));
