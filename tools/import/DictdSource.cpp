@@ -17,6 +17,8 @@ namespace {
 struct IndexLine {
     qint64 line = 0;
     QString headword;
+    // The fourth field gave the headword as written.
+    bool written = false;
     qint64 offset = 0;
     qint64 length = 0;
 };
@@ -63,8 +65,8 @@ std::vector<IndexLine> readIndex(const QString& path)
             throw sourceError(entryName(place, fields[0]),
                               QStringLiteral("dizin satırı \"başlık<SEKME>konum<SEKME>uzunluk\" "
                                              "biçiminde değil"));
-        const QString headword = fields.size() == 4 ? fields[3] : fields[0];
-        lines.push_back({number, headword, *offset, *length});
+        const bool written = fields.size() == 4;
+        lines.push_back({number, written ? fields[3] : fields[0], written, *offset, *length});
     }
     return lines;
 }
@@ -115,7 +117,8 @@ Source readDictd(const QString& indexPath, const QString& dataPath)
             continue;
         }
         SourceEntry row;
-        row.headword = Dictd::parseDefinition(entry.headword, text).headword;
+        row.headword =
+            entry.written ? entry.headword : Dictd::parseDefinition(entry.headword, text).headword;
         row.parts.append({Markup::PlainText, text});
         row.place = linePlace(indexPath, entry.line);
         source.entries.append(std::move(row));

@@ -18,6 +18,9 @@ Result importDictionary(const Options& options, const Progress& progress,
                               .arg(options.caption));
     const Format format = options.format ? *options.format : recogniseFormat(options.sourcePath);
     const Source source = readSource(options.sourcePath, format);
+    // An empty source is a mistake more likely than a wish, above all with --degistir.
+    if (source.entries.isEmpty())
+        throw EngineError(options.sourcePath + QStringLiteral(": kaynakta hiç girdi yok"));
 
     Result result;
     result.table = leaf->table;

@@ -120,7 +120,8 @@ bool writeDictd(const QString& base, const QList<DictdEntry>& entries, bool comp
     QByteArray index;
     for (const DictdEntry& entry : all) {
         index += entry.headword + '\t' + indexNumber(data.size()) + '\t' +
-                 indexNumber(entry.definition.size()) + '\n';
+                 indexNumber(entry.definition.size()) +
+                 (entry.written.isEmpty() ? QByteArray() : '\t' + entry.written) + '\n';
         data += entry.definition;
     }
     return writeFile(base + QStringLiteral(".index"), index) &&
@@ -181,10 +182,20 @@ bool writeStarDict(const QString& base, const QList<StarDictEntry>& entries,
         entries.isEmpty() ? QByteArray() : QByteArray("another name") + '\0' + QByteArray(4, 0);
     return writeFile(base + QStringLiteral(".ifo"),
                      starDictInfo(entries.size(), index.size(), options)) &&
-           writeFile(base + QStringLiteral(".idx"), index) &&
+           (options.compressedIndex ? writeFile(base + QStringLiteral(".idx.gz"), gzip(index))
+                                    : writeFile(base + QStringLiteral(".idx"), index)) &&
            writeFile(base + QStringLiteral(".syn"), syn) &&
            (options.compressed ? writeFile(base + QStringLiteral(".dict.dz"), dictzip(data, 64))
                                : writeFile(base + QStringLiteral(".dict"), data));
+}
+
+QByteArray gzip(const QByteArray& data)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    const QByteArray out = deflatePiece(stream, data, Z_FINISH);
+    deflateEnd(&stream);
+    return out;
 }
 
 QByteArray checksum(const QString& path)

@@ -26,6 +26,8 @@ std::pair<qsizetype, qsizetype> dictzipChunk(const QByteArray& file, int chunk);
 struct DictdEntry {
     QByteArray headword;
     QByteArray definition;
+    // The index's fourth field: the headword as written.
+    QByteArray written = {};
 };
 
 // "<base>.index" and "<base>.dict.dz" (or "<base>.dict" when not compressed), with the
@@ -50,10 +52,12 @@ struct StarDictOptions {
     QByteArray version = "2.4.2";
     int offsetBits = 32;
     bool compressed = false;
+    // The index as ".idx.gz", a plain gzip file.
+    bool compressedIndex = false;
 };
 
-// "<base>.ifo", "<base>.idx" and "<base>.dict" (or ".dict.dz"), and a ".syn" file that the
-// importer must not read.
+// "<base>.ifo", "<base>.idx" (or ".idx.gz") and "<base>.dict" (or ".dict.dz"), and a ".syn" file
+// that the importer must not read.
 bool writeStarDict(const QString& base, const QList<StarDictEntry>& entries,
                    const StarDictOptions& options = {});
 
@@ -63,6 +67,9 @@ QByteArray starDictInfo(qint64 wordCount, qint64 indexSize, const StarDictOption
 // The bytes of one ".idx" record.
 QByteArray starDictRecord(const QByteArray& headword, quint64 offset, quint32 size,
                           int offsetBits = 32);
+
+// A gzip file of one member, without a chunk table.
+QByteArray gzip(const QByteArray& data);
 
 // SHA-256 of a file's bytes; empty when it cannot be read.
 QByteArray checksum(const QString& path);

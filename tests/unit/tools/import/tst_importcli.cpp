@@ -95,6 +95,7 @@ enum class Fault {
     TabLineWithoutTab,
     TabEmptyHeadword,
     TabZeroByte,
+    Empty,
 };
 
 // Writes a dictionary with the fault into the folder; returns the path to give the importer.
@@ -217,6 +218,9 @@ QString writeFault(Fault fault, const QString& dir)
     case Fault::TabEmptyHeadword:
         writeFile(tab, "çiçek\tflower\n \tbird\n");
         return tab;
+    case Fault::Empty:
+        writeFile(tab, "\n\n");
+        return tab;
     case Fault::TabZeroByte:
         writeFile(tab, QByteArray("çiçek\tflo\0wer\n", 15));
         return tab;
@@ -324,6 +328,7 @@ void TestImportCli::malformedSourceChangesNothing_data()
         {u"sözlük.txt: satır 2: geçersiz UTF-8 (bayt 7)"_s});
     row("tab: line without a tab", Fault::TabLineWithoutTab, {u"sözlük.txt: satır 3: sekme yok"_s});
     row("tab: empty headword", Fault::TabEmptyHeadword, {u"sözlük.txt: satır 2: başlık boş"_s});
+    row("no entries", Fault::Empty, {u"sözlük.txt: kaynakta hiç girdi yok"_s});
     row("tab: zero byte", Fault::TabZeroByte, {u"sözlük.txt: satır 1: sıfır baytı (bayt 11)"_s});
 }
 

@@ -97,11 +97,13 @@ Fixture writeFixture(Kind kind, const QString& dir)
         writeDictd(base,
                    dictdPlainEntries() +
                        QList<DictdEntry>{{"aarons rod", "Aaron's rod /ˈɛəɹənz/ <n>\n1. bot.\n"},
-                                         {"kitap", "<b>kitap</b>\n"}});
+                                         {"kitap", "<b>kitap</b>\n"},
+                                         {"ankara", "ankara\ncapital\n", "Ankara"}});
         return {base + u".index"_s,
                 dictdPlainRows +
                     QList<Expected>{{u"Aaron's rod"_s, u"Aaron's rod /ˈɛəɹənz/ <n>\n1. bot."_s, {}},
-                                    {u"kitap"_s, u"<b>kitap</b>"_s, {}}},
+                                    {u"kitap"_s, u"<b>kitap</b>"_s, {}},
+                                    {u"Ankara"_s, u"ankara\ncapital"_s, {}}},
                 {}};
     case Kind::DictdHtml:
         writeDictd(base,
@@ -153,12 +155,15 @@ Fixture writeFixture(Kind kind, const QString& dir)
                  {u"çiçek"_s, u"çiçek\nflower"_s, {}}},
                 u"\"W\" türündeki 1 alan"_s};
     case Kind::StarDictVersion3Compressed:
-        writeStarDict(
-            base,
-            {{"çiçek", {{'t', "/tʃiˈtʃek/"}, {'m', "flower, bloom"}}},
-             {"Işık", {{'t', "/ɯˈʃɯk/"}, {'m', "light"}}},
-             {"Işık", {{'t', "/ɯˈʃɯk/"}, {'m', "lamba"}}}},
-            {.sameTypeSequence = "tm", .version = "3.0.0", .offsetBits = 64, .compressed = true});
+        writeStarDict(base,
+                      {{"çiçek", {{'t', "/tʃiˈtʃek/"}, {'m', "flower, bloom"}}},
+                       {"Işık", {{'t', "/ɯˈʃɯk/"}, {'m', "light"}}},
+                       {"Işık", {{'t', "/ɯˈʃɯk/"}, {'m', "lamba"}}}},
+                      {.sameTypeSequence = "tm",
+                       .version = "3.0.0",
+                       .offsetBits = 64,
+                       .compressed = true,
+                       .compressedIndex = true});
         return {base,
                 {{u"çiçek"_s, u"/tʃiˈtʃek/\nflower, bloom"_s, {}},
                  {u"Işık"_s, u"/ɯˈʃɯk/\nlight"_s, {}},
@@ -229,7 +234,7 @@ void TestImportSources::rowsReadBackThroughTheSearch_data()
     QTest::newRow("StarDict, type m, by its .ifo") << int(Kind::StarDictPlain);
     QTest::newRow("StarDict, type h, by its .idx") << int(Kind::StarDictHtml);
     QTest::newRow("StarDict, typed fields, by its .dict") << int(Kind::StarDictMixed);
-    QTest::newRow("StarDict 3.0.0, 64-bit offsets, dictzip")
+    QTest::newRow("StarDict 3.0.0, 64-bit offsets, .idx.gz, dictzip")
         << int(Kind::StarDictVersion3Compressed);
 }
 
