@@ -274,6 +274,7 @@ private slots:
     void replaceOrAdd();
     void formatOptionOverridesTheName();
     void listPrintsTheCaptions();
+    void defaultDatabaseIsBesideTheProgram();
     void longHeadwordIsCutWithAWarning();
     void interruptRollsBack();
 };
@@ -498,6 +499,27 @@ void TestImportCli::listPrintsTheCaptions()
     QCOMPARE(run.out, Catalogue::leafCaptions().join(u'\n') + u'\n');
     QCOMPARE(run.out.count(u'\n'), 42);
     QCOMPARE(run.err, QString());
+}
+
+// Without --veritabani the program fills the "Kavrel.mdb" in its own folder, as the dictionary
+// program reads the one beside it; the working folder does not count.
+void TestImportCli::defaultDatabaseIsBesideTheProgram()
+{
+    FixtureDatabase database(u"Program Klasörü"_s);
+    database.createTable(ownTable);
+    const QString program = database.folder() + u"kavrel-import"_s;
+    QVERIFY(QFile::copy(QStringLiteral(KAVREL_IMPORT_BIN), program));
+    QTemporaryDir elsewhere;
+    const QString source = elsewhere.filePath(u"kaynak.txt"_s);
+    QVERIFY(writeFile(source, "çiçek\tflower\n"));
+    QVERIFY(writeFile(elsewhere.filePath(u"Kavrel.mdb"_s), "not this one"));
+
+    QProcess process;
+    process.setWorkingDirectory(elsewhere.path());
+    process.start(program, {u"--sozluk"_s, ownCaption, source});
+    QVERIFY(process.waitForFinished(100000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(::headwords(database.path(), ownCaption), QStringList{u"çiçek"_s});
 }
 
 // A headword longer than the column's 50 characters is stored cut to them, with a warning that
