@@ -97,27 +97,31 @@ std::optional<ChunkTable> chunkTable(const QByteArray& file)
 QByteArray inflateChunks(const QByteArray& file, const ChunkTable& table)
 {
     const qsizetype count = qsizetype(table.chunkSizes.size());
-    QByteArray out(count * table.chunkLength, Qt::Uninitialized);
+    // The output grows chunk by chunk: the table's sizes are not trusted before the chunks are
+    // read.
+    QByteArray out;
+    QByteArray chunk(table.chunkLength, Qt::Uninitialized);
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
         fail(0, QStringLiteral("zlib başlatılamadı"));
     const qsizetype dataEnd = file.size() - TrailerSize;
     qsizetype at = table.dataStart;
-    qsizetype produced = 0;
+    // Where the data of a chunk that cannot be read would have begun.
+    qint64 lostFrom = 0;
     bool ended = false;
     QString fault;
-    for (qsizetype i = 0; i < count && fault.isEmpty(); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         const qint64 start = i * qint64(table.chunkLength);
         const qsizetype size = table.chunkSizes[std::size_t(i)];
         if (at + size > dataEnd) {
             fault = QStringLiteral("dosya kesik: dictzip parçası %1 eksik").arg(i + 1);
-            produced = start;
+            lostFrom = start;
             break;
         }
         inflateReset(&stream);
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(file.constData() + at));
         stream.avail_in = uInt(size);
-        stream.next_out = reinterpret_cast<Bytef*>(out.data() + start);
+        stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
         stream.avail_out = uInt(table.chunkLength);
         int rc = Z_OK;
         // Without room for more output zlib still reads the flush mark that ends the chunk, and
@@ -132,10 +136,10 @@ QByteArray inflateChunks(const QByteArray& file, const ChunkTable& table)
             (last ? rc == Z_OK || rc == Z_STREAM_END : rc == Z_OK && length == table.chunkLength);
         if (!whole) {
             fault = QStringLiteral("bozuk dictzip parçası %1").arg(i + 1);
-            produced = start;
+            lostFrom = start;
             break;
         }
-        produced = start + length;
+        out.append(chunk.constData(), length);
         at += size;
         ended = rc == Z_STREAM_END;
     }
@@ -151,10 +155,9 @@ QByteArray inflateChunks(const QByteArray& file, const ChunkTable& table)
     }
     inflateEnd(&stream);
     if (!fault.isEmpty())
-        fail(produced, fault);
+        fail(lostFrom, fault);
     if (!ended || at != dataEnd)
         fail(-1, QStringLiteral("dictzip parça tablosu dosyaya uymuyor"));
-    out.truncate(produced);
     return out;
 }
 

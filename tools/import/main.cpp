@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <new>
 #include <unistd.h>
 
 namespace {
@@ -180,6 +181,9 @@ int main(int argc, char* argv[])
     } catch (const EngineError& error) {
         progress.finish();
         return fail(error.message() + QStringLiteral("; veritabanı değişmedi"));
+    } catch (const std::bad_alloc&) {
+        progress.finish();
+        return fail(QStringLiteral("bellek yetmedi; veritabanı değişmedi"));
     } catch (const Import::Interrupted&) {
         progress.finish();
         err << "kavrel-import: kesildi; veritabanı değişmedi\n";

@@ -79,6 +79,7 @@ private slots:
     void dictzipRoundTrip_data();
     void dictzipRoundTrip();
     void gzipWithoutChunkTable();
+    void hostileChunkTable();
     void freeDictDictzipMatchesAStreamRead();
 };
 
@@ -348,6 +349,29 @@ void TestImportRules::gzipWithoutChunkTable()
         QFAIL("a file cut short was read");
     } catch (const Import::CompressedDataFault& fault) {
         QCOMPARE(fault.fault, u"dosya kesik"_s);
+    }
+}
+
+// A chunk table that promises 32,000 chunks of 65,535 bytes over a few bytes of data is refused
+// at its first chunk, naming where the lost data begins.
+void TestImportRules::hostileChunkTable()
+{
+    QByteArray file = SourceFixtures::dictzip("kısa", 64);
+    const int count = 32000;
+    QByteArray table = "RA";
+    for (const int value : {6 + 2 * count, 1, 65535, count})
+        table += char(value & 0xFF) + QByteArray(1, char(value >> 8));
+    for (int i = 0; i < count; ++i)
+        table += QByteArray::fromHex("0100");
+    const qsizetype oldExtra = 2 + qFromLittleEndian<quint16>(file.constData() + 10);
+    QByteArray hostile = file.left(10) + char(table.size() & 0xFF) + char(table.size() >> 8) +
+                         table + file.mid(10 + oldExtra);
+    try {
+        Import::inflateGzip(hostile);
+        QFAIL("the hostile table was read");
+    } catch (const Import::CompressedDataFault& fault) {
+        QCOMPARE(fault.offset, 0);
+        QCOMPARE(fault.fault, u"bozuk dictzip parçası 1"_s);
     }
 }
 
