@@ -69,7 +69,7 @@ step "apt-get install ./$deb"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" 2>&1 | grep -v '^N: Download is performed unsandboxed' || true
 dpkg-query -W -f='${Status}\n' kavrel | grep -q 'install ok installed' || fail "kavrel is not installed"
 installed=true
-for command in kavrel kavrel-ara; do
+for command in kavrel kavrel-ara kavrel-import; do
     [[ $(readlink -f "/usr/bin/$command") == "/usr/lib/kavrel/$command" ]] \
         || fail "/usr/bin/$command does not lead to /usr/lib/kavrel/$command"
 done
@@ -82,11 +82,12 @@ echo "desktop-file-validate: passed"
 appstreamcli validate --no-net /usr/share/metainfo/org.example.kavrel.Kavrel.metainfo.xml \
     || fail "appstreamcli reports errors"
 
-step "kavrel-ara as $user, from the PATH"
+step "kavrel-ara and kavrel-import as $user, from the PATH"
 (cd / && as_user kavrel-ara kitap) || fail "kavrel-ara kitap: exit status $?"
 printf 'dictionaries listed: %s\n' "$(as_user kavrel-ara --liste | wc -l)"
 for case in "1 kavrel-ara zzzzqqq" "2 kavrel-ara --sozluk Yok kitap" \
-            "2 kavrel-ara --veritabani /yok/Kavrel.mdb kitap"; do
+            "2 kavrel-ara --veritabani /yok/Kavrel.mdb kitap" \
+            "2 kavrel-import --sozluk Yok /yok.txt"; do
     read -r expected command <<<"$case"
     status=0
     # shellcheck disable=SC2086  # the case's words are the command's arguments
@@ -125,9 +126,9 @@ DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kavrel >/dev/null
 installed=false
 dpkg-query -W -f='${Status}\n' kavrel 2>/dev/null | grep -q 'install ok installed' \
     && fail "kavrel is still installed"
-for path in /usr/bin/kavrel /usr/bin/kavrel-ara /usr/lib/kavrel; do
+for path in /usr/bin/kavrel /usr/bin/kavrel-ara /usr/bin/kavrel-import /usr/lib/kavrel; do
     [[ ! -e $path && ! -L $path ]] || fail "$path is left after the removal"
 done
-echo "removed; /usr/bin/kavrel, /usr/bin/kavrel-ara and /usr/lib/kavrel are gone"
+echo "removed; the commands in /usr/bin and /usr/lib/kavrel are gone"
 echo
 echo "package-check: all steps passed"
