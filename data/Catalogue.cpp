@@ -93,14 +93,6 @@ void collectTables(const CatalogueNode& node, QStringList& tables)
         collectTables(child, tables);
 }
 
-void collectCaptions(const CatalogueNode& node, QStringList& captions)
-{
-    if (node.isLeaf())
-        captions.append(node.caption);
-    for (const CatalogueNode& child : node.children)
-        collectCaptions(child, captions);
-}
-
 } // namespace
 
 const CatalogueNode& root()
@@ -137,13 +129,6 @@ QString defaultCaption()
 const CatalogueNode* leafFor(const QString& caption)
 {
     return findLeaf(root(), caption);
-}
-
-QStringList leafCaptions()
-{
-    QStringList captions;
-    collectCaptions(root(), captions);
-    return captions;
 }
 
 QString tableFor(const QString& caption)

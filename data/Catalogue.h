@@ -36,9 +36,6 @@ const QStringList& tables();
 // The leaf of a caption, compared exactly; nullptr for any other caption.
 const CatalogueNode* leafFor(const QString& caption);
 
-// The captions of the leaves, in the order of the tree.
-QStringList leafCaptions();
-
 // The table of a leaf caption, compared exactly; any other caption gives the default table.
 QString tableFor(const QString& caption);
 
