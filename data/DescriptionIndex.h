@@ -32,7 +32,7 @@ public:
 
     // No index is kept past this many bytes of folded text: a larger table is matched from the
     // file every time instead of filling the memory.
-    static constexpr std::size_t MaxBytes = std::size_t(384) << 20;
+    static constexpr std::size_t MaxBytes = std::size_t(256) << 20;
 
     explicit DescriptionIndex(std::vector<Part> parts);
 
