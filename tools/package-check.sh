@@ -23,7 +23,7 @@ CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
         -DKAVREL_TESTS=OFF -DKAVREL_BENCH=OFF >/dev/null
-cmake --build "$build" -j 1 | tail -n 1
+cmake --build "$build" -j "$(nproc)" | tail -n 1
 rm -f "$build"/kavrel_*.deb
 (cd "$build" && cpack -G DEB | tail -n 1)
 deb=$(ls "$build"/kavrel_*.deb)
