@@ -40,6 +40,21 @@ QChar closerFor(QChar opener)
 
 qsizetype prefixLength(QStringView text, qsizetype at)
 {
+    // Most words begin with none of the prefixes' first letters, which no other character folds
+    // to; they are passed over without comparing the prefixes.
+    switch (text[at].unicode()) {
+    case u'h':
+    case u'H':
+    case u'f':
+    case u'F':
+    case u'w':
+    case u'W':
+    case u'm':
+    case u'M':
+        break;
+    default:
+        return 0;
+    }
     for (const QStringView prefix : Prefixes) {
         if (text.mid(at).startsWith(prefix, Qt::CaseInsensitive))
             return prefix.size();
