@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <zlib.h>
 
+#include <new>
+
 namespace {
 
 int digitValue(QChar c)
@@ -86,34 +88,27 @@ QByteArray gunzip(const QByteArray& compressed)
 {
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        throw EngineError(QStringLiteral("Cannot start the gzip decoder"));
+        throw std::bad_alloc();
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
     stream.avail_in = static_cast<uInt>(compressed.size());
 
     QByteArray out;
     char buffer[64 * 1024];
-    bool complete = false;
+    int rc = Z_OK;
     while (true) {
         stream.next_out = reinterpret_cast<Bytef*>(buffer);
         stream.avail_out = sizeof buffer;
-        const int rc = inflate(&stream, Z_NO_FLUSH);
+        rc = inflate(&stream, Z_NO_FLUSH);
         out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
-        if (rc == Z_STREAM_END) {
-            if (stream.avail_in == 0) {
-                complete = true;
-                break;
-            }
-            // Another gzip member follows.
-            if (inflateReset(&stream) != Z_OK)
-                break;
-        } else if (rc != Z_OK) {
-            // Z_BUF_ERROR here means the input ended inside a member.
+        if (rc == Z_STREAM_END && stream.avail_in > 0 && inflateReset(&stream) == Z_OK)
+            continue; // another gzip member follows
+        if (rc != Z_OK)
             break;
-        }
     }
     inflateEnd(&stream);
-    if (!complete)
-        throw EngineError(QStringLiteral("Corrupt or truncated gzip data"));
+    // Z_BUF_ERROR means the input ended inside a member.
+    if (rc != Z_STREAM_END)
+        throw GzipFault{out.size(), rc == Z_BUF_ERROR};
     return out;
 }
 
@@ -123,8 +118,8 @@ QList<Entry> read(const QString& indexPath, const QString& dictPath)
     QByteArray definitions;
     try {
         definitions = gunzip(readFile(dictPath));
-    } catch (const EngineError& error) {
-        throw EngineError(QStringLiteral("%1: %2").arg(dictPath, error.message()));
+    } catch (const GzipFault&) {
+        throw EngineError(QStringLiteral("%1: Corrupt or truncated gzip data").arg(dictPath));
     }
 
     QList<Entry> entries;

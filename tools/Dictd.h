@@ -30,7 +30,14 @@ struct Definition {
 // digit first. Empty, invalid or over-long text gives nothing.
 std::optional<qint64> decodeNumber(QStringView digits);
 
-// Decompresses a whole gzip file (one or more members). Throws EngineError on corrupt data.
+// Gzip data that ended inside a member or is corrupt, found after `decoded` bytes of output.
+struct GzipFault {
+    qint64 decoded = 0;
+    bool truncated = false;
+};
+
+// Decompresses a whole gzip file (one or more members). Throws GzipFault on corrupt or truncated
+// data.
 QByteArray gunzip(const QByteArray& compressed);
 
 // Reads every entry of a dictionary except the "00database..." information entries, in index

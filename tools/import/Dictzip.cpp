@@ -1,5 +1,7 @@
 #include "tools/import/Dictzip.h"
 
+#include "tools/Dictd.h"
+
 #include <QtEndian>
 #include <zlib.h>
 
@@ -164,29 +166,12 @@ QByteArray inflateChunks(const QByteArray& file, const ChunkTable& table)
 // A gzip file of one or more members without a chunk table, checked by zlib as it goes.
 QByteArray inflateStream(const QByteArray& file)
 {
-    z_stream stream{};
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        fail(0, QStringLiteral("zlib başlatılamadı"));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(file.constData()));
-    stream.avail_in = uInt(file.size());
-    QByteArray out;
-    char buffer[64 * 1024];
-    int rc = Z_OK;
-    while (true) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        rc = inflate(&stream, Z_NO_FLUSH);
-        out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
-        if (rc == Z_STREAM_END && stream.avail_in > 0 && inflateReset(&stream) == Z_OK)
-            continue; // another member follows
-        if (rc != Z_OK)
-            break;
+    try {
+        return Dictd::gunzip(file);
+    } catch (const Dictd::GzipFault& fault) {
+        fail(fault.decoded,
+             fault.truncated ? QStringLiteral("dosya kesik") : QStringLiteral("bozuk gzip verisi"));
     }
-    inflateEnd(&stream);
-    if (rc != Z_STREAM_END)
-        fail(out.size(), rc == Z_BUF_ERROR ? QStringLiteral("dosya kesik")
-                                           : QStringLiteral("bozuk gzip verisi"));
-    return out;
 }
 
 } // namespace
