@@ -524,6 +524,15 @@ class Program:
 
     # -- windows
 
+    def start_main_window(self) -> tuple[int, object]:
+        """Starts the program and waits for its main window, which it focuses, and for the
+        window's frame on the accessibility bus; returns the X window and the frame."""
+        self.start()
+        _, window = self.wait_first_window(["Kavrel"])
+        self.focus_window(window)
+        frame = self.wait_accessible(self.wait_application(), name="Kavrel")
+        return window, frame
+
     def wait_first_window(self, titles: list[str], timeout: float = DEADLINE) -> tuple[str, int]:
         """Waits until a visible window with one of the titles exists and
         returns (title, window id) of the first one seen."""

@@ -28,11 +28,7 @@ class AlphabetTest(unittest.TestCase):
     def test_letter_buttons_move_the_current_row(self):
         with e2e.Program(self.id()) as program:
             e2e.make_fixture_database(program.database, WORDS)
-            program.start()
-            _, window = program.wait_first_window(["Kavrel"])
-            program.focus_window(window)
-            app = program.wait_application()
-            frame = program.wait_accessible(app, name="Kavrel")
+            window, frame = program.start_main_window()
 
             program.press_key(window, "Return")
             program.wait_accessible(frame, name=f"{len(WORDS)} adet")

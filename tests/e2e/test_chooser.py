@@ -55,11 +55,8 @@ class ChooserTest(unittest.TestCase):
         with e2e.Program(self.id()) as program:
             e2e.make_fixture_database(program.database, ["osmanlıca", "kitap"])
             add_tarvenik(program.database, ["Osman Gazi", "Osmanlı Devleti", "Orhan Gazi"])
-            program.start()
-            _, window = program.wait_first_window(["Kavrel"])
-            program.focus_window(window)
+            window, frame = program.start_main_window()
             app = program.wait_application()
-            frame = program.wait_accessible(app, name="Kavrel")
             chooser = program.wait_accessible(frame, role=pyatspi.ROLE_COMBO_BOX, name=CHOOSER_NAME)
             self.assertEqual(e2e.text_of(chooser), "Türkçe - İngilizce")
 

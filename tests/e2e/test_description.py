@@ -52,11 +52,7 @@ class DescriptionTest(unittest.TestCase):
                 db.execute("INSERT INTO t_kavrel_turkce_ingilizce (f_kelime, f_aciklama) "
                            "VALUES ('kitap', ?)", (KITAP,))
                 db.commit()
-            program.start()
-            _, window = program.wait_first_window(["Kavrel"])
-            program.focus_window(window)
-            app = program.wait_application()
-            frame = program.wait_accessible(app, name="Kavrel")
+            window, frame = program.start_main_window()
 
             e2e._xdotool("type", "--delay", "50", "kit")
             program.press_key(window, "Return")

@@ -46,11 +46,8 @@ class ImportTest(unittest.TestCase):
             self.assertTrue(done.stdout.startswith(f"2 girdi eklendi: «{OWN_CAPTION}» (t_diger)"),
                             done.stdout)
 
-            program.start()
-            _, window = program.wait_first_window(["Kavrel"])
-            program.focus_window(window)
+            window, frame = program.start_main_window()
             app = program.wait_application()
-            frame = program.wait_accessible(app, name="Kavrel")
             chooser = program.wait_accessible(frame, role=pyatspi.ROLE_COMBO_BOX, name=CHOOSER_NAME)
 
             # The arrow button opens the popup; Ctrl+End highlights the last node, Enter takes it.

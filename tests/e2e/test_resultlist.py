@@ -30,11 +30,7 @@ class ResultListTest(unittest.TestCase):
     def test_arrow_keys_walk_the_rows(self):
         with e2e.Program(self.id()) as program:
             e2e.make_fixture_database(program.database, WORDS)
-            program.start()
-            _, window = program.wait_first_window(["Kavrel"])
-            program.focus_window(window)
-            app = program.wait_application()
-            frame = program.wait_accessible(app, name="Kavrel")
+            window, frame = program.start_main_window()
 
             program.press_key(window, "Return")
             program.wait_accessible(frame, name="10 adet")
@@ -67,11 +63,7 @@ class ResultListTest(unittest.TestCase):
         long_headword = "çok uzun bir başlık " * 8
         with e2e.Program(self.id()) as program:
             e2e.make_fixture_database(program.database, ["ayva", long_headword.strip()])
-            program.start()
-            _, window = program.wait_first_window(["Kavrel"])
-            program.focus_window(window)
-            app = program.wait_application()
-            frame = program.wait_accessible(app, name="Kavrel")
+            window, frame = program.start_main_window()
             program.press_key(window, "Return")
             program.wait_accessible(frame, name="2 adet")
             result_list = program.wait_accessible(frame, role=pyatspi.ROLE_LIST, name="Kelimeler")

@@ -18,11 +18,7 @@ class SearchTest(unittest.TestCase):
         with e2e.Program(self.id()) as program:
             e2e.make_fixture_database(program.database,
                                       ["kitap", "Kitapçı", "KİTAPLIK", "defter", "ekitap"])
-            program.start()
-            _, window = program.wait_first_window(["Kavrel"])
-            program.focus_window(window)
-            app = program.wait_application()
-            frame = program.wait_accessible(app, name="Kavrel")
+            window, frame = program.start_main_window()
 
             e2e._xdotool("type", "--delay", "20", "kitap")
             program.press_key(window, "Return")

@@ -75,11 +75,7 @@ class TrayTest(unittest.TestCase):
     def test_click_hides_and_restores_with_the_focus(self):
         with Trayer() as tray, e2e.Program(self.id()) as program:
             e2e.make_fixture_database(program.database, ["kitap"])
-            program.start()
-            _, window = program.wait_first_window(["Kavrel"])
-            program.focus_window(window)
-            app = program.wait_application()
-            frame = program.wait_accessible(app, name="Kavrel")
+            window, frame = program.start_main_window()
             icon = e2e.wait_until(lambda: tray.icon_of(program.process.pid), "the icon in trayer",
                                   check=program.ensure_running)
             e2e.screenshot(program.name + "-icon")

@@ -37,11 +37,8 @@ class ViewerTest(unittest.TestCase):
                 db.execute("INSERT INTO t_kavrel_turkce_ingilizce (f_kelime, f_aciklama) "
                            "VALUES ('kitap', ?)", (KITAP,))
                 db.commit()
-            program.start()
-            _, window = program.wait_first_window(["Kavrel"])
-            program.focus_window(window)
+            window, frame = program.start_main_window()
             app = program.wait_application()
-            frame = program.wait_accessible(app, name="Kavrel")
 
             e2e._xdotool("type", "--delay", "50", "kitap")
             program.press_key(window, "Return")
