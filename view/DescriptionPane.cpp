@@ -29,6 +29,23 @@
 
 namespace {
 
+// Values from this size up are loaded into a new document (see TDBRichEdit::fill); smaller ones
+// are laid out whole in less time than a new document takes.
+constexpr qsizetype kLargeValue = 32 * 1024;
+
+// The stored size of a value, in bytes or characters.
+qsizetype storedSize(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        return value.toByteArray().size();
+    case QMetaType::QString:
+        return value.toString().size();
+    default:
+        return 0;
+    }
+}
+
 // Shows the hourglass pointer until the end of the scope.
 auto busyPointer()
 {
@@ -56,6 +73,7 @@ TDBRichEdit::TDBRichEdit(QWidget* parent)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Button);
+    document()->setDocumentMargin(0);
     setViewportMargins(TextInsetLeft, TextInset, TextInset, TextInset);
 
     m_menu = new DescriptionMenu(this);
@@ -160,7 +178,11 @@ void TDBRichEdit::LoadDescription()
 
 void TDBRichEdit::fill(const QVariant& value)
 {
-    // The text goes into a new document that the pane then shows. Filled in place, the edit's
+    if (storedSize(value) < kLargeValue) {
+        RichText::loadDescription(*document(), value, font());
+        return;
+    }
+    // A large text goes into a new document that the pane then shows. Filled in place, the edit's
     // own cursor would be dragged to the end of the new text, and taking it back from there lays
     // the whole text out at once: seconds for a text of megabytes. A document newly shown is laid
     // out from its beginning, the rest in steps between events.
