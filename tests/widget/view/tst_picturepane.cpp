@@ -77,6 +77,13 @@ struct Bound {
                                   QStringLiteral("  order by f_kelime ASC")};
         query.open();
     }
+    // Puts a picture on the clipboard and pastes it into the pane with Ctrl+V, as a user does.
+    void paste(const QImage& picture)
+    {
+        pane->setFocus();
+        QGuiApplication::clipboard()->setImage(picture);
+        QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+    }
     QImage rendered() const { return pane->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     // The picture stored in the file, read through a separate connection.
     QImage stored(const QString& headword) const
@@ -254,10 +261,8 @@ void TestPicturePane::pasteThenMoveSaves()
     bound.add(u"b"_qs, std::nullopt);
     bound.show();
     bound.open();
-    bound.pane->setFocus();
     const QImage pasted = gradient(30, 20);
-    QGuiApplication::clipboard()->setImage(pasted);
-    QTest::keyClick(bound.pane, Qt::Key_V, Qt::ControlModifier);
+    bound.paste(pasted);
     QVERIFY(bound.pane->isChanged());
     QCOMPARE(bound.query.state(), DbQuery::State::Edit);
     QCOMPARE(bound.rendered().pixelColor(50, 50), pasted.pixelColor(15, 10));
@@ -295,9 +300,7 @@ void TestPicturePane::escapeDropsAnUnwrittenPaste()
     bound.add(u"b"_qs, std::nullopt);
     bound.show();
     bound.open();
-    bound.pane->setFocus();
-    QGuiApplication::clipboard()->setImage(filled(Qt::green));
-    QTest::keyClick(bound.pane, Qt::Key_V, Qt::ControlModifier);
+    bound.paste(filled(Qt::green));
     QTest::keyClick(bound.pane, Qt::Key_Escape);
     QCOMPARE(bound.pane->picture().pixelColor(1, 1), QColor(Qt::red));
     QVERIFY(!bound.pane->isChanged());
@@ -312,9 +315,7 @@ void TestPicturePane::newSearchDropsThePaste()
     bound.add(u"a"_qs, bitmap(filled(Qt::red)));
     bound.show();
     bound.open();
-    bound.pane->setFocus();
-    QGuiApplication::clipboard()->setImage(filled(Qt::green));
-    QTest::keyClick(bound.pane, Qt::Key_V, Qt::ControlModifier);
+    bound.paste(filled(Qt::green));
     bound.other->setFocus();
     bound.query.close();
     bound.open();
@@ -329,9 +330,7 @@ void TestPicturePane::readOnlyFileTakesNoChange()
     bound.show();
     bound.open();
     QVERIFY(!bound.query.canModify());
-    bound.pane->setFocus();
-    QGuiApplication::clipboard()->setImage(filled(Qt::green));
-    QTest::keyClick(bound.pane, Qt::Key_V, Qt::ControlModifier);
+    bound.paste(filled(Qt::green));
     QTest::keyClick(bound.pane, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(bound.pane->picture().pixelColor(1, 1), QColor(Qt::red));
     QVERIFY(!bound.pane->isChanged());
@@ -347,9 +346,7 @@ void TestPicturePane::locateWithTheFocusInThePaneSaves()
     bound.add(u"b"_qs, std::nullopt);
     bound.show();
     bound.open();
-    bound.pane->setFocus();
-    QGuiApplication::clipboard()->setImage(filled(Qt::green));
-    QTest::keyClick(bound.pane, Qt::Key_V, Qt::ControlModifier);
+    bound.paste(filled(Qt::green));
     QVERIFY(!bound.query.locate(u"f_kelime"_qs, u"z"_qs, true));
     QVERIFY(bound.pane->hasFocus());
     QCOMPARE(bound.stored(u"a"_qs).pixelColor(1, 1), QColor(Qt::green));
@@ -363,9 +360,7 @@ void TestPicturePane::droppedChangeShowsTheStoredPicture()
     bound.add(u"a"_qs, bitmap(filled(Qt::red)));
     bound.show();
     bound.open();
-    bound.pane->setFocus();
-    QGuiApplication::clipboard()->setImage(filled(Qt::green));
-    QTest::keyClick(bound.pane, Qt::Key_V, Qt::ControlModifier);
+    bound.paste(filled(Qt::green));
     bound.other->setFocus();
     QVERIFY(bound.query.isModified());
     bound.query.cancel();
@@ -384,9 +379,7 @@ void TestPicturePane::refusedSaveIsKeptAndTriedAgain()
     bound.show();
     bound.open();
     bound.connection.setBusyTimeout(50);
-    bound.pane->setFocus();
-    QGuiApplication::clipboard()->setImage(filled(Qt::green));
-    QTest::keyClick(bound.pane, Qt::Key_V, Qt::ControlModifier);
+    bound.paste(filled(Qt::green));
     bound.other->setFocus();
     {
         SqliteDb other(bound.fixture.path(), SqliteDb::Access::ReadWrite);
