@@ -308,6 +308,16 @@ def _quiet_deprecation():
         yield
 
 
+def selected_text(text_accessible) -> str:
+    """The text selected in an accessible text, or "" when nothing is."""
+    with _quiet_deprecation():
+        text = text_accessible.queryText()
+        if text.getNSelections() < 1:
+            return ""
+        start, end = text.getSelection(0)
+        return text.getText(start, end)
+
+
 def text_of(accessible) -> str:
     """The text an accessible shows: its Text interface, else its name."""
     with _quiet_deprecation():
@@ -523,6 +533,18 @@ class Program:
         return code
 
     # -- windows
+
+    def find_with_dialog(self, text_accessible, word: str, found: str) -> None:
+        """In the open find dialog: types the word, finds it with Enter, waits until the text
+        selected is `found`, takes a screenshot and closes the dialog with Escape."""
+        _xdotool("type", "--delay", "50", word)
+        _xdotool("key", "Return")
+        wait_until(lambda: selected_text(text_accessible) == found, f"«{found}» selected",
+                   check=self.ensure_running)
+        screenshot(self.name + "-find")
+        _xdotool("key", "Escape")
+        wait_until(lambda: not visible_windows("Find"), "the find dialog closed",
+                   check=self.ensure_running)
 
     def start_main_window(self) -> tuple[int, object]:
         """Starts the program and waits for its main window, which it focuses, and for the

@@ -27,15 +27,6 @@ def clipboard(target: str = "UTF8_STRING") -> bytes:
     return done.stdout if done.returncode == 0 else b""
 
 
-def selected_text(text_accessible) -> str:
-    with e2e._quiet_deprecation():
-        text = text_accessible.queryText()
-        if text.getNSelections() < 1:
-            return ""
-        start, end = text.getSelection(0)
-        return text.getText(start, end)
-
-
 def attributes_at(text_accessible, offset: int) -> str:
     """The text attributes at an offset, as "name:value" pairs without spaces."""
     with e2e._quiet_deprecation():
@@ -81,14 +72,7 @@ class DescriptionTest(unittest.TestCase):
                            check=program.ensure_running)
 
             # The find knows Turkish letters: SATIR finds «satır».
-            e2e._xdotool("type", "--delay", "50", "SATIR")
-            e2e._xdotool("key", "Return")
-            e2e.wait_until(lambda: selected_text(pane) == "satır", "«satır» selected",
-                           check=program.ensure_running)
-            e2e.screenshot(program.name + "-find")
-            e2e._xdotool("key", "Escape")
-            e2e.wait_until(lambda: not e2e.visible_windows("Find"), "the find dialog closed",
-                           check=program.ensure_running)
+            program.find_with_dialog(pane, "SATIR", "satır")
 
             program.press_key(window, "ctrl+c")
             e2e.wait_until(lambda: clipboard() == "satır".encode(), "«satır» on the clipboard",

@@ -19,15 +19,6 @@ KITAP = ("{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fnil\\fcharset162 Ta
          "\\pard\\f0\\fs16 {\\b kitap} isim.\\par " + SENSES + "SONUN \\'ddZ\\'dd\\par}")
 
 
-def selected_text(text_accessible) -> str:
-    with e2e._quiet_deprecation():
-        text = text_accessible.queryText()
-        if text.getNSelections() < 1:
-            return ""
-        start, end = text.getSelection(0)
-        return text.getText(start, end)
-
-
 class ViewerTest(unittest.TestCase):
 
     def test_double_click_find_and_escape(self):
@@ -62,14 +53,7 @@ class ViewerTest(unittest.TestCase):
             program.press_key(viewer, "ctrl+f")
             e2e.wait_until(lambda: e2e.visible_windows("Find"), "the find dialog",
                            check=program.ensure_running)
-            e2e._xdotool("type", "--delay", "50", "izi")
-            e2e._xdotool("key", "Return")
-            e2e.wait_until(lambda: selected_text(text) == "İZİ", "«İZİ» selected",
-                           check=program.ensure_running)
-            e2e.screenshot(program.name + "-find")
-            e2e._xdotool("key", "Escape")
-            e2e.wait_until(lambda: not e2e.visible_windows("Find"), "the find dialog closed",
-                           check=program.ensure_running)
+            program.find_with_dialog(text, "izi", "İZİ")
 
             # Esc closes the viewer; the main window takes input again.
             program.press_key(viewer, "Escape")
