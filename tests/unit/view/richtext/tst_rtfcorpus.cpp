@@ -67,7 +67,10 @@ private:
 
 void TestRtfCorpus::initTestCase()
 {
-    QVERIFY2(QDir(RtfCorpus::folder()).exists(), qPrintable(RtfCorpus::folder()));
+    // The corpus lies beside the project, as the bitmap corpus does; a checkout elsewhere has
+    // no corpus to read.
+    if (!QDir(RtfCorpus::folder()).exists())
+        QSKIP("The RTF corpus is not beside the project");
     QVERIFY(RtfCorpus::files().size() >= 60);
 }
 
