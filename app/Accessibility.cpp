@@ -1,10 +1,10 @@
 #include "app/Accessibility.h"
 
-#include "data/chooser/ChooserTreeAccessible.h"
-#include "data/chooser/DictionaryChooserAccessible.h"
-#include "view/AlphabetBarAccessible.h"
-#include "view/PicturePaneAccessible.h"
-#include "view/ResultListAccessible.h"
+#include "view/chooser/ChooserTreeAccessible.h"
+#include "view/chooser/DictionaryChooserAccessible.h"
+#include "view/alphabet/AlphabetBarAccessible.h"
+#include "view/picture/PicturePaneAccessible.h"
+#include "view/list/ResultListAccessible.h"
 
 #include <QAccessibleWidget>
 
@@ -19,7 +19,7 @@ QAccessibleInterface* roleAccessible(const QString& className, QObject* object)
         QAccessible::Role role;
     };
     static constexpr ClassRole roles[] = {
-        {QLatin1StringView("TfrmMain"), QAccessible::Window},
+        {QLatin1StringView("MainWindow"), QAccessible::Window},
         {QLatin1StringView("StatusBar"), QAccessible::StatusBar},
     };
     if (!object || !object->isWidgetType())

@@ -1,7 +1,7 @@
 #include "app/AppIcon.h"
 #include "app/KavrelApplication.h"
 #include "app/ProcessExit.h"
-#include "app/TfrmMain.h"
+#include "app/MainWindow.h"
 
 #include <QPointer>
 
@@ -10,7 +10,7 @@ int main(int argc, char** argv)
     KavrelApplication application(argc, argv);
     application.setWindowIcon(applicationIcon());
     try {
-        QPointer<TfrmMain> frmMain = new TfrmMain;
+        QPointer<MainWindow> frmMain = new MainWindow;
         frmMain->show();
         const int status = application.exec();
         delete frmMain;

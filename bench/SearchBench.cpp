@@ -6,7 +6,7 @@
 #include "data/TurkishFolding.h"
 #include "search/WordSearch.h"
 #include "search/XLib.h"
-#include "view/richtext/DescriptionSearch.h"
+#include "richtext/DescriptionSearch.h"
 
 #include <QElapsedTimer>
 

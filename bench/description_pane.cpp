@@ -6,12 +6,12 @@
 //   bench_description_pane <folder holding Kavrel.mdb> [runs]
 
 #include "app/KavrelApplication.h"
-#include "app/TfrmMain.h"
+#include "app/MainWindow.h"
 #include "data/Catalogue.h"
 #include "data/Sqlite.h"
-#include "data/chooser/DictionaryChooser.h"
-#include "view/DescriptionPane.h"
-#include "view/ResultList.h"
+#include "view/chooser/DictionaryChooser.h"
+#include "view/description/DescriptionPane.h"
+#include "view/list/ResultList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -95,7 +95,7 @@ Entry medianDescription(const QString& path, const QString& caption)
     return {};
 }
 
-void search(TfrmMain& window, const QString& caption, const QString& word, bool within)
+void search(MainWindow& window, const QString& caption, const QString& word, bool within)
 {
     window.treKavrel->setCaption(caption);
     window.chkBulKelime->setChecked(within);
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
         folder += QLatin1Char('/');
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
 
-    TfrmMain window(folder);
+    MainWindow window(folder);
     window.show();
     QCoreApplication::processEvents();
 

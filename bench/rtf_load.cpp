@@ -3,8 +3,8 @@
 // picture), loads it into a text document as the description pane does, and prints the median
 // time over repeated runs, beside the plain-text extraction and the writer.
 
-#include "view/richtext/Description.h"
-#include "view/richtext/RtfDocumentWriter.h"
+#include "richtext/Description.h"
+#include "richtext/RtfDocumentWriter.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "data/DbQuery.h"
 #include "data/DescriptionMatcher.h"
 #include "data/Sqlite.h"
-#include "view/richtext/DescriptionSearch.h"
+#include "richtext/DescriptionSearch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,7 +10,7 @@
 #include "data/DescriptionIndex.h"
 #include "data/DescriptionMatcher.h"
 #include "data/Sqlite.h"
-#include "view/richtext/DescriptionSearch.h"
+#include "richtext/DescriptionSearch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,12 +5,12 @@
 //   bench_soak <folder holding Kavrel.mdb> [searches]
 
 #include "app/KavrelApplication.h"
-#include "app/TfrmMain.h"
+#include "app/MainWindow.h"
 #include "data/Catalogue.h"
-#include "data/chooser/DictionaryChooser.h"
-#include "view/DescriptionPane.h"
-#include "view/ResultList.h"
-#include "view/TRichEditForm.h"
+#include "view/chooser/DictionaryChooser.h"
+#include "view/description/DescriptionPane.h"
+#include "view/list/ResultList.h"
+#include "view/viewer/DescriptionViewer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
         folder += QLatin1Char('/');
     const int searches = argc > 2 ? std::max(100, std::atoi(argv[2])) : 1000;
 
-    TfrmMain window(folder);
+    MainWindow window(folder);
     window.show();
     QCoreApplication::processEvents();
     const QStringList words{QStringLiteral("a"), QStringLiteral("ki"), QStringLiteral("go"),
@@ -111,7 +111,7 @@ int main(int argc, char** argv)
             report("chooser", i);
     }
 
-    TRichEditForm::setModalRunner([](TRichEditForm& form) {
+    DescriptionViewer::setModalRunner([](DescriptionViewer& form) {
         form.show();
         QCoreApplication::processEvents();
         form.close();

@@ -9,6 +9,6 @@ build=build-release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKAVREL_TESTS=OFF -DKAVREL_BENCH=OFF
 cmake --build "$build" --target kavrel kavrel-sampledb kavrel-import
 if [[ ! -f "$build/app/Kavrel.mdb" ]]; then
-    "$build/tools/kavrel-sampledb" "$build/app/Kavrel.mdb"
+    "$build/programs/sampledb/kavrel-sampledb" "$build/app/Kavrel.mdb"
 fi
 exec "$build/app/kavrel"

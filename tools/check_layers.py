@@ -12,18 +12,21 @@ import sys
 # that a path begins with is the one it belongs to.
 ALLOWED = {
     "data": [],
-    "view/richtext": ["data"],
-    "view/bitmap": ["data"],
+    "richtext": ["data"],
+    "bitmap": ["data"],
     "widgets": [],
-    "data/chooser": ["data", "widgets"],
     "search": ["data"],
-    "view": ["data", "widgets", "search", "view/richtext", "view/bitmap"],
-    "app": ["data", "widgets", "data/chooser", "search", "view", "view/richtext", "view/bitmap"],
-    "tools": ["data", "view/richtext", "view/bitmap"],
+    "view/chooser": ["data", "widgets"],
+    "view": ["data", "richtext", "bitmap", "widgets", "search"],
+    "app": ["data", "richtext", "bitmap", "widgets", "search", "view", "view/chooser"],
+    "programs/dictd": ["data"],
+    "programs/sampledb": ["data", "richtext", "bitmap", "programs/dictd"],
     # kavrel-ara runs the window's word search.
-    "tools/ara": ["data", "search", "view/richtext"],
-    "bench": ["data", "data/chooser", "widgets", "search", "view", "view/richtext", "view/bitmap",
-              "app"],
+    "programs/ara": ["data", "search", "richtext"],
+    "programs/import": ["data", "richtext", "programs/dictd"],
+    "tools": ["data", "richtext", "bitmap"],
+    "bench": ["data", "richtext", "bitmap", "widgets", "search", "view", "view/chooser", "app",
+              "programs/dictd", "programs/sampledb", "programs/import"],
 }
 
 SOURCE_SUFFIXES = (".h", ".cpp")

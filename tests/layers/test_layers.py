@@ -22,19 +22,25 @@ class LayerTest(unittest.TestCase):
 
     def test_wrong_way_includes_are_reported(self):
         cases = [
-            ("data/Engine.cpp", "view/List.h", "data/ may not include"),
-            ("data/Engine.cpp", "data/chooser/Chooser.h", "data/ may not include"),
-            ("view/richtext/Reader.cpp", "widgets/Box.h", "view/richtext/ may not include"),
-            ("view/bitmap/Reader.cpp", "view/List.h", "view/bitmap/ may not include"),
+            ("data/Engine.cpp", "view/list/List.h", "data/ may not include"),
+            ("data/Engine.cpp", "view/chooser/Chooser.h", "data/ may not include"),
+            ("richtext/Reader.cpp", "widgets/Box.h", "richtext/ may not include"),
+            ("bitmap/Reader.cpp", "view/list/List.h", "bitmap/ may not include"),
             ("search/Search.cpp", "app/Main.h", "search/ may not include"),
-            ("view/List.cpp", "app/Main.h", "view/ may not include"),
-            ("tools/Builder.cpp", "widgets/Box.h", "tools/ may not include"),
+            ("view/list/List.cpp", "app/Main.h", "view/ may not include"),
+            ("view/list/List.cpp", "view/chooser/Chooser.h", "view/ may not include"),
+            ("view/chooser/Chooser.cpp", "view/list/List.h", "view/chooser/ may not include"),
+            ("programs/sampledb/Builder.cpp", "widgets/Box.h",
+             "programs/sampledb/ may not include"),
+            ("programs/ara/Lookup.cpp", "programs/import/Importer.h",
+             "programs/ara/ may not include"),
+            ("tools/Torture.cpp", "view/list/List.h", "tools/ may not include"),
         ]
         for source, included, message in cases:
             with self.subTest(source=source, included=included), \
                     tempfile.TemporaryDirectory() as root:
-                for header in ("view/List.h", "data/chooser/Chooser.h", "widgets/Box.h",
-                               "app/Main.h"):
+                for header in ("view/list/List.h", "view/chooser/Chooser.h", "widgets/Box.h",
+                               "app/Main.h", "programs/import/Importer.h"):
                     write(root, header, "#pragma once\n")
                 write(root, source, f'#include "data/Fine.h"\n\n#include "{included}"\n')
                 write(root, "data/Fine.h", "#pragma once\n")
@@ -46,11 +52,11 @@ class LayerTest(unittest.TestCase):
     def test_upward_includes_of_the_same_stack_are_allowed(self):
         with tempfile.TemporaryDirectory() as root:
             write(root, "data/Engine.h", "#pragma once\n")
-            write(root, "view/richtext/Reader.h", "#pragma once\n")
-            write(root, "view/List.cpp",
-                  '#include "data/Engine.h"\n#include "view/richtext/Reader.h"\n'
+            write(root, "richtext/Reader.h", "#pragma once\n")
+            write(root, "view/list/List.cpp",
+                  '#include "data/Engine.h"\n#include "richtext/Reader.h"\n'
                   '#include "tst_list.moc"\n')
-            write(root, "app/Main.cpp", '#include "view/List.cpp"\n')
+            write(root, "app/Main.cpp", '#include "view/list/List.cpp"\n')
             self.assertEqual(check_layers.faults(root), [])
 
     def test_includes_without_their_folder_are_reported(self):

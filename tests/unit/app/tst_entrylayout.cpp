@@ -1,5 +1,5 @@
 #include "app/EntryPanel.h"
-#include "view/PictureLayout.h"
+#include "view/picture/PictureLayout.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "app/KavrelApplication.h"
-#include "app/StatusBar.h"
-#include "app/TfrmMain.h"
+#include "widgets/StatusBar.h"
+#include "app/MainWindow.h"
 #include "tests/support/FixtureDatabase.h"
-#include "view/AlphabetBar.h"
-#include "view/ResultList.h"
+#include "view/alphabet/AlphabetBar.h"
+#include "view/list/ResultList.h"
 #include "widgets/MessageBox.h"
 
 #include <QComboBox>
@@ -32,7 +32,7 @@ struct Started {
         fixture.insertWords(kTable, {u"zeytin"_qs, u"Ankara"_qs, u"bal"_qs, u"boya"_qs, u"cam"_qs,
                                      u"mum"_qs, u"defter"_qs, u"1923"_qs, u"7 tepe"_qs,
                                      u"(3) sayı"_qs, u"yoğurt"_qs, u"ekmek"_qs});
-        frmMain = std::make_unique<TfrmMain>(fixture.folder(), nullptr);
+        frmMain = std::make_unique<MainWindow>(fixture.folder(), nullptr);
         frmMain->show();
         QVERIFY(QTest::qWaitForWindowActive(frmMain.get()));
     }
@@ -68,7 +68,7 @@ struct Started {
     }
 
     FixtureDatabase fixture;
-    std::unique_ptr<TfrmMain> frmMain;
+    std::unique_ptr<MainWindow> frmMain;
 };
 
 } // namespace
@@ -138,7 +138,7 @@ void TestAlphabetJump::clickBeforeTheFirstSearch()
 void TestAlphabetJump::statusBarRegroupsTheLetters()
 {
     Started started;
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     QCOMPARE(frmMain.btnIndex->height(), 382);
     QCOMPARE(started.captions(), kStatusBarShown);
 

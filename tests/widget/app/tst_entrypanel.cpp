@@ -1,14 +1,14 @@
 #include "app/EntryPanel.h"
 #include "app/KavrelApplication.h"
-#include "app/StatusBar.h"
-#include "app/TfrmMain.h"
+#include "widgets/StatusBar.h"
+#include "app/MainWindow.h"
 #include "data/DbQuery.h"
 #include "tests/support/FixtureDatabase.h"
-#include "view/DescriptionPane.h"
-#include "view/PicturePane.h"
-#include "view/ResultList.h"
-#include "view/bitmap/BitmapWriter.h"
-#include "view/richtext/DocumentText.h"
+#include "view/description/DescriptionPane.h"
+#include "view/picture/PicturePane.h"
+#include "view/list/ResultList.h"
+#include "bitmap/BitmapWriter.h"
+#include "richtext/DocumentText.h"
 #include "widgets/MessageBox.h"
 
 #include <QCheckBox>
@@ -34,7 +34,7 @@ struct Started {
         fixture.createTable(kTable);
         for (const FixtureDatabase::Entry& entry : entries)
             fixture.insert(kTable, entry);
-        frmMain = std::make_unique<TfrmMain>(fixture.folder(), nullptr);
+        frmMain = std::make_unique<MainWindow>(fixture.folder(), nullptr);
         frmMain->show();
         if (!QTest::qWaitForWindowActive(frmMain.get()))
             qFatal("the main window did not become active");
@@ -47,7 +47,7 @@ struct Started {
     }
 
     FixtureDatabase fixture;
-    std::unique_ptr<TfrmMain> frmMain;
+    std::unique_ptr<MainWindow> frmMain;
 };
 
 } // namespace
@@ -88,7 +88,7 @@ void TestEntryPanel::arrangementFollowsTheRow()
     Started started({{u"a-boş"_qs, u"{\\rtf1 a}"_qs, std::nullopt},
                      {u"b-kelime"_qs, description, picture},
                      {u"c-resimli"_qs, QString(), redBitmap()}});
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     // At the start the pane is hidden, 105 wide.
     QCOMPARE(frmMain.pnlAciklama->arrangement(), (EntryArrangement{false, false, 105}));
     started.search(QString());
@@ -110,7 +110,7 @@ void TestEntryPanel::stretchingStaysAcrossRowsAndSearches()
 {
     Started started(
         {{u"a"_qs, u"{\\rtf1 a}"_qs, redBitmap()}, {u"b"_qs, u"{\\rtf1 b}"_qs, redBitmap()}});
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     started.search(QString());
     QVERIFY(!frmMain.imgResim->stretch());
     QTest::mouseDClick(frmMain.imgResim, Qt::LeftButton, {}, QPoint(10, 10));
@@ -132,7 +132,7 @@ void TestEntryPanel::unreadablePictureStillCompletesTheRowChange()
     Started started({{u"a"_qs, u"{\\rtf1 birinci}"_qs, redBitmap()},
                      {u"b"_qs, u"{\\rtf1 ikinci}"_qs, jpeg},
                      {u"c"_qs, u"{\\rtf1 \\'fc\\'e7\\'fcnc\\'fc}"_qs, redBitmap()}});
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     started.search(QString());
     QCOMPARE(frmMain.staMain->panelText(2), u"a"_qs);
 
@@ -164,7 +164,7 @@ void TestEntryPanel::cutPictureHidesThePaneOnReturn()
 {
     Started started(
         {{u"a"_qs, u"{\\rtf1 a}"_qs, redBitmap()}, {u"b"_qs, u"{\\rtf1 b}"_qs, redBitmap()}});
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     started.search(QString());
     QVERIFY(frmMain.imgResim->isVisible());
     QTest::mouseClick(frmMain.imgResim, Qt::LeftButton, {}, QPoint(10, 10));

@@ -1,12 +1,12 @@
 #include "app/KavrelApplication.h"
-#include "app/StatusBar.h"
-#include "app/TfrmMain.h"
+#include "widgets/StatusBar.h"
+#include "app/MainWindow.h"
 #include "data/DbQuery.h"
 #include "data/Schema.h"
 #include "data/Sqlite.h"
 #include "tests/support/FixtureDatabase.h"
-#include "view/ResultList.h"
-#include "view/bitmap/BitmapWriter.h"
+#include "view/list/ResultList.h"
+#include "bitmap/BitmapWriter.h"
 #include "widgets/MessageBox.h"
 
 #include <QCheckBox>
@@ -79,7 +79,7 @@ QByteArray nestedRtf(int depth)
 }
 
 // Typed into the word box and searched with Enter, as a user does.
-void search(TfrmMain& window, const QString& word)
+void search(MainWindow& window, const QString& word)
 {
     window.cmbKelime->lineEdit()->setText(word);
     QTest::keyClick(window.cmbKelime, Qt::Key_Return);
@@ -185,7 +185,7 @@ void TestHostileFiles::searchAndWalk()
     QFETCH(QStringList, errors);
     FixtureDatabase fixture;
     setup(fixture);
-    TfrmMain window(fixture.folder(), nullptr);
+    MainWindow window(fixture.folder(), nullptr);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const int before = MessageBox::shownCount();
@@ -246,7 +246,7 @@ void TestHostileFiles::wordBoxTakesAnything()
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"kitap"_qs, u"100%"_qs, u"a_b"_qs, u"a`b"_qs, u"yol\\u"_qs,
                                  u"[x]"_qs, u"😀 gülen"_qs, u"e\u0301cole"_qs, u"שלום"_qs});
-    TfrmMain window(fixture.folder(), nullptr);
+    MainWindow window(fixture.folder(), nullptr);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const int before = MessageBox::shownCount();
@@ -286,7 +286,7 @@ void TestHostileFiles::fileChangesUnderTheProgram()
     FixtureDatabase fixture;
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs, u"defter"_qs});
-    TfrmMain window(fixture.folder(), nullptr);
+    MainWindow window(fixture.folder(), nullptr);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.chkBulKelime->setChecked(false);
@@ -327,7 +327,7 @@ void TestHostileFiles::lockHeldBeyondTheWait()
     FixtureDatabase fixture;
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs});
-    TfrmMain window(fixture.folder(), nullptr);
+    MainWindow window(fixture.folder(), nullptr);
     window.dbsPRJ.setBusyTimeout(100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

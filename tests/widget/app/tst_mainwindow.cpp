@@ -1,15 +1,15 @@
-#include "app/BevelPanel.h"
-#include "app/ClickableImage.h"
+#include "widgets/BevelPanel.h"
+#include "widgets/ClickableImage.h"
 #include "app/EntryPanel.h"
 #include "app/KavrelApplication.h"
-#include "app/StatusBar.h"
-#include "app/TfrmMain.h"
+#include "widgets/StatusBar.h"
+#include "app/MainWindow.h"
 #include "data/Catalogue.h"
-#include "data/chooser/DictionaryChooser.h"
+#include "view/chooser/DictionaryChooser.h"
 #include "tests/support/FixtureDatabase.h"
-#include "view/DescriptionPane.h"
-#include "view/PicturePane.h"
-#include "view/ResultList.h"
+#include "view/description/DescriptionPane.h"
+#include "view/picture/PicturePane.h"
+#include "view/list/ResultList.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -40,14 +40,14 @@ private slots:
 
 private:
     FixtureDatabase* m_fixture = nullptr;
-    TfrmMain* m_window = nullptr;
+    MainWindow* m_window = nullptr;
 };
 
 void TestMainWindow::initTestCase()
 {
     m_fixture = new FixtureDatabase;
     m_fixture->createTable(u"t_kavrel_turkce_ingilizce"_qs);
-    m_window = new TfrmMain(m_fixture->folder());
+    m_window = new MainWindow(m_fixture->folder());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
@@ -96,7 +96,7 @@ void TestMainWindow::geometry()
 // they start, nothing in the word box or the status bar, no picture.
 void TestMainWindow::startingState()
 {
-    TfrmMain& w = *m_window;
+    MainWindow& w = *m_window;
     QCOMPARE(w.chkBulKelime->text(), u"Kelime içinde"_qs);
     QCOMPARE(w.chkBulDetay->text(), u"Açıklama içinde"_qs);
     QCOMPARE(w.btnBul->text(), u"Ara"_qs);
@@ -148,7 +148,7 @@ void TestMainWindow::searchButtonPictureHasCleanEdges()
 
 void TestMainWindow::searchButtonKeepsTheFocusInTheWordBox()
 {
-    TfrmMain& w = *m_window;
+    MainWindow& w = *m_window;
     w.cmbKelime->setFocus();
     QTRY_VERIFY(w.cmbKelime->hasFocus());
     QTest::mouseClick(w.btnBul, Qt::LeftButton);
@@ -158,7 +158,7 @@ void TestMainWindow::searchButtonKeepsTheFocusInTheWordBox()
 
 void TestMainWindow::keyboardOrder()
 {
-    TfrmMain& w = *m_window;
+    MainWindow& w = *m_window;
     w.cmbKelime->setFocus();
     QTRY_VERIFY(w.cmbKelime->hasFocus());
     // From the word box on: the search panel, then the result area (description, list).
@@ -173,7 +173,7 @@ void TestMainWindow::keyboardOrder()
 
 void TestMainWindow::popupMenu()
 {
-    TfrmMain& w = *m_window;
+    MainWindow& w = *m_window;
     const QList<QAction*> actions = w.popMain->actions();
     QCOMPARE(actions.size(), 3);
     QCOMPARE(actions[0]->text(), u"Durum Çubuğu"_qs);

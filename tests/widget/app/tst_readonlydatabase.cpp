@@ -1,12 +1,12 @@
 #include "app/KavrelApplication.h"
-#include "app/StatusBar.h"
-#include "app/TfrmMain.h"
+#include "widgets/StatusBar.h"
+#include "app/MainWindow.h"
 #include "data/DbQuery.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/FixtureDatabase.h"
-#include "view/PicturePane.h"
-#include "view/ResultList.h"
-#include "view/bitmap/BitmapWriter.h"
+#include "view/picture/PicturePane.h"
+#include "view/list/ResultList.h"
+#include "bitmap/BitmapWriter.h"
 #include "widgets/MessageBox.h"
 
 #include <QCheckBox>
@@ -101,7 +101,7 @@ void TestReadOnlyDatabase::picturesStayAsTheyAre()
     const QByteArray before = digest(fixture.path());
     const int boxes = MessageBox::shownCount();
 
-    TfrmMain frmMain(fixture.folder(), nullptr);
+    MainWindow frmMain(fixture.folder(), nullptr);
     frmMain.show();
     QVERIFY(QTest::qWaitForWindowActive(&frmMain));
     frmMain.cmbKelime->lineEdit()->setText(QString());

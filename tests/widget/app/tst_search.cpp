@@ -1,19 +1,19 @@
-#include "app/BevelPanel.h"
-#include "app/ClickableImage.h"
+#include "widgets/BevelPanel.h"
+#include "widgets/ClickableImage.h"
 #include "app/EntryPanel.h"
 #include "app/KavrelApplication.h"
-#include "app/StatusBar.h"
-#include "app/TfrmMain.h"
-#include "data/chooser/DictionaryChooser.h"
+#include "widgets/StatusBar.h"
+#include "app/MainWindow.h"
+#include "view/chooser/DictionaryChooser.h"
 #include "search/Shell.h"
 #include "search/WordSearch.h"
 #include "tests/support/FixtureDatabase.h"
-#include "view/AlphabetBar.h"
-#include "view/DescriptionPane.h"
-#include "view/PicturePane.h"
-#include "view/ResultList.h"
-#include "view/TRichEditForm.h"
-#include "view/richtext/DocumentText.h"
+#include "view/alphabet/AlphabetBar.h"
+#include "view/description/DescriptionPane.h"
+#include "view/picture/PicturePane.h"
+#include "view/list/ResultList.h"
+#include "view/viewer/DescriptionViewer.h"
+#include "richtext/DocumentText.h"
 #include "widgets/MessageBox.h"
 
 #include <QCheckBox>
@@ -37,7 +37,7 @@ struct Started {
         fixture.createTable(kTable);
         fixture.insertWords(kTable, {u"kitap"_qs, u"Kitapçı"_qs, u"KİTAPLIK"_qs, u"defter"_qs,
                                      u"kalem"_qs, u"ekitap"_qs});
-        frmMain = std::make_unique<TfrmMain>(fixture.folder(), nullptr);
+        frmMain = std::make_unique<MainWindow>(fixture.folder(), nullptr);
         frmMain->show();
         QVERIFY(QTest::qWaitForWindowActive(frmMain.get()));
     }
@@ -53,7 +53,7 @@ struct Started {
     void type(const QString& text) { frmMain->cmbKelime->lineEdit()->setText(text); }
 
     FixtureDatabase fixture;
-    std::unique_ptr<TfrmMain> frmMain;
+    std::unique_ptr<MainWindow> frmMain;
 };
 
 } // namespace
@@ -87,7 +87,7 @@ void TestSearch::enterAndButtonGiveTheSameResult()
 {
     QFETCH(bool, byEnter);
     Started started;
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     started.type(u"kitap"_qs);
     if (byEnter)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -113,7 +113,7 @@ void TestSearch::enterAndButtonGiveTheSameResult()
 void TestSearch::historyRule()
 {
     Started started;
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     for (const QString& word : {u"kitap"_qs, u"Kitap"_qs, u" kitap"_qs, u"   "_qs, u"KİTAP"_qs}) {
         started.type(word);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -128,7 +128,7 @@ void TestSearch::historyRule()
 void TestSearch::longPasteIsCutToTheWordLimit()
 {
     Started started;
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     QVERIFY(WordSearch::MaxWordLength >= 50); // a whole headword fits
     QApplication::clipboard()->setText(u"kitap"_qs + QString(40000, u'x'));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
@@ -144,7 +144,7 @@ void TestSearch::longPasteIsCutToTheWordLimit()
 void TestSearch::historyKeepsTheNewestEntries()
 {
     Started started;
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     QStringList searched;
     for (int i = 0; i < WordSearch::MaxHistoryEntries + 10; ++i) {
         searched.append(u"kelime %1"_qs.arg(i));
@@ -164,7 +164,7 @@ void TestSearch::historyKeepsTheNewestEntries()
 void TestSearch::failedSearchKeepsPanelZeroAndHistory()
 {
     Started started;
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     started.type(u"defter"_qs);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(frmMain.staMain->panelText(0), u"1 adet"_qs);
@@ -189,7 +189,7 @@ void TestSearch::failedSearchKeepsPanelZeroAndHistory()
 void TestSearch::statusBarToggleGrowsTheResultArea()
 {
     Started started;
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     frmMain.staMain->setPanelText(0, u"7 adet"_qs);
     const int areaHeight = frmMain.pnlKavrel->height();
     const int barHeight = frmMain.btnIndex->height();
@@ -215,7 +215,7 @@ void TestSearch::statusBarToggleGrowsTheResultArea()
 void TestSearch::bannerOpensTheMakersPage()
 {
     Started started;
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     struct RecordingShell : Shell {
         void open(const QString& target) override { opened.append(target); }
         QStringList opened;
@@ -225,7 +225,7 @@ void TestSearch::bannerOpensTheMakersPage()
     QTest::mouseClick(frmMain.Image1, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseClick(frmMain.Image2, Qt::LeftButton, {}, QPoint(400, 40));
     Shell::setCurrent(nullptr);
-    QCOMPARE(shell.opened, QStringList(2, TfrmMain::makerWebPage()));
+    QCOMPARE(shell.opened, QStringList(2, MainWindow::makerWebPage()));
     QCOMPARE(frmMain.geometry(), before);
     QVERIFY(frmMain.isVisible());
 }
@@ -233,7 +233,7 @@ void TestSearch::bannerOpensTheMakersPage()
 void TestSearch::splitterKeepsTheCurrentRow()
 {
     Started started;
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     started.type(QString());
     QTest::mouseClick(frmMain.btnBul, Qt::LeftButton);
     QCOMPARE(frmMain.qryMain.recordCount(), 6);
@@ -264,7 +264,7 @@ void TestSearch::descriptionsAreSearchedAsShown()
     QFETCH(QString, word);
     QFETCH(QStringList, found);
     Started started;
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     started.fixture.insert(kTable, {u"gül"_qs, u"{\\rtf1\\ansi\\ansicpg1254 k\\'fdrm\\'fdz\\'fd "
                                                "\\'e7i\\'e7ek\\par}"_qs});
     frmMain.chkBulDetay->setChecked(true);
@@ -279,7 +279,7 @@ void TestSearch::descriptionsAreSearchedAsShown()
 void TestSearch::rowChangeReachesListThenDescriptionThenWindow()
 {
     Started started;
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     started.fixture.exec(u"update t_kavrel_turkce_ingilizce set f_aciklama = "
                          u"'{\\rtf1 ' || upper(f_kelime) || ' anlamı\\par}'"_qs);
     // What the list and the window had done when the description was put into the pane.
@@ -289,7 +289,7 @@ void TestSearch::rowChangeReachesListThenDescriptionThenWindow()
         QString description;
     };
     QList<Seen> seen;
-    QObject::connect(frmMain.ricAciklama, &TDBRichEdit::descriptionLoaded, [&] {
+    QObject::connect(frmMain.ricAciklama, &DescriptionPane::descriptionLoaded, [&] {
         seen.append({frmMain.grdMain->rowsDrawn(), frmMain.staMain->panelText(2),
                      RichText::documentPlainText(*frmMain.ricAciklama->document())});
     });
@@ -319,7 +319,7 @@ void TestSearch::rowChangeReachesListThenDescriptionThenWindow()
 void TestSearch::doubleClickOpensTheViewerOverTheWindow()
 {
     Started started;
-    TfrmMain& frmMain = *started.frmMain;
+    MainWindow& frmMain = *started.frmMain;
     started.fixture.exec(u"update t_kavrel_turkce_ingilizce set f_aciklama = "
                          u"'{\\rtf1 ' || f_kelime || ' anlamı\\par}'"_qs);
     struct Opening {
@@ -328,13 +328,13 @@ void TestSearch::doubleClickOpensTheViewerOverTheWindow()
         QString text;
     };
     QList<Opening> openings;
-    TRichEditForm::setModalRunner([&](TRichEditForm& form) {
+    DescriptionViewer::setModalRunner([&](DescriptionViewer& form) {
         form.show();
         openings.append({form.windowTitle(), form.frameGeometry(),
                          RichText::documentPlainText(*form.RichEdit1->document())});
         return int(QDialog::Accepted);
     });
-    const auto cleanup = qScopeGuard([] { TRichEditForm::setModalRunner(nullptr); });
+    const auto cleanup = qScopeGuard([] { DescriptionViewer::setModalRunner(nullptr); });
     QWidget* rows = frmMain.grdMain->viewport();
     // Before the first search nothing opens.
     QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(20, 8));

@@ -1,8 +1,8 @@
 #include "app/ErrorReport.h"
 #include "app/KavrelApplication.h"
 #include "app/ProcessExit.h"
-#include "app/TfrmMain.h"
-#include "data/chooser/DictionaryChooser.h"
+#include "app/MainWindow.h"
+#include "view/chooser/DictionaryChooser.h"
 #include "search/XLib.h"
 #include "tests/support/FixtureDatabase.h"
 #include "widgets/MessageBox.h"
@@ -58,7 +58,7 @@ bool anyTopLevelMainWindow()
 {
     const auto widgets = QApplication::topLevelWidgets();
     return std::any_of(widgets.begin(), widgets.end(),
-                       [](QWidget* w) { return qobject_cast<TfrmMain*>(w) && w->isVisible(); });
+                       [](QWidget* w) { return qobject_cast<MainWindow*>(w) && w->isVisible(); });
 }
 
 } // namespace
@@ -83,7 +83,7 @@ void TestStartup::startsWithTheDatabase()
     const int boxes = MessageBox::shownCount();
 
     QStringList tray;
-    TfrmMain frmMain(fixture.folder(), std::make_unique<FakeTrayIcon>(&tray));
+    MainWindow frmMain(fixture.folder(), std::make_unique<FakeTrayIcon>(&tray));
     QCOMPARE(frmMain.windowTitle(), u"Kavrel"_qs);
     QCOMPARE(App.Title, u"Kavrel 2005"_qs);
     const QFontInfo windowFont(frmMain.font());
@@ -136,7 +136,7 @@ void TestStartup::startupFailure()
     MessageBox::setNextAnswer(MessageBox::Ok);
     QStringList tray;
     try {
-        TfrmMain frmMain(folder.path() + u'/', std::make_unique<FakeTrayIcon>(&tray));
+        MainWindow frmMain(folder.path() + u'/', std::make_unique<FakeTrayIcon>(&tray));
         QFAIL("start-up should end the process");
     } catch (const ProcessExit& exit) {
         QCOMPARE(exit.status, 1);
@@ -157,7 +157,7 @@ void TestStartup::connectionLeftOpen()
 {
     FixtureDatabase fixture;
     fixture.createTable(QStringLiteral("t_kavrel_turkce_ingilizce"));
-    TfrmMain frmMain(fixture.folder());
+    MainWindow frmMain(fixture.folder());
     MessageBox::setNextAnswer(MessageBox::Ok);
     QVERIFY_THROWS_EXCEPTION(ProcessExit, frmMain.FormCreate());
     QCOMPARE(MessageBox::lastShown().title, u"Error"_qs);
@@ -170,7 +170,7 @@ void TestStartup::kapatClosesTheWindow()
     FixtureDatabase fixture;
     fixture.createTable(QStringLiteral("t_kavrel_turkce_ingilizce"));
     fixture.insertWords(QStringLiteral("t_kavrel_turkce_ingilizce"), {u"kitap"_qs});
-    QPointer<TfrmMain> frmMain = new TfrmMain(fixture.folder());
+    QPointer<MainWindow> frmMain = new MainWindow(fixture.folder());
     frmMain->show();
     frmMain->qryMain.sql() = QStringList{u"select * from t_kavrel_turkce_ingilizce"_qs};
     frmMain->qryMain.open();

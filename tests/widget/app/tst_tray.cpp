@@ -1,6 +1,6 @@
 #include "app/AppIcon.h"
 #include "app/KavrelApplication.h"
-#include "app/TfrmMain.h"
+#include "app/MainWindow.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/TrayFakes.h"
 
@@ -32,7 +32,7 @@ private:
     FixtureDatabase* m_fixture = nullptr;
     QStringList m_calls;
     ScriptedTrayIcon* m_icon = nullptr;
-    TfrmMain* m_window = nullptr;
+    MainWindow* m_window = nullptr;
 };
 
 void TestTray::initTestCase()
@@ -41,7 +41,7 @@ void TestTray::initTestCase()
     m_fixture->createTable(u"t_kavrel_turkce_ingilizce"_qs);
     auto icon = std::make_unique<ScriptedTrayIcon>(m_calls);
     m_icon = icon.get();
-    m_window = new TfrmMain(m_fixture->folder(), std::move(icon));
+    m_window = new MainWindow(m_fixture->folder(), std::move(icon));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
@@ -163,7 +163,7 @@ void TestTray::kapatEndsTheProgramAndRemovesTheIcon()
     QStringList calls;
     auto icon = std::make_unique<ScriptedTrayIcon>(calls);
     ScriptedTrayIcon* shell = icon.get();
-    QPointer<TfrmMain> window = new TfrmMain(m_fixture->folder(), std::move(icon));
+    QPointer<MainWindow> window = new MainWindow(m_fixture->folder(), std::move(icon));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     shell->activate(TrayIcon::Activation::MenuRequest);

@@ -10,7 +10,7 @@ mkdir -p "$out"
 # Code that uses Qt must be position independent.
 clang++-14 -std=c++20 -g -O1 -fPIC -Wall -Wextra \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root/view/bitmap" $(pkg-config --cflags Qt6Gui) \
-    "$here/fuzz_bitmapreader.cpp" "$root"/view/bitmap/*.cpp \
+    -I"$root" $(pkg-config --cflags Qt6Gui) \
+    "$here/fuzz_bitmapreader.cpp" "$root"/bitmap/*.cpp \
     $(pkg-config --libs Qt6Gui) -o "$out/fuzz_bitmapreader"
 echo "$out/fuzz_bitmapreader"

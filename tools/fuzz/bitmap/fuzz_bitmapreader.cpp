@@ -1,8 +1,8 @@
 // libFuzzer target for the bitmap reader: any value gives a picture or an error, never more
 // pixels than the value could describe, and a picture survives writing and reading again.
 
-#include "view/bitmap/BitmapReader.h"
-#include "view/bitmap/BitmapWriter.h"
+#include "bitmap/BitmapReader.h"
+#include "bitmap/BitmapWriter.h"
 
 #include <cstdint>
 #include <cstdlib>

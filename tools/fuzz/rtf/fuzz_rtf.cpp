@@ -2,11 +2,11 @@
 // text), the writer and reader again, and the description loader. Besides crashes and
 // sanitizer reports it stops on any disagreement between the two readings of the same bytes.
 
-#include "view/richtext/Description.h"
-#include "view/richtext/DocumentText.h"
-#include "view/richtext/RtfDocumentBuilder.h"
-#include "view/richtext/RtfDocumentWriter.h"
-#include "view/richtext/RtfPlainText.h"
+#include "richtext/Description.h"
+#include "richtext/DocumentText.h"
+#include "richtext/RtfDocumentBuilder.h"
+#include "richtext/RtfDocumentWriter.h"
+#include "richtext/RtfPlainText.h"
 
 #include <QByteArray>
 #include <QFont>

@@ -1,5 +1,5 @@
-#include "view/AlphabetClicks.h"
-#include "view/AlphabetIndex.h"
+#include "view/alphabet/AlphabetClicks.h"
+#include "view/alphabet/AlphabetIndex.h"
 
 #include <QtTest>
 

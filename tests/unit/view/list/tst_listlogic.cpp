@@ -1,6 +1,6 @@
-#include "view/CellHint.h"
-#include "view/ListGeometry.h"
-#include "view/ListNavigation.h"
+#include "view/list/CellHint.h"
+#include "view/list/ListGeometry.h"
+#include "view/list/ListNavigation.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "view/PrintLayout.h"
+#include "view/print/PrintLayout.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "view/ViewerCommands.h"
-#include "view/ViewerPlacement.h"
+#include "view/viewer/ViewerCommands.h"
+#include "view/viewer/ViewerPlacement.h"
 
 #include <QtTest>
 

@@ -1,0 +1,116 @@
+#include "programs/ara/AraCommand.h"
+
+#include "data/Catalogue.h"
+#include "data/DbConnection.h"
+#include "data/EngineError.h"
+#include "programs/ara/AraOptions.h"
+#include "programs/ara/Lookup.h"
+
+#include <QDir>
+#include <QIODevice>
+
+namespace Ara {
+namespace {
+
+// A failure that ends the command, with its message.
+struct Failure {
+    QString message;
+};
+
+// Output collected and written in large pieces; a write that fails ends the command.
+class Printer {
+public:
+    explicit Printer(QIODevice& device)
+        : m_device(device)
+    {
+    }
+
+    void line(const QString& text)
+    {
+        m_buffer += text.toUtf8();
+        m_buffer += '\n';
+        if (m_buffer.size() >= 64 * 1024)
+            flush();
+    }
+
+    void flush()
+    {
+        if (!m_buffer.isEmpty() && m_device.write(m_buffer) != m_buffer.size())
+            throw Failure{QStringLiteral("çıktı yazılamadı: %1").arg(m_device.errorString())};
+        m_buffer.clear();
+    }
+
+private:
+    QIODevice& m_device;
+    QByteArray m_buffer;
+};
+
+void fail(QIODevice& err, const QString& message)
+{
+    err.write((QStringLiteral("kavrel-ara: ") + printable(message) + u'\n').toUtf8());
+}
+
+int search(const Options& options, const QString& programFolder, Printer& printer)
+{
+    if (!Catalogue::leafCaptions().contains(options.caption))
+        throw Failure{QStringLiteral("bilinmeyen sözlük: %1 (sözlükler: kavrel-ara --liste)")
+                          .arg(options.caption)};
+    const QString file = options.database.isEmpty()
+                             ? QDir(programFolder).filePath(QStringLiteral("Kavrel.mdb"))
+                             : options.database;
+    DbConnection connection;
+    try {
+        connection.setConnectionString(readOnlyConnectionString(file));
+        connection.open();
+    } catch (const EngineError& error) {
+        throw Failure{QStringLiteral("veritabanı açılamadı ya da bulunamadı: %1 (%2)")
+                          .arg(file, error.message())};
+    }
+    int rows = 0;
+    lookUp(connection, options.caption, options.word, options.insideWord, options.insideDescription,
+           [&](const Entry& entry) {
+               printer.line(printable(entry.headword) + u'\t' + printable(entry.description));
+               ++rows;
+           });
+    return rows > 0 ? Found : NothingFound;
+}
+
+} // namespace
+
+QString printable(QString text)
+{
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    return text;
+}
+
+int run(const QStringList& arguments, const QString& programFolder, QIODevice& out, QIODevice& err)
+{
+    const auto parsed = parseArguments(arguments);
+    if (const auto* wrong = std::get_if<UsageError>(&parsed)) {
+        fail(err, wrong->message);
+        return Failed;
+    }
+    const Options& options = std::get<Options>(parsed);
+    Printer printer(out);
+    try {
+        int status = Found;
+        if (options.listCaptions) {
+            for (const QString& caption : Catalogue::leafCaptions())
+                printer.line(caption);
+        } else {
+            status = search(options, programFolder, printer);
+        }
+        printer.flush();
+        return status;
+    } catch (const Failure& failure) {
+        fail(err, failure.message);
+    } catch (const EngineError& error) {
+        fail(err, QStringLiteral("arama yapılamadı: %1").arg(error.message()));
+    }
+    return Failed;
+}
+
+} // namespace Ara

@@ -1,0 +1,21 @@
+// kavrel-ara: looks a word up in Kavrel's dictionaries from a terminal.
+
+#include "search/XLib.h"
+#include "programs/ara/AraCommand.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <unistd.h>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QFile out;
+    QFile err;
+    // Written straight to the descriptors: a failed write shows at once, and nothing is left to
+    // flush at exit.
+    out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return Ara::run(QCoreApplication::arguments().mid(1), AppFolder(), out, err);
+}

@@ -1,0 +1,121 @@
+#include "programs/import/DescriptionDocument.h"
+
+#include "programs/import/PangoMarkup.h"
+#include "richtext/DescriptionValue.h"
+#include "richtext/RtfDocumentWriter.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextList>
+
+#include <vector>
+
+namespace Import {
+namespace {
+
+// The font of the sample dictionaries' descriptions: Tahoma 10 pt, 13 pixels at 96 dpi.
+QFont descriptionFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(13);
+    return font;
+}
+
+QString htmlOf(const EntryPart& part, const QString& place, QStringList& warnings)
+{
+    if (part.markup == Markup::Html)
+        return part.text;
+    if (const auto html = pangoToHtml(part.text))
+        return *html;
+    warnings.append(QStringLiteral("%1: Pango biçimlemesi bozuk, HTML olarak okundu").arg(place));
+    return QString(part.text).replace(u'\n', QStringLiteral("<br>"));
+}
+
+// The lines of plain text, each a paragraph; the blank lines that end many definitions are left
+// out.
+void insertLines(QTextCursor& cursor, const QString& text)
+{
+    QStringList lines = RichText::plainTextLines(text);
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        cursor.insertText(lines[i]);
+    }
+}
+
+QString markerOf(const QTextList& list, const QTextBlock& block)
+{
+    switch (list.format().style()) {
+    case QTextListFormat::ListDisc:
+        return QStringLiteral("•");
+    case QTextListFormat::ListCircle:
+        return QStringLiteral("◦");
+    case QTextListFormat::ListSquare:
+        return QStringLiteral("▪");
+    default:
+        return list.itemText(block);
+    }
+}
+
+} // namespace
+
+DescriptionWriter::DescriptionWriter()
+{
+    m_document.setUndoRedoEnabled(false);
+}
+
+QByteArray DescriptionWriter::rtf(const QList<EntryPart>& parts, const QString& place,
+                                  QStringList& warnings)
+{
+    m_document.clear();
+    m_document.setDefaultFont(descriptionFont());
+    fill(parts, place, warnings);
+    flattenLists(m_document);
+    return RichText::writeRtf(m_document);
+}
+
+void DescriptionWriter::fill(const QList<EntryPart>& parts, const QString& place,
+                             QStringList& warnings)
+{
+    if (parts.size() == 1 && parts.first().markup != Markup::PlainText) {
+        m_document.setHtml(htmlOf(parts.first(), place, warnings));
+        return;
+    }
+    QTextCursor cursor(&m_document);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        if (parts[i].markup == Markup::PlainText)
+            insertLines(cursor, parts[i].text);
+        else
+            cursor.insertHtml(htmlOf(parts[i], place, warnings));
+    }
+}
+
+void flattenLists(QTextDocument& document)
+{
+    struct Item {
+        QTextBlock block;
+        QString marker;
+    };
+    std::vector<Item> items;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (const QTextList* list = block.textList())
+            items.push_back({block, markerOf(*list, block)});
+    }
+    // The markers are taken first: a number depends on the items still in the list.
+    for (const Item& item : items) {
+        QTextList* list = item.block.textList();
+        list->remove(item.block); // adds the list's indent to the paragraph's
+        QTextBlockFormat format = item.block.blockFormat();
+        format.setLeftMargin(format.leftMargin() + format.indent() * document.indentWidth());
+        format.setIndent(0);
+        QTextCursor cursor(item.block);
+        cursor.setBlockFormat(format);
+        cursor.insertText(item.marker + u' ', item.block.charFormat());
+    }
+}
+
+} // namespace Import

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "programs/import/SourceEntry.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTextDocument>
+
+namespace Import {
+
+// Turns the parts of an entry into the RTF document stored as its description: each part goes
+// into a text document (plain text line by line, HTML and Pango markup through the document's
+// HTML reader) and the program's own RTF writer writes the document. One writer serves many
+// entries, reusing its document.
+class DescriptionWriter {
+public:
+    DescriptionWriter();
+
+    // The RTF of the parts, in Tahoma 10 pt unless the markup says otherwise. Pango markup that
+    // is not well formed is read leniently as HTML, with a warning naming the place.
+    QByteArray rtf(const QList<EntryPart>& parts, const QString& place, QStringList& warnings);
+
+    // The document of the last call.
+    const QTextDocument& document() const { return m_document; }
+
+private:
+    // A document that loads no resources: a picture named in the markup is left out instead
+    // of being read from wherever its address points.
+    class Document : public QTextDocument {
+    protected:
+        QVariant loadResource(int, const QUrl&) override { return {}; }
+    };
+
+    void fill(const QList<EntryPart>& parts, const QString& place, QStringList& warnings);
+
+    Document m_document;
+};
+
+// Turns the list items of a document into paragraphs that begin with their bullet or number
+// and keep the list's indent, since the RTF written holds paragraphs and not lists.
+void flattenLists(QTextDocument& document);
+
+} // namespace Import

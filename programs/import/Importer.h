@@ -1,0 +1,44 @@
+#pragma once
+
+#include "programs/import/SourceFormat.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+namespace Import {
+
+struct Options {
+    QString databasePath;
+    // The chooser's caption of the dictionary to fill.
+    QString caption;
+    // Recognised from the files when not given.
+    std::optional<Format> format;
+    // Empty the table first, in the same transaction.
+    bool replace = false;
+    QString sourcePath;
+};
+
+struct Result {
+    QString table;
+    qint64 added = 0;
+    QStringList warnings;
+};
+
+// Thrown when the stop flag was raised: nothing was written.
+struct Interrupted {};
+
+// Told after each row: the rows done and the rows of the source.
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
+// Imports a dictionary into the table of a catalogue caption. The whole source is read and
+// checked before the database file is opened; the rows then go in one transaction, which a
+// failure or the stop flag rolls back, leaving the file as it was. Throws EngineError with a
+// one-line message, or Interrupted.
+Result importDictionary(const Options& options, const Progress& progress,
+                        const std::atomic<bool>& stop);
+
+} // namespace Import

@@ -1,0 +1,40 @@
+#include "programs/import/StrictUtf8.h"
+
+#include "data/Utf8.h"
+#include "programs/import/SourceError.h"
+
+namespace Import {
+
+qsizetype firstBadByte(std::string_view bytes)
+{
+    const auto* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = begin + bytes.size();
+    const auto* p = begin;
+    while (p < end) {
+        if (*p >= 0x01 && *p < 0x80) {
+            ++p;
+            continue;
+        }
+        const auto* start = p;
+        if (*p == 0)
+            return start - begin;
+        // A stored U+FFFD is a character like any other; a decoded one stands for bad bytes.
+        if (Utf8::decode(p, end) == Utf8::Replacement &&
+            std::string_view(reinterpret_cast<const char*>(start), p - start) != "\xEF\xBF\xBD")
+            return start - begin;
+    }
+    return -1;
+}
+
+QString decodeText(std::string_view bytes, const QString& place)
+{
+    const qsizetype bad = firstBadByte(bytes);
+    if (bad >= 0) {
+        const bool zero = bytes[std::size_t(bad)] == '\0';
+        throw sourceError(place, zero ? QStringLiteral("sıfır baytı (bayt %1)").arg(bad)
+                                      : QStringLiteral("geçersiz UTF-8 (bayt %1)").arg(bad));
+    }
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+} // namespace Import

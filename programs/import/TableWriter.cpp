@@ -1,0 +1,83 @@
+#include "programs/import/TableWriter.h"
+
+#include "data/EngineError.h"
+#include "data/Schema.h"
+
+#include <QStringList>
+
+namespace Import {
+namespace {
+
+// How long the import waits for a program that is writing to the file.
+constexpr int BusyTimeoutMs = 10000;
+
+bool tableExists(const SqliteDb& db, const QString& table)
+{
+    // SQLite's names ignore ASCII letter case.
+    SqliteStatement query = db.prepare(QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE"));
+    query.bindText(1, table);
+    return query.step();
+}
+
+} // namespace
+
+TableWriter::TableWriter(const QString& databasePath, const QString& table, bool replace)
+    : m_table(table)
+{
+    m_db.open(databasePath, SqliteDb::Access::ReadWrite);
+    m_db.setBusyTimeout(BusyTimeoutMs);
+    // The rows of a whole dictionary stay in memory until the commit instead of being written
+    // early into the file.
+    m_db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+    m_transaction.emplace(m_db, SqliteTransaction::Lock::Immediate);
+    if (tableExists(m_db, table)) {
+        Schema::requireRowIds(m_db, table);
+        requireColumns(table);
+    } else {
+        Schema::createDictionaryTable(m_db, table);
+    }
+    if (replace)
+        m_db.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table)));
+    m_insert = m_db.prepare(QStringLiteral("INSERT INTO %1 (f_kelime, f_tur, f_aciklama, f_resim) "
+                                           "VALUES (?, NULL, ?, NULL)")
+                                .arg(quoteIdentifier(table)));
+}
+
+void TableWriter::requireColumns(const QString& table)
+{
+    SqliteStatement info =
+        m_db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+    QStringList columns;
+    while (info.step())
+        columns.append(info.text(1).toLower());
+    for (const char* column : {"id", "f_kelime", "f_tur", "f_aciklama", "f_resim"}) {
+        if (!columns.contains(QLatin1String(column)))
+            throw EngineError(QStringLiteral("%1 tablosunda \"%2\" sütunu yok")
+                                  .arg(table, QLatin1String(column)));
+    }
+}
+
+void TableWriter::add(const QString& headword, const QByteArray& rtf)
+{
+    m_insert.bindText(1, headword);
+    m_insert.bindText(2, QString::fromLatin1(rtf));
+    m_insert.step();
+    m_insert.reset();
+}
+
+void TableWriter::commit()
+{
+    m_insert = SqliteStatement();
+    m_transaction->commit();
+}
+
+qint64 TableWriter::rowCount() const
+{
+    SqliteStatement count =
+        m_db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(m_table)));
+    count.step();
+    return count.integer(0);
+}
+
+} // namespace Import

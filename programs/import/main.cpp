@@ -1,0 +1,193 @@
+// kavrel-import: adds the entries of a dictd, StarDict or tab-separated dictionary to a table
+// of the dictionary database.
+
+#include "data/Catalogue.h"
+#include "data/EngineError.h"
+#include "programs/import/Importer.h"
+#include "programs/import/ProgressLine.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QTextStream>
+
+#include <atomic>
+#include <csignal>
+#include <new>
+#include <unistd.h>
+
+namespace {
+
+constexpr int ExitFailure = 2;
+constexpr int ExitInterrupted = 128 + SIGINT;
+
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+extern "C" void requestStop(int)
+{
+    stopRequested = true;
+}
+
+// Ctrl+C and the other signals that end a program only raise the flag: the import then rolls
+// its transaction back and the file stays as it was.
+void catchStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+// Draws the progress line on standard error when that is a terminal, at most ten times a second.
+class ProgressDisplay {
+public:
+    ProgressDisplay()
+        : m_shown(isatty(STDERR_FILENO) == 1)
+    {
+        m_clock.start();
+    }
+
+    void update(qint64 done, qint64 total)
+    {
+        if (!m_shown || (done < total && m_clock.elapsed() - m_drawnAt < 100))
+            return;
+        m_drawnAt = m_clock.elapsed();
+        QTextStream(stderr) << '\r' << Import::progressLine(done, total, m_drawnAt / 1000.0)
+                            << Qt::flush;
+        m_open = true;
+    }
+
+    // Ends the line, so that what follows starts on a line of its own.
+    void finish()
+    {
+        if (m_open)
+            QTextStream(stderr) << '\n' << Qt::flush;
+        m_open = false;
+    }
+
+    double seconds() const { return m_clock.elapsed() / 1000.0; }
+
+private:
+    bool m_shown;
+    bool m_open = false;
+    QElapsedTimer m_clock;
+    qint64 m_drawnAt = -1000;
+};
+
+// Standard error carries only the tool's own lines: Qt's notes about the environment of the
+// offscreen platform mean nothing to the user.
+void dropQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        QTextStream(stderr) << "kavrel-import: " << message << '\n';
+}
+
+QString defaultDatabase()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Kavrel.mdb"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Descriptions are laid out in text documents, which need fonts but never a window.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(dropQtNotes);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("kavrel-import"));
+    QTextStream err(stderr);
+    QTextStream out(stdout);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Bir dictd, StarDict ya da sekmeyle ayrılmış sözlüğün girdilerini "
+                       "Kavrel.mdb dosyasındaki bir sözlüğe ekler."));
+    parser.addHelpOption();
+    const QCommandLineOption database(
+        QStringLiteral("veritabani"),
+        QStringLiteral("Sözlük veritabanı (öntanımlı: programın yanındaki Kavrel.mdb)."),
+        QStringLiteral("DOSYA"), defaultDatabase());
+    const QCommandLineOption dictionary(
+        QStringLiteral("sozluk"),
+        QStringLiteral("Doldurulacak sözlüğün seçicideki adı (bkz. --liste)."),
+        QStringLiteral("BAŞLIK"));
+    const QCommandLineOption format(
+        QStringLiteral("bicim"),
+        QStringLiteral("Kaynağın biçimi: dictd, stardict ya da tab (öntanımlı: dosyalardan "
+                       "anlaşılır)."),
+        QStringLiteral("BİÇİM"));
+    const QCommandLineOption replace(
+        QStringLiteral("degistir"),
+        QStringLiteral("Sözlükteki girdileri silip yerlerine kaynağınkileri koyar."));
+    const QCommandLineOption list(QStringLiteral("liste"),
+                                  QStringLiteral("Sözlüklerin adlarını yazar."));
+    parser.addOptions({database, dictionary, format, replace, list});
+    parser.addPositionalArgument(
+        QStringLiteral("KAYNAK"),
+        QStringLiteral("Sözlüğün bir dosyası: .index ya da .dict(.dz) (dictd), .ifo (StarDict), "
+                       "ya da \"başlık<SEKME>açıklama\" satırlarından oluşan UTF-8 metin."));
+
+    const auto fail = [&](const QString& message) {
+        err << "kavrel-import: " << message << '\n';
+        return ExitFailure;
+    };
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet(list)) {
+        for (const QString& caption : Catalogue::leafCaptions())
+            out << caption << '\n';
+        return 0;
+    }
+    const QStringList sources = parser.positionalArguments();
+    if (sources.size() != 1)
+        return fail(QStringLiteral("tek bir KAYNAK gerekli (kavrel-import --help)"));
+    if (!parser.isSet(dictionary))
+        return fail(QStringLiteral("--sozluk gerekli (sözlükler: kavrel-import --liste)"));
+
+    Import::Options options;
+    options.databasePath = parser.value(database);
+    options.caption = parser.value(dictionary);
+    options.replace = parser.isSet(replace);
+    options.sourcePath = sources.first();
+    if (parser.isSet(format)) {
+        options.format = Import::formatNamed(parser.value(format));
+        if (!options.format)
+            return fail(QStringLiteral("bilinmeyen biçim «%1» (dictd, stardict ya da tab)")
+                            .arg(parser.value(format)));
+    }
+
+    catchStopSignals();
+    ProgressDisplay progress;
+    try {
+        const Import::Result result = Import::importDictionary(
+            options, [&](qint64 done, qint64 total) { progress.update(done, total); },
+            stopRequested);
+        progress.finish();
+        for (const QString& warning : result.warnings)
+            err << "kavrel-import: uyarı: " << warning << '\n';
+        err.flush();
+        out << QStringLiteral("%1 girdi eklendi: «%2» (%3), %4 sn\n")
+                   .arg(QString::number(result.added), options.caption, result.table,
+                        QLocale(QLocale::Turkish).toString(progress.seconds(), 'f', 2));
+    } catch (const EngineError& error) {
+        progress.finish();
+        return fail(error.message() + QStringLiteral("; veritabanı değişmedi"));
+    } catch (const std::bad_alloc&) {
+        progress.finish();
+        return fail(QStringLiteral("bellek yetmedi; veritabanı değişmedi"));
+    } catch (const Import::Interrupted&) {
+        progress.finish();
+        err << "kavrel-import: kesildi; veritabanı değişmedi\n";
+        return ExitInterrupted;
+    }
+    return 0;
+}

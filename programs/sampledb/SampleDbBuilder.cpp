@@ -1,0 +1,171 @@
+#include "programs/sampledb/SampleDbBuilder.h"
+
+#include "data/Catalogue.h"
+#include "data/EngineError.h"
+#include "data/Schema.h"
+#include "data/Sqlite.h"
+#include "programs/dictd/Dictd.h"
+#include "programs/sampledb/RtfWriter.h"
+#include "programs/sampledb/SampleTables.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+#include <system_error>
+
+namespace SampleDb {
+namespace {
+
+struct DictionarySource {
+    QString table;
+    QString baseName;
+    QString package;
+};
+
+const QList<DictionarySource>& dictionarySources()
+{
+    static const QList<DictionarySource> sources = {
+        {QStringLiteral("t_kavrel_turkce_ingilizce"), QStringLiteral("freedict-tur-eng"),
+         QStringLiteral("dict-freedict-tur-eng")},
+        {QStringLiteral("t_kavrel_ingilizce_turkce"), QStringLiteral("freedict-eng-tur"),
+         QStringLiteral("dict-freedict-eng-tur")},
+    };
+    return sources;
+}
+
+struct LoadedDictionary {
+    QString table;
+    QList<SampleEntry> entries;
+};
+
+qsizetype characterCount(const QString& text)
+{
+    qsizetype count = 0;
+    for (const QChar c : text)
+        count += c.isLowSurrogate() ? 0 : 1;
+    return count;
+}
+
+// Reads a FreeDict dictionary and turns each definition into a row with an RTF description.
+QList<SampleEntry> loadDictionary(const QString& dictDir, const DictionarySource& source,
+                                  int& skipped)
+{
+    const QString base = QDir(dictDir).filePath(source.baseName);
+    const QString indexPath = base + QStringLiteral(".index");
+    const QString dictPath = base + QStringLiteral(".dict.dz");
+    for (const QString& path : {indexPath, dictPath}) {
+        if (!QFileInfo(path).isFile())
+            throw EngineError(QStringLiteral("FreeDict file missing: %1 (install the Debian "
+                                             "package %2 or pass --dict-dir)")
+                                  .arg(path, source.package));
+    }
+
+    QList<SampleEntry> rows;
+    for (const Dictd::Entry& entry : Dictd::read(indexPath, dictPath)) {
+        const Dictd::Definition definition =
+            Dictd::parseDefinition(entry.headword, entry.definition);
+        if (characterCount(definition.headword) > maxHeadwordLength) {
+            ++skipped;
+            continue;
+        }
+        rows.append({definition.headword,
+                     definition.partOfSpeech,
+                     Rtf::document(definition.headword, definition.lines, definition.pronunciation),
+                     {}});
+    }
+    return rows;
+}
+
+void insertRows(SqliteDb& db, const QString& table, const QList<SampleEntry>& rows)
+{
+    SqliteTransaction transaction(db);
+    SqliteStatement insert =
+        db.prepare(QStringLiteral("INSERT INTO %1 (f_kelime, f_tur, f_aciklama, f_resim) "
+                                  "VALUES (?, ?, ?, ?)")
+                       .arg(quoteIdentifier(table)));
+    for (const SampleEntry& row : rows) {
+        insert.bindText(1, row.word);
+        insert.bindText(2, row.type);
+        insert.bindText(3, row.description);
+        insert.bindBlob(4, row.picture);
+        insert.step();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+QList<TableCount> countRows(const SqliteDb& db)
+{
+    QList<TableCount> counts;
+    for (const QString& table : Catalogue::tables()) {
+        SqliteStatement count =
+            db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(table)));
+        count.step();
+        counts.append({table, count.integer(0)});
+    }
+    return counts;
+}
+
+std::filesystem::path nativePath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+} // namespace
+
+Result build(const Options& options)
+{
+    if (options.outputPath.isEmpty())
+        throw EngineError(QStringLiteral("No output file given"));
+    if (QFileInfo::exists(options.outputPath) && !options.force)
+        throw EngineError(QStringLiteral("%1 already exists; pass --force to replace it")
+                              .arg(options.outputPath));
+
+    Result result;
+    // Read the dictionaries first, so that missing files fail before anything is written.
+    QList<LoadedDictionary> dictionaries;
+    for (const DictionarySource& source : dictionarySources())
+        dictionaries.append(
+            {source.table, loadDictionary(options.dictDir, source, result.skippedHeadwords)});
+
+    const QList<LoadedDictionary> samples = {
+        {QStringLiteral("t_cografya_turkiye"), SampleTables::provinces()},
+        {QStringLiteral("t_bilim_element"), SampleTables::elements()},
+        {QStringLiteral("t_cografya_dunya"), SampleTables::countries()},
+        {QStringLiteral("t_genel_hafta"), SampleTables::weekdays()},
+        {QStringLiteral("t_tarih_atasozu"), SampleTables::proverbs()},
+    };
+
+    const QString temporaryPath = options.outputPath + QStringLiteral(".tmp");
+    QFile::remove(temporaryPath);
+    try {
+        {
+            SqliteDb db(temporaryPath, SqliteDb::Access::Create);
+            // A failed build leaves only the temporary file, which is removed: no journal needed.
+            db.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
+            db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+            Schema::createAllDictionaryTables(db);
+            for (const LoadedDictionary& table : dictionaries + samples)
+                insertRows(db, table.table, table.entries);
+            result.counts = countRows(db);
+        }
+    } catch (const EngineError& error) {
+        QFile::remove(temporaryPath);
+        throw EngineError(QStringLiteral("%1: %2").arg(temporaryPath, error.message()));
+    } catch (...) {
+        QFile::remove(temporaryPath);
+        throw;
+    }
+    std::error_code error;
+    std::filesystem::rename(nativePath(temporaryPath), nativePath(options.outputPath), error);
+    if (error) {
+        QFile::remove(temporaryPath);
+        throw EngineError(
+            QStringLiteral("Cannot rename %1 to %2: %3")
+                .arg(temporaryPath, options.outputPath, QString::fromStdString(error.message())));
+    }
+    return result;
+}
+
+} // namespace SampleDb

@@ -1,0 +1,64 @@
+// kavrel-sampledb: writes the sample dictionary database.
+
+#include "data/EngineError.h"
+#include "programs/sampledb/SampleDbBuilder.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QTextStream>
+
+int main(int argc, char* argv[])
+{
+    // The pictures are drawn offscreen; the tool never shows a window.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("kavrel-sampledb"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Builds the Kavrel sample database from the FreeDict dictionaries."));
+    parser.addHelpOption();
+    const QCommandLineOption dictDir(QStringLiteral("dict-dir"),
+                                     QStringLiteral("Folder of the FreeDict dictd files."),
+                                     QStringLiteral("dir"), QStringLiteral("/usr/share/dictd"));
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("Replace an existing output file."));
+    parser.addOption(dictDir);
+    parser.addOption(force);
+    parser.addPositionalArgument(QStringLiteral("output"),
+                                 QStringLiteral("The database file to write."));
+    parser.process(app);
+
+    QTextStream err(stderr);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1) {
+        err << "Usage: kavrel-sampledb <output file> [--dict-dir /usr/share/dictd] [--force]\n";
+        return 2;
+    }
+
+    SampleDb::Options options;
+    options.outputPath = positional.first();
+    options.dictDir = parser.value(dictDir);
+    options.force = parser.isSet(force);
+
+    try {
+        const SampleDb::Result result = SampleDb::build(options);
+        QTextStream out(stdout);
+        qint64 total = 0;
+        for (const SampleDb::TableCount& count : result.counts) {
+            out << qSetFieldWidth(28) << Qt::left << count.table << qSetFieldWidth(8) << Qt::right
+                << count.rows << qSetFieldWidth(0) << '\n';
+            total += count.rows;
+        }
+        out << qSetFieldWidth(28) << Qt::left << "total" << qSetFieldWidth(8) << Qt::right << total
+            << qSetFieldWidth(0) << '\n';
+        if (result.skippedHeadwords > 0)
+            out << "Skipped " << result.skippedHeadwords << " entries with a headword over "
+                << SampleDb::maxHeadwordLength << " characters\n";
+        out << "Wrote " << options.outputPath << '\n';
+    } catch (const EngineError& error) {
+        err << "kavrel-sampledb: " << error.message() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "richtext/RtfReader.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace RichText {
+
+// The text that an RTF document shows, read in one streaming pass without building a
+// document: paragraphs, line breaks and table cells as one space each, \'hh in the font's
+// code page, \uN decoded, ignorable destinations and pictures skipped. It is the reader's own
+// text, so it equals documentPlainText of the document read from the same bytes. Empty when
+// the data is refused as RTF.
+std::optional<QString> rtfPlainText(std::string_view rtf,
+                                    RtfReader::RawBytes rawBytes = RtfReader::RawBytes::CodePage);
+
+// The same text appended to out, for callers that read many documents into one buffer; false
+// when the data is refused as RTF.
+bool appendRtfPlainText(std::string_view rtf, RtfReader::RawBytes rawBytes, std::u16string& out);
+
+} // namespace RichText

@@ -1,0 +1,181 @@
+#include "richtext/RtfTokenizer.h"
+
+#include <array>
+
+namespace RichText {
+
+namespace {
+
+// Bytes that end a text run: markup characters and control bytes.
+constexpr std::array<bool, 256> makeSpecialBytes()
+{
+    std::array<bool, 256> special{};
+    for (int c = 0; c < 0x20; ++c)
+        special[c] = true;
+    special['\\'] = special['{'] = special['}'] = true;
+    return special;
+}
+constexpr std::array<bool, 256> SpecialBytes = makeSpecialBytes();
+
+bool isLetter(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+RtfToken RtfTokenizer::next()
+{
+    RtfToken token;
+    while (m_pos < m_data.size()) {
+        const auto c = static_cast<unsigned char>(m_data[m_pos]);
+        if (!SpecialBytes[c]) {
+            const std::size_t start = m_pos;
+            while (m_pos < m_data.size() &&
+                   !SpecialBytes[static_cast<unsigned char>(m_data[m_pos])])
+                ++m_pos;
+            token.kind = RtfToken::Kind::Text;
+            token.text = m_data.substr(start, m_pos - start);
+            return token;
+        }
+        switch (c) {
+        case '{':
+            ++m_pos;
+            token.kind = RtfToken::Kind::GroupOpen;
+            return token;
+        case '}':
+            ++m_pos;
+            token.kind = RtfToken::Kind::GroupClose;
+            return token;
+        case '\\':
+            return controlToken();
+        case '\t':
+            ++m_pos;
+            token.kind = RtfToken::Kind::Tab;
+            return token;
+        case 0:
+            m_pos = m_data.size();
+            return token;
+        default:
+            ++m_pos; // CR, LF and other control bytes carry no meaning in RTF
+            break;
+        }
+    }
+    return token;
+}
+
+RtfToken RtfTokenizer::controlToken()
+{
+    RtfToken token;
+    ++m_pos; // the backslash
+    if (m_pos >= m_data.size())
+        return token;
+    const auto c = static_cast<unsigned char>(m_data[m_pos]);
+    if (!isLetter(c)) {
+        ++m_pos;
+        if (c == 0) {
+            m_pos = m_data.size();
+            return token;
+        }
+        if (c == '\'') {
+            const int high = m_pos < m_data.size() ? hexDigitValue(m_data[m_pos]) : -1;
+            const int low = m_pos + 1 < m_data.size() ? hexDigitValue(m_data[m_pos + 1]) : -1;
+            if (high >= 0 && low >= 0) {
+                m_pos += 2;
+                token.kind = RtfToken::Kind::Hex;
+                token.byte = static_cast<unsigned char>(high * 16 + low);
+                return token;
+            }
+        }
+        token.kind = RtfToken::Kind::Symbol;
+        token.symbol = static_cast<char>(c);
+        return token;
+    }
+
+    const std::size_t start = m_pos;
+    while (m_pos < m_data.size() && isLetter(m_data[m_pos]))
+        ++m_pos;
+    token.kind = RtfToken::Kind::Word;
+    token.text = m_data.substr(start, m_pos - start);
+
+    bool negative = false;
+    if (m_pos + 1 < m_data.size() && m_data[m_pos] == '-' && isDigit(m_data[m_pos + 1])) {
+        negative = true;
+        ++m_pos;
+    }
+    if (m_pos < m_data.size() && isDigit(m_data[m_pos])) {
+        long long value = 0;
+        while (m_pos < m_data.size() && isDigit(m_data[m_pos])) {
+            if (value <= 0x7FFFFFFFLL)
+                value = value * 10 + (m_data[m_pos] - '0');
+            ++m_pos;
+        }
+        if (negative)
+            value = -value;
+        if (value > 0x7FFFFFFFLL)
+            value = 0x7FFFFFFFLL;
+        if (value < -0x80000000LL)
+            value = -0x80000000LL;
+        token.parameter = static_cast<int>(value);
+        token.hasParameter = true;
+    }
+    if (m_pos < m_data.size() && m_data[m_pos] == ' ')
+        ++m_pos; // the space that delimits a control word belongs to it
+    return token;
+}
+
+std::string_view RtfTokenizer::takeBinary(long long count)
+{
+    if (count <= 0)
+        return {};
+    const std::size_t available = m_data.size() - m_pos;
+    const std::size_t length = static_cast<unsigned long long>(count) < available
+                                   ? static_cast<std::size_t>(count)
+                                   : available;
+    const std::string_view bytes = m_data.substr(m_pos, length);
+    m_pos += length;
+    return bytes;
+}
+
+bool RtfTokenizer::skipGroup()
+{
+    long long depth = 1;
+    for (;;) {
+        const RtfToken token = next();
+        switch (token.kind) {
+        case RtfToken::Kind::End:
+            return false;
+        case RtfToken::Kind::GroupOpen:
+            ++depth;
+            break;
+        case RtfToken::Kind::GroupClose:
+            if (--depth == 0)
+                return true;
+            break;
+        case RtfToken::Kind::Word:
+            if (token.text == "bin" && token.hasParameter)
+                takeBinary(token.parameter);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace RichText

@@ -1,0 +1,326 @@
+#include "data/Catalogue.h"
+#include "tests/support/FixtureDatabase.h"
+#include "programs/ara/AraCommand.h"
+#include "programs/ara/AraOptions.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTurEng = u"t_kavrel_turkce_ingilizce"_s;
+const QString kEngTur = u"t_kavrel_ingilizce_turkce"_s;
+
+// Both dictionaries of the first group; every other table of the catalogue is missing.
+void fill(FixtureDatabase& fixture)
+{
+    fixture.createTable(kTurEng);
+    fixture.createTable(kEngTur);
+    fixture.insert(kTurEng, {u"kitap"_s, u"{\\rtf1 {\\b book}\\par volume}"_s});
+    fixture.insert(kTurEng, {u"Kitapçı"_s, u"bookseller"_s});
+    fixture.insert(kTurEng, {u"ekitap"_s, u"e-book"_s});
+    fixture.insert(kTurEng, {u"defter"_s, u"notebook"_s});
+    fixture.insert(kTurEng, {u"ılık"_s, u"lukewarm"_s});
+    // Text that would command a terminal, and a tab and line break that would split the line.
+    fixture.insert(kTurEng, {u"zil\x1b[2J"_s, u"bell\tring\r\nchime"_s});
+    fixture.insert(kEngTur, {u"book"_s, u"{\\rtf1 kitap}"_s});
+}
+
+struct Ran {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Ran runCommand(const QStringList& arguments, const QString& folder)
+{
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    Ran ran;
+    ran.status = Ara::run(arguments, folder, out, err);
+    ran.out = out.data();
+    ran.err = err.data();
+    return ran;
+}
+
+// A failure is one line on standard error that names the command and says what went wrong.
+void verifyOneErrorLine(const QByteArray& err, const QString& fragment)
+{
+    QVERIFY2(err.startsWith("kavrel-ara: "), err.constData());
+    QVERIFY2(err.endsWith('\n') && err.count('\n') == 1, err.constData());
+    QVERIFY2(QString::fromUtf8(err).contains(fragment), err.constData());
+}
+
+} // namespace
+
+class TestAra : public QObject {
+    Q_OBJECT
+private slots:
+    void parseArguments_data();
+    void parseArguments();
+    void usageErrors_data();
+    void usageErrors();
+    void lookUp_data();
+    void lookUp();
+    void failures_data();
+    void failures();
+    void listPrintsTheCatalogueCaptions();
+    void failedWriteIsAFailure();
+    void programThroughASymlink_data();
+    void programThroughASymlink();
+};
+
+void TestAra::parseArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("insideWord");
+    QTest::addColumn<bool>("insideDescription");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("word");
+
+    const QString start = Catalogue::defaultCaption();
+    // The window starts with "Kelime içinde" checked and "Açıklama içinde" not.
+    QTest::newRow("the window's start")
+        << QStringList{u"kitap"_s} << start << true << false << QString() << u"kitap"_s;
+    QTest::newRow("both boxes") << QStringList{u"--aciklama-icinde"_s, u"--kelime-icinde"_s,
+                                               u"kitap"_s}
+                                << start << true << true << QString() << u"kitap"_s;
+    QTest::newRow("headword beginnings only") << QStringList{u"--kelime-icinde=hayır"_s, u"kitap"_s}
+                                              << start << false << false << QString() << u"kitap"_s;
+    QTest::newRow("hayir without the dotless i")
+        << QStringList{u"--kelime-icinde=hayir"_s, u"--aciklama-icinde=evet"_s, u"kitap"_s} << start
+        << false << true << QString() << u"kitap"_s;
+    QTest::newRow("values apart and attached")
+        << QStringList{u"--sozluk"_s, u"İngilizce - Türkçe"_s, u"--veritabani=/a b/K;1.mdb"_s,
+                       u"book"_s}
+        << u"İngilizce - Türkçe"_s << true << false << u"/a b/K;1.mdb"_s << u"book"_s;
+    QTest::newRow("a word after the options end") << QStringList{u"--"_s, u"--liste"_s} << start
+                                                  << true << false << QString() << u"--liste"_s;
+    QTest::newRow("word first, spaces kept")
+        << QStringList{u" ana dil "_s, u"--sozluk"_s, u"Tarvenik"_s} << u"Tarvenik"_s << true
+        << false << QString() << u" ana dil "_s;
+    QTest::newRow("a single dash is a word")
+        << QStringList{u"-"_s} << start << true << false << QString() << u"-"_s;
+    QTest::newRow("empty word: the whole dictionary")
+        << QStringList{QString()} << start << true << false << QString() << QString();
+}
+
+void TestAra::parseArguments()
+{
+    QFETCH(QStringList, arguments);
+    const auto parsed = Ara::parseArguments(arguments);
+    const auto* options = std::get_if<Ara::Options>(&parsed);
+    if (!options)
+        QFAIL(qPrintable(std::get<Ara::UsageError>(parsed).message));
+    QTEST(options->caption, "caption");
+    QTEST(options->insideWord, "insideWord");
+    QTEST(options->insideDescription, "insideDescription");
+    QTEST(options->database, "database");
+    QTEST(options->word, "word");
+    QVERIFY(!options->listCaptions);
+}
+
+void TestAra::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no word") << QStringList{} << u"aranacak kelime yok; kullanım: kavrel-ara"_s;
+    QTest::newRow("two words") << QStringList{u"ana"_s, u"dil"_s} << u"tek bir kelime"_s;
+    QTest::newRow("unknown option")
+        << QStringList{u"--yardim"_s, u"a"_s} << u"bilinmeyen seçenek: --yardim"_s;
+    QTest::newRow("a value for a switch")
+        << QStringList{u"--liste=evet"_s} << u"bilinmeyen seçenek: --liste=evet"_s;
+    QTest::newRow("caption without its value")
+        << QStringList{u"a"_s, u"--sozluk"_s} << u"--sozluk bir değer ister"_s;
+    QTest::newRow("file without its value")
+        << QStringList{u"--veritabani"_s} << u"--veritabani bir değer ister"_s;
+    QTest::newRow("neither yes nor no") << QStringList{u"--aciklama-icinde=1"_s, u"a"_s}
+                                        << u"--aciklama-icinde için evet ya da hayır"_s;
+    QTest::newRow("list with a word")
+        << QStringList{u"--liste"_s, u"a"_s} << u"--liste bir kelime almaz: a"_s;
+}
+
+void TestAra::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const auto parsed = Ara::parseArguments(arguments);
+    const auto* error = std::get_if<Ara::UsageError>(&parsed);
+    QVERIFY(error);
+    QVERIFY2(error->message.startsWith(message), qPrintable(error->message));
+    QVERIFY(!error->message.contains(u'\n'));
+
+    FixtureDatabase fixture;
+    fill(fixture);
+    const Ran ran = runCommand(arguments, fixture.folder());
+    QCOMPARE(ran.status, int(Ara::Failed));
+    QCOMPARE(ran.out, QByteArray());
+    verifyOneErrorLine(ran.err, message);
+}
+
+void TestAra::lookUp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+
+    QTest::newRow("inside headwords, in Turkish order, with the pane's text")
+        << QStringList{u"kitap"_s} << int(Ara::Found)
+        << u"ekitap\te-book\nkitap\tbook volume\nKitapçı\tbookseller\n"_s;
+    QTest::newRow("headword beginnings")
+        << QStringList{u"--kelime-icinde=hayır"_s, u"KİTAP"_s} << int(Ara::Found)
+        << u"kitap\tbook volume\nKitapçı\tbookseller\n"_s;
+    // The description's shown text, not its RTF: «volume» is found, «rtf» is not.
+    QTest::newRow("inside descriptions") << QStringList{u"--aciklama-icinde"_s, u"volume"_s}
+                                         << int(Ara::Found) << u"kitap\tbook volume\n"_s;
+    QTest::newRow("RTF words are not description text")
+        << QStringList{u"--aciklama-icinde"_s, u"rtf"_s} << int(Ara::NothingFound) << QString();
+    QTest::newRow("another dictionary")
+        << QStringList{u"--sozluk"_s, u"İngilizce - Türkçe"_s, u"BOOK"_s} << int(Ara::Found)
+        << u"book\tkitap\n"_s;
+    QTest::newRow("dotless i stays its own letter")
+        << QStringList{u"ILIK"_s} << int(Ara::Found) << u"ılık\tlukewarm\n"_s;
+    QTest::newRow("control characters print as spaces")
+        << QStringList{u"zil"_s} << int(Ara::Found) << u"zil [2J\tbell ring chime\n"_s;
+    QTest::newRow("nothing found")
+        << QStringList{u"kalem"_s} << int(Ara::NothingFound) << QString();
+    QTest::newRow("nothing in another dictionary")
+        << QStringList{u"--sozluk"_s, u"İngilizce - Türkçe"_s, u"kitap"_s} << int(Ara::NothingFound)
+        << QString();
+}
+
+void TestAra::lookUp()
+{
+    QFETCH(QStringList, arguments);
+    FixtureDatabase fixture;
+    fill(fixture);
+    const Ran ran = runCommand(arguments, fixture.folder());
+    QTEST(ran.status, "status");
+    QTEST(QString::fromUtf8(ran.out), "out");
+    QCOMPARE(ran.err, QByteArray());
+}
+
+void TestAra::failures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("withDatabase");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no database beside the program")
+        << QStringList{u"kitap"_s} << false << u"veritabanı açılamadı ya da bulunamadı: "_s;
+    QTest::newRow("a named file that is missing")
+        << QStringList{u"--veritabani"_s, u"/yok/Kavrel.mdb"_s, u"kitap"_s} << true
+        << u"veritabanı açılamadı ya da bulunamadı: /yok/Kavrel.mdb"_s;
+    QTest::newRow("a file name with both quotes")
+        << QStringList{u"--veritabani"_s, u"/a\"b'c"_s, u"kitap"_s} << true
+        << u"veritabanı açılamadı ya da bulunamadı: /a\"b'c"_s;
+    QTest::newRow("unknown caption")
+        << QStringList{u"--sozluk"_s, u"Türkçe-İngilizce"_s, u"kitap"_s} << true
+        << u"bilinmeyen sözlük: Türkçe-İngilizce"_s;
+    // The window takes a group for the default dictionary; a command names a dictionary.
+    QTest::newRow("a group is no dictionary")
+        << QStringList{u"--sozluk"_s, u"KAVRELLER"_s, u"kitap"_s} << true
+        << u"bilinmeyen sözlük: KAVRELLER"_s;
+    QTest::newRow("the dictionary's table is missing")
+        << QStringList{u"--sozluk"_s, u"Tarvenik"_s, u"kitap"_s} << true << u"arama yapılamadı: "_s;
+}
+
+void TestAra::failures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, withDatabase);
+    QFETCH(QString, message);
+    FixtureDatabase fixture;
+    fill(fixture);
+    QTemporaryDir empty;
+    const Ran ran = runCommand(arguments, withDatabase ? fixture.folder() : empty.path());
+    QCOMPARE(ran.status, int(Ara::Failed));
+    QCOMPARE(ran.out, QByteArray());
+    verifyOneErrorLine(ran.err, message);
+}
+
+void TestAra::listPrintsTheCatalogueCaptions()
+{
+    QTemporaryDir empty;
+    const Ran ran = runCommand({u"--liste"_s}, empty.path());
+    QCOMPARE(ran.status, int(Ara::Found));
+    QCOMPARE(ran.err, QByteArray());
+    QCOMPARE(QString::fromUtf8(ran.out), Catalogue::leafCaptions().join(u'\n') + u'\n');
+    QCOMPARE(Catalogue::leafCaptions().size(), 42);
+}
+
+// Output that cannot be written is a failure, not a lookup that found its rows.
+void TestAra::failedWriteIsAFailure()
+{
+    FixtureDatabase fixture;
+    fill(fixture);
+    QFile full(u"/dev/full"_s);
+    QVERIFY(full.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    QBuffer err;
+    err.open(QIODevice::WriteOnly);
+    QCOMPARE(Ara::run({u"kitap"_s}, fixture.folder(), full, err), int(Ara::Failed));
+    verifyOneErrorLine(err.data(), u"çıktı yazılamadı"_s);
+}
+
+void TestAra::programThroughASymlink_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("errStart");
+    QTest::newRow("rows") << QStringList{u"kitapçı"_s} << 0
+                          << QByteArray("Kitap\xc3\xa7\xc4\xb1\tbookseller\n") << QByteArray();
+    QTest::newRow("none") << QStringList{u"kalem"_s} << 1 << QByteArray() << QByteArray();
+    QTest::newRow("missing database")
+        << QStringList{u"--veritabani=yok.mdb"_s, u"kitap"_s} << 2 << QByteArray()
+        << QByteArray("kavrel-ara: veritaban\xc4\xb1 a\xc3\xa7\xc4\xb1lamad\xc4\xb1");
+    QTest::newRow("unknown caption")
+        << QStringList{u"--sozluk=Yok"_s, u"kitap"_s} << 2 << QByteArray()
+        << QByteArray("kavrel-ara: bilinmeyen s\xc3\xb6zl\xc3\xbck: Yok ");
+}
+
+// Started through a symlink in another folder, under the C locale, from a third folder that
+// holds a database of its own: the program reads the database beside its real file, takes
+// its UTF-8 arguments and writes UTF-8.
+void TestAra::programThroughASymlink()
+{
+    QFETCH(QStringList, arguments);
+    FixtureDatabase fixture(u"kavrel"_s);
+    fill(fixture);
+    const QString program = fixture.folder() + u"kavrel-ara"_s;
+    QVERIFY(QFile::copy(QStringLiteral(KAVREL_ARA_BIN), program));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+    QTemporaryDir bin;
+    QTemporaryDir working;
+    QVERIFY(QFile::link(program, bin.filePath(u"kavrel-ara"_s)));
+    FixtureDatabase elsewhere;
+    elsewhere.createTable(kTurEng);
+    QVERIFY(QFile::copy(elsewhere.path(), working.filePath(u"Kavrel.mdb"_s)));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"LC_ALL"_s, u"C"_s);
+    environment.insert(u"LANG"_s, u"C"_s);
+    environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(working.path());
+    process.start(bin.filePath(u"kavrel-ara"_s), arguments);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QTEST(process.exitCode(), "status");
+    QTEST(process.readAllStandardOutput(), "out");
+    QFETCH(QByteArray, errStart);
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(err.startsWith(errStart), err.constData());
+    QVERIFY2(errStart.isEmpty() ? err.isEmpty() : err.count('\n') == 1, err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestAra)
+#include "tst_ara.moc"

@@ -1,0 +1,391 @@
+#include "tests/unit/programs/import/SourceFixtures.h"
+#include "programs/dictd/Dictd.h"
+#include "programs/import/DescriptionDocument.h"
+#include "programs/import/Dictzip.h"
+#include "programs/import/Headword.h"
+#include "programs/import/ProgressLine.h"
+#include "programs/import/SourceFormat.h"
+#include "programs/import/TabSource.h"
+#include "richtext/Description.h"
+
+#include "data/EngineError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+
+#include <zlib.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The character format in the middle of the first occurrence of a word.
+std::optional<QTextCharFormat> formatOf(const QTextDocument& document, const QString& word)
+{
+    const QTextCursor found = document.find(word, 0, QTextDocument::FindCaseSensitively);
+    if (found.isNull())
+        return std::nullopt;
+    QTextCursor at(const_cast<QTextDocument*>(&document));
+    at.setPosition((found.selectionStart() + found.selectionEnd() + 1) / 2);
+    return at.charFormat();
+}
+
+QTextBlockFormat blockOf(const QTextDocument& document, const QString& word)
+{
+    return document.find(word, 0, QTextDocument::FindCaseSensitively).block().blockFormat();
+}
+
+// A gzip file of two members, without a chunk table, as gzip writes it.
+QByteArray gzipMembers(const QByteArray& first, const QByteArray& second)
+{
+    QByteArray out;
+    for (const QByteArray& data : {first, second}) {
+        z_stream stream{};
+        deflateInit2(&stream, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        QByteArray member(qsizetype(deflateBound(&stream, uLong(data.size()))) + 32, '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+        stream.avail_in = uInt(data.size());
+        stream.next_out = reinterpret_cast<Bytef*>(member.data());
+        stream.avail_out = uInt(member.size());
+        deflate(&stream, Z_FINISH);
+        member.truncate(qsizetype(stream.total_out));
+        deflateEnd(&stream);
+        out += member;
+    }
+    return out;
+}
+
+} // namespace
+
+class TestImportRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void storedHeadword_data();
+    void storedHeadword();
+    void markupKeepsItsFormats_data();
+    void markupKeepsItsFormats();
+    void picturesAreNotLoaded();
+    void looksLikeHtml_data();
+    void looksLikeHtml();
+    void progressLine_data();
+    void progressLine();
+    void recogniseFormat_data();
+    void recogniseFormat();
+    void dictzipRoundTrip_data();
+    void dictzipRoundTrip();
+    void gzipWithoutChunkTable();
+    void hostileChunkTable();
+    void freeDictDictzipMatchesAStreamRead();
+};
+
+void TestImportRules::storedHeadword_data()
+{
+    QTest::addColumn<QString>("headword");
+    QTest::addColumn<QString>("stored"); // empty: refused
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<QString>("error");
+
+    const QString emoji = u"😀"_s;
+    QTest::newRow("spaces around") << u"  kitap \t"_s << u"kitap"_s << false << QString();
+    QTest::newRow("50 letters") << QString(50, u'ş') << QString(50, u'ş') << false << QString();
+    QTest::newRow("51 letters") << QString(51, u'ş') << QString(50, u'ş') << true << QString();
+    QTest::newRow("50 emoji, 100 UTF-16 units")
+        << emoji.repeated(50) << emoji.repeated(50) << false << QString();
+    QTest::newRow("51 emoji: no half pair")
+        << emoji.repeated(51) << emoji.repeated(50) << true << QString();
+    QTest::newRow("cut before a space")
+        << QString(49, u'a') + u" bcd"_s << QString(49, u'a') << true << QString();
+    QTest::newRow("empty") << QString() << QString() << false << u"yer: başlık boş"_s;
+    QTest::newRow("spaces only") << u"   "_s << QString() << false << u"yer: başlık boş"_s;
+    QTest::newRow("control character") << u"ki\u0001tap"_s << QString() << false
+                                       << u"yer «ki\u0001tap»: başlıkta denetim karakteri U+0001"_s;
+}
+
+void TestImportRules::storedHeadword()
+{
+    QFETCH(QString, headword);
+    QFETCH(QString, stored);
+    QFETCH(bool, warned);
+    QFETCH(QString, error);
+    Import::SourceEntry entry;
+    entry.headword = headword;
+    entry.place = u"yer"_s;
+    QStringList warnings;
+    try {
+        QCOMPARE(Import::storedHeadword(entry, warnings), stored);
+        QVERIFY2(error.isEmpty(), "accepted");
+    } catch (const EngineError& e) {
+        QCOMPARE(e.message(), error);
+    }
+    QCOMPARE(warnings.size(), warned ? 1 : 0);
+    if (warned)
+        QCOMPARE(warnings.first(),
+                 u"yer: başlık 50 karakterden uzun, kısaltıldı: «%1»"_s.arg(headword.trimmed()));
+}
+
+void TestImportRules::markupKeepsItsFormats_data()
+{
+    QTest::addColumn<int>("markup");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("property"); // bold, italic, underline, strike or a colour name
+    QTest::addColumn<bool>("warned");
+
+    const int pango = int(Import::Markup::Pango);
+    const int html = int(Import::Markup::Html);
+    QTest::newRow("Pango <b>") << pango << u"<b>kalın</b> yazı"_s << u"kalın yazı"_s << u"kalın"_s
+                               << u"bold"_s << false;
+    QTest::newRow("Pango weight") << pango << u"a <span weight=\"700\">kalın</span>"_s
+                                  << u"a kalın"_s << u"kalın"_s << u"bold"_s << false;
+    QTest::newRow("Pango style") << pango << u"<span style=\"italic\">eğik</span> değil"_s
+                                 << u"eğik değil"_s << u"eğik"_s << u"italic"_s << false;
+    QTest::newRow("Pango <i>") << pango << u"<i>eğik</i>"_s << u"eğik"_s << u"eğik"_s << u"italic"_s
+                               << false;
+    QTest::newRow("Pango colour name") << pango << u"<span foreground=\"red\">kırmızı</span>"_s
+                                       << u"kırmızı"_s << u"kırmızı"_s << u"#ff0000"_s << false;
+    QTest::newRow("Pango colour, 16 bits")
+        << pango << u"<span color=\"#00008000ffff\">mavi</span>"_s << u"mavi"_s << u"mavi"_s
+        << u"#0080ff"_s << false;
+    QTest::newRow("Pango underline") << pango << u"<span underline=\"single\">altı</span>"_s
+                                     << u"altı"_s << u"altı"_s << u"underline"_s << false;
+    QTest::newRow("Pango strike") << pango << u"<span strikethrough=\"true\">üstü</span>"_s
+                                  << u"üstü"_s << u"üstü"_s << u"strike"_s << false;
+    QTest::newRow("Pango line break and spaces")
+        << pango << u"<b>bir</b>  iki\n  üç"_s << u"bir  iki\n  üç"_s << u"bir"_s << u"bold"_s
+        << false;
+    QTest::newRow("Pango entities") << pango << u"a &amp; b &lt;c&gt; &#x131;"_s << u"a & b <c> ı"_s
+                                    << u"a"_s << QString() << false;
+    QTest::newRow("Pango not well formed: read leniently")
+        << pango << u"<b>kalın & yarım"_s << u"kalın & yarım"_s << u"kalın"_s << u"bold"_s << true;
+    QTest::newRow("HTML font colour") << html << u"<font color=\"#008000\">yeşil</font> ot"_s
+                                      << u"yeşil ot"_s << u"yeşil"_s << u"#008000"_s << false;
+    QTest::newRow("HTML span colour") << html << u"<span style=\"color:blue\">mavi</span>"_s
+                                      << u"mavi"_s << u"mavi"_s << u"#0000ff"_s << false;
+    QTest::newRow("HTML strong and em") << html << u"<strong>güçlü</strong> <em>vurgu</em>"_s
+                                        << u"güçlü vurgu"_s << u"vurgu"_s << u"italic"_s << false;
+    QTest::newRow("HTML ordered list")
+        << html << u"<ol><li>bir</li><li><u>iki</u></li></ol>"_s << u"1. bir\n2. iki"_s << u"iki"_s
+        << u"underline"_s << false;
+    QTest::newRow("HTML paragraphs and break")
+        << html << u"<p>bir</p><p>iki<br><s>üç</s></p>"_s << u"bir\niki\nüç"_s << u"üç"_s
+        << u"strike"_s << false;
+}
+
+// Bold, italic, underline, strike-through and colours of the markup reach the stored RTF: read
+// back as the description pane reads it, the words have them.
+void TestImportRules::markupKeepsItsFormats()
+{
+    QFETCH(int, markup);
+    QFETCH(QString, text);
+    QFETCH(QString, lines);
+    QFETCH(QString, word);
+    QFETCH(QString, property);
+    QFETCH(bool, warned);
+    Import::DescriptionWriter writer;
+    QStringList warnings;
+    const QByteArray rtf = writer.rtf({{Import::Markup(markup), text}}, u"yer"_s, warnings);
+    QCOMPARE(warnings.size(), warned ? 1 : 0);
+
+    QTextDocument document;
+    QCOMPARE(RichText::loadDescription(document, QString::fromLatin1(rtf), QFont()),
+             RichText::DescriptionFormat::Rtf);
+    QCOMPARE(document.toPlainText().replace(QChar::LineSeparator, u'\n'), lines);
+    const std::optional<QTextCharFormat> format = formatOf(document, word);
+    QVERIFY(format);
+    QCOMPARE(format->fontWeight() >= QFont::Bold, property == u"bold"_s);
+    QCOMPARE(format->fontItalic(), property == u"italic"_s);
+    QCOMPARE(format->fontUnderline(), property == u"underline"_s);
+    QCOMPARE(format->fontStrikeOut(), property == u"strike"_s);
+    if (property.startsWith(u'#'))
+        QCOMPARE(format->foreground().color().name(), property);
+    else
+        QVERIFY(!format->hasProperty(QTextFormat::ForegroundBrush) ||
+                format->foreground().color() == Qt::black);
+}
+
+// A picture named in HTML is not read from wherever its address points; a nested list keeps
+// its bullets and indents.
+void TestImportRules::picturesAreNotLoaded()
+{
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(u"resim.png"_s);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(picture));
+
+    Import::DescriptionWriter writer;
+    QStringList warnings;
+    const QByteArray rtf = writer.rtf(
+        {{Import::Markup::Html, u"<p>resim <img src=\"%1\">yok</p><ul><li>dış<ul><li>iç</li>"
+                                "</ul></li></ul>"_s.arg(QUrl::fromLocalFile(picture).toString())}},
+        u"yer"_s, warnings);
+    QVERIFY(!rtf.contains("\\pict"));
+    QTextDocument document;
+    RichText::loadDescription(document, QString::fromLatin1(rtf), QFont());
+    QCOMPARE(document.toPlainText().replace(QChar::LineSeparator, u'\n'),
+             u"resim yok\n• dış\n• iç"_s);
+    QVERIFY(blockOf(document, u"iç"_s).leftMargin() > blockOf(document, u"dış"_s).leftMargin());
+    QVERIFY(blockOf(document, u"dış"_s).leftMargin() > 0);
+}
+
+void TestImportRules::looksLikeHtml_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("html");
+    QTest::newRow("bold") << u"<b>kalın</b>"_s << true;
+    QTest::newRow("line break") << u"bir<br/>iki"_s << true;
+    QTest::newRow("capitals") << u"<P>paragraf</P>"_s << true;
+    QTest::newRow("font with colour") << u"<font color=red>x</font>"_s << true;
+    QTest::newRow("link") << u"<a href=\"x\">y</a>"_s << true;
+    QTest::newRow("part of speech") << u"book /bʊk/ <n>"_s << false;
+    QTest::newRow("preposition") << u"<prep> on"_s << false;
+    QTest::newRow("abbreviation") << u"<abbr> TBMM"_s << false;
+    QTest::newRow("comparison") << u"x < y > z"_s << false;
+    QTest::newRow("plain") << u"düz metin"_s << false;
+}
+
+void TestImportRules::looksLikeHtml()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, html);
+    QCOMPARE(Import::looksLikeHtml(text), html);
+}
+
+void TestImportRules::progressLine_data()
+{
+    QTest::addColumn<qint64>("done");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("start") << qint64(0) << qint64(100) << 0.0
+                           << u"[..........] 0/100 girdi, 0 girdi/sn"_s;
+    QTest::newRow("half") << qint64(50) << qint64(100) << 2.0
+                          << u"[#####.....] 50/100 girdi, 25 girdi/sn"_s;
+    QTest::newRow("done") << qint64(36589) << qint64(36589) << 1.25
+                          << u"[##########] 36589/36589 girdi, 29271 girdi/sn"_s;
+    QTest::newRow("nothing to do")
+        << qint64(0) << qint64(0) << 0.5 << u"[##########] 0/0 girdi, 0 girdi/sn"_s;
+}
+
+void TestImportRules::progressLine()
+{
+    QFETCH(qint64, done);
+    QFETCH(qint64, total);
+    QFETCH(double, seconds);
+    QFETCH(QString, line);
+    QCOMPARE(Import::progressLine(done, total, seconds, 10), line);
+}
+
+void TestImportRules::recogniseFormat_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<int>("format"); // -1: no such source
+    const int dictd = int(Import::Format::Dictd);
+    const int starDict = int(Import::Format::StarDict);
+    const int tab = int(Import::Format::Tab);
+    const QStringList dictdFiles = {u"s.index"_s, u"s.dict.dz"_s};
+    const QStringList starDictFiles = {u"s.ifo"_s, u"s.idx"_s, u"s.dict"_s};
+    QTest::newRow("dictd index") << dictdFiles << u"s.index"_s << dictd;
+    QTest::newRow("dictd data") << dictdFiles << u"s.dict.dz"_s << dictd;
+    QTest::newRow("dictd name") << dictdFiles << u"s"_s << dictd;
+    QTest::newRow("StarDict .ifo") << starDictFiles << u"s.ifo"_s << starDict;
+    QTest::newRow("StarDict .idx") << starDictFiles << u"s.idx"_s << starDict;
+    QTest::newRow("StarDict .dict") << starDictFiles << u"s.dict"_s << starDict;
+    QTest::newRow("StarDict name") << starDictFiles << u"s"_s << starDict;
+    QTest::newRow("text file") << QStringList{u"s.txt"_s} << u"s.txt"_s << tab;
+    QTest::newRow("text file beside nothing") << dictdFiles << u"başka.tsv"_s << -1;
+    QTest::newRow("data without its index") << QStringList{u"s.dict.dz"_s} << u"s.dict.dz"_s << tab;
+}
+
+void TestImportRules::recogniseFormat()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, given);
+    QFETCH(int, format);
+    QTemporaryDir dir;
+    for (const QString& file : files)
+        QVERIFY(SourceFixtures::writeFile(dir.filePath(file), "x"));
+    try {
+        QCOMPARE(int(Import::recogniseFormat(dir.filePath(given))), format);
+    } catch (const EngineError& error) {
+        QCOMPARE(format, -1);
+        QCOMPARE(error.message(), dir.filePath(given) + u": dosya yok"_s);
+    }
+}
+
+void TestImportRules::dictzipRoundTrip_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("chunkLength");
+    for (const int size : {0, 1, 63, 64, 65, 1000, 70000}) {
+        for (const int chunkLength : {64, 1000, 58315})
+            QTest::addRow("%d bytes, chunks of %d", size, chunkLength) << size << chunkLength;
+    }
+}
+
+void TestImportRules::dictzipRoundTrip()
+{
+    QFETCH(int, size);
+    QFETCH(int, chunkLength);
+    QByteArray data;
+    for (int i = 0; i < size; ++i)
+        data += char("çiçek ağaç\n"[(i * 7 + i / 13) % 13]);
+    QCOMPARE(Import::inflateGzip(SourceFixtures::dictzip(data, chunkLength)), data);
+}
+
+void TestImportRules::gzipWithoutChunkTable()
+{
+    QCOMPARE(Import::inflateGzip(gzipMembers("birinci ", "ikinci")), "birinci ikinci");
+    const QByteArray cut = gzipMembers("birinci ", "ikinci").chopped(4);
+    try {
+        Import::inflateGzip(cut);
+        QFAIL("a file cut short was read");
+    } catch (const Import::CompressedDataFault& fault) {
+        QCOMPARE(fault.fault, u"dosya kesik"_s);
+    }
+}
+
+// A chunk table that promises 32,000 chunks of 65,535 bytes over a few bytes of data is refused
+// at its first chunk, naming where the lost data begins.
+void TestImportRules::hostileChunkTable()
+{
+    QByteArray file = SourceFixtures::dictzip("kısa", 64);
+    const int count = 32000;
+    QByteArray table = "RA";
+    for (const int value : {6 + 2 * count, 1, 65535, count})
+        table += char(value & 0xFF) + QByteArray(1, char(value >> 8));
+    for (int i = 0; i < count; ++i)
+        table += QByteArray::fromHex("0100");
+    const qsizetype oldExtra = 2 + qFromLittleEndian<quint16>(file.constData() + 10);
+    QByteArray hostile = file.left(10) + char(table.size() & 0xFF) + char(table.size() >> 8) +
+                         table + file.mid(10 + oldExtra);
+    try {
+        Import::inflateGzip(hostile);
+        QFAIL("the hostile table was read");
+    } catch (const Import::CompressedDataFault& fault) {
+        QCOMPARE(fault.offset, 0);
+        QCOMPARE(fault.fault, u"bozuk dictzip parçası 1"_s);
+    }
+}
+
+// The chunk-by-chunk read of a real dictzip file gives what a stream read of the same file
+// gives.
+void TestImportRules::freeDictDictzipMatchesAStreamRead()
+{
+    QFile file(u"/usr/share/dictd/freedict-eng-tur.dict.dz"_s);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray compressed = file.readAll();
+    const QByteArray data = Import::inflateGzip(compressed);
+    QCOMPARE(data.size(), 4826548);
+    QCOMPARE(data, Dictd::gunzip(compressed));
+}
+
+QTEST_MAIN(TestImportRules)
+#include "tst_importrules.moc"

@@ -1,0 +1,426 @@
+#include "data/Catalogue.h"
+#include "data/EngineError.h"
+#include "data/Sqlite.h"
+#include "programs/dictd/Dictd.h"
+#include "programs/sampledb/GraphicHeader.h"
+#include "programs/sampledb/RtfWriter.h"
+#include "programs/sampledb/SampleDbBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <zlib.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString turEngTable = QStringLiteral("t_kavrel_turkce_ingilizce");
+const QString engTurTable = QStringLiteral("t_kavrel_ingilizce_turkce");
+const QString realDictDir = QStringLiteral("/usr/share/dictd");
+
+QByteArray gzip(const QByteArray& data)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int rc = deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return rc == Z_STREAM_END ? out : QByteArray();
+}
+
+QString encodeNumber(qint64 value)
+{
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    QString out;
+    do {
+        out.prepend(QLatin1Char(digits[value % 64]));
+        value /= 64;
+    } while (value > 0);
+    return out;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Writes "<base>.index" and "<base>.dict.dz" holding the given headwords and definitions.
+bool writeDictd(const QString& base, const QList<std::pair<QString, QString>>& entries)
+{
+    QByteArray dict;
+    QString index;
+    for (const auto& [headword, definition] : entries) {
+        const QByteArray bytes = definition.toUtf8();
+        index += QStringLiteral("%1\t%2\t%3\n")
+                     .arg(headword, encodeNumber(dict.size()), encodeNumber(bytes.size()));
+        dict += bytes;
+    }
+    return writeFile(base + QStringLiteral(".index"), index.toUtf8()) &&
+           writeFile(base + QStringLiteral(".dict.dz"), gzip(dict));
+}
+
+// Three entries each, after an information entry that the builder must skip.
+bool writeFixtureDictionaries(const QString& dir)
+{
+    const auto info = std::pair{QStringLiteral("00databaseshort"), QStringLiteral("Fixture\n")};
+    return writeDictd(dir + QStringLiteral("/freedict-tur-eng"),
+                      {info,
+                       {u"ağaç"_s, u"ağaç /aːˈatʃ/ <n>\n1. tree\n2. {wood}\n"_s},
+                       {u"kuş"_s, u"kuş\nbird\n"_s},
+                       {u"ırmak"_s, u"Irmak /ɯɾmˈak/\nriver\n"_s}}) &&
+           writeDictd(dir + QStringLiteral("/freedict-eng-tur"),
+                      {info,
+                       {u"book"_s, u"book /bˈʊk/\n1. kitap\n2. defter\n"_s},
+                       {u"ice"_s, u"ice /ˈaɪs/\nbuz\n"_s},
+                       {u"water"_s, u"water /wˈɔːtə/ <v>\nsulamak\n"_s}});
+}
+
+QByteArray graphicHeaderStart()
+{
+    return QByteArray::fromHex("01000001");
+}
+
+QStringList tablesInFile(const SqliteDb& db)
+{
+    QStringList names;
+    SqliteStatement query = db.prepare(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 't\\_%' "
+                       "ESCAPE '\\'"));
+    while (query.step())
+        names.append(query.text(0));
+    return names;
+}
+
+qint64 rowCount(const SqliteDb& db, const QString& table)
+{
+    SqliteStatement query =
+        db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(table)));
+    query.step();
+    return query.integer(0);
+}
+
+struct Row {
+    QString table;
+    QString word;
+    QString type;
+    QString description;
+    QByteArray picture;
+};
+
+QList<Row> allRows(const SqliteDb& db)
+{
+    QList<Row> rows;
+    for (const QString& table : Catalogue::tables()) {
+        SqliteStatement query = db.prepare(
+            QStringLiteral("SELECT f_kelime, f_tur, f_aciklama, f_resim FROM %1 ORDER BY id")
+                .arg(quoteIdentifier(table)));
+        while (query.step())
+            rows.append({table, query.text(0), query.text(1), query.text(2), query.bytes(3)});
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestSampleDb : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dictdNumber_data();
+    void dictdNumber();
+    void parseDefinition_data();
+    void parseDefinition();
+    void rtfDocument();
+    void graphicHeader_data();
+    void graphicHeader();
+    void buildFromFixture();
+    void buildFailures_data();
+    void buildFailures();
+    void buildFromFreeDict();
+};
+
+void TestSampleDb::dictdNumber_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<qint64>("expected"); // -1: rejected
+
+    QTest::newRow("A") << u"A"_s << qint64(0);
+    QTest::newRow("B") << u"B"_s << qint64(1);
+    QTest::newRow("slash") << u"/"_s << qint64(63);
+    QTest::newRow("plus") << u"+"_s << qint64(62);
+    QTest::newRow("BA") << u"BA"_s << qint64(64);
+    QTest::newRow("digits") << u"JJn"_s << qint64(9 * 4096 + 9 * 64 + 39);
+    QTest::newRow("ten digits") << u"//////////"_s << qint64((1LL << 60) - 1);
+    QTest::newRow("empty") << QString() << qint64(-1);
+    QTest::newRow("bad digit") << u"A-B"_s << qint64(-1);
+    QTest::newRow("too long") << u"AAAAAAAAAAB"_s << qint64(-1);
+}
+
+void TestSampleDb::dictdNumber()
+{
+    QFETCH(QString, digits);
+    QFETCH(qint64, expected);
+    QCOMPARE(Dictd::decodeNumber(digits).value_or(-1), expected);
+}
+
+void TestSampleDb::parseDefinition_data()
+{
+    QTest::addColumn<QString>("indexHeadword");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("headword");
+    QTest::addColumn<QString>("pronunciation");
+    QTest::addColumn<QString>("partOfSpeech");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("pronunciation")
+        << u"almanya"_s << u"Almanya /aɫmˈanja/\nGermany\n"_s << u"Almanya"_s << u"/aɫmˈanja/"_s
+        << QString() << QStringList{u"Germany"_s};
+    QTest::newRow("part of speech")
+        << u"coition coitus"_s << u"coition, coitus /kˈɔɪʃən/ <n>\n1.  a  b\n\n2. c\n"_s
+        << u"coition, coitus"_s << u"/kˈɔɪʃən/"_s << u"n"_s << QStringList{u"1. a b"_s, u"2. c"_s};
+    QTest::newRow("plain headword line") << u"kuş"_s << u"Kuş\nbird\n"_s << u"Kuş"_s << QString()
+                                         << QString() << QStringList{u"bird"_s};
+    QTest::newRow("garbled line: the index's headword")
+        << u"colloquial"_s << u"(colloq.)uial /kˈɒlɒk jˈuːɪəl/\n1. konuşma diline ait\n"_s
+        << u"colloquial"_s << u"/kˈɒlɒk jˈuːɪəl/"_s << QString()
+        << QStringList{u"1. konuşma diline ait"_s};
+    QTest::newRow("comma inside a word: the index's headword")
+        << u"actuary"_s << u"actuar,y /ˈæktʃʊəri/ <n>\naktüer\n"_s << u"actuary"_s
+        << u"/ˈæktʃʊəri/"_s << u"n"_s << QStringList{u"aktüer"_s};
+    QTest::newRow("apostrophe and hyphen kept")
+        << u"aint"_s << u"ain't /eɪnt/\ndeğil\n"_s << u"ain't"_s << u"/eɪnt/"_s << QString()
+        << QStringList{u"değil"_s};
+    QTest::newRow("dotted capital kept")
+        << u"istanbul"_s << u"İstanbul /istanbuɫ/\nIstanbul\n"_s << u"İstanbul"_s
+        << u"/istanbuɫ/"_s << QString() << QStringList{u"Istanbul"_s};
+    QTest::newRow("other word on the headword line")
+        << u"kedi"_s << u"köpek <n>\ndog\n"_s << u"kedi"_s << QString() << u"n"_s
+        << QStringList{u"dog"_s};
+    QTest::newRow("no headword line") << u"su"_s << u"water\nliquid\n"_s << u"su"_s << QString()
+                                      << QString() << QStringList{u"water"_s, u"liquid"_s};
+}
+
+void TestSampleDb::parseDefinition()
+{
+    QFETCH(QString, indexHeadword);
+    QFETCH(QString, text);
+    const Dictd::Definition definition = Dictd::parseDefinition(indexHeadword, text);
+    QTEST(definition.headword, "headword");
+    QTEST(definition.pronunciation, "pronunciation");
+    QTEST(definition.partOfSpeech, "partOfSpeech");
+    QTEST(definition.lines, "lines");
+}
+
+void TestSampleDb::rtfDocument()
+{
+    const QString expected = QStringLiteral(
+        "{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset162 Tahoma;}}"
+        "{\\colortbl;\\red0\\green0\\blue128;}\n\\viewkind4\\uc1\\pard\\f0\\fs20 "
+        "\\cf1\\b a\\'f0a\\'e7\\cf0\\b0  /a\\u720?/\\par\n"
+        "1. tree\\par\n"
+        "2. \\{wood\\}\\par\n"
+        "}");
+    QCOMPARE(Rtf::document(u"ağaç"_s, {u"1. tree"_s, u"2. {wood}"_s}, u"/aː/"_s), expected);
+}
+
+void TestSampleDb::graphicHeader_data()
+{
+    QTest::addColumn<QByteArray>("bmp");
+    QTest::addColumn<QByteArray>("header");
+
+    QTest::newRow("empty") << QByteArray() << QByteArray::fromHex("0100000100000000");
+    QTest::newRow("short") << QByteArray("BMxyz") << QByteArray::fromHex("0100000105000000");
+    QTest::newRow("300 bytes") << QByteArray("BM").append(298, 'x')
+                               << QByteArray::fromHex("010000012c010000");
+    QTest::newRow("70000 bytes") << QByteArray("BM").append(69998, 'x')
+                                 << QByteArray::fromHex("0100000170110100");
+}
+
+void TestSampleDb::graphicHeader()
+{
+    QFETCH(QByteArray, bmp);
+    QFETCH(QByteArray, header);
+    QCOMPARE(withGraphicHeader(bmp), header + bmp);
+}
+
+void TestSampleDb::buildFromFixture()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFixtureDictionaries(dir.path()));
+    // --force replaces whatever is there.
+    const QString output = dir.filePath(u"Kavrel.mdb"_s);
+    QVERIFY(writeFile(output, "not a database"));
+
+    SampleDb::Options options;
+    options.outputPath = output;
+    options.dictDir = dir.path();
+    options.force = true;
+    const SampleDb::Result result = SampleDb::build(options);
+    QVERIFY(!QFileInfo::exists(output + u".tmp"_s));
+
+    SqliteDb db(output, SqliteDb::Access::ReadOnly);
+    QStringList tables = tablesInFile(db);
+    tables.sort();
+    QStringList expectedTables = Catalogue::tables();
+    expectedTables.sort();
+    QCOMPARE(tables, expectedTables);
+    QCOMPARE(result.counts.size(), expectedTables.size());
+    for (const SampleDb::TableCount& count : result.counts)
+        QCOMPARE(rowCount(db, count.table), count.rows);
+    QCOMPARE(rowCount(db, u"t_diger"_s), 0);
+    QCOMPARE(rowCount(db, u"t_cografya_turkiye"_s), 81);
+    QCOMPARE(rowCount(db, u"t_bilim_element"_s), 118);
+
+    const QList<Row> rows = allRows(db);
+    QStringList turEng;
+    QStringList engTur;
+    int withHeader = 0;
+    bool plainText = false;
+    bool pictureWithoutDescription = false;
+    for (const Row& row : rows) {
+        if (row.table == turEngTable)
+            turEng << row.word + u'|' + row.type;
+        if (row.table == engTurTable)
+            engTur << row.word + u'|' + row.type;
+        if (row.table == turEngTable || row.table == engTurTable)
+            QVERIFY2(row.description.startsWith(u"{\\rtf1"_s), qPrintable(row.word));
+        if (!row.description.startsWith(u"{\\rtf"_s) && row.description.contains(u'\n'))
+            plainText = true;
+        if (row.picture.isEmpty())
+            continue;
+        if (row.description.isEmpty())
+            pictureWithoutDescription = true;
+        qsizetype bmpStart = 0;
+        if (row.picture.startsWith(graphicHeaderStart())) {
+            ++withHeader;
+            QCOMPARE(qFromLittleEndian<qint32>(row.picture.constData() + 4),
+                     row.picture.size() - 8);
+            bmpStart = 8;
+        }
+        QVERIFY2(row.picture.mid(bmpStart, 2) == "BM", qPrintable(row.word));
+    }
+    QCOMPARE(turEng, (QStringList{u"ağaç|n"_s, u"kuş|"_s, u"Irmak|"_s}));
+    QCOMPARE(engTur, (QStringList{u"book|"_s, u"ice|"_s, u"water|v"_s}));
+    QCOMPARE(withHeader, 1);
+    QVERIFY(plainText);
+    QVERIFY(pictureWithoutDescription);
+
+    SqliteStatement tree =
+        db.prepare(u"SELECT f_aciklama FROM t_kavrel_turkce_ingilizce WHERE f_kelime = 'ağaç'"_s);
+    QVERIFY(tree.step());
+    QVERIFY(tree.text(0).contains(u"\\cf1\\b a\\'f0a\\'e7\\cf0\\b0"_s));
+    QVERIFY(tree.text(0).contains(u"2. \\{wood\\}\\par"_s));
+}
+
+void TestSampleDb::buildFailures_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("dictionary missing") << u"remove eng-tur index"_s << u"FreeDict file missing"_s;
+    QTest::newRow("output exists") << u"existing output"_s << u"--force"_s;
+    QTest::newRow("corrupt dict.dz") << u"truncate tur-eng dict"_s << u"gzip"_s;
+    QTest::newRow("offset past the end") << u"bad tur-eng index"_s << u"malformed index line"_s;
+}
+
+void TestSampleDb::buildFailures()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFixtureDictionaries(dir.path()));
+    const QString output = dir.filePath(u"Kavrel.mdb"_s);
+    const QString turEngBase = dir.filePath(u"freedict-tur-eng"_s);
+
+    if (damage == u"remove eng-tur index") {
+        QVERIFY(QFile::remove(dir.filePath(u"freedict-eng-tur.index"_s)));
+    } else if (damage == u"existing output") {
+        QVERIFY(writeFile(output, "keep me"));
+    } else if (damage == u"truncate tur-eng dict") {
+        QFile dict(turEngBase + u".dict.dz"_s);
+        QVERIFY(dict.resize(dict.size() / 2));
+    } else if (damage == u"bad tur-eng index") {
+        QFile index(turEngBase + u".index"_s);
+        QVERIFY(index.open(QIODevice::Append));
+        index.write("zaman\tA\tZZZ\n");
+    }
+
+    SampleDb::Options options;
+    options.outputPath = output;
+    options.dictDir = dir.path();
+    QString error;
+    try {
+        SampleDb::build(options);
+    } catch (const EngineError& e) {
+        error = e.message();
+    }
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(output + u".tmp"_s));
+    if (damage == u"existing output") {
+        QFile kept(output);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep me"));
+    } else {
+        QVERIFY(!QFileInfo::exists(output));
+    }
+}
+
+void TestSampleDb::buildFromFreeDict()
+{
+    for (const char* name : {"freedict-tur-eng.index", "freedict-tur-eng.dict.dz",
+                             "freedict-eng-tur.index", "freedict-eng-tur.dict.dz"}) {
+        if (!QFileInfo::exists(realDictDir + u'/' + QLatin1String(name)))
+            QSKIP("The FreeDict packages dict-freedict-tur-eng and dict-freedict-eng-tur are not "
+                  "installed");
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SampleDb::Options options;
+    options.outputPath = dir.filePath(u"Kavrel.mdb"_s);
+    options.dictDir = realDictDir;
+    SampleDb::build(options);
+
+    SqliteDb db(options.outputPath, SqliteDb::Access::ReadOnly);
+    QVERIFY(rowCount(db, turEngTable) > 500);
+    QVERIFY(rowCount(db, engTurTable) > 500);
+    for (const auto& [table, word] :
+         {std::pair{turEngTable, u"kitap"_s}, std::pair{turEngTable, u"Almanya"_s},
+          std::pair{engTurTable, u"book"_s}}) {
+        SqliteStatement query = db.prepare(
+            u"SELECT f_aciklama FROM %1 WHERE f_kelime = ?"_s.arg(quoteIdentifier(table)));
+        query.bindText(1, word);
+        QVERIFY2(query.step(), qPrintable(word));
+        QVERIFY(query.text(0).startsWith(u"{\\rtf1"_s));
+    }
+    // Headwords come out as the index has them, not as a garbled headword line spells them.
+    for (const QString& table : {turEngTable, engTurTable}) {
+        SqliteStatement garbled = db.prepare(
+            u"SELECT f_kelime FROM %1 WHERE substr(f_kelime, 1, 1) = '('"_s.arg(
+                quoteIdentifier(table)));
+        QVERIFY2(!garbled.step(), qPrintable(table + u": "_s + garbled.text(0)));
+    }
+    SqliteStatement colloquial = db.prepare(
+        u"SELECT count(*) FROM %1 WHERE f_kelime = 'colloquial'"_s.arg(
+            quoteIdentifier(engTurTable)));
+    colloquial.step();
+    QCOMPARE(colloquial.integer(0), 1);
+}
+
+QTEST_MAIN(TestSampleDb)
+#include "tst_sampledb.moc"

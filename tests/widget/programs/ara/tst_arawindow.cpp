@@ -1,0 +1,122 @@
+#include "widgets/StatusBar.h"
+#include "app/MainWindow.h"
+#include "view/chooser/DictionaryChooser.h"
+#include "programs/sampledb/SampleDbBuilder.h"
+#include "programs/ara/AraCommand.h"
+#include "view/description/DescriptionPane.h"
+#include "richtext/DocumentText.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An entry as the command prints it: the headword, a tab, the description.
+QStringList windowEntries(MainWindow& frmMain)
+{
+    QStringList entries;
+    for (int row = 0; row < frmMain.qryMain.recordCount(); ++row) {
+        frmMain.qryMain.moveTo(row);
+        entries.append(
+            Ara::printable(frmMain.qryMain.fieldText(u"f_kelime"_s)) + u'\t' +
+            Ara::printable(RichText::documentPlainText(*frmMain.ricAciklama->document())));
+    }
+    return entries;
+}
+
+} // namespace
+
+// The lookup from a terminal finds what the window's search finds, in the same order, and
+// prints the text that the description pane shows.
+class TestAraWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void sameEntriesAsTheWindow_data();
+    void sameEntriesAsTheWindow();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestAraWindow::initTestCase()
+{
+    const SampleDb::Options defaults;
+    for (const char* name : {"freedict-tur-eng.index", "freedict-eng-tur.index"}) {
+        if (!QFileInfo::exists(defaults.dictDir + u'/' + QLatin1String(name)))
+            QSKIP("The FreeDict packages dict-freedict-tur-eng and dict-freedict-eng-tur are not "
+                  "installed");
+    }
+    QVERIFY(m_dir.isValid());
+    SampleDb::Options options;
+    options.outputPath = m_dir.filePath(u"Kavrel.mdb"_s);
+    SampleDb::build(options);
+}
+
+void TestAraWindow::sameEntriesAsTheWindow_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("insideWord");
+    QTest::addColumn<bool>("insideDescription");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("atLeast");
+
+    const QString turEng = u"Türkçe - İngilizce"_s;
+    QTest::newRow("kitap, as the window starts")
+        << turEng << u"kitap"_s << true << false << QStringList() << 2;
+    QTest::newRow("kitap at headword beginnings")
+        << turEng << u"kitap"_s << false << false << QStringList{u"--kelime-icinde=hayır"_s} << 1;
+    QTest::newRow("kitap in English descriptions")
+        << u"İngilizce - Türkçe"_s << u"kitap"_s << true << true
+        << QStringList{u"--sozluk"_s, u"İngilizce - Türkçe"_s, u"--aciklama-icinde"_s} << 5;
+    QTest::newRow("provinces with İ and ı")
+        << u"Türkiye İlleri"_s << u"i"_s << false << false
+        << QStringList{u"--sozluk=Türkiye İlleri"_s, u"--kelime-icinde=hayır"_s} << 2;
+}
+
+void TestAraWindow::sameEntriesAsTheWindow()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, word);
+    QFETCH(bool, insideWord);
+    QFETCH(bool, insideDescription);
+    QFETCH(QStringList, options);
+    QFETCH(int, atLeast);
+
+    MainWindow frmMain(m_dir.path() + u'/');
+    frmMain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frmMain));
+    frmMain.treKavrel->setCaption(caption);
+    frmMain.chkBulKelime->setChecked(insideWord);
+    frmMain.chkBulDetay->setChecked(insideDescription);
+    frmMain.cmbKelime->lineEdit()->setText(word);
+    QTest::keyClick(frmMain.cmbKelime->lineEdit(), Qt::Key_Return);
+    QVERIFY(frmMain.qryMain.isActive());
+    const QStringList window = windowEntries(frmMain);
+    QVERIFY2(window.size() >= atLeast, qPrintable(window.join(u'\n')));
+
+    QBuffer out;
+    QBuffer err;
+    out.open(QIODevice::WriteOnly);
+    err.open(QIODevice::WriteOnly);
+    const int status =
+        Ara::run(options << u"--veritabani"_s << m_dir.filePath(u"Kavrel.mdb"_s) << word, QString(),
+                 out, err);
+    QCOMPARE(err.data(), QByteArray());
+    QCOMPARE(status, int(Ara::Found));
+    QStringList printed = QString::fromUtf8(out.data()).split(u'\n');
+    QCOMPARE(printed.takeLast(), QString());
+    QCOMPARE(printed, window);
+    QCOMPARE(frmMain.staMain->panelText(0), QString::number(printed.size()) + u" adet"_s);
+}
+
+QTEST_MAIN(TestAraWindow)
+#include "tst_arawindow.moc"

@@ -1,0 +1,659 @@
+#include "data/DbConnection.h"
+#include "data/DbDataSource.h"
+#include "data/DbQuery.h"
+#include "search/Shell.h"
+#include "tests/support/FixtureDatabase.h"
+#include "view/description/DescriptionMenu.h"
+#include "view/description/DescriptionPane.h"
+#include "view/description/FindDialog.h"
+#include "view/viewer/DescriptionViewer.h"
+#include "richtext/DocumentText.h"
+#include "richtext/RichTextMimeData.h"
+#include "widgets/MessageBox.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextList>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
+
+// A shell that remembers what it was asked to open.
+class RecordingShell : public Shell {
+public:
+    RecordingShell() { Shell::setCurrent(this); }
+    ~RecordingShell() override { Shell::setCurrent(nullptr); }
+    void open(const QString& target) override { opened.append(target); }
+    QStringList opened;
+};
+
+QString rtf(const QString& body)
+{
+    return QStringLiteral("{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fnil\\fcharset162 "
+                          "Tahoma;}}{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\f0\\fs16 ") +
+           body + QStringLiteral("\\par}");
+}
+
+QString longDescription()
+{
+    QString body;
+    for (int i = 0; i < 80; ++i)
+        body += QStringLiteral("Satır %1 uzun bir açıklama metni\\par ").arg(i);
+    return rtf(body);
+}
+
+// A window that records the keys its children leave to it, modifier keys alone left out.
+class KeyRecorder : public QWidget {
+public:
+    QList<QKeyCombination> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt)
+            keys.append(event->keyCombination());
+    }
+};
+
+// A description pane bound to a result, in a shown window, as the main window has it.
+struct Bound {
+    Bound()
+    {
+        fixture.createTable(kTable);
+        connection.setConnectionString(fixture.connectionString());
+        source.setDataSet(&query);
+        auto* layout = new QVBoxLayout(&window);
+        pane = new DescriptionPane;
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(11);
+        pane->setFont(font);
+        layout->addWidget(pane);
+        pane->setDataSource(&source);
+        window.resize(300, 200);
+    }
+    void add(const QString& headword, std::optional<QString> description)
+    {
+        fixture.insert(kTable, {headword, std::move(description)});
+    }
+    void addHex(const QString& headword, const char* hex)
+    {
+        fixture.exec(QStringLiteral("insert into %1 (f_kelime, f_aciklama) values ('%2', x'%3')")
+                         .arg(kTable, headword, QLatin1String(hex)));
+    }
+    void show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the window was not shown");
+    }
+    void open()
+    {
+        if (!connection.isOpen())
+            connection.open();
+        query.sql() = QStringList{QStringLiteral("select * from ") + kTable,
+                                  QStringLiteral("  order by f_kelime ASC")};
+        query.open();
+    }
+    QString shown() const { return RichText::documentPlainText(*pane->document()); }
+
+    FixtureDatabase fixture;
+    DbConnection connection;
+    DbQuery query{&connection};
+    DbDataSource source;
+    KeyRecorder window;
+    DescriptionPane* pane = nullptr;
+    QMenu* menu() const { return pane->popupMenu()->menu(); }
+    bool enabled(PopupEntry entry) const { return pane->popupMenu()->action(entry)->isEnabled(); }
+    void select(int start, int end)
+    {
+        QTextCursor cursor(pane->document());
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        pane->setTextCursor(cursor);
+    }
+};
+
+// Answers every viewer window at once, remembering the captions and texts it showed.
+struct ViewerSpy {
+    ViewerSpy()
+    {
+        DescriptionViewer::setModalRunner([this](DescriptionViewer& form) {
+            captions.append(form.windowTitle());
+            texts.append(RichText::documentPlainText(*form.RichEdit1->document()));
+            return int(QDialog::Accepted);
+        });
+    }
+    ~ViewerSpy() { DescriptionViewer::setModalRunner(nullptr); }
+    QStringList captions;
+    QStringList texts;
+};
+
+// The middle of the first link's characters, in the pane's viewport.
+QPoint linkPoint(const DescriptionPane& pane, const QString& linkText)
+{
+    const int at = RichText::documentPlainText(*pane.document()).indexOf(linkText);
+    QTextCursor cursor(pane.document());
+    cursor.setPosition(at + 2);
+    return pane.cursorRect(cursor).center() + QPoint(1, 0);
+}
+
+} // namespace
+
+class TestDescriptionPane : public QObject {
+    Q_OBJECT
+private slots:
+    void initialDocument();
+    void searchShowsTheFirstRowOnce();
+    void closedResultClearsThePane();
+    void emptyValueKeepsNoFormat_data();
+    void emptyValueKeepsNoFormat();
+    void valuesThatAreNotRtf_data();
+    void valuesThatAreNotRtf();
+    void escapeReloadsFromTheBeginning();
+    void longTextIsLaidOutInSteps();
+    void keysNeverChangeTheText_data();
+    void keysNeverChangeTheText();
+    void hiddenPaneLoadsWhenShown();
+    void doubleClickLoadsButNeverOpensTheViewer();
+    void f2OpensTheViewer();
+    void textInset();
+    void links_data();
+    void links();
+    void rightClickMenu_data();
+    void rightClickMenu();
+    void rightReleaseWithoutPressShowsNoMenu();
+    void menuKeysOpenAtTheTopLeft_data();
+    void menuKeysOpenAtTheTopLeft();
+    void menuEntriesAct();
+    void pasteKeysSwallowedWithNothingToPaste();
+    void findThroughTheDialog_data();
+    void findThroughTheDialog();
+};
+
+void TestDescriptionPane::initialDocument()
+{
+    const QByteArray stream = initialDocumentStream();
+    QCOMPARE(stream.size(), 4 + 120);
+    QCOMPARE(stream.left(4), QByteArray::fromHex("78000000"));
+    QVERIFY(stream.endsWith('\0'));
+    QVERIFY(documentOfStream(stream).startsWith("{\\rtf1\\ansi\\ansicpg1254\\deff0\\deflang1055"));
+    QVERIFY(documentOfStream(stream.left(100)).isEmpty());
+
+    Bound bound;
+    bound.show();
+    QCOMPARE(bound.pane->document()->blockCount(), 1);
+    QCOMPARE(bound.pane->toPlainText(), QString());
+    QVERIFY(!bound.pane->isLoaded());
+    QCOMPARE(bound.pane->EditorCaption, u"Edit Rich Text"_qs);
+    QCOMPARE(bound.pane->EditorPosition, EditorRect{});
+}
+
+void TestDescriptionPane::searchShowsTheFirstRowOnce()
+{
+    Bound bound;
+    bound.add(u"ağaç"_qs, rtf(u"{\\b tree} ağaç"_qs));
+    bound.add(u"bal"_qs, rtf(u"honey"_qs));
+    bound.add(u"cam"_qs, rtf(u"glass"_qs));
+    bound.show();
+    QSignalSpy loads(bound.pane, &DescriptionPane::descriptionLoaded);
+    bound.open();
+    QCOMPARE(loads.count(), 1);
+    QCOMPARE(bound.shown(), u"tree ağaç"_qs);
+    QVERIFY(bound.pane->document()->begin().begin().fragment().charFormat().fontWeight() >=
+            QFont::Bold);
+    bound.query.next();
+    QCOMPARE(loads.count(), 2);
+    QCOMPARE(bound.shown(), u"honey"_qs);
+    bound.query.moveBy(1);
+    QCOMPARE(loads.count(), 3);
+    QCOMPARE(bound.shown(), u"glass"_qs);
+    // Painting, scrolling and selecting never load again.
+    bound.pane->repaint();
+    bound.pane->selectAll();
+    bound.pane->verticalScrollBar()->setValue(1);
+    QCoreApplication::processEvents();
+    QCOMPARE(loads.count(), 3);
+    QVERIFY(bound.pane->isReadOnly());
+    QVERIFY(!bound.pane->document()->isModified());
+}
+
+void TestDescriptionPane::closedResultClearsThePane()
+{
+    Bound bound;
+    bound.add(u"bal"_qs, rtf(u"honey"_qs));
+    bound.show();
+    bound.open();
+    QCOMPARE(bound.shown(), u"honey"_qs);
+    bound.query.close();
+    QCOMPARE(bound.pane->toPlainText(), QString());
+    QVERIFY(!bound.pane->isLoaded());
+    // An empty result leaves the pane empty.
+    bound.query.sql() = QStringList{QStringLiteral("select * from ") + kTable,
+                                    QStringLiteral("  where f_kelime = 'yok' order by f_kelime")};
+    bound.query.open();
+    QCOMPARE(bound.pane->toPlainText(), QString());
+}
+
+void TestDescriptionPane::emptyValueKeepsNoFormat_data()
+{
+    QTest::addColumn<std::optional<QString>>("empty");
+    QTest::newRow("null") << std::optional<QString>();
+    QTest::newRow("empty text") << std::optional<QString>(QString());
+}
+
+void TestDescriptionPane::emptyValueKeepsNoFormat()
+{
+    QFETCH(std::optional<QString>, empty);
+    Bound bound;
+    // A centred, red, bulleted last paragraph with a hanging indent.
+    bound.add(u"a"_qs, rtf(u"ilk\\par\\pard\\qc{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt"
+                           u"{\\pntxtb\\'b7}}\\fi-360\\li720\\cf1 madde"_qs));
+    bound.add(u"b"_qs, empty);
+    bound.show();
+    bound.open();
+    QTextCursor last(bound.pane->document());
+    last.movePosition(QTextCursor::End);
+    QCOMPARE(last.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QVERIFY(last.blockFormat().leftMargin() > 0);
+    QCOMPARE(last.charFormat().foreground().color(), QColor(Qt::red));
+
+    bound.query.next();
+    QCOMPARE(bound.pane->toPlainText(), QString());
+    QCOMPARE(bound.pane->document()->blockCount(), 1);
+    QTextCursor cursor(bound.pane->document());
+    QVERIFY(cursor.currentList() == nullptr);
+    QVERIFY(!(cursor.blockFormat().alignment() & (Qt::AlignHCenter | Qt::AlignRight)));
+    QCOMPARE(cursor.blockFormat().leftMargin(), 0.0);
+    QCOMPARE(cursor.blockFormat().textIndent(), 0.0);
+    QCOMPARE(cursor.charFormat().foreground().color(),
+             bound.pane->palette().color(QPalette::WindowText));
+    QCOMPARE(bound.pane->currentCharFormat().foreground().color(),
+             bound.pane->palette().color(QPalette::WindowText));
+}
+
+void TestDescriptionPane::valuesThatAreNotRtf_data()
+{
+    QTest::addColumn<QByteArray>("hex");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("paragraphs");
+    // "bir\nsatır\niki" in UTF-8.
+    QTest::newRow("plain text, LF breaks")
+        << QByteArray("6269720a736174c4b1720a696b69") << u"bir satır iki"_qs << 3;
+    QTest::newRow("plain text in code page 1254")
+        << QByteArray("c7fd6b6d617a0d0a796f6c") << u"Çıkmaz yol"_qs << 2;
+    QTest::newRow("binary data") << QByteArray("0102030405ff") << u"(Failed to Load Stream)"_qs
+                                 << 1;
+}
+
+void TestDescriptionPane::valuesThatAreNotRtf()
+{
+    QFETCH(QByteArray, hex);
+    QFETCH(QString, shown);
+    QFETCH(int, paragraphs);
+    Bound bound;
+    bound.addHex(u"kelime"_qs, hex.constData());
+    bound.show();
+    bound.open();
+    QCOMPARE(bound.shown(), shown);
+    QCOMPARE(bound.pane->document()->blockCount(), paragraphs);
+    // Text without formats of its own is in the pane's font.
+    const QFont font = bound.pane->document()->begin().charFormat().font();
+    QCOMPARE(font.family(), u"Tahoma"_qs);
+}
+
+void TestDescriptionPane::escapeReloadsFromTheBeginning()
+{
+    Bound bound;
+    bound.add(u"uzun"_qs, longDescription());
+    bound.show();
+    bound.open();
+    QSignalSpy loads(bound.pane, &DescriptionPane::descriptionLoaded);
+    QScrollBar* bar = bound.pane->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    QTextCursor selection(bound.pane->document());
+    selection.setPosition(100);
+    selection.setPosition(140, QTextCursor::KeepAnchor);
+    bound.pane->setTextCursor(selection);
+    bound.pane->setFocus();
+    QTest::keyClick(bound.pane, Qt::Key_Escape);
+    QCOMPARE(loads.count(), 1);
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(!bound.pane->textCursor().hasSelection());
+    QCOMPARE(bound.pane->textCursor().position(), 0);
+
+    // With the result closed, Esc does nothing.
+    bound.query.close();
+    QTest::keyClick(bound.pane, Qt::Key_Escape);
+    QCOMPARE(loads.count(), 1);
+}
+
+// A description of megabytes shows its beginning at once and lays out the rest between events,
+// instead of holding the window until every line of it is placed.
+void TestDescriptionPane::longTextIsLaidOutInSteps()
+{
+    Bound bound;
+    QString body;
+    for (int i = 0; i < 40000; ++i)
+        body += QStringLiteral("{\\b Satır %1} uzun bir açıklama metni\\par ").arg(i);
+    bound.add(u"uzun"_qs, rtf(body));
+    bound.add(u"kısa"_qs, rtf(u"kısa"_qs));
+    bound.show();
+    bound.open();
+    QVERIFY(bound.query.locate(u"f_kelime"_qs, u"uzun"_qs, false));
+    const QTextDocument& document = *bound.pane->document();
+    QVERIFY(document.blockCount() > 40000);
+    QVERIFY(document.firstBlock().layout()->lineCount() > 0);
+    QCOMPARE(document.lastBlock().layout()->lineCount(), 0);
+    QCOMPARE(bound.pane->textCursor().position(), 0);
+    QCOMPARE(bound.pane->verticalScrollBar()->value(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(document.lastBlock().layout()->lineCount() > 0, 60000);
+
+    // The other row replaces it whole.
+    bound.query.first();
+    QCOMPARE(bound.shown(), u"kısa"_qs);
+}
+
+void TestDescriptionPane::keysNeverChangeTheText_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letters") << QKeySequence() << u"yazi 1"_qs;
+    QTest::newRow("Enter") << QKeySequence(Qt::Key_Return) << QString();
+    QTest::newRow("Delete") << QKeySequence(Qt::Key_Delete) << QString();
+    QTest::newRow("Backspace") << QKeySequence(Qt::Key_Backspace) << QString();
+    QTest::newRow("Tab") << QKeySequence(Qt::Key_Tab) << QString();
+    QTest::newRow("Ctrl+X") << QKeySequence(Qt::CTRL | Qt::Key_X) << QString();
+    QTest::newRow("Ctrl+V") << QKeySequence(Qt::CTRL | Qt::Key_V) << QString();
+    QTest::newRow("Shift+Insert") << QKeySequence(Qt::SHIFT | Qt::Key_Insert) << QString();
+}
+
+void TestDescriptionPane::keysNeverChangeTheText()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, typed);
+    Bound bound;
+    bound.add(u"bal"_qs, rtf(u"honey bee"_qs));
+    bound.show();
+    bound.open();
+    QGuiApplication::clipboard()->setText(u"yapıştırılan"_qs);
+    bound.pane->setFocus();
+    bound.pane->selectAll();
+    if (keys.isEmpty())
+        QTest::keyClicks(bound.pane, typed);
+    else
+        QTest::keySequence(bound.pane, keys);
+    QCOMPARE(bound.shown(), u"honey bee"_qs);
+    QVERIFY(!bound.pane->document()->isModified());
+    QCOMPARE(bound.query.state(), DbQuery::State::Browse);
+}
+
+void TestDescriptionPane::hiddenPaneLoadsWhenShown()
+{
+    Bound bound;
+    bound.add(u"a"_qs, rtf(u"birinci"_qs));
+    bound.add(u"b"_qs, rtf(u"ikinci"_qs));
+    QSignalSpy loads(bound.pane, &DescriptionPane::descriptionLoaded);
+    bound.open();
+    bound.query.next();
+    QCOMPARE(loads.count(), 0);
+    QVERIFY(!bound.pane->isLoaded());
+    bound.show();
+    QTRY_COMPARE(loads.count(), 1);
+    QCOMPARE(bound.shown(), u"ikinci"_qs);
+}
+
+void TestDescriptionPane::doubleClickLoadsButNeverOpensTheViewer()
+{
+    Bound bound;
+    bound.add(u"a"_qs, rtf(u"birinci kelime"_qs));
+    ViewerSpy viewers;
+    QSignalSpy loads(bound.pane, &DescriptionPane::descriptionLoaded);
+    bound.open();
+    QVERIFY(!bound.pane->isLoaded());
+    // Sent while hidden, before any paint could load it.
+    QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bound.pane->viewport(), &press);
+    QCOMPARE(loads.count(), 1);
+    bound.show();
+    QTest::mouseDClick(bound.pane->viewport(), Qt::LeftButton, {}, QPoint(8, 6));
+    QCOMPARE(loads.count(), 1);
+    QCOMPARE(viewers.captions.size(), 0);
+    QCOMPARE(bound.pane->textCursor().selectedText(), u"birinci"_qs);
+}
+
+void TestDescriptionPane::f2OpensTheViewer()
+{
+    Bound bound;
+    bound.add(u"bal"_qs, rtf(u"honey"_qs));
+    bound.show();
+    ViewerSpy viewers;
+    bound.pane->setFocus();
+    QTest::keyClick(bound.pane, Qt::Key_F2);
+    QCOMPARE(viewers.captions, QStringList{u"Edit Rich Text"_qs});
+    bound.open();
+    bound.pane->EditorCaption = u"bal"_qs;
+    QTest::keyClick(bound.pane, Qt::Key_F2);
+    QCOMPARE(viewers.captions.last(), u"bal"_qs);
+    QCOMPARE(viewers.texts.last(), u"honey"_qs);
+    // A control whose menu lacks the viewer entry does not open it.
+    bound.pane->PopupOptions &= ~PopupOptions(PopupOption::Edit);
+    QTest::keyClick(bound.pane, Qt::Key_F2);
+    QCOMPARE(viewers.captions.size(), 2);
+}
+
+void TestDescriptionPane::textInset()
+{
+    Bound bound;
+    bound.add(u"uzun"_qs, longDescription());
+    bound.show();
+    bound.open();
+    const QRect pane = bound.pane->rect();
+    const QRect text = bound.pane->viewport()->geometry();
+    const int bar =
+        bound.pane->verticalScrollBar()->isVisible() ? bound.pane->verticalScrollBar()->width() : 0;
+    QCOMPARE(text.left(), 1);
+    QCOMPARE(text.top(), 2);
+    QCOMPARE(pane.right() - bar - text.right(), 2);
+    QCOMPARE(pane.bottom() - text.bottom(), 2);
+    QCOMPARE(bound.pane->document()->documentMargin(), 0.0);
+    // Lines wrap at the text rectangle's right edge.
+    QCOMPARE(bound.pane->document()->textWidth(), qreal(text.width()));
+}
+
+void TestDescriptionPane::links_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("pressOnLink");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QStringList>("opened");
+    const QString web = rtf(u"bak: https://tdk.gov.tr/sozluk ve devamı"_qs);
+    QTest::newRow("press and release on the link")
+        << web << u"https://tdk.gov.tr/sozluk"_qs << true << Qt::LeftButton
+        << QStringList{u"https://tdk.gov.tr/sozluk"_qs};
+    QTest::newRow("press elsewhere, release on the link")
+        << web << u"https://tdk.gov.tr/sozluk"_qs << false << Qt::LeftButton << QStringList();
+    QTest::newRow("right click on the link")
+        << web << u"https://tdk.gov.tr/sozluk"_qs << true << Qt::RightButton << QStringList();
+    QTest::newRow("file link stays inert")
+        << rtf(u"dosya file:///etc/passwd burada"_qs) << u"file:///etc/passwd"_qs << true
+        << Qt::LeftButton << QStringList();
+}
+
+void TestDescriptionPane::links()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, link);
+    QFETCH(bool, pressOnLink);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QStringList, opened);
+    RecordingShell shell;
+    Bound bound;
+    bound.add(u"bağ"_qs, description);
+    bound.show();
+    bound.open();
+    QWidget* viewport = bound.pane->viewport();
+    const QPoint onLink = linkPoint(*bound.pane, link);
+    QCOMPARE(bound.pane->anchorAt(onLink), link);
+    const QPoint away = linkPoint(*bound.pane, bound.shown().left(3));
+    QTest::mousePress(viewport, button, {}, pressOnLink ? onLink : away);
+    QTest::mouseMove(viewport, onLink);
+    QTest::mouseRelease(viewport, button, {}, onLink);
+    QCOMPARE(shell.opened, opened);
+    // Every release clears the mark: a release alone afterwards opens nothing.
+    shell.opened.clear();
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, onLink);
+    QCOMPARE(shell.opened, QStringList());
+}
+
+void TestDescriptionPane::rightClickMenu_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("nothing selected") << false;
+    QTest::newRow("text selected") << true;
+}
+
+void TestDescriptionPane::rightClickMenu()
+{
+    QFETCH(bool, selected);
+    Bound bound;
+    bound.add(u"bal"_qs, rtf(u"honey bee"_qs));
+    bound.show();
+    bound.open();
+    QGuiApplication::clipboard()->setText(u"pano"_qs);
+    if (selected)
+        bound.select(0, 5);
+    const QTextCursor before = bound.pane->textCursor();
+    QTest::mouseClick(bound.pane->viewport(), Qt::RightButton, {}, QPoint(40, 6));
+    QTRY_VERIFY(bound.menu()->isVisible());
+    QCOMPARE(bound.pane->popupMenu()->visibleCaptions(),
+             (QStringList{u"&View"_qs, u"-"_qs, u"Cu&t"_qs, u"&Copy"_qs, u"&Paste"_qs, u"-"_qs,
+                          u"Fin&d"_qs}));
+    QVERIFY(bound.enabled(PopupEntry::Edit));
+    QVERIFY(!bound.enabled(PopupEntry::Cut));
+    QCOMPARE(bound.enabled(PopupEntry::Copy), selected);
+    QVERIFY(!bound.enabled(PopupEntry::Paste));
+    QVERIFY(bound.enabled(PopupEntry::Find));
+    bound.menu()->close();
+    // The caret and the selection stay where they were.
+    QCOMPARE(bound.pane->textCursor().anchor(), before.anchor());
+    QCOMPARE(bound.pane->textCursor().position(), before.position());
+}
+
+void TestDescriptionPane::rightReleaseWithoutPressShowsNoMenu()
+{
+    Bound bound;
+    bound.show();
+    QTest::mouseRelease(bound.pane->viewport(), Qt::RightButton, {}, QPoint(20, 6));
+    QCoreApplication::processEvents();
+    QVERIFY(!bound.menu()->isVisible());
+}
+
+void TestDescriptionPane::menuKeysOpenAtTheTopLeft_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::newRow("menu key") << QKeyCombination(Qt::Key_Menu);
+    QTest::newRow("Shift+F10") << QKeyCombination(Qt::SHIFT | Qt::Key_F10);
+}
+
+void TestDescriptionPane::menuKeysOpenAtTheTopLeft()
+{
+    QFETCH(QKeyCombination, key);
+    Bound bound;
+    bound.show();
+    bound.pane->setFocus();
+    QTest::keyClick(bound.pane, key.key(), key.keyboardModifiers());
+    QTRY_VERIFY(bound.menu()->isVisible());
+    QCOMPARE(bound.menu()->pos(), bound.pane->mapToGlobal(QPoint(0, 0)));
+    bound.menu()->close();
+}
+
+void TestDescriptionPane::menuEntriesAct()
+{
+    Bound bound;
+    bound.add(u"bal"_qs, rtf(u"{\\b honey} bee"_qs));
+    bound.show();
+    bound.open();
+    ViewerSpy viewers;
+    bound.select(0, 9);
+    bound.pane->showPopupMenu(bound.pane->mapToGlobal(QPoint(10, 10)));
+    bound.pane->popupMenu()->action(PopupEntry::Copy)->trigger();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(copied->text(), u"honey bee"_qs);
+    QVERIFY(copied->data(RichText::RtfMimeType).contains("\\b"));
+    bound.pane->popupMenu()->action(PopupEntry::Edit)->trigger();
+    QCOMPARE(viewers.captions.size(), 1);
+    bound.pane->popupMenu()->action(PopupEntry::Find)->trigger();
+    QVERIFY(bound.pane->findDialog()->isVisible());
+    QVERIFY(!bound.pane->findDialog()->isModal());
+    QCOMPARE(bound.pane->findDialog()->findText(), u"honey bee"_qs);
+    bound.menu()->close();
+}
+
+void TestDescriptionPane::pasteKeysSwallowedWithNothingToPaste()
+{
+    Bound bound;
+    bound.show();
+    bound.pane->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(bound.pane, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(bound.pane, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(bound.window.keys, QList<QKeyCombination>());
+    // Keys that the pane does not handle still reach its window.
+    QTest::keyClick(bound.pane, Qt::Key_F5);
+    QCOMPARE(bound.window.keys, QList<QKeyCombination>{QKeyCombination(Qt::Key_F5)});
+}
+
+void TestDescriptionPane::findThroughTheDialog_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<QList<int>>("starts");
+    // "İSTANBUL ve istanbul, Istanbul" as the pane shows it; -1 is "No more matches found".
+    QTest::newRow("any case, caret at the start")
+        << u"istanbul"_qs << false << QList<int>{12, 22, 0, -1, 12};
+    QTest::newRow("match case") << u"istanbul"_qs << true << QList<int>{12, -1, 12};
+    QTest::newRow("dotless ı finds I") << u"ıstanbul"_qs << false << QList<int>{12, 22, 0, -1};
+}
+
+void TestDescriptionPane::findThroughTheDialog()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, matchCase);
+    QFETCH(QList<int>, starts);
+    Bound bound;
+    bound.add(u"şehir"_qs, rtf(u"\\'ddSTANBUL ve istanbul, Istanbul"_qs));
+    bound.show();
+    bound.open();
+    bound.pane->openFindDialog();
+    QVERIFY(bound.pane->findDialog()->isVisible());
+    for (int expected : starts) {
+        const int shownBefore = MessageBox::shownCount();
+        MessageBox::setNextAnswer(MessageBox::Ok);
+        bound.pane->findNext(word, {matchCase, false});
+        const QTextCursor selection = bound.pane->textCursor();
+        if (expected < 0) {
+            QCOMPARE(MessageBox::shownCount(), shownBefore + 1);
+            QCOMPARE(MessageBox::lastShown().text, u"No more matches found"_qs);
+            QCOMPARE(MessageBox::lastShown().buttons, int(MessageBox::Ok));
+        } else {
+            QCOMPARE(MessageBox::shownCount(), shownBefore);
+            QCOMPARE(selection.selectionStart(), expected);
+            QCOMPARE(selection.selectedText().size(), word.size());
+        }
+    }
+}
+
+QTEST_MAIN(TestDescriptionPane)
+#include "tst_descriptionpane.moc"

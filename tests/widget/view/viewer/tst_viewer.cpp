@@ -1,0 +1,435 @@
+#include "data/DbConnection.h"
+#include "data/DbDataSource.h"
+#include "data/DbQuery.h"
+#include "tests/support/FixtureDatabase.h"
+#include "view/description/DescriptionMenu.h"
+#include "view/description/DescriptionPane.h"
+#include "view/description/FindDialog.h"
+#include "view/print/PrintDialogs.h"
+#include "view/viewer/DescriptionViewer.h"
+#include "richtext/DocumentText.h"
+#include "widgets/MessageBox.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
+
+const QString kKitap = QStringLiteral(
+    "{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fnil\\fcharset162 Tahoma;}}\\pard\\f0\\fs16 "
+    "{\\b kitap} isim. \\'ddSTANBUL'da bas\\'fdld\\'fd.\\par ikinci sat\\'fdr\\par}");
+const QString kKitapShown = QStringLiteral("kitap isim. İSTANBUL'da basıldı. ikinci satır");
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Print dialogs that print to a PDF file and remember the margins they were shown.
+class PdfDialogs : public PrintDialogs {
+public:
+    PdfDialogs() { PrintDialogs::setCurrent(this); }
+    ~PdfDialogs() override { PrintDialogs::setCurrent(nullptr); }
+    bool choosePrinter(QPrinter& printer, QWidget*) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf());
+        return answer;
+    }
+    bool pageSetup(QPrinter&, PrintMarginSet& inches, QWidget*) override
+    {
+        shownLeftMargins.append(inches.Left);
+        if (answer)
+            inches.Left = newLeftMargin;
+        return answer;
+    }
+    QString pdf() const { return folder.filePath(u"yazdir.pdf"_qs); }
+    int pdfPages() const
+    {
+        QProcess info;
+        info.start(u"pdfinfo"_qs, {pdf()});
+        if (!info.waitForFinished(30000) || info.exitCode() != 0)
+            return -1;
+        for (const QByteArray& line : info.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("Pages:"))
+                return line.mid(6).trimmed().toInt();
+        }
+        return -1;
+    }
+
+    bool answer = true;
+    double newLeftMargin = 0.5;
+    QList<double> shownLeftMargins;
+    QTemporaryDir folder;
+};
+
+// A description pane on a result, in a shown window, and the viewer runs that tests script.
+struct Viewer {
+    Viewer()
+    {
+        fixture.createTable(kTable);
+        fixture.insert(kTable, {u"kitap"_qs, kKitap});
+        fixture.insert(kTable, {u"boş"_qs, QString()});
+        connection.setConnectionString(fixture.connectionString());
+        connection.open();
+        source.setDataSet(&query);
+        auto* layout = new QVBoxLayout(&window);
+        pane = new DescriptionPane;
+        QFont font(QStringLiteral("Tahoma"));
+        font.setPixelSize(11);
+        pane->setFont(font);
+        layout->addWidget(pane);
+        pane->setDataSource(&source);
+        window.resize(480, 300);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the window was not shown");
+        query.sql() = QStringList{QStringLiteral("select * from ") + kTable,
+                                  QStringLiteral("  order by f_kelime ASC")};
+        query.open();
+        query.locate(u"f_kelime"_qs, u"kitap"_qs, false);
+    }
+    ~Viewer() { DescriptionViewer::setModalRunner(nullptr); }
+    // Opens the viewer; the script works the window while it is open and closes it.
+    bool open(const std::function<void(DescriptionViewer&)>& script)
+    {
+        DescriptionViewer::setModalRunner([&](DescriptionViewer& form) {
+            form.show();
+            if (!QTest::qWaitForWindowExposed(&form))
+                qFatal("the viewer was not shown");
+            ++openings;
+            script(form);
+            return form.isVisible() ? int(QDialog::Rejected) : form.result();
+        });
+        return pane->OpenViewer();
+    }
+    static QString shown(const DescriptionViewer& form)
+    {
+        return RichText::documentPlainText(*form.RichEdit1->document());
+    }
+    static QStringList menuTitles(const DescriptionViewer& form)
+    {
+        QStringList titles;
+        for (QAction* action : form.MainMenu1->actions()) {
+            if (action->isVisible())
+                titles.append(action->text());
+        }
+        return titles;
+    }
+
+    FixtureDatabase fixture;
+    DbConnection connection;
+    DbQuery query{&connection};
+    DbDataSource source;
+    QWidget window;
+    DescriptionPane* pane = nullptr;
+    int openings = 0;
+};
+
+} // namespace
+
+class TestViewer : public QObject {
+    Q_OBJECT
+private slots:
+    void showsThePaneFormattedFromTheBeginning();
+    void everyCloseCountsAsOk_data();
+    void everyCloseCountsAsOk();
+    void keysNeverChangeTheText_data();
+    void keysNeverChangeTheText();
+    void enabledStatesFollowTheText();
+    void findWithTurkishLettersAndFindNext();
+    void copyPutsTheSelectionOnTheClipboard();
+    void textAreaMenuAndF2();
+    void placementOverTheGivenBounds();
+    void printSettingsComeBackToThePane();
+    void printsTheWholeTextToTheChosenPrinter();
+    void pageSetupMarginsSurviveReopening();
+};
+
+void TestViewer::showsThePaneFormattedFromTheBeginning()
+{
+    Viewer viewer;
+    viewer.pane->EditorCaption = u"kitap"_qs;
+    const bool ok = viewer.open([&](DescriptionViewer& form) {
+        QCOMPARE(form.windowTitle(), u"kitap"_qs);
+        QCOMPARE(Viewer::shown(form), kKitapShown);
+        const QTextCharFormat first =
+            form.RichEdit1->document()->begin().begin().fragment().charFormat();
+        QVERIFY(first.fontWeight() >= QFont::Bold);
+        QCOMPARE(form.RichEdit1->textCursor().position(), 0);
+        QVERIFY(form.RichEdit1->isReadOnly());
+        QCOMPARE(Viewer::menuTitles(form), (QStringList{u"&File"_qs, u"&Edit"_qs}));
+        QStringList file;
+        for (QAction* action : form.File1->actions())
+            file.append(action->isSeparator() ? u"-"_qs : action->text());
+        QCOMPARE(file, (QStringList{u"&Print"_qs, u"Page Set&up"_qs, u"-"_qs, u"E&xit"_qs}));
+        QCOMPARE(form.action(ViewerCommand::Print)->shortcut(), QKeySequence(u"Ctrl+P"_qs));
+        QVERIFY(!form.action(ViewerCommand::Print)->icon().isNull());
+        QCOMPARE(form.focusWidget(), form.RichEdit1);
+        form.close();
+    });
+    QVERIFY(ok);
+    QCOMPARE(viewer.openings, 1);
+}
+
+void TestViewer::everyCloseCountsAsOk_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc") << u"esc"_qs;
+    QTest::newRow("Exit") << u"exit"_qs;
+    QTest::newRow("close box") << u"close"_qs;
+    QTest::newRow("Ctrl+S") << u"save"_qs;
+}
+
+void TestViewer::everyCloseCountsAsOk()
+{
+    QFETCH(QString, how);
+    Viewer viewer;
+    const QByteArray before = fileBytes(viewer.fixture.path());
+    const QString paneText = RichText::documentPlainText(*viewer.pane->document());
+    const int shownBefore = MessageBox::shownCount();
+    const bool ok = viewer.open([&](DescriptionViewer& form) {
+        if (how == u"esc")
+            QTest::keyClick(form.RichEdit1, Qt::Key_Escape);
+        else if (how == u"exit")
+            form.File1->actions().last()->trigger();
+        else if (how == u"close")
+            form.close();
+        else
+            QTest::keyClick(form.RichEdit1, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!form.isVisible());
+    });
+    QVERIFY(ok);
+    QCOMPARE(MessageBox::shownCount(), shownBefore);
+    QCOMPARE(RichText::documentPlainText(*viewer.pane->document()), paneText);
+    QCOMPARE(viewer.query.state(), DbQuery::State::Browse);
+    QCOMPARE(viewer.query.fieldText(u"f_kelime"_qs), u"kitap"_qs);
+    viewer.query.close();
+    viewer.connection.close();
+    QCOMPARE(fileBytes(viewer.fixture.path()), before);
+}
+
+void TestViewer::keysNeverChangeTheText_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::newRow("letter") << QKeyCombination(Qt::Key_A);
+    QTest::newRow("Enter") << QKeyCombination(Qt::Key_Return);
+    QTest::newRow("Tab") << QKeyCombination(Qt::Key_Tab);
+    QTest::newRow("Delete") << QKeyCombination(Qt::Key_Delete);
+    QTest::newRow("Backspace") << QKeyCombination(Qt::Key_Backspace);
+    QTest::newRow("Ctrl+X") << QKeyCombination(Qt::CTRL | Qt::Key_X);
+    QTest::newRow("Ctrl+V") << QKeyCombination(Qt::CTRL | Qt::Key_V);
+    QTest::newRow("Ctrl+H") << QKeyCombination(Qt::CTRL | Qt::Key_H);
+    QTest::newRow("Ctrl+Z") << QKeyCombination(Qt::CTRL | Qt::Key_Z);
+}
+
+void TestViewer::keysNeverChangeTheText()
+{
+    QFETCH(QKeyCombination, key);
+    Viewer viewer;
+    QGuiApplication::clipboard()->setText(u"pano"_qs);
+    viewer.open([&](DescriptionViewer& form) {
+        form.RichEdit1->selectAll();
+        QTest::keyClick(form.RichEdit1, key.key(), key.keyboardModifiers());
+        QCOMPARE(Viewer::shown(form), kKitapShown);
+        QVERIFY(!form.RichEdit1->document()->isModified());
+        QVERIFY(form.isVisible());
+        // Tab and Enter belong to the text area: the focus stays.
+        QCOMPARE(form.focusWidget(), form.RichEdit1);
+        form.close();
+    });
+}
+
+void TestViewer::enabledStatesFollowTheText()
+{
+    Viewer viewer;
+    const auto enabled = [](DescriptionViewer& form) {
+        QList<ViewerCommand> on;
+        form.refreshEditStates();
+        for (ViewerCommand command :
+             {ViewerCommand::Undo, ViewerCommand::Redo, ViewerCommand::Cut, ViewerCommand::Copy,
+              ViewerCommand::Paste, ViewerCommand::Clear, ViewerCommand::SelectAll,
+              ViewerCommand::Find, ViewerCommand::FindNext, ViewerCommand::Replace}) {
+            if (form.action(command)->isEnabled())
+                on.append(command);
+        }
+        return on;
+    };
+    viewer.open([&](DescriptionViewer& form) {
+        QCOMPARE(enabled(form), (QList{ViewerCommand::SelectAll, ViewerCommand::Find}));
+        QTest::keyClick(form.RichEdit1, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(form.RichEdit1->textCursor().selectedText().size(), kKitapShown.size());
+        QCOMPARE(enabled(form),
+                 (QList{ViewerCommand::Copy, ViewerCommand::SelectAll, ViewerCommand::Find}));
+        form.close();
+    });
+    viewer.query.locate(u"f_kelime"_qs, u"boş"_qs, false);
+    viewer.open([&](DescriptionViewer& form) {
+        QCOMPARE(Viewer::shown(form), QString());
+        QCOMPARE(enabled(form), QList<ViewerCommand>());
+        // Disabled commands' keys do nothing.
+        QTest::keyClick(form.RichEdit1, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(!form.RichEdit1->findDialog()->isVisible());
+        form.close();
+    });
+}
+
+void TestViewer::findWithTurkishLettersAndFindNext()
+{
+    Viewer viewer;
+    viewer.open([&](DescriptionViewer& form) {
+        QVERIFY(!form.action(ViewerCommand::FindNext)->isEnabled());
+        QTest::keyClick(form.RichEdit1, Qt::Key_F, Qt::ControlModifier);
+        FindDialog* dialog = form.RichEdit1->findDialog();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isModal());
+        dialog->setFindText(u"istanbul"_qs);
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QCOMPARE(form.RichEdit1->textCursor().selectedText(), u"İSTANBUL"_qs);
+        form.refreshEditStates();
+        QVERIFY(form.action(ViewerCommand::FindNext)->isEnabled());
+        // F3 searches again: the only match wraps to itself and the cycle ends.
+        MessageBox::setNextAnswer(MessageBox::Ok);
+        const int shown = MessageBox::shownCount();
+        QTest::keyClick(form.RichEdit1, Qt::Key_F3);
+        QCOMPARE(MessageBox::shownCount(), shown + 1);
+        QCOMPARE(MessageBox::lastShown().text, u"No more matches found"_qs);
+        dialog->close();
+        form.close();
+    });
+}
+
+void TestViewer::copyPutsTheSelectionOnTheClipboard()
+{
+    Viewer viewer;
+    viewer.open([&](DescriptionViewer& form) {
+        QGuiApplication::clipboard()->setText(u"önceki"_qs);
+        QTest::keyClick(form.RichEdit1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"önceki"_qs);
+        QTextCursor cursor(form.RichEdit1->document());
+        cursor.setPosition(0);
+        cursor.setPosition(5, QTextCursor::KeepAnchor);
+        form.RichEdit1->setTextCursor(cursor);
+        QTest::keyClick(form.RichEdit1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"kitap"_qs);
+        form.close();
+    });
+}
+
+void TestViewer::textAreaMenuAndF2()
+{
+    Viewer viewer;
+    viewer.open([&](DescriptionViewer& form) {
+        DescriptionPane& text = *form.RichEdit1;
+        text.showPopupMenu(text.mapToGlobal(QPoint(5, 5)));
+        QCOMPARE(text.popupMenu()->visibleCaptions(),
+                 (QStringList{u"Cu&t"_qs, u"&Copy"_qs, u"&Paste"_qs}));
+        text.popupMenu()->menu()->close();
+        QTest::keyClick(&text, Qt::Key_F2);
+        QVERIFY(form.isVisible());
+        form.close();
+    });
+    QCOMPARE(viewer.openings, 1);
+}
+
+void TestViewer::placementOverTheGivenBounds()
+{
+    Viewer viewer;
+    viewer.pane->EditorPosition = {120, 80, 492, 548};
+    viewer.open([&](DescriptionViewer& form) {
+        QCOMPARE(form.frameGeometry(), QRect(120, 80, 492, 548));
+        form.close();
+    });
+    viewer.pane->EditorPosition = {};
+    viewer.open([&](DescriptionViewer& form) {
+        const QRect work = form.screen()->availableGeometry();
+        QCOMPARE(form.frameGeometry().size(), QSize(610, 455));
+        QCOMPARE(form.frameGeometry().left(), work.left() + (work.width() - 610) / 2);
+        form.close();
+    });
+}
+
+void TestViewer::printSettingsComeBackToThePane()
+{
+    Viewer viewer;
+    viewer.open([&](DescriptionViewer& form) {
+        QCOMPARE(form.RichEdit1->PrintMargins.Left, 1.0);
+        form.RichEdit1->PrintMargins.Left = 0.5;
+        form.RichEdit1->PaperSize = QPageSize(QPageSize::A5);
+        form.close();
+    });
+    QCOMPARE(viewer.pane->PrintMargins.Left, 0.5);
+    QCOMPARE(viewer.pane->PaperSize, QPageSize(QPageSize::A5));
+    viewer.open([&](DescriptionViewer& form) {
+        QCOMPARE(form.RichEdit1->PrintMargins.Left, 0.5);
+        form.close();
+    });
+}
+
+void TestViewer::printsTheWholeTextToTheChosenPrinter()
+{
+    Viewer viewer;
+    QString senses;
+    for (int n = 1; n <= 150; ++n)
+        senses += QStringLiteral("%1. anlam, uzun bir açıklama satırı\\par ").arg(n);
+    viewer.fixture.exec(QStringLiteral("update %1 set f_aciklama = '{\\rtf1\\ansi %2}' "
+                                       "where f_kelime = 'kitap'")
+                            .arg(kTable, senses));
+    viewer.query.close();
+    viewer.query.open();
+    viewer.query.locate(u"f_kelime"_qs, u"kitap"_qs, false);
+    PdfDialogs dialogs;
+    dialogs.answer = false;
+    viewer.open([&](DescriptionViewer& form) {
+        // A cancelled print dialog prints nothing.
+        QTest::keyClick(form.RichEdit1, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(!QFile::exists(dialogs.pdf()));
+        dialogs.answer = true;
+        form.action(ViewerCommand::Print)->trigger();
+        QVERIFY(form.isVisible());
+        form.close();
+    });
+    QVERIFY(QFile::exists(dialogs.pdf()));
+    // 150 lines at about 13 pixels do not fit on one A4 or Letter page inside 1-inch margins.
+    QVERIFY2(dialogs.pdfPages() >= 2, qPrintable(QString::number(dialogs.pdfPages())));
+}
+
+void TestViewer::pageSetupMarginsSurviveReopening()
+{
+    Viewer viewer;
+    PdfDialogs dialogs;
+    dialogs.answer = false;
+    viewer.open([&](DescriptionViewer& form) {
+        form.File1->actions().at(1)->trigger();
+        form.close();
+    });
+    QCOMPARE(viewer.pane->PrintMargins.Left, 1.0);
+    dialogs.answer = true;
+    viewer.open([&](DescriptionViewer& form) {
+        form.File1->actions().at(1)->trigger();
+        QCOMPARE(form.RichEdit1->PrintMargins.Left, 0.5);
+        form.close();
+    });
+    QCOMPARE(viewer.pane->PrintMargins.Left, 0.5);
+    QVERIFY(viewer.pane->PaperSize.isValid());
+    viewer.open([&](DescriptionViewer& form) {
+        form.File1->actions().at(1)->trigger();
+        form.close();
+    });
+    QCOMPARE(dialogs.shownLeftMargins, (QList<double>{1.0, 1.0, 0.5}));
+}
+
+QTEST_MAIN(TestViewer)
+#include "tst_viewer.moc"

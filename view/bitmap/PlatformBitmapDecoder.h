@@ -1,9 +1,0 @@
-#pragma once
-
-#include "view/bitmap/BitmapLayout.h"
-#include "view/bitmap/BitmapReader.h"
-
-// Makes the picture of a bitmap whose pixels are compressed (run-length coded, or an embedded
-// JPEG or PNG): the parts are put together again as a complete bitmap file in memory, which
-// Qt's BMP decoder reads.
-BitmapReadResult decodeWithPlatform(const BitmapLayout& layout);

@@ -1,0 +1,77 @@
+#include "view/description/DescriptionMenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+DescriptionMenu::DescriptionMenu(QWidget* owner)
+    : QObject(owner)
+    , m_menu(new QMenu(owner))
+{
+    m_menu->setObjectName(QStringLiteral("popupMenu"));
+    for (const PopupEntryInfo& info : popupEntries()) {
+        QAction* action = isSeparator(info.entry)
+                              ? m_menu->addSeparator()
+                              : m_menu->addAction(QString::fromLatin1(info.caption));
+        const PopupEntry entry = info.entry;
+        connect(action, &QAction::triggered, this, [this, entry] { emit triggered(entry); });
+        m_actions[size_t(entry)] = action;
+    }
+}
+
+DescriptionMenu::~DescriptionMenu() = default;
+
+void DescriptionMenu::prepare(PopupOptions options, const PopupControlState& state)
+{
+    for (const PopupEntryState& shown : preparePopupMenu(options, state)) {
+        QAction* action = m_actions[size_t(shown.entry)];
+        action->setVisible(shown.visible);
+        if (isSeparator(shown.entry))
+            continue;
+        action->setText(shown.caption);
+        action->setEnabled(shown.enabled);
+        action->setCheckable(shown.checked);
+        action->setChecked(shown.checked);
+    }
+}
+
+void DescriptionMenu::prepareObjectEntries(bool singleObjectSelected, const QString& typeName,
+                                           bool readOnly, const QList<ObjectVerb>& verbs)
+{
+    qDeleteAll(m_objectItems);
+    m_objectItems.clear();
+    for (const ObjectMenuEntry& entry :
+         objectMenuEntries(singleObjectSelected, typeName, readOnly, verbs)) {
+        switch (entry.kind) {
+        case ObjectMenuEntry::Kind::Separator:
+            m_objectItems.append(m_menu->addSeparator());
+            break;
+        case ObjectMenuEntry::Kind::Properties: {
+            QAction* properties = m_menu->addAction(entry.caption);
+            properties->setEnabled(entry.enabled);
+            m_objectItems.append(properties);
+            break;
+        }
+        case ObjectMenuEntry::Kind::Object: {
+            auto* verbsMenu = new QMenu(entry.caption, m_menu);
+            for (const ObjectVerbItem& verb : entry.verbs) {
+                QAction* item = verbsMenu->addAction(verb.caption);
+                if (verb.isDefault)
+                    verbsMenu->setDefaultAction(item);
+            }
+            m_menu->addMenu(verbsMenu)->setEnabled(entry.enabled);
+            m_objectItems.append(verbsMenu);
+            break;
+        }
+        }
+    }
+}
+
+QStringList DescriptionMenu::visibleCaptions() const
+{
+    QStringList captions;
+    for (QAction* action : m_menu->actions()) {
+        if (action->isVisible())
+            captions.append(action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return captions;
+}

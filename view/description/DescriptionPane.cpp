@@ -1,0 +1,433 @@
+#include "view/description/DescriptionPane.h"
+
+#include "data/DbDataSource.h"
+#include "data/DbQuery.h"
+#include "search/Shell.h"
+#include "view/description/DescriptionMenu.h"
+#include "view/description/FindDialog.h"
+#include "view/viewer/DescriptionViewer.h"
+#include "richtext/Description.h"
+#include "richtext/DocumentLinks.h"
+#include "richtext/LinkDetection.h"
+#include "richtext/RichTextMimeData.h"
+#include "richtext/TextFind.h"
+#include "widgets/MessageBox.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// Values from this size up are loaded into a new document (see DescriptionPane::fill); smaller ones
+// are laid out whole in less time than a new document takes.
+constexpr qsizetype kLargeValue = 32 * 1024;
+
+// The stored size of a value, in bytes or characters.
+qsizetype storedSize(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        return value.toByteArray().size();
+    case QMetaType::QString:
+        return value.toString().size();
+    default:
+        return 0;
+    }
+}
+
+// Shows the hourglass pointer until the end of the scope.
+auto busyPointer()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+}
+
+} // namespace
+
+DescriptionPane::DescriptionPane(QWidget* parent)
+    : QTextEdit(parent)
+{
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setUndoRedoEnabled(false);
+    setAcceptRichText(true);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFrameShape(QFrame::NoFrame);
+    setTabChangesFocus(true);
+    // The pane opens its own menu on the right button's release and on the menu keys.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    viewport()->setBackgroundRole(QPalette::Button);
+    document()->setDocumentMargin(0);
+    setViewportMargins(TextInsetLeft, TextInset, TextInset, TextInset);
+
+    m_menu = new DescriptionMenu(this);
+    connect(m_menu, &DescriptionMenu::triggered, this, &DescriptionPane::popupEntryTriggered);
+    m_findDialog = new FindDialog(this);
+    m_findDialog->setAttribute(Qt::WA_WindowPropagation);
+    connect(m_findDialog, &FindDialog::findNext, this,
+            [this](const QString& text, bool matchCase, bool wholeWord) {
+                findNext(text, {matchCase, wholeWord});
+            });
+    loadStoredDocument(initialDocumentStream());
+}
+
+DescriptionPane::~DescriptionPane()
+{
+    setDataSource(nullptr);
+}
+
+void DescriptionPane::setDataSource(DbDataSource* source)
+{
+    if (m_source)
+        m_source->removeLink(this);
+    m_source = source;
+    if (m_source)
+        m_source->addLink(this);
+}
+
+DbQuery* DescriptionPane::query() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+bool DescriptionPane::boundToColumn() const
+{
+    const DbQuery* q = query();
+    return q && q->isActive() && !m_column.isEmpty();
+}
+
+void DescriptionPane::loadStoredDocument(const QByteArray& stream)
+{
+    loadRtf(documentOfStream(stream));
+}
+
+void DescriptionPane::loadRtf(const QByteArray& rtf)
+{
+    m_loading = true;
+    fill(QVariant(rtf));
+    m_loading = false;
+    document()->setModified(false);
+    showBeginning();
+}
+
+// Following the result.
+
+void DescriptionPane::activeChanged(bool active)
+{
+    // A result with rows goes on to tell its first row, which is loaded then, once.
+    if (active && query()->recordCount() > 0) {
+        m_loaded = false;
+        return;
+    }
+    followCurrentRow();
+}
+
+void DescriptionPane::rowChanged(const RowChange&)
+{
+    followCurrentRow();
+}
+
+void DescriptionPane::sourceDestroyed()
+{
+    m_source = nullptr;
+}
+
+void DescriptionPane::followCurrentRow()
+{
+    m_loaded = false;
+    if (!boundToColumn()) {
+        clear();
+        return;
+    }
+    if (isVisible())
+        LoadDescription();
+}
+
+void DescriptionPane::LoadDescription()
+{
+    if (!boundToColumn() || m_loaded)
+        return;
+    m_loading = true;
+    const auto done = qScopeGuard([this] {
+        m_loading = false;
+        setReadOnly(true);
+        document()->setModified(false);
+    });
+    m_loaded = true;
+    // The document is cleared first, so an empty value keeps no bullet, alignment or colour.
+    fill(query()->fieldValue(m_column));
+    showBeginning();
+    emit descriptionLoaded();
+}
+
+void DescriptionPane::fill(const QVariant& value)
+{
+    if (storedSize(value) < kLargeValue) {
+        RichText::loadDescription(*document(), value, font());
+        return;
+    }
+    // A large text goes into a new document that the pane then shows. Filled in place, the edit's
+    // own cursor would be dragged to the end of the new text, and taking it back from there lays
+    // the whole text out at once: seconds for a text of megabytes. A document newly shown is laid
+    // out from its beginning, the rest in steps between events.
+    auto* filled = new QTextDocument(this);
+    filled->setDocumentMargin(0);
+    RichText::loadDescription(*filled, value, font());
+    const QPointer<QTextDocument> previous = document();
+    setDocument(filled);
+    delete previous.data();
+}
+
+void DescriptionPane::showBeginning()
+{
+    QTextCursor start(document());
+    setTextCursor(start);
+    verticalScrollBar()->setValue(0);
+}
+
+void DescriptionPane::paintEvent(QPaintEvent* event)
+{
+    // A pane that was hidden when its row changed loads on its first paint.
+    if (!m_loaded && boundToColumn()) {
+        const auto busy = busyPointer();
+        LoadDescription();
+    }
+    QTextEdit::paintEvent(event);
+}
+
+// The viewer.
+
+bool DescriptionPane::OpenViewer()
+{
+    return DescriptionViewer::open(*this);
+}
+
+// Keys.
+
+void DescriptionPane::keyPressEvent(QKeyEvent* event)
+{
+    prepareObjectEntries();
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        event->accept();
+        showPopupMenu(mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    if ((event->matches(QKeySequence::Paste) ||
+         (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier)) &&
+        !clipboardPasteable()) {
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_F2 && modifiers == Qt::NoModifier) {
+        // Only a control whose menu offers the viewer opens it.
+        event->accept();
+        if (PopupOptions.testFlag(PopupOption::Edit))
+            OpenViewer();
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        event->accept();
+        if (boundToColumn())
+            followCurrentRow();
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_loaded && boundToColumn()) {
+        event->accept();
+        LoadDescription();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+    // Keys that would edit the text stop here: the pane is read-only.
+    if (!event->text().isEmpty() || key == Qt::Key_Delete || key == Qt::Key_Backspace ||
+        key == Qt::Key_Return || key == Qt::Key_Enter)
+        event->accept();
+}
+
+// Mouse.
+
+int DescriptionPane::characterAt(const QPoint& viewportPoint) const
+{
+    const QPoint documentPoint =
+        viewportPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return document()->documentLayout()->hitTest(documentPoint, Qt::ExactHit);
+}
+
+void DescriptionPane::mousePressEvent(QMouseEvent* event)
+{
+    m_mousePressed = true;
+    // A right click leaves the caret and the selection as they are.
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        m_pressedLink.reset();
+        const int at = characterAt(event->position().toPoint());
+        if (at >= 0) {
+            if (const auto link = RichText::linkSpanAt(*document(), at))
+                m_pressedLink = std::make_pair(link->start, link->length);
+        }
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
+void DescriptionPane::mouseReleaseEvent(QMouseEvent* event)
+{
+    const auto pressed = std::exchange(m_pressedLink, std::nullopt);
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        if (std::exchange(m_mousePressed, false))
+            showPopupMenu(event->globalPosition().toPoint());
+        return;
+    }
+    QTextEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !pressed)
+        return;
+    const int at = characterAt(event->position().toPoint());
+    const auto link = at >= 0 ? RichText::linkSpanAt(*document(), at) : std::nullopt;
+    if (!link || std::make_pair(link->start, link->length) != *pressed)
+        return;
+    const QUrl target = RichText::openableLink(link->target);
+    if (target.isEmpty())
+        return;
+    const auto busy = busyPointer();
+    Shell::current().open(target.toString());
+}
+
+void DescriptionPane::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!m_loaded && boundToColumn()) {
+        event->accept();
+        LoadDescription();
+        return;
+    }
+    QTextEdit::mouseDoubleClickEvent(event);
+}
+
+// The pop-up menu.
+
+bool DescriptionPane::clipboardPasteable()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    const ClipboardOffer offer = clipboardOffer(*data);
+    return ::clipboardPasteable(offer.controlCanPaste, offer.formats);
+}
+
+PopupControlState DescriptionPane::popupState() const
+{
+    const QTextCursor cursor = textCursor();
+    const QTextCharFormat format = cursor.charFormat();
+    PopupControlState state;
+    state.readOnly = isReadOnly();
+    state.textSelected = cursor.hasSelection();
+    state.clipboardPasteable = clipboardPasteable();
+    state.paragraphNumbered = cursor.currentList() != nullptr;
+    state.bold = format.fontWeight() >= QFont::Bold;
+    state.italic = format.fontItalic();
+    state.underline = format.fontUnderline();
+    return state;
+}
+
+void DescriptionPane::prepareObjectEntries()
+{
+    m_menu->prepareObjectEntries(false, QString(), isReadOnly(), {});
+}
+
+void DescriptionPane::showPopupMenu(const QPoint& globalPosition)
+{
+    m_mousePressed = false;
+    m_menu->prepare(PopupOptions, popupState());
+    m_menu->menu()->popup(globalPosition);
+}
+
+void DescriptionPane::popupEntryTriggered(PopupEntry entry)
+{
+    switch (entry) {
+    case PopupEntry::Edit:
+        OpenViewer();
+        break;
+    case PopupEntry::Cut:
+        cut();
+        break;
+    case PopupEntry::Copy:
+        copy();
+        break;
+    case PopupEntry::Paste:
+        paste();
+        break;
+    case PopupEntry::Find:
+        openFindDialog();
+        break;
+    default:
+        // The formatting entries are hidden while the pane is read-only, which it always is.
+        break;
+    }
+}
+
+// Find.
+
+void DescriptionPane::openFindDialog()
+{
+    const QTextCursor cursor = textCursor();
+    m_findDialog->setFindText(m_find.open(cursor.selectionStart(), cursor.selectedText()));
+    m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
+}
+
+void DescriptionPane::findNext(const QString& text, const FindOptions& options)
+{
+    const QString positions = RichText::documentPositionText(*document());
+    const auto search = [&](qsizetype from, const QString& needle, const FindOptions& choice) {
+        return RichText::findText(positions, needle, from, -1, choice);
+    };
+    const auto match = m_find.findNext(text, options, textCursor().selectionStart(), search);
+    if (!match) {
+        MessageBox::show(window(), QStringLiteral("Information"), FindLoop::noMoreMatchesMessage(),
+                         MessageBox::Icon::Information, MessageBox::Ok, MessageBox::Ok);
+        return;
+    }
+    QTextCursor found(document());
+    found.setPosition(int(match->start));
+    found.setPosition(int(match->start + match->length), QTextCursor::KeepAnchor);
+    setTextCursor(found);
+}
+
+void DescriptionPane::findAgain()
+{
+    findNext(m_findDialog->findText(), m_findDialog->options());
+}
+
+// Clipboard.
+
+QMimeData* DescriptionPane::createMimeDataFromSelection() const
+{
+    return RichText::createMimeData(textCursor());
+}
+
+bool DescriptionPane::canInsertFromMimeData(const QMimeData*) const
+{
+    return false;
+}
+
+void DescriptionPane::insertFromMimeData(const QMimeData*) {}

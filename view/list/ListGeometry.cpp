@@ -1,0 +1,30 @@
+#include "view/list/ListGeometry.h"
+
+#include <algorithm>
+
+ListGeometry ListGeometry::fromText(int textHeight, int zeroWidth, int displayWidth)
+{
+    ListGeometry geometry;
+    geometry.rowHeight = (textHeight + 2 + 1) * 100 / 100;
+    geometry.columnWidth = displayWidth * zeroWidth + 4;
+    return geometry;
+}
+
+int ListGeometry::rowsShown(int clientHeight) const
+{
+    return std::max(1, clientHeight / pitch());
+}
+
+QRect ListGeometry::textRect(int row) const
+{
+    const QRect cell = cellRect(row);
+    return QRect(QPoint(cell.left() + 2, cell.top() + 2), QPoint(cell.right(), cell.bottom() - 1));
+}
+
+int ListGeometry::rowAt(int y, int rowCount) const
+{
+    if (y < 0)
+        return -1;
+    const int row = y / pitch();
+    return row < rowCount ? row : -1;
+}

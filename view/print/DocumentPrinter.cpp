@@ -1,0 +1,216 @@
+#include "view/print/DocumentPrinter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPalette>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+
+#include <cmath>
+#include <memory>
+
+PrintError::PrintError(const QString& message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+namespace {
+
+// For the job, the printer's margins shrink to the least it can print with, so that the
+// painter's origin is the start of the printable area; the caller's page layout, with its
+// margins and full-page mode, comes back afterwards.
+class PrintableAreaOrigin {
+public:
+    explicit PrintableAreaOrigin(QPrinter& printer)
+        : m_printer(printer)
+        , m_layout(printer.pageLayout())
+    {
+        QPageLayout layout = m_layout;
+        layout.setMode(QPageLayout::StandardMode);
+        layout.setMargins(layout.minimumMargins());
+        printer.setPageLayout(layout);
+    }
+    ~PrintableAreaOrigin() { m_printer.setPageLayout(m_layout); }
+    PrintableAreaOrigin(const PrintableAreaOrigin&) = delete;
+    PrintableAreaOrigin& operator=(const PrintableAreaOrigin&) = delete;
+
+private:
+    QPrinter& m_printer;
+    QPageLayout m_layout;
+};
+
+// Why the printer cannot print, in the words of the platform's own messages.
+QString unusablePrinterMessage(const QPrinter& printer)
+{
+    if (!printer.outputFileName().isEmpty())
+        return QStringLiteral("Cannot print to the file \"%1\".").arg(printer.outputFileName());
+    if (printer.printerName().isEmpty())
+        return QStringLiteral("There is no default printer currently selected.");
+    return QStringLiteral("The printer \"%1\" is not available.").arg(printer.printerName());
+}
+
+// A title's height is stored in pixels of a 96-dpi screen, negative for the character height.
+QFont titleFont(const PrintTitle& title)
+{
+    QFont font(title.fontName);
+    if (title.fontHeight != 0)
+        font.setPointSizeF(std::abs(title.fontHeight) * 72.0 / 96.0);
+    return font;
+}
+
+enum class PaperEdge { Top, Bottom };
+
+// Draws a header or footer's three texts across the page rectangle's width, VertMargin inches
+// from the paper's edge.
+void drawTitle(QPainter& painter, const PrintTitle& title, PaperEdge edge,
+               const PrinterGeometry& geometry, const QRect& page)
+{
+    if (title.LeftText.isEmpty() && title.CenterText.isEmpty() && title.RightText.isEmpty())
+        return;
+    painter.save();
+    painter.setFont(titleFont(title));
+    painter.setPen(title.color.isValid() ? title.color
+                                         : QGuiApplication::palette().color(QPalette::WindowText));
+    const int height = painter.fontMetrics().height();
+    const int distance = int(std::lround(title.VertMargin * geometry.dpiY));
+    // The paper's top edge lies the printing offset above the painter's origin.
+    const int top = edge == PaperEdge::Top
+                        ? distance - geometry.offset.y()
+                        : geometry.physical.height() - geometry.offset.y() - distance - height;
+    const QRect band(page.x(), top, page.width(), height);
+    const int flags = Qt::AlignTop | Qt::TextSingleLine;
+    painter.drawText(band, flags | Qt::AlignLeft, title.LeftText);
+    painter.drawText(band, flags | Qt::AlignHCenter, title.CenterText);
+    painter.drawText(band, flags | Qt::AlignRight, title.RightText);
+    painter.restore();
+}
+
+// Text sized in pixels of a 96-dpi screen, as descriptions are, gets the same size in points:
+// a pixel size would stay that many of the printer's much smaller pixels.
+constexpr qreal PointsPerScreenPixel = 72.0 / 96.0;
+
+void sizeInPoints(QTextDocument& document)
+{
+    QFont font = document.defaultFont();
+    if (font.pixelSize() > 0) {
+        font.setPointSizeF(font.pixelSize() * PointsPerScreenPixel);
+        document.setDefaultFont(font);
+    }
+    struct Piece {
+        int start;
+        int end;
+        QTextCharFormat format;
+    };
+    QList<Piece> pieces;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            QTextCharFormat format = it.fragment().charFormat();
+            if (!format.hasProperty(QTextFormat::FontPixelSize))
+                continue;
+            const int pixels = format.intProperty(QTextFormat::FontPixelSize);
+            format.clearProperty(QTextFormat::FontPixelSize);
+            format.setFontPointSize(pixels * PointsPerScreenPixel);
+            const QTextFragment fragment = it.fragment();
+            pieces.append({fragment.position(), fragment.position() + fragment.length(), format});
+        }
+    }
+    QTextCursor cursor(&document);
+    for (const Piece& piece : pieces) {
+        cursor.setPosition(piece.start);
+        cursor.setPosition(piece.end, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(piece.format);
+    }
+}
+
+// Draws the page's lines with the first at the page rectangle's top, clipped to the lines so
+// that no part of the next page's first line shows.
+void drawLines(QPainter& painter, QTextDocument& document, const QList<LineBox>& lines,
+               const PageRange& range, const QRect& page)
+{
+    if (range.count == 0)
+        return;
+    const LineBox& first = lines[range.first];
+    const LineBox& last = lines[range.first + range.count - 1];
+    const QRectF shown(0, first.top, page.width(), last.top + last.height - first.top);
+    painter.save();
+    painter.translate(page.x(), page.y() - first.top);
+    painter.setClipRect(shown);
+    QAbstractTextDocumentLayout::PaintContext context;
+    // The layout also draws lines that only touch the clip, and the painter's clip hides them
+    // without leaving them out of the page; a clip a quarter pixel smaller at each end keeps the
+    // neighbouring pages' lines out.
+    context.clip = shown.adjusted(0, 0.25, 0, -0.25);
+    context.palette.setColor(QPalette::Text, Qt::black);
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
+}
+
+} // namespace
+
+PrinterGeometry printerGeometry(const QPrinter& printer)
+{
+    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+    const QRect printable = printer.pageRect(QPrinter::DevicePixel).toRect();
+    return PrinterGeometry{printer.logicalDpiX(), printer.logicalDpiY(), paper.size(),
+                           printable.topLeft() - paper.topLeft()};
+}
+
+QList<LineBox> documentLines(const QTextDocument& document)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    layout->documentSize(); // finishes the layout of the whole text
+    QList<LineBox> lines;
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* frame = it.currentFrame()) {
+            const QRectF box = layout->frameBoundingRect(frame);
+            lines.append({box.top(), box.height()});
+            continue;
+        }
+        const QTextLayout* blockLayout = it.currentBlock().layout();
+        const qreal top = blockLayout->position().y();
+        for (int i = 0; i < blockLayout->lineCount(); ++i) {
+            const QTextLine line = blockLayout->lineAt(i);
+            lines.append({top + line.y(), line.height()});
+        }
+    }
+    return lines;
+}
+
+int printDocument(const QTextDocument& document, QPrinter& printer, const PrintJob& job)
+{
+    if (!printer.isValid())
+        throw PrintError(unusablePrinterMessage(printer));
+    const PrintableAreaOrigin origin(printer);
+    printer.setDocName(job.name);
+    const PrinterGeometry geometry = printerGeometry(printer);
+    const QRect page =
+        twipsToDevice(pageRectTwips(job.margins, geometry), geometry.dpiX, geometry.dpiY);
+
+    // A copy laid out with the printer's resolution and the page's width, from its top-left.
+    const std::unique_ptr<QTextDocument> copy(document.clone());
+    sizeInPoints(*copy);
+    copy->documentLayout()->setPaintDevice(&printer);
+    copy->setDocumentMargin(0);
+    copy->setTextWidth(page.width());
+    const QList<LineBox> lines = documentLines(*copy);
+    const QList<PageRange> pages = paginate(lines, page.height());
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw PrintError(unusablePrinterMessage(printer));
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !printer.newPage())
+            throw PrintError(QStringLiteral("The printer stopped before page %1.").arg(i + 1));
+        drawTitle(painter, job.header, PaperEdge::Top, geometry, page);
+        drawTitle(painter, job.footer, PaperEdge::Bottom, geometry, page);
+        drawLines(painter, *copy, lines, pages[i], page);
+    }
+    painter.end();
+    return int(pages.size());
+}
