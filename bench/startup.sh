@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time of a built kavrel: from the start of the process until its main window is
 # mapped, under a private Xvfb, over several runs; prints each run and the median in ms.
+# The window is looked for in a tight loop: xdotool's own --sync waits half a second between
+# tries, which is what it would measure.
 # Usage: bench/startup.sh BUILD_DIR [RUNS]   (the database must lie beside BUILD_DIR/app/kavrel)
 set -euo pipefail
 binary="$1/app/kavrel"
@@ -17,7 +19,7 @@ for _ in $(seq "$runs"); do
     start=$(date +%s%N)
     "$binary" >/dev/null 2>&1 &
     pid=$!
-    xdotool search --sync --onlyvisible --pid "$pid" --name '^Kavrel$' >/dev/null
+    until xdotool search --onlyvisible --pid "$pid" --name '^Kavrel$' >/dev/null 2>&1; do :; done
     end=$(date +%s%N)
     kill "$pid"; wait "$pid" 2>/dev/null || true
     times+=($(( (end - start) / 1000000 )))
