@@ -114,6 +114,13 @@ private:
 
     void controlWord(const RtfToken& token);
     void textWord(Keyword keyword, const RtfToken& token);
+    // Each acts on the control words of one kind in text and returns whether the word was one.
+    bool destinationWord(Keyword keyword);
+    bool documentWord(Keyword keyword, int value);
+    bool characterWord(Keyword keyword, const RtfToken& token);
+    bool paragraphWord(Keyword keyword, const RtfToken& token);
+    bool breakWord(Keyword keyword);
+    bool rowDefinitionWord(Keyword keyword, int value);
     void controlSymbol(char symbol);
 
     int codePageOf(const RtfFont* font) const;

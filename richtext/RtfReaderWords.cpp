@@ -20,230 +20,283 @@ bool isOn(const RtfToken& token)
 
 } // namespace
 
-// A control word in text: formatting, structure or the start of a destination.
+// A control word in text: a destination, a document setting, a character or paragraph format,
+// a break or a table row's definition.
 void RtfReader::textWord(Keyword keyword, const RtfToken& token)
 {
     flush();
+    if (destinationWord(keyword) || documentWord(keyword, token.parameter) ||
+        characterWord(keyword, token) || paragraphWord(keyword, token) || breakWord(keyword))
+        return;
+    rowDefinitionWord(keyword, token.parameter);
+}
+
+// The start of a destination, or of a part of a field.
+bool RtfReader::destinationWord(Keyword keyword)
+{
     Group& group = m_groups.back();
-    CharacterState& character = group.character;
-    ParagraphState& paragraph = group.paragraph;
-    const int value = token.parameter;
     switch (keyword) {
     case Keyword::FontTable:
         group.destination = Destination::FontTable;
         m_fontEntry = -1;
-        return;
+        return true;
     case Keyword::ColorTable:
         group.destination = Destination::ColorTable;
         m_colors.clear();
         ++m_tablesVersion;
         m_colorPending = RtfColor{};
-        return;
+        return true;
     case Keyword::Picture:
         pictureBegin();
-        return;
+        return true;
     case Keyword::Field:
         m_fields.push_back({m_groups.size() - 1, {}});
-        return;
+        return true;
     case Keyword::UnicodeAlternative:
         group.unicodeAlternative = true;
-        return;
+        return true;
     case Keyword::FieldInstruction:
         if (!m_fields.empty() && m_fields.back().depth < m_groups.size() - 1)
             group.destination = Destination::FieldInstruction;
         else
             skipCurrentGroup();
-        return;
+        return true;
     case Keyword::FieldResult:
         if (!m_fields.empty() && m_fields.back().depth < m_groups.size() - 1 &&
             !group.fieldResult) {
             group.fieldResult = true;
             m_handler.fieldResultBegin(m_fields.back().instruction);
         }
-        return;
+        return true;
+    default:
+        return false;
+    }
+}
 
+// The settings of the whole document: its code page, default font and default tab width.
+bool RtfReader::documentWord(Keyword keyword, int value)
+{
+    switch (keyword) {
     case Keyword::Ansi:
         m_documentCodePage = 1252;
-        return;
+        return true;
     case Keyword::Mac:
         m_documentCodePage = 10000;
-        return;
+        return true;
     case Keyword::Pc:
         m_documentCodePage = 437;
-        return;
+        return true;
     case Keyword::Pca:
         m_documentCodePage = 850;
-        return;
+        return true;
     case Keyword::AnsiCodePage:
         if (value > 0)
             m_documentCodePage = value;
-        return;
+        return true;
     case Keyword::DefaultFont:
         m_defaultFont = value;
-        character.font = value;
-        return;
+        m_groups.back().character.font = value;
+        return true;
     case Keyword::DefaultTab:
         if (value > 0)
             m_defaultTab = std::min(value, MaxLength);
-        return;
+        return true;
+    default:
+        return false;
+    }
+}
 
+// The character format of the current group.
+bool RtfReader::characterWord(Keyword keyword, const RtfToken& token)
+{
+    CharacterState& character = m_groups.back().character;
+    const int value = token.parameter;
+    switch (keyword) {
     case Keyword::Font:
         character.font = value;
-        return;
+        return true;
     case Keyword::FontSize:
         character.halfPoints = token.hasParameter ? std::clamp(value, 0, 3276) : 24;
-        return;
+        return true;
     case Keyword::Plain:
         character = CharacterState{};
         character.font = m_defaultFont;
-        return;
+        return true;
     case Keyword::Bold:
         character.bold = isOn(token);
-        return;
+        return true;
     case Keyword::Italic:
         character.italic = isOn(token);
-        return;
+        return true;
     case Keyword::Underline:
         character.underline = isOn(token) ? Underline::Single : Underline::None;
-        return;
+        return true;
     case Keyword::UnderlineDouble:
         character.underline = isOn(token) ? Underline::Double : Underline::None;
-        return;
+        return true;
     case Keyword::UnderlineDotted:
         character.underline = isOn(token) ? Underline::Dotted : Underline::None;
-        return;
+        return true;
     case Keyword::UnderlineDashed:
         character.underline = isOn(token) ? Underline::Dashed : Underline::None;
-        return;
+        return true;
     case Keyword::UnderlineWave:
         character.underline = isOn(token) ? Underline::Wave : Underline::None;
-        return;
+        return true;
     case Keyword::UnderlineNone:
         character.underline = Underline::None;
-        return;
+        return true;
     case Keyword::Strike:
         character.strike = isOn(token);
-        return;
+        return true;
     case Keyword::Superscript:
         character.position = VerticalPosition::Superscript;
-        return;
+        return true;
     case Keyword::Subscript:
         character.position = VerticalPosition::Subscript;
-        return;
+        return true;
     case Keyword::NoSuperSub:
         character.position = VerticalPosition::Normal;
-        return;
+        return true;
     case Keyword::Up:
         character.position = value > 0 ? VerticalPosition::Superscript : VerticalPosition::Normal;
-        return;
+        return true;
     case Keyword::Down:
         character.position = value > 0 ? VerticalPosition::Subscript : VerticalPosition::Normal;
-        return;
+        return true;
     case Keyword::Foreground:
         character.foreground = std::max(0, value);
-        return;
+        return true;
     case Keyword::Background:
         character.background = std::max(0, value);
-        return;
+        return true;
     case Keyword::Hidden:
         character.hidden = isOn(token);
-        return;
+        return true;
     case Keyword::Caps:
         character.capitals = isOn(token) ? Capitals::All : Capitals::None;
-        return;
+        return true;
     case Keyword::SmallCaps:
         character.capitals = isOn(token) ? Capitals::Small : Capitals::None;
-        return;
+        return true;
+    default:
+        return false;
+    }
+}
 
+// The paragraph format of the current group, its tab stops included.
+bool RtfReader::paragraphWord(Keyword keyword, const RtfToken& token)
+{
+    ParagraphState& paragraph = m_groups.back().paragraph;
+    const int value = token.parameter;
+    switch (keyword) {
     case Keyword::ParagraphDefault:
         paragraph = ParagraphState{};
         m_nextTabKind = TabKind::Left;
-        return;
+        return true;
     case Keyword::AlignLeft:
         paragraph.alignment = Alignment::Left;
-        return;
+        return true;
     case Keyword::AlignCenter:
         paragraph.alignment = Alignment::Center;
-        return;
+        return true;
     case Keyword::AlignRight:
         paragraph.alignment = Alignment::Right;
-        return;
+        return true;
     case Keyword::AlignJustify:
         paragraph.alignment = Alignment::Justify;
-        return;
+        return true;
     case Keyword::LeftIndent:
         paragraph.leftIndent = clampLength(value);
-        return;
+        return true;
     case Keyword::RightIndent:
         paragraph.rightIndent = clampLength(value);
-        return;
+        return true;
     case Keyword::FirstIndent:
         paragraph.firstIndent = clampLength(value);
-        return;
+        return true;
     case Keyword::SpaceBefore:
         paragraph.spaceBefore = std::clamp(value, 0, MaxLength);
-        return;
+        return true;
     case Keyword::SpaceAfter:
         paragraph.spaceAfter = std::clamp(value, 0, MaxLength);
-        return;
+        return true;
     case Keyword::LineSpacing:
         paragraph.lineSpacing = clampLength(value);
-        return;
+        return true;
     case Keyword::LineMultiple:
         paragraph.lineMultiple = isOn(token);
-        return;
+        return true;
     case Keyword::InTable:
         paragraph.inTable = true;
-        return;
+        return true;
     case Keyword::TableLevel:
         paragraph.inTable = value > 0;
-        return;
+        return true;
     case Keyword::TabRight:
         m_nextTabKind = TabKind::Right;
-        return;
+        return true;
     case Keyword::TabCenter:
         m_nextTabKind = TabKind::Center;
-        return;
+        return true;
     case Keyword::TabDecimal:
         m_nextTabKind = TabKind::Decimal;
-        return;
+        return true;
     case Keyword::TabPosition:
         if (paragraph.tabCount < ParagraphState::MaxTabs)
             paragraph.tabs[paragraph.tabCount++] = {std::clamp(value, 0, MaxLength), m_nextTabKind};
         m_nextTabKind = TabKind::Left;
-        return;
+        return true;
+    default:
+        return false;
+    }
+}
 
+// The ends of lines, paragraphs, table cells and rows.
+bool RtfReader::breakWord(Keyword keyword)
+{
+    switch (keyword) {
     case Keyword::Paragraph:
     case Keyword::NestedCell:
         paragraphBreak();
-        return;
+        return true;
     case Keyword::Line:
         lineBreak();
-        return;
+        return true;
     case Keyword::Cell:
         cellEnd();
-        return;
+        return true;
     case Keyword::Row:
         rowEnd();
-        return;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The definition of the table row that comes next: its cells' right edges, gap, left edge and
+// borders.
+bool RtfReader::rowDefinitionWord(Keyword keyword, int value)
+{
+    switch (keyword) {
     case Keyword::RowDefaults:
         m_row = RowDefinition{};
-        return;
+        return true;
     case Keyword::CellRight:
         if (m_row.cellCount < RowDefinition::MaxCells)
             m_row.cellRight[m_row.cellCount++] = clampLength(value);
-        return;
+        return true;
     case Keyword::RowGap:
         m_row.gap = std::clamp(value, 0, MaxLength);
-        return;
+        return true;
     case Keyword::RowLeft:
         m_row.left = clampLength(value);
-        return;
+        return true;
     case Keyword::Border:
         m_row.borders = true;
-        return;
+        return true;
     default:
-        return;
+        return false;
     }
 }
 
