@@ -1,6 +1,7 @@
 #include "data/EngineError.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/unit/data/EngineFixture.h"
+#include "tests/unit/data/LockWaitProbe.h"
 
 #include <QtTest>
 
@@ -101,14 +102,17 @@ void TestEngine::connectionOpen()
 // out, from the very first read.
 void TestEngine::openWaitsOutABriefLock()
 {
+    LockWaitProbe probe;
     FixtureDatabase fixture;
     fixture.createTable(kTable);
     std::promise<void> locked;
-    std::thread otherProgram([&fixture, &locked] {
+    bool waitedFor = false;
+    std::thread otherProgram([&fixture, &locked, &probe, &waitedFor] {
         SqliteDb db(fixture.path(), SqliteDb::Access::ReadWrite);
         db.exec(QStringLiteral("BEGIN EXCLUSIVE"));
         locked.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Held until the program has met the lock and waits for it.
+        waitedFor = probe.waitForSleep(std::chrono::seconds(30));
         db.exec(QStringLiteral("COMMIT"));
     });
     locked.get_future().wait();
@@ -122,6 +126,7 @@ void TestEngine::openWaitsOutABriefLock()
     }
     otherProgram.join();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(waitedFor);
     QVERIFY(connection.isOpen());
 }
 
