@@ -1,4 +1,5 @@
 #include "bitmap/BitmapReader.h"
+#include "tests/support/OutsideData.h"
 
 #include <QColor>
 #include <QDir>
@@ -43,9 +44,11 @@ QString outcome(const BitmapReadResult& result)
 
 void TestBitmapCorpus::initTestCase()
 {
-    m_corpus = QDir(QStringLiteral(KAVREL_SOURCE_DIR "/../shared/corpora/bmp"));
-    if (!m_corpus.exists(QStringLiteral("g")))
-        QSKIP("The bitmap corpus is not beside the project");
+    const QString folder = OutsideData::corpus(u"bmp"_qs);
+    if (folder.isEmpty())
+        QSKIP(OutsideData::corpusMissing(u"bmp"_qs).constData());
+    m_corpus = QDir(folder);
+    QVERIFY(m_corpus.exists(u"g"_qs) && m_corpus.exists(u"ref"_qs));
 }
 
 void TestBitmapCorpus::addFiles(const QString& folder)

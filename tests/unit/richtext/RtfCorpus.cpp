@@ -1,4 +1,5 @@
 #include "tests/unit/richtext/RtfCorpus.h"
+#include "tests/support/OutsideData.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,15 +9,23 @@ namespace RtfCorpus {
 
 QString folder()
 {
-    return QStringLiteral(KAVREL_SOURCE_DIR "/../shared/corpora/rtf");
+    return OutsideData::corpus(u"rtf"_qs);
+}
+
+QByteArray missing()
+{
+    return OutsideData::corpusMissing(u"rtf"_qs);
 }
 
 QStringList files()
 {
     QStringList files;
-    QDirIterator it(folder(), {u"*.rtf"_qs}, QDir::Files, QDirIterator::Subdirectories);
+    const QString root = folder();
+    if (root.isEmpty())
+        return files;
+    QDirIterator it(root, {u"*.rtf"_qs}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
-        files.append(QDir(folder()).relativeFilePath(it.next()));
+        files.append(QDir(root).relativeFilePath(it.next()));
     files.sort();
     return files;
 }

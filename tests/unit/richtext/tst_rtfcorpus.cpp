@@ -4,7 +4,6 @@
 #include "richtext/RtfDocumentBuilder.h"
 #include "richtext/RtfDocumentWriter.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QTextDocument>
@@ -67,10 +66,8 @@ private:
 
 void TestRtfCorpus::initTestCase()
 {
-    // The corpus lies beside the project, as the bitmap corpus does; a checkout elsewhere has
-    // no corpus to read.
-    if (!QDir(RtfCorpus::folder()).exists())
-        QSKIP("The RTF corpus is not beside the project");
+    if (RtfCorpus::folder().isEmpty())
+        QSKIP(RtfCorpus::missing().constData());
     QVERIFY(RtfCorpus::files().size() >= 60);
 }
 

@@ -194,6 +194,8 @@ private slots:
     void differenceIsFound();
     void writtenAndReadAgain_data();
     void writtenAndReadAgain();
+    void corpusWrittenAndReadAgain_data();
+    void corpusWrittenAndReadAgain();
 };
 
 // The comparison itself: a change of one property of one character is reported there.
@@ -215,11 +217,6 @@ void TestRtfRoundTrip::writtenAndReadAgain_data()
     QTest::addColumn<QByteArray>("rtf");
     for (const RtfFixtures::Fixture& fixture : RtfFixtures::all())
         QTest::newRow(fixture.name) << fixture.rtf;
-    for (const QString& file : RtfCorpus::files()) {
-        const QByteArray bytes = RtfCorpus::contents(file);
-        if (bytes.startsWith("{\\rtf"))
-            QTest::newRow(qPrintable(file)) << bytes;
-    }
 }
 
 // Read, write, read again: the same text, paragraph formats and character formats.
@@ -233,6 +230,24 @@ void TestRtfRoundTrip::writtenAndReadAgain()
     QVERIFY(second);
     const QString difference = firstDifference(*first, *second);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestRtfRoundTrip::corpusWrittenAndReadAgain_data()
+{
+    if (RtfCorpus::folder().isEmpty())
+        QSKIP(RtfCorpus::missing().constData());
+    QTest::addColumn<QByteArray>("rtf");
+    for (const QString& file : RtfCorpus::files()) {
+        const QByteArray bytes = RtfCorpus::contents(file);
+        if (bytes.startsWith("{\\rtf"))
+            QTest::newRow(qPrintable(file)) << bytes;
+    }
+}
+
+// The corpus's RTF files, the same way.
+void TestRtfRoundTrip::corpusWrittenAndReadAgain()
+{
+    writtenAndReadAgain();
 }
 
 QTEST_MAIN(TestRtfRoundTrip)

@@ -5,6 +5,7 @@
 #include "programs/sampledb/GraphicHeader.h"
 #include "programs/sampledb/RtfWriter.h"
 #include "programs/sampledb/SampleDbBuilder.h"
+#include "tests/support/OutsideData.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,6 @@ namespace {
 
 const QString turEngTable = QStringLiteral("t_kavrel_turkce_ingilizce");
 const QString engTurTable = QStringLiteral("t_kavrel_ingilizce_turkce");
-const QString realDictDir = QStringLiteral("/usr/share/dictd");
 
 QByteArray gzip(const QByteArray& data)
 {
@@ -383,17 +383,11 @@ void TestSampleDb::buildFailures()
 
 void TestSampleDb::buildFromFreeDict()
 {
-    for (const char* name : {"freedict-tur-eng.index", "freedict-tur-eng.dict.dz",
-                             "freedict-eng-tur.index", "freedict-eng-tur.dict.dz"}) {
-        if (!QFileInfo::exists(realDictDir + u'/' + QLatin1String(name)))
-            QSKIP("The FreeDict packages dict-freedict-tur-eng and dict-freedict-eng-tur are not "
-                  "installed");
-    }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     SampleDb::Options options;
+    QVERIFY2(OutsideData::hasFreeDict(options.dictDir), OutsideData::FreeDictMissing);
     options.outputPath = dir.filePath(u"Kavrel.mdb"_s);
-    options.dictDir = realDictDir;
     SampleDb::build(options);
 
     SqliteDb db(options.outputPath, SqliteDb::Access::ReadOnly);

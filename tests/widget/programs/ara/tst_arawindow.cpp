@@ -5,11 +5,11 @@
 #include "programs/ara/AraCommand.h"
 #include "view/description/DescriptionPane.h"
 #include "richtext/DocumentText.h"
+#include "tests/support/OutsideData.h"
 
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -48,14 +48,9 @@ private:
 
 void TestAraWindow::initTestCase()
 {
-    const SampleDb::Options defaults;
-    for (const char* name : {"freedict-tur-eng.index", "freedict-eng-tur.index"}) {
-        if (!QFileInfo::exists(defaults.dictDir + u'/' + QLatin1String(name)))
-            QSKIP("The FreeDict packages dict-freedict-tur-eng and dict-freedict-eng-tur are not "
-                  "installed");
-    }
     QVERIFY(m_dir.isValid());
     SampleDb::Options options;
+    QVERIFY2(OutsideData::hasFreeDict(options.dictDir), OutsideData::FreeDictMissing);
     options.outputPath = m_dir.filePath(u"Kavrel.mdb"_s);
     SampleDb::build(options);
 }
