@@ -73,6 +73,21 @@ struct Bound {
     int notifications = 0;
 };
 
+// Counts the times a widget is shown.
+class ShowCount : public QObject {
+public:
+    explicit ShowCount(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestResultList : public QObject {
@@ -479,24 +494,49 @@ void TestResultList::cellHint()
 {
     QFETCH(QString, headword);
     QFETCH(bool, shown);
-    Bound bound({u"a"_qs, headword});
+    // A row whose hint is always shown: once it shows, the moves before it have been handled.
+    const QString wide(60, QLatin1Char('X'));
+    Bound bound({u"a"_qs, headword, wide});
     bound.open();
-    const int pitch = bound.list->geometry().pitch();
-    QTest::mouseMove(bound.list->viewport(), QPoint(50, pitch + 4));
-    QTRY_COMPARE(bound.list->hintShown(), shown);
+    auto* hint = bound.list->findChild<CellHintWindow*>();
+    QVERIFY(hint);
+    ShowCount hintShows(hint);
+    // The pointer starts outside the list, wherever the last test left it.
+    QTest::mouseMove(bound.other);
+    const auto pointAt = [&](const QString& text) {
+        for (int row = 0; row < bound.list->drawnRowCount(); ++row) {
+            if (bound.list->rowText(row) == text)
+                return QPoint(50, row * bound.list->geometry().pitch() + 4);
+        }
+        qFatal("no row shows %s", qPrintable(text));
+    };
+    // Over the cell, then over the wide one: one hint only, the wide cell's.
+    const auto noHintOver = [&](const QString& text) {
+        const int before = hintShows.count;
+        QTest::mouseMove(bound.list->viewport(), pointAt(text));
+        QVERIFY(!bound.list->hintShown());
+        QTest::mouseMove(bound.list->viewport(), pointAt(wide));
+        QTRY_VERIFY(bound.list->hintShown());
+        QCOMPARE(bound.list->hintText(), wide);
+        QCOMPARE(hintShows.count, before + 1);
+    };
+
     if (shown) {
+        QTest::mouseMove(bound.list->viewport(), pointAt(headword));
+        QTRY_VERIFY(bound.list->hintShown());
         QCOMPARE(bound.list->hintText(), headword);
         // A click that lands on the hint reaches the list: the row under it becomes current,
         // and the move of the current row closes the hint.
-        auto* hint = bound.list->findChild<CellHintWindow*>();
-        QVERIFY(hint && hint->isVisible());
         QTest::mouseClick(hint, Qt::LeftButton, {}, QPoint(20, hint->height() / 2));
         QCOMPARE(bound.current(), headword);
         QVERIFY(!bound.list->hintShown());
+    } else {
+        noHintOver(headword);
+        if (QTest::currentTestFailed())
+            return;
     }
     // The first row is short: no hint.
-    QTest::mouseMove(bound.list->viewport(), QPoint(50, 4));
-    QVERIFY(!bound.list->hintShown());
+    noHintOver(u"a"_qs);
 }
 
 // Every mark of a row of accented capitals lies inside its row: the row holds as much ink as the
