@@ -19,8 +19,11 @@
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextList>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +51,21 @@ QString longDescription()
     for (int i = 0; i < 80; ++i)
         body += QStringLiteral("Satır %1 uzun bir açıklama metni\\par ").arg(i);
     return rtf(body);
+}
+
+// How many blocks from the document's beginning are laid out: they are laid out in order.
+int laidOutBlocks(const QTextDocument& document)
+{
+    int low = 0;
+    int high = document.blockCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (document.findBlockByNumber(middle).layout()->lineCount() > 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 // A window that records the keys its children leave to it, modifier keys alone left out.
@@ -356,7 +374,21 @@ void TestDescriptionPane::longTextIsLaidOutInSteps()
     QCOMPARE(document.lastBlock().layout()->lineCount(), 0);
     QCOMPARE(bound.pane->textCursor().position(), 0);
     QCOMPARE(bound.pane->verticalScrollBar()->value(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(document.lastBlock().layout()->lineCount() > 0, 60000);
+
+    // Between events the laid-out part grows, step by step, to the end: a timer that runs
+    // between them sees it at the beginning, part of the way at least once, and at the end.
+    QList<int> seen{laidOutBlocks(document)};
+    QTimer betweenEvents;
+    connect(&betweenEvents, &QTimer::timeout, [&] {
+        const int laidOut = laidOutBlocks(document);
+        if (laidOut != seen.last())
+            seen.append(laidOut);
+    });
+    betweenEvents.start(0);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.last(), document.blockCount(), 60000);
+    betweenEvents.stop();
+    QVERIFY2(seen.size() >= 3, qPrintable(u"laid out in %1 steps"_qs.arg(seen.size() - 1)));
+    QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
 
     // The other row replaces it whole.
     bound.query.first();
