@@ -53,11 +53,13 @@ QString runTool(const QString& program, const QStringList& arguments)
 {
     const QString path = QStandardPaths::findExecutable(program);
     if (path.isEmpty())
-        QTest::qFail(qPrintable(program + QStringLiteral(" is not installed")), __FILE__, __LINE__);
+        QTest::qFail(qPrintable(program + QStringLiteral(" is missing: scripts/setup.sh --test "
+                                                         "installs Debian's poppler-utils")),
+                     __FILE__, __LINE__);
     QProcess process;
     process.start(path, arguments);
-    process.waitForFinished(-1);
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
         QTest::qFail(qPrintable(program + QStringLiteral(" failed: ") +
                                 QString::fromUtf8(process.readAllStandardError())),
                      __FILE__, __LINE__);
