@@ -1,13 +1,12 @@
 #include "widgets/Fonts.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
 
 void ensureTahoma()
 {
-    if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
-        return;
-    for (const char* file : {"tahoma.ttf", "tahomabd.ttf"})
-        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/") +
-                                          QLatin1String(file));
+    const QString tahoma = QStringLiteral("Tahoma");
+    if (!QFontDatabase::families().contains(tahoma))
+        QFont::insertSubstitution(tahoma, tahomaStandIn);
 }
