@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "data/Sqlite.h"
 #include "programs/dictd/Dictd.h"
+#include "programs/sampledb/Headwords.h"
 #include "programs/sampledb/RtfWriter.h"
 #include "programs/sampledb/SampleTables.h"
 
@@ -47,9 +48,18 @@ qsizetype characterCount(const QString& text)
     return count;
 }
 
-// Reads a FreeDict dictionary and turns each definition into a row with an RTF description.
+void tally(HeadwordRepairs& repairs, const MendedHeadword& mended)
+{
+    repairs.codePage += mended.codePage ? 1 : 0;
+    repairs.homographMarks += mended.homographMark ? 1 : 0;
+    repairs.punctuation += mended.punctuation ? 1 : 0;
+    repairs.commaSpacing += mended.commaSpacing ? 1 : 0;
+}
+
+// Reads a FreeDict dictionary and turns each definition into a row with an RTF description,
+// its headword mended.
 QList<SampleEntry> loadDictionary(const QString& dictDir, const DictionarySource& source,
-                                  int& skipped)
+                                  Result& result)
 {
     const QString base = QDir(dictDir).filePath(source.baseName);
     const QString indexPath = base + QStringLiteral(".index");
@@ -65,13 +75,15 @@ QList<SampleEntry> loadDictionary(const QString& dictDir, const DictionarySource
     for (const Dictd::Entry& entry : Dictd::read(indexPath, dictPath)) {
         const Dictd::Definition definition =
             Dictd::parseDefinition(entry.headword, entry.definition);
-        if (characterCount(definition.headword) > maxHeadwordLength) {
-            ++skipped;
+        const MendedHeadword headword = mendHeadword(definition.headword);
+        if (characterCount(headword.text) > maxHeadwordLength) {
+            ++result.skippedHeadwords;
             continue;
         }
-        rows.append({definition.headword,
+        tally(result.repairs, headword);
+        rows.append({headword.text,
                      definition.partOfSpeech,
-                     Rtf::document(definition.headword, definition.lines, definition.pronunciation),
+                     Rtf::document(headword.text, definition.lines, definition.pronunciation),
                      {}});
     }
     return rows;
@@ -127,7 +139,7 @@ Result build(const Options& options)
     QList<LoadedDictionary> dictionaries;
     for (const DictionarySource& source : dictionarySources())
         dictionaries.append(
-            {source.table, loadDictionary(options.dictDir, source, result.skippedHeadwords)});
+            {source.table, loadDictionary(options.dictDir, source, result)});
 
     const QList<LoadedDictionary> samples = {
         {QStringLiteral("t_cografya_turkiye"), SampleTables::provinces()},

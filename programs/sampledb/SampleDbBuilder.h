@@ -22,11 +22,20 @@ struct TableCount {
     qint64 rows = 0;
 };
 
+// How many dictionary headwords were mended, by kind; one headword may count in several.
+struct HeadwordRepairs {
+    int codePage = 0;
+    int homographMarks = 0;
+    int punctuation = 0;
+    int commaSpacing = 0;
+};
+
 struct Result {
     // Every table in catalogue order.
     QList<TableCount> counts;
     // Dictionary entries left out because their headword is longer than 50 characters.
     int skippedHeadwords = 0;
+    HeadwordRepairs repairs;
 };
 
 constexpr int maxHeadwordLength = Schema::MaxHeadwordLength;

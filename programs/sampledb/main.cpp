@@ -55,6 +55,11 @@ int main(int argc, char* argv[])
         if (result.skippedHeadwords > 0)
             out << "Skipped " << result.skippedHeadwords << " entries with a headword over "
                 << SampleDb::maxHeadwordLength << " characters\n";
+        const SampleDb::HeadwordRepairs& repairs = result.repairs;
+        out << "Mended headwords: " << repairs.codePage << " code page slips, "
+            << repairs.homographMarks << " homograph numbers, " << repairs.punctuation
+            << " trailing commas or spaces, " << repairs.commaSpacing
+            << " spaces before a comma\n";
         out << "Wrote " << options.outputPath << '\n';
     } catch (const EngineError& error) {
         err << "kavrel-sampledb: " << error.message() << '\n';

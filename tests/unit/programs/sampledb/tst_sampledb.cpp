@@ -3,6 +3,7 @@
 #include "data/Sqlite.h"
 #include "programs/dictd/Dictd.h"
 #include "programs/sampledb/GraphicHeader.h"
+#include "programs/sampledb/Headwords.h"
 #include "programs/sampledb/RtfWriter.h"
 #include "programs/sampledb/SampleDbBuilder.h"
 #include "tests/support/OutsideData.h"
@@ -72,7 +73,8 @@ bool writeDictd(const QString& base, const QList<std::pair<QString, QString>>& e
            writeFile(base + QStringLiteral(".dict.dz"), gzip(dict));
 }
 
-// Three entries each, after an information entry that the builder must skip.
+// Three entries each, after an information entry that the builder must skip; the
+// English-Turkish one then has four with headwords to mend.
 bool writeFixtureDictionaries(const QString& dir)
 {
     const auto info = std::pair{QStringLiteral("00databaseshort"), QStringLiteral("Fixture\n")};
@@ -85,7 +87,11 @@ bool writeFixtureDictionaries(const QString& dir)
                       {info,
                        {u"book"_s, u"book /bˈʊk/\n1. kitap\n2. defter\n"_s},
                        {u"ice"_s, u"ice /ˈaɪs/\nbuz\n"_s},
-                       {u"water"_s, u"water /wˈɔːtə/ <v>\nsulamak\n"_s}});
+                       {u"water"_s, u"water /wˈɔːtə/ <v>\nsulamak\n"_s},
+                       {u"jail ýng gaol"_s, u"jail, (ýng.) gaol /dʒˈeɪl/\n1. cezaevi\n"_s},
+                       {u"ear1"_s, u"ear(1) /ˈiə/\n1. kulak\n"_s},
+                       {u"ear2"_s, u"ear(2) /ˈiə/\n1. başak\n"_s},
+                       {u"cheers "_s, u"cheers\nşerefe\n"_s}});
 }
 
 QByteArray graphicHeaderStart()
@@ -143,6 +149,8 @@ private slots:
     void dictdNumber();
     void parseDefinition_data();
     void parseDefinition();
+    void mendHeadword_data();
+    void mendHeadword();
     void rtfDocument();
     void graphicHeader_data();
     void graphicHeader();
@@ -222,6 +230,60 @@ void TestSampleDb::parseDefinition()
     QTEST(definition.pronunciation, "pronunciation");
     QTEST(definition.partOfSpeech, "partOfSpeech");
     QTEST(definition.lines, "lines");
+}
+
+void TestSampleDb::mendHeadword_data()
+{
+    QTest::addColumn<QString>("headword");
+    QTest::addColumn<QString>("mended");
+    QTest::addColumn<bool>("codePage");
+    QTest::addColumn<bool>("homographMark");
+    QTest::addColumn<bool>("punctuation");
+    QTest::addColumn<bool>("commaSpacing");
+
+    QTest::newRow("sound") << u"book"_s << u"book"_s << false << false << false << false;
+    QTest::newRow("Turkish letters") << u"ağaç ırmak İzmir"_s << u"ağaç ırmak İzmir"_s << false
+                                     << false << false << false;
+    QTest::newRow("İng. note") << u"jail ýng gaol"_s << u"jail İng. gaol"_s << true << false
+                               << false << false;
+    QTest::newRow("İng. note with its stop, comma after a space")
+        << u"odor , ýng. odour"_s << u"odor, İng. odour"_s << true << false << false << true;
+    QTest::newRow("kıs. note") << u"pc kýs"_s << u"pc kıs."_s << true << false << false << false;
+    QTest::newRow("English i lower-cased the Turkish way")
+        << u"idee fýxe"_s << u"idee fixe"_s << true << false << false << false;
+    QTest::newRow("ýng inside a word") << u"surfing, surfrýdýng"_s << u"surfing, surfriding"_s
+                                       << true << false << false << false;
+    QTest::newRow("ş and ğ") << u"fiance eril fiancee diþil"_s << u"fiance eril fiancee dişil"_s
+                             << true << false << false << false;
+    QTest::newRow("capitals") << u"ÝÞÐ"_s << u"İŞĞ"_s << true << false << false << false;
+    QTest::newRow("homograph number") << u"ear1"_s << u"ear"_s << false << true << false << false;
+    QTest::newRow("homograph number after a space")
+        << u"earth 2"_s << u"earth"_s << false << true << false << false;
+    QTest::newRow("name with a digit") << u"k2"_s << u"k2"_s << false << false << false << false;
+    QTest::newRow("digits inside") << u"ga11"_s << u"ga11"_s << false << false << false << false;
+    QTest::newRow("trailing comma") << u"atrabilious,"_s << u"atrabilious"_s << false << false
+                                    << true << false;
+    QTest::newRow("trailing space") << u"cheers "_s << u"cheers"_s << false << false << true
+                                    << false;
+    QTest::newRow("abbreviation keeps its stop") << u"cf."_s << u"cf."_s << false << false
+                                                 << false << false;
+    QTest::newRow("comma inside kept") << u"coition, coitus"_s << u"coition, coitus"_s << false
+                                       << false << false << false;
+    QTest::newRow("number, then comma") << u"echo 1,"_s << u"echo"_s << false << true << true
+                                        << false;
+    QTest::newRow("space before a comma")
+        << u"draft , draught"_s << u"draft, draught"_s << false << false << false << true;
+}
+
+void TestSampleDb::mendHeadword()
+{
+    QFETCH(QString, headword);
+    const SampleDb::MendedHeadword mended = SampleDb::mendHeadword(headword);
+    QTEST(mended.text, "mended");
+    QTEST(mended.codePage, "codePage");
+    QTEST(mended.homographMark, "homographMark");
+    QTEST(mended.punctuation, "punctuation");
+    QTEST(mended.commaSpacing, "commaSpacing");
 }
 
 void TestSampleDb::rtfDocument()
@@ -314,7 +376,12 @@ void TestSampleDb::buildFromFixture()
         QVERIFY2(row.picture.mid(bmpStart, 2) == "BM", qPrintable(row.word));
     }
     QCOMPARE(turEng, (QStringList{u"ağaç|n"_s, u"kuş|"_s, u"Irmak|"_s}));
-    QCOMPARE(engTur, (QStringList{u"book|"_s, u"ice|"_s, u"water|v"_s}));
+    QCOMPARE(engTur, (QStringList{u"book|"_s, u"ice|"_s, u"water|v"_s, u"jail İng. gaol|"_s,
+                                  u"ear|"_s, u"ear|"_s, u"cheers|"_s}));
+    QCOMPARE(result.repairs.codePage, 1);
+    QCOMPARE(result.repairs.homographMarks, 2);
+    QCOMPARE(result.repairs.punctuation, 1);
+    QCOMPARE(result.repairs.commaSpacing, 0);
     QCOMPARE(withHeader, 1);
     QVERIFY(plainText);
     QVERIFY(pictureWithoutDescription);
@@ -324,6 +391,12 @@ void TestSampleDb::buildFromFixture()
     QVERIFY(tree.step());
     QVERIFY(tree.text(0).contains(u"\\cf1\\b a\\'f0a\\'e7\\cf0\\b0"_s));
     QVERIFY(tree.text(0).contains(u"2. \\{wood\\}\\par"_s));
+
+    // The description's headword is the mended one.
+    SqliteStatement ear = db.prepare(
+        u"SELECT f_aciklama FROM t_kavrel_ingilizce_turkce WHERE f_kelime = 'ear' ORDER BY id"_s);
+    QVERIFY(ear.step());
+    QVERIFY(ear.text(0).contains(u"\\cf1\\b ear\\cf0\\b0"_s));
 }
 
 void TestSampleDb::buildFailures_data()
@@ -408,6 +481,21 @@ void TestSampleDb::buildFromFreeDict()
             u"SELECT f_kelime FROM %1 WHERE substr(f_kelime, 1, 1) = '('"_s.arg(
                 quoteIdentifier(table)));
         QVERIFY2(!garbled.step(), qPrintable(table + u": "_s + garbled.text(0)));
+    }
+    // No headword keeps the code page slip, a homograph number or a trailing comma or space.
+    SqliteStatement junk = db.prepare(
+        u"SELECT f_kelime FROM %1 WHERE f_kelime GLOB '*[ýÝþÞðÐ]*' OR f_kelime GLOB '*[, ]' "
+        "OR f_kelime GLOB '*[a-z][a-z][1-9]' OR f_kelime GLOB '*[a-z][a-z] [1-9]'"_s.arg(
+            quoteIdentifier(engTurTable)));
+    QVERIFY2(!junk.step(), qPrintable(junk.text(0)));
+    for (const auto& [word, rows] :
+         {std::pair{u"ear"_s, 2}, std::pair{u"earth"_s, 2}, std::pair{u"jail İng. gaol"_s, 1},
+          std::pair{u"idee fixe"_s, 1}, std::pair{u"cheers"_s, 1}, std::pair{u"k2"_s, 1}}) {
+        SqliteStatement query = db.prepare(
+            u"SELECT count(*) FROM %1 WHERE f_kelime = ?"_s.arg(quoteIdentifier(engTurTable)));
+        query.bindText(1, word);
+        query.step();
+        QVERIFY2(query.integer(0) == rows, qPrintable(word));
     }
     SqliteStatement colloquial = db.prepare(
         u"SELECT count(*) FROM %1 WHERE f_kelime = 'colloquial'"_s.arg(
