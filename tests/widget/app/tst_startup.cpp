@@ -5,10 +5,12 @@
 #include "view/chooser/DictionaryChooser.h"
 #include "search/XLib.h"
 #include "tests/support/FixtureDatabase.h"
+#include "widgets/Fonts.h"
 #include "widgets/MessageBox.h"
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
@@ -86,11 +88,16 @@ void TestStartup::startsWithTheDatabase()
     MainWindow frmMain(fixture.folder(), std::make_unique<FakeTrayIcon>(&tray));
     QCOMPARE(frmMain.windowTitle(), u"Kavrel"_qs);
     QCOMPARE(App.Title, u"Kavrel 2005"_qs);
+    // The window asks for Tahoma; where none is installed, the stand-in draws it.
+    QCOMPARE(frmMain.font().family(), u"Tahoma"_qs);
+    QCOMPARE(frmMain.cmbKelime->font().family(), u"Tahoma"_qs);
+    const QString drawnBy = QFontDatabase::families().contains(u"Tahoma"_qs) ? u"Tahoma"_qs
+                                                                              : tahomaStandIn;
     const QFontInfo windowFont(frmMain.font());
-    QCOMPARE(windowFont.family(), u"Tahoma"_qs);
+    QCOMPARE(windowFont.family(), drawnBy);
     QCOMPARE(windowFont.pixelSize(), 11);
     const QFontInfo wordFont(frmMain.cmbKelime->font());
-    QCOMPARE(wordFont.family(), u"Tahoma"_qs);
+    QCOMPARE(wordFont.family(), drawnBy);
     QCOMPARE(wordFont.pixelSize(), 13);
     QVERIFY(wordFont.bold());
     QCOMPARE(tray, (QStringList{u"hint Kavrel 2005"_qs, u"icon"_qs, u"add"_qs}));
