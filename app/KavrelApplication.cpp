@@ -2,6 +2,7 @@
 
 #include "app/Accessibility.h"
 #include "app/ErrorReport.h"
+#include "widgets/CheckBoxMetricsStyle.h"
 #include "widgets/Fonts.h"
 
 KavrelApplication::KavrelApplication(int& argc, char** argv)
@@ -12,6 +13,7 @@ KavrelApplication::KavrelApplication(int& argc, char** argv)
     setApplicationName(QStringLiteral("kavrel"));
     setDesktopFileName(QStringLiteral(KAVREL_APP_ID));
     ensureTahoma();
+    setStyle(new CheckBoxMetricsStyle);
     installAccessibleFactories();
 }
 
