@@ -1,12 +1,12 @@
 #include "app/EntryPanel.h"
 
-#include "search/XLib.h"
+#include "search/TurkishText.h"
 
 EntryArrangement entryArrangement(bool pictureIsNull, const QString& description)
 {
     EntryArrangement arrangement;
     arrangement.pictureShown = !pictureIsNull;
-    arrangement.pictureFills = Trim(description).isEmpty();
+    arrangement.pictureFills = TurkishText::trimmed(description).isEmpty();
     return arrangement;
 }
 

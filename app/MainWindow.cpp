@@ -10,6 +10,7 @@
 #include "widgets/StatusBar.h"
 #include "data/Catalogue.h"
 #include "view/chooser/DictionaryChooser.h"
+#include "search/Shell.h"
 #include "search/WordSearch.h"
 #include "view/alphabet/AlphabetBar.h"
 #include "view/description/DescriptionPane.h"
@@ -304,10 +305,14 @@ QString MainWindow::makerWebPage()
     return QStringLiteral("https://kavrel.example.org/");
 }
 
+QString MainWindow::applicationTitle()
+{
+    return QStringLiteral("Kavrel 2005");
+}
+
 void MainWindow::FormCreate()
 {
-    App.Title = QStringLiteral("Kavrel 2005");
-    tryMain->setHint(App.Title);
+    tryMain->setHint(applicationTitle());
     tryMain->setIcon(applicationIcon());
     tryMain->setActive(true);
     try {
@@ -403,7 +408,7 @@ void MainWindow::mnuKapatClick()
 
 void MainWindow::Image1Click()
 {
-    ShellOpen(makerWebPage());
+    Shell::current().open(makerWebPage());
 }
 
 void MainWindow::qryMainAfterScroll()

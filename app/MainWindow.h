@@ -5,7 +5,7 @@
 #include "data/DbConnection.h"
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
-#include "search/XLib.h"
+#include "search/Paths.h"
 #include "widgets/ImageList.h"
 
 #include <QWidget>
@@ -34,12 +34,14 @@ class MainWindow : public QWidget {
 public:
     // Runs FormCreate with the database of the given folder (the executable's folder unless a
     // test names another); raises ProcessExit after a start-up error box.
-    explicit MainWindow(const QString& databaseFolder = AppFolder(),
+    explicit MainWindow(const QString& databaseFolder = Paths::executableFolder(),
                       std::unique_ptr<TrayIcon> trayIcon = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     static QString connectionStringFor(const QString& folder);
     static QString makerWebPage();
+    // The program's title, shown as the tray icon's hint.
+    static QString applicationTitle();
 
     // Start-up: identity, tray icon, database connection, default dictionary, focus.
     void FormCreate();

@@ -3,19 +3,21 @@
 #include "data/DbQuery.h"
 #include "data/LikeCondition.h"
 #include "data/TurkishFolding.h"
-#include "search/XLib.h"
+#include "search/SqlLiteral.h"
+#include "search/TurkishText.h"
 
 namespace WordSearch {
 
 QStringList caseForms(const QString& word)
 {
-    return {word, UpperCase(word), LowerCase(word), TurkishUpperCase(word), TurkishLowerCase(word)};
+    return {word, TurkishText::asciiUpper(word), TurkishText::asciiLower(word),
+            TurkishText::upper(word), TurkishText::lower(word)};
 }
 
 QString conditionPart(const QString& word, bool insideWord, bool insideDescription)
 {
     QString condition;
-    if (!Trim(word).isEmpty()) {
+    if (!TurkishText::trimmed(word).isEmpty()) {
         const QString prefix = insideWord ? QStringLiteral("%") : QString();
         const QStringList forms = caseForms(word);
         std::vector<LikeTerm> terms;
@@ -34,7 +36,7 @@ QString conditionPart(const QString& word, bool insideWord, bool insideDescripti
 void run(DbQuery& query, const QString& baseStatement, const QString& word, bool insideWord,
          bool insideDescription)
 {
-    RunQuery(query, FirstLine(baseStatement), conditionPart(word, insideWord, insideDescription));
+    RunQuery(query, TurkishText::firstLine(baseStatement), conditionPart(word, insideWord, insideDescription));
 }
 
 QString secondsText(qint64 milliseconds)
@@ -44,7 +46,7 @@ QString secondsText(qint64 milliseconds)
 
 bool entersHistory(const QStringList& history, const QString& word)
 {
-    if (Trim(word).isEmpty())
+    if (TurkishText::trimmed(word).isEmpty())
         return false;
     // The LIKE's folding: an entry that the search would treat as the same word is one entry.
     const std::u32string folded = TurkishFolding::fold(word, TurkishFolding::Rule::Like);

@@ -1,7 +1,7 @@
 // kavrel-ara: looks a word up in Kavrel's dictionaries from a terminal.
 
-#include "search/XLib.h"
 #include "programs/ara/AraCommand.h"
+#include "search/Paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,5 +17,5 @@ int main(int argc, char* argv[])
     // flush at exit.
     out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    return Ara::run(QCoreApplication::arguments().mid(1), AppFolder(), out, err);
+    return Ara::run(QCoreApplication::arguments().mid(1), Paths::executableFolder(), out, err);
 }

@@ -4,7 +4,7 @@
 #include "data/LikeCondition.h"
 #include "data/SelectStatement.h"
 #include "search/WordSearch.h"
-#include "search/XLib.h"
+#include "search/TurkishText.h"
 #include "tests/support/FixtureDatabase.h"
 
 #include <QtTest>
@@ -141,10 +141,10 @@ void TestWordSearch::conditionReadsBackAsWritten()
     QCOMPARE(forms.size(), 5);
     const QString prefix = insideWord ? u"%"_qs : QString();
     for (const QString& form : forms)
-        expected.push_back({u"f_kelime"_qs, Trim(prefix + form + u'%').replace(u'\'', u'`')});
+        expected.push_back({u"f_kelime"_qs, TurkishText::trimmed(prefix + form + u'%').replace(u'\'', u'`')});
     if (insideDescription) {
         for (const QString& form : forms)
-            expected.push_back({u"f_aciklama"_qs, Trim(u'%' + form + u'%').replace(u'\'', u'`')});
+            expected.push_back({u"f_aciklama"_qs, TurkishText::trimmed(u'%' + form + u'%').replace(u'\'', u'`')});
     }
     QCOMPARE(*terms, expected);
     QCOMPARE(LikeCondition::parse(LikeCondition::write(expected)), expected);

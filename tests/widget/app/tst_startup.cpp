@@ -3,7 +3,6 @@
 #include "app/ProcessExit.h"
 #include "app/MainWindow.h"
 #include "view/chooser/DictionaryChooser.h"
-#include "search/XLib.h"
 #include "tests/support/FixtureDatabase.h"
 #include "widgets/Fonts.h"
 #include "widgets/MessageBox.h"
@@ -87,7 +86,7 @@ void TestStartup::startsWithTheDatabase()
     QStringList tray;
     MainWindow frmMain(fixture.folder(), std::make_unique<FakeTrayIcon>(&tray));
     QCOMPARE(frmMain.windowTitle(), u"Kavrel"_qs);
-    QCOMPARE(App.Title, u"Kavrel 2005"_qs);
+    QCOMPARE(MainWindow::applicationTitle(), u"Kavrel 2005"_qs);
     // The window asks for Tahoma; where none is installed, the stand-in draws it.
     QCOMPARE(frmMain.font().family(), u"Tahoma"_qs);
     QCOMPARE(frmMain.cmbKelime->font().family(), u"Tahoma"_qs);

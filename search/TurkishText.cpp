@@ -1,12 +1,6 @@
-#include "search/XLib.h"
-
-#include "search/Shell.h"
+#include "search/TurkishText.h"
 
 #include "data/AsciiCase.h"
-#include "data/LikeCondition.h"
-
-#include <QCoreApplication>
-#include <QDir>
 
 namespace {
 
@@ -64,7 +58,9 @@ QString mapped(QString text, Map map)
 
 } // namespace
 
-QString Trim(const QString& text)
+namespace TurkishText {
+
+QString trimmed(const QString& text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -75,61 +71,30 @@ QString Trim(const QString& text)
     return text.mid(start, end - start);
 }
 
-QString UpperCase(const QString& text)
+QString asciiUpper(const QString& text)
 {
     return AsciiCase::upper(text);
 }
 
-QString LowerCase(const QString& text)
+QString asciiLower(const QString& text)
 {
     return AsciiCase::lower(text);
 }
 
-QString TurkishUpperCase(const QString& text)
+QString upper(const QString& text)
 {
-    return mapped(Trim(text), turkishUpper);
+    return mapped(trimmed(text), turkishUpper);
 }
 
-QString TurkishLowerCase(const QString& text)
+QString lower(const QString& text)
 {
-    return mapped(Trim(text), turkishLower);
+    return mapped(trimmed(text), turkishLower);
 }
 
-QString SqlLiteral(const QString& text)
-{
-    return LikeCondition::literal(SqlLiteralValue(text));
-}
-
-std::optional<QString> SqlLiteralValue(const QString& text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    QString value = Trim(text);
-    value.replace(QLatin1Char('\''), QLatin1Char('`'));
-    return value;
-}
-
-QString FirstLine(const QString& text)
+QString firstLine(const QString& text)
 {
     const qsizetype cr = text.indexOf(QLatin1Char('\r'));
     return cr < 0 ? text : text.left(cr);
 }
 
-QString WithTrailingBackslash(const QString& path)
-{
-    const QChar separator = QDir::separator();
-    if (path.isEmpty() || path.endsWith(separator))
-        return path;
-    return path + separator;
-}
-
-QString AppFolder()
-{
-    const QString file = QCoreApplication::applicationFilePath();
-    return WithTrailingBackslash(file.left(file.lastIndexOf(QDir::separator()) + 1));
-}
-
-void ShellOpen(const QString& target)
-{
-    Shell::current().open(target);
-}
+} // namespace TurkishText

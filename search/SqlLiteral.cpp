@@ -1,0 +1,19 @@
+#include "search/SqlLiteral.h"
+
+#include "search/TurkishText.h"
+
+#include "data/LikeCondition.h"
+
+QString SqlLiteral(const QString& text)
+{
+    return LikeCondition::literal(SqlLiteralValue(text));
+}
+
+std::optional<QString> SqlLiteralValue(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    QString value = TurkishText::trimmed(text);
+    value.replace(QLatin1Char('\''), QLatin1Char('`'));
+    return value;
+}
