@@ -78,11 +78,11 @@ Widget* named(Widget* widget, const char* name)
 } // namespace
 
 MainWindow::MainWindow(const QString& databaseFolder, std::unique_ptr<TrayIcon> trayIcon,
-                   QWidget* parent)
+                       QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint)
-    , qryMain(&dbsPRJ)
+    , m_query(&m_connection)
     , m_databaseFolder(databaseFolder)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -90,206 +90,210 @@ MainWindow::MainWindow(const QString& databaseFolder, std::unique_ptr<TrayIcon> 
     setFont(tahoma(11));
     setBackgroundRole(QPalette::Button);
     setFixedSize(kClientSize + QSize(2 * kBorderWidth, 2 * kBorderWidth));
-    imlMain.loadStrip(QPixmap(QStringLiteral(":/app/imlMain.png")));
+    m_images.loadStrip(QPixmap(QStringLiteral(":/app/imlMain.png")));
 
     createMenu();
-    tryMain = std::make_unique<TrayControl>(
+    m_tray = std::make_unique<TrayControl>(
         trayIcon ? std::move(trayIcon) : std::make_unique<SystemTrayIcon>(),
-        std::make_unique<WidgetTrayWindow>(this, popMain), std::make_unique<QtTrayTimer>());
+        std::make_unique<WidgetTrayWindow>(this, m_popupMenu), std::make_unique<QtTrayTimer>());
     createBanner();
     createSearchPanel();
     createResultArea();
-    staMain = named(new StatusBar({75, 50}, this), "staMain");
-    staMain->setFixedHeight(19);
-    staMain->setAccessibleName(QStringLiteral("Durum Çubuğu"));
+    m_statusBar = named(new StatusBar({75, 50}, this), "staMain");
+    m_statusBar->setFixedHeight(19);
+    m_statusBar->setAccessibleName(QStringLiteral("Durum Çubuğu"));
     createIndexBar();
 
     auto* middle = new QHBoxLayout;
     middle->setSpacing(0);
-    middle->addWidget(pnlKavrel);
-    middle->addWidget(btnIndex);
+    middle->addWidget(m_resultPanel);
+    middle->addWidget(m_alphabetBar);
     auto* window = new QVBoxLayout(this);
     window->setContentsMargins(kBorderWidth, kBorderWidth, kBorderWidth, kBorderWidth);
     window->setSpacing(0);
-    window->addWidget(Panel2);
-    window->addWidget(Panel1);
+    window->addWidget(m_banner);
+    window->addWidget(m_searchPanel);
     window->addLayout(middle, 1);
-    window->addWidget(staMain);
+    window->addWidget(m_statusBar);
     setKeyboardOrder();
 
     move(screen()->availableGeometry().center() - rect().center());
 
-    dbsPRJ.setDescriptionText(descriptionSearchText);
-    srcMain.setDataSet(&qryMain);
+    m_connection.setDescriptionText(descriptionSearchText);
+    m_dataSource.setDataSet(&m_query);
     // Bound controls hear of a row change in this order: the list, the picture, the description.
-    grdMain->setDataSource(&srcMain);
-    imgResim->setDataSource(&srcMain);
-    ricAciklama->setDataSource(&srcMain);
-    qryMain.setAfterScroll([this] { qryMainAfterScroll(); });
-    FormCreate();
+    m_resultList->setDataSource(&m_dataSource);
+    m_picturePane->setDataSource(&m_dataSource);
+    m_descriptionPane->setDataSource(&m_dataSource);
+    m_query.setAfterScroll([this] { onCurrentRowChanged(); });
+    start();
 }
 
 MainWindow::~MainWindow()
 {
-    qryMain.close();
-    dbsPRJ.close();
+    m_query.close();
+    m_connection.close();
 }
 
 void MainWindow::createMenu()
 {
-    popMain = named(new QMenu(this), "popMain");
-    mnuStatusbar = popMain->addAction(QStringLiteral("Durum Çubuğu"));
-    mnuStatusbar->setObjectName(QStringLiteral("mnuStatusbar"));
-    mnuStatusbar->setCheckable(true);
-    mnuStatusbar->setChecked(true);
-    N1 = popMain->addSeparator();
-    mnuKapat = popMain->addAction(QStringLiteral("Kapat"));
-    mnuKapat->setObjectName(QStringLiteral("mnuKapat"));
-    connect(mnuStatusbar, &QAction::triggered, this,
-            [this] { ErrorReport::guarded(this, [this] { mnuStatusbarClick(); }); });
-    connect(mnuKapat, &QAction::triggered, this,
-            [this] { ErrorReport::guarded(this, [this] { mnuKapatClick(); }); });
+    m_popupMenu = named(new QMenu(this), "popMain");
+    m_statusBarAction = m_popupMenu->addAction(QStringLiteral("Durum Çubuğu"));
+    m_statusBarAction->setObjectName(QStringLiteral("mnuStatusbar"));
+    m_statusBarAction->setCheckable(true);
+    m_statusBarAction->setChecked(true);
+    m_popupMenu->addSeparator()->setObjectName(QStringLiteral("menuSeparator"));
+    m_closeAction = m_popupMenu->addAction(QStringLiteral("Kapat"));
+    m_closeAction->setObjectName(QStringLiteral("mnuKapat"));
+    connect(m_statusBarAction, &QAction::triggered, this,
+            [this] { ErrorReport::guarded(this, [this] { onStatusBarToggled(); }); });
+    connect(m_closeAction, &QAction::triggered, this,
+            [this] { ErrorReport::guarded(this, [this] { onCloseTriggered(); }); });
 }
 
 void MainWindow::createBanner()
 {
-    Panel2 = named(new BevelPanel(this), "Panel2");
-    Panel2->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::None);
-    Panel2->setColor(QColor(239, 153, 66));
-    Panel2->setFixedHeight(53);
+    m_banner = named(new BevelPanel(this), "bannerPanel");
+    m_banner->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::None);
+    m_banner->setColor(QColor(239, 153, 66));
+    m_banner->setFixedHeight(53);
 
-    Panel3 = named(new QWidget(Panel2), "Panel3");
-    Panel3->setFixedWidth(48);
-    Panel3->setAutoFillBackground(true);
+    m_bannerMarkFrame = named(new QWidget(m_banner), "bannerMarkFrame");
+    m_bannerMarkFrame->setFixedWidth(48);
+    m_bannerMarkFrame->setAutoFillBackground(true);
     // Its own background role: it would otherwise take the banner's, which is orange.
-    Panel3->setBackgroundRole(QPalette::Window);
-    QPalette black = Panel3->palette();
+    m_bannerMarkFrame->setBackgroundRole(QPalette::Window);
+    QPalette black = m_bannerMarkFrame->palette();
     black.setColor(QPalette::Window, Qt::black);
-    Panel3->setPalette(black);
-    Image1 = named(new ClickableImage(Panel3), "Image1");
-    Image1->setGeometry(0, 1, 48, 50);
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(jpegResource(QStringLiteral(":/app/banner-mark.jpg")));
+    m_bannerMarkFrame->setPalette(black);
+    m_bannerMark = named(new ClickableImage(m_bannerMarkFrame), "bannerMark");
+    m_bannerMark->setGeometry(0, 1, 48, 50);
+    m_bannerMark->setAlignment(Qt::AlignCenter);
+    m_bannerMark->setPixmap(jpegResource(QStringLiteral(":/app/banner-mark.jpg")));
 
-    Image2 = named(new ClickableImage(Panel2), "Image2");
-    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image2->setPixmap(jpegResource(QStringLiteral(":/app/banner.jpg")));
-    Image2->setMinimumSize(1, 1);
-    for (ClickableImage* image : {Image1, Image2}) {
+    m_bannerPicture = named(new ClickableImage(m_banner), "bannerPicture");
+    m_bannerPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_bannerPicture->setPixmap(jpegResource(QStringLiteral(":/app/banner.jpg")));
+    m_bannerPicture->setMinimumSize(1, 1);
+    for (ClickableImage* image : {m_bannerMark, m_bannerPicture}) {
         image->setAccessibleName(QStringLiteral("Kavrel"));
         connect(image, &ClickableImage::clicked, this,
-                [this] { ErrorReport::guarded(this, [this] { Image1Click(); }); });
+                [this] { ErrorReport::guarded(this, [this] { openMakerWebPage(); }); });
     }
 
-    auto* layout = new QHBoxLayout(Panel2);
+    auto* layout = new QHBoxLayout(m_banner);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(Panel3);
-    layout->addWidget(Image2, 1);
+    layout->addWidget(m_bannerMarkFrame);
+    layout->addWidget(m_bannerPicture, 1);
 }
 
 void MainWindow::createSearchPanel()
 {
-    Panel1 = named(new BevelPanel(this), "Panel1");
-    Panel1->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised);
-    Panel1->setFixedHeight(84);
+    m_searchPanel = named(new BevelPanel(this), "searchPanel");
+    m_searchPanel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised);
+    m_searchPanel->setFixedHeight(84);
 
-    treKavrel = named(new DictionaryChooser(Panel1), "treKavrel");
-    treKavrel->setAccessibleName(QStringLiteral("Sözlük"));
-    treKavrel->setGeometry(6, 7, 405, 21);
-    treKavrel->setImages(&imlMain);
+    m_dictionaryChooser = named(new DictionaryChooser(m_searchPanel), "treKavrel");
+    m_dictionaryChooser->setAccessibleName(QStringLiteral("Sözlük"));
+    m_dictionaryChooser->setGeometry(6, 7, 405, 21);
+    m_dictionaryChooser->setImages(&m_images);
 
-    cmbKelime = named(new QComboBox(Panel1), "cmbKelime");
-    cmbKelime->setAccessibleName(QStringLiteral("Kelime"));
-    cmbKelime->setGeometry(6, 31, 405, 24);
-    cmbKelime->setEditable(true);
-    cmbKelime->lineEdit()->setMaxLength(WordSearch::MaxWordLength);
-    cmbKelime->setCompleter(nullptr);
-    cmbKelime->setInsertPolicy(QComboBox::NoInsert);
-    cmbKelime->setFont(tahoma(13, true));
-    cmbKelime->setItemDelegate(new HistoryItemDelegate(cmbKelime));
-    cmbKelime->installEventFilter(this);
+    m_wordBox = named(new QComboBox(m_searchPanel), "cmbKelime");
+    m_wordBox->setAccessibleName(QStringLiteral("Kelime"));
+    m_wordBox->setGeometry(6, 31, 405, 24);
+    m_wordBox->setEditable(true);
+    m_wordBox->lineEdit()->setMaxLength(WordSearch::MaxWordLength);
+    m_wordBox->setCompleter(nullptr);
+    m_wordBox->setInsertPolicy(QComboBox::NoInsert);
+    m_wordBox->setFont(tahoma(13, true));
+    m_wordBox->setItemDelegate(new HistoryItemDelegate(m_wordBox));
+    m_wordBox->installEventFilter(this);
 
-    chkBulKelime = named(new QCheckBox(QStringLiteral("Kelime içinde"), Panel1), "chkBulKelime");
-    chkBulKelime->setGeometry(6, 60, 94, 17);
-    chkBulKelime->setChecked(WordSearch::InsideWordAtStart);
-    chkBulDetay = named(new QCheckBox(QStringLiteral("Açıklama içinde"), Panel1), "chkBulDetay");
-    chkBulDetay->setChecked(WordSearch::InsideDescriptionAtStart);
-    chkBulDetay->setGeometry(100, 60, 94, 17);
+    m_insideWordBox =
+        named(new QCheckBox(QStringLiteral("Kelime içinde"), m_searchPanel), "chkBulKelime");
+    m_insideWordBox->setGeometry(6, 60, 94, 17);
+    m_insideWordBox->setChecked(WordSearch::InsideWordAtStart);
+    m_insideDescriptionBox =
+        named(new QCheckBox(QStringLiteral("Açıklama içinde"), m_searchPanel), "chkBulDetay");
+    m_insideDescriptionBox->setChecked(WordSearch::InsideDescriptionAtStart);
+    m_insideDescriptionBox->setGeometry(100, 60, 94, 17);
 
-    btnBul = named(new QToolButton(Panel1), "btnBul");
-    btnBul->setGeometry(420, 7, 53, 48);
-    btnBul->setText(QStringLiteral("Ara"));
-    btnBul->setAutoRaise(true);
-    btnBul->setFocusPolicy(Qt::NoFocus);
-    btnBul->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_searchButton = named(new QToolButton(m_searchPanel), "btnBul");
+    m_searchButton->setGeometry(420, 7, 53, 48);
+    m_searchButton->setText(QStringLiteral("Ara"));
+    m_searchButton->setAutoRaise(true);
+    m_searchButton->setFocusPolicy(Qt::NoFocus);
+    m_searchButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     QPixmap magnifier(QStringLiteral(":/app/magnifier.bmp"));
     magnifier.setMask(magnifier.createMaskFromColor(Qt::magenta));
-    btnBul->setIcon(magnifier);
-    btnBul->setIconSize(QSize(16, 16));
-    btnBul->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(btnBul, &QToolButton::clicked, this,
-            [this] { ErrorReport::guarded(this, [this] { btnBulClick(); }); });
-    connect(btnBul, &QToolButton::customContextMenuRequested, this,
-            [this](const QPoint& at) { popMain->popup(btnBul->mapToGlobal(at)); });
+    m_searchButton->setIcon(magnifier);
+    m_searchButton->setIconSize(QSize(16, 16));
+    m_searchButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_searchButton, &QToolButton::clicked, this,
+            [this] { ErrorReport::guarded(this, [this] { search(); }); });
+    connect(m_searchButton, &QToolButton::customContextMenuRequested, this,
+            [this](const QPoint& at) { m_popupMenu->popup(m_searchButton->mapToGlobal(at)); });
 }
 
 void MainWindow::createResultArea()
 {
-    pnlKavrel = named(new BevelPanel(this), "pnlKavrel");
-    pnlKavrel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::None);
+    m_resultPanel = named(new BevelPanel(this), "pnlKavrel");
+    m_resultPanel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::None);
 
-    grdMain = named(new ResultList, "grdMain");
-    grdMain->setAccessibleName(QStringLiteral("Kelimeler"));
-    grdMain->setFont(tahoma(11, true));
-    connect(grdMain, &ResultList::doubleClicked, this,
-            [this] { ErrorReport::guarded(this, [this] { grdMainDblClick(); }); });
+    m_resultList = named(new ResultList, "grdMain");
+    m_resultList->setAccessibleName(QStringLiteral("Kelimeler"));
+    m_resultList->setFont(tahoma(11, true));
+    connect(m_resultList, &ResultList::doubleClicked, this,
+            [this] { ErrorReport::guarded(this, [this] { openViewer(); }); });
 
-    pnlAciklama = named(new EntryPanel, "pnlAciklama");
-    imgResim = named(new PicturePane(pnlAciklama), "imgResim");
-    imgResim->setAccessibleName(QStringLiteral("Resim"));
-    imgResim->setDataField(QStringLiteral("f_resim"));
-    connect(imgResim, &PicturePane::doubleClicked, this,
-            [this] { ErrorReport::guarded(this, [this] { imgResimDblClick(); }); });
-    ricAciklama = named(new DescriptionPane(pnlAciklama), "ricAciklama");
-    ricAciklama->setAccessibleName(QStringLiteral("Açıklama"));
-    ricAciklama->setDataField(QStringLiteral("f_aciklama"));
-    pnlAciklama->setPanes(imgResim, ricAciklama);
+    m_entryPanel = named(new EntryPanel, "pnlAciklama");
+    m_picturePane = named(new PicturePane(m_entryPanel), "imgResim");
+    m_picturePane->setAccessibleName(QStringLiteral("Resim"));
+    m_picturePane->setDataField(QStringLiteral("f_resim"));
+    connect(m_picturePane, &PicturePane::doubleClicked, this,
+            [this] { ErrorReport::guarded(this, [this] { toggleStretch(); }); });
+    m_descriptionPane = named(new DescriptionPane(m_entryPanel), "ricAciklama");
+    m_descriptionPane->setAccessibleName(QStringLiteral("Açıklama"));
+    m_descriptionPane->setDataField(QStringLiteral("f_aciklama"));
+    m_entryPanel->setPanes(m_picturePane, m_descriptionPane);
     // Hidden at the start, docked at the left and 105 wide until the first row.
-    pnlAciklama->arrange({false, false, 105});
+    m_entryPanel->arrange({false, false, 105});
 
-    Splitter2 = named(new QSplitter(Qt::Vertical), "Splitter2");
-    Splitter2->setHandleWidth(3);
-    Splitter2->setChildrenCollapsible(false);
+    m_splitter = named(new QSplitter(Qt::Vertical), "resultSplitter");
+    m_splitter->setHandleWidth(3);
+    m_splitter->setChildrenCollapsible(false);
     // Neither side of the splitter becomes lower than 30 pixels.
-    grdMain->setMinimumHeight(30);
-    pnlAciklama->setMinimumHeight(30);
-    Splitter2->addWidget(grdMain);
-    Splitter2->addWidget(pnlAciklama);
-    Splitter2->setStretchFactor(0, 0);
-    Splitter2->setStretchFactor(1, 1);
-    Splitter2->setSizes({184, 380 - 184 - 3});
+    m_resultList->setMinimumHeight(30);
+    m_entryPanel->setMinimumHeight(30);
+    m_splitter->addWidget(m_resultList);
+    m_splitter->addWidget(m_entryPanel);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({184, 380 - 184 - 3});
 
-    auto* layout = new QVBoxLayout(pnlKavrel);
+    auto* layout = new QVBoxLayout(m_resultPanel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Splitter2);
+    layout->addWidget(m_splitter);
 }
 
 void MainWindow::createIndexBar()
 {
-    btnIndex = named(new AlphabetBar(this), "btnIndex");
-    btnIndex->setAccessibleName(QStringLiteral("Alfabe"));
-    btnIndex->setFixedWidth(25);
-    btnIndex->setSettings({QStringLiteral("abcdefghijklmnopqrstuvwxyz"), 0, 2, 18});
-    connect(btnIndex, &AlphabetBar::buttonClicked, this, [this](int index, const QString& letters) {
-        ErrorReport::guarded(this, [&] { btnIndexButtonClick(index, letters); });
-    });
+    m_alphabetBar = named(new AlphabetBar(this), "btnIndex");
+    m_alphabetBar->setAccessibleName(QStringLiteral("Alfabe"));
+    m_alphabetBar->setFixedWidth(25);
+    m_alphabetBar->setSettings({QStringLiteral("abcdefghijklmnopqrstuvwxyz"), 0, 2, 18});
+    connect(m_alphabetBar, &AlphabetBar::buttonClicked, this,
+            [this](int index, const QString& letters) {
+                ErrorReport::guarded(this, [&] { onAlphabetButton(index, letters); });
+            });
 }
 
 void MainWindow::setKeyboardOrder()
 {
-    const QWidget* chain[] = {ricAciklama,  imgResim,    grdMain,  cmbKelime,
-                              chkBulKelime, chkBulDetay, treKavrel};
+    const QWidget* chain[] = {m_descriptionPane,  m_picturePane,   m_resultList,
+                              m_wordBox,          m_insideWordBox, m_insideDescriptionBox,
+                              m_dictionaryChooser};
     for (size_t i = 0; i + 1 < std::size(chain); ++i)
         QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
 }
@@ -310,22 +314,22 @@ QString MainWindow::applicationTitle()
     return QStringLiteral("Kavrel 2005");
 }
 
-void MainWindow::FormCreate()
+void MainWindow::start()
 {
-    tryMain->setHint(applicationTitle());
-    tryMain->setIcon(applicationIcon());
-    tryMain->setActive(true);
+    m_tray->setHint(applicationTitle());
+    m_tray->setIcon(applicationIcon());
+    m_tray->setActive(true);
     try {
-        if (dbsPRJ.isOpen())
+        if (m_connection.isOpen())
             startupError(QStringLiteral("Veritabanı bağlantısı açık kalmış!"));
-        dbsPRJ.close();
-        dbsPRJ.setConnectionString(connectionStringFor(m_databaseFolder));
-        dbsPRJ.open();
+        m_connection.close();
+        m_connection.setConnectionString(connectionStringFor(m_databaseFolder));
+        m_connection.open();
     } catch (const std::exception&) {
         startupError(QStringLiteral("Veritabanı açılamadı ya da bulunamadı!"));
     }
-    treKavrel->setCaption(Catalogue::defaultCaption());
-    cmbKelime->setFocus();
+    m_dictionaryChooser->setCaption(Catalogue::defaultCaption());
+    m_wordBox->setFocus();
 }
 
 void MainWindow::startupError(const QString& message)
@@ -335,128 +339,128 @@ void MainWindow::startupError(const QString& message)
     throw ProcessExit{1};
 }
 
-void MainWindow::btnBulClick()
+void MainWindow::search()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QElapsedTimer clock;
     clock.start();
     // Whatever happens below, the time is shown and the pointer restored.
     const auto finish = qScopeGuard([&] {
-        staMain->setPanelText(1, WordSearch::secondsText(clock.elapsed()));
+        m_statusBar->setPanelText(1, WordSearch::secondsText(clock.elapsed()));
         QApplication::restoreOverrideCursor();
     });
 
-    qryMain.close();
-    qryMain.sql().clear();
-    qryMain.sql().append(Catalogue::baseStatement(treKavrel->caption()));
+    m_query.close();
+    m_query.sql().clear();
+    m_query.sql().append(Catalogue::baseStatement(m_dictionaryChooser->caption()));
 
-    const QString word = cmbKelime->currentText();
+    const QString word = m_wordBox->currentText();
     QStringList history;
-    for (int i = 0; i < cmbKelime->count(); ++i)
-        history.append(cmbKelime->itemText(i));
+    for (int i = 0; i < m_wordBox->count(); ++i)
+        history.append(m_wordBox->itemText(i));
     if (WordSearch::entersHistory(history, word)) {
-        while (cmbKelime->count() >= WordSearch::MaxHistoryEntries)
-            cmbKelime->removeItem(0);
-        cmbKelime->addItem(word);
-        if (cmbKelime->currentText() != word)
-            cmbKelime->setEditText(word);
+        while (m_wordBox->count() >= WordSearch::MaxHistoryEntries)
+            m_wordBox->removeItem(0);
+        m_wordBox->addItem(word);
+        if (m_wordBox->currentText() != word)
+            m_wordBox->setEditText(word);
     }
 
     // An error that a pane raises on the first row (an unreadable picture) comes after the
     // result has opened: the search still shows its count, then reports it.
     std::exception_ptr firstRowFailure;
     try {
-        WordSearch::run(qryMain, qryMain.sqlText(), word, chkBulKelime->isChecked(),
-                        chkBulDetay->isChecked());
+        WordSearch::run(m_query, m_query.sqlText(), word, m_insideWordBox->isChecked(),
+                        m_insideDescriptionBox->isChecked());
     } catch (...) {
-        if (!qryMain.isActive())
+        if (!m_query.isActive())
             throw;
         firstRowFailure = std::current_exception();
     }
-    staMain->setPanelText(0, QString::number(qryMain.recordCount()) + QStringLiteral(" adet"));
-    cmbKelime->setFocus();
+    m_statusBar->setPanelText(0, QString::number(m_query.recordCount()) + QStringLiteral(" adet"));
+    m_wordBox->setFocus();
     if (firstRowFailure)
         std::rethrow_exception(firstRowFailure);
 }
 
-void MainWindow::cmbKelimeKeyPress(QChar key)
+void MainWindow::onWordBoxKey(QChar key)
 {
     if (key == QLatin1Char('\r'))
-        btnBulClick();
+        search();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The combo box has the focus and hands the keys on to its line edit.
-    if (watched == cmbKelime && event->type() == QEvent::KeyPress) {
+    if (watched == m_wordBox && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            ErrorReport::guarded(this, [this] { cmbKelimeKeyPress(QLatin1Char('\r')); });
+            ErrorReport::guarded(this, [this] { onWordBoxKey(QLatin1Char('\r')); });
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::mnuStatusbarClick()
+void MainWindow::onStatusBarToggled()
 {
-    staMain->setVisible(mnuStatusbar->isChecked());
+    m_statusBar->setVisible(m_statusBarAction->isChecked());
 }
 
-void MainWindow::mnuKapatClick()
+void MainWindow::onCloseTriggered()
 {
     close();
 }
 
-void MainWindow::Image1Click()
+void MainWindow::openMakerWebPage()
 {
     Shell::current().open(makerWebPage());
 }
 
-void MainWindow::qryMainAfterScroll()
+void MainWindow::onCurrentRowChanged()
 {
-    staMain->setPanelText(2, qryMain.fieldText(QStringLiteral("f_kelime")));
-    pnlAciklama->arrange(entryArrangement(qryMain.fieldIsNull(QStringLiteral("f_resim")),
-                                          qryMain.fieldText(QStringLiteral("f_aciklama"))));
+    m_statusBar->setPanelText(2, m_query.fieldText(QStringLiteral("f_kelime")));
+    m_entryPanel->arrange(entryArrangement(m_query.fieldIsNull(QStringLiteral("f_resim")),
+                                           m_query.fieldText(QStringLiteral("f_aciklama"))));
 }
 
-void MainWindow::btnIndexButtonClick(int, const QString& buttonCaption)
+void MainWindow::onAlphabetButton(int, const QString& buttonCaption)
 {
-    if (!qryMain.isActive())
+    if (!m_query.isActive())
         return;
     const QString column = QStringLiteral("f_kelime");
     // The number button finds the first headword that begins with a digit, as its caption says;
     // a letter button the first that begins with its first letter.
     if (buttonCaption.isEmpty())
-        qryMain.locateAny(column, AlphabetIndex::digitKeys());
+        m_query.locateAny(column, AlphabetIndex::digitKeys());
     else
-        qryMain.locate(column, buttonCaption.left(1), true);
+        m_query.locate(column, buttonCaption.left(1), true);
 }
 
-void MainWindow::imgResimDblClick()
+void MainWindow::toggleStretch()
 {
-    imgResim->setStretch(!imgResim->stretch());
+    m_picturePane->setStretch(!m_picturePane->stretch());
 }
 
-void MainWindow::grdMainDblClick()
+void MainWindow::openViewer()
 {
-    if (!qryMain.isActive())
+    if (!m_query.isActive())
         return;
-    ricAciklama->EditorCaption = qryMain.fieldText(QStringLiteral("f_kelime"));
+    m_descriptionPane->EditorCaption = m_query.fieldText(QStringLiteral("f_kelime"));
     const QRect frame = frameGeometry();
-    ricAciklama->EditorPosition = {frame.left(), frame.top(), frame.width(), frame.height()};
-    ricAciklama->OpenViewer();
+    m_descriptionPane->EditorPosition = {frame.left(), frame.top(), frame.width(), frame.height()};
+    m_descriptionPane->OpenViewer();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     CloseAction action = CloseAction::Hide;
-    FormClose(action);
+    prepareClose(action);
     if (action == CloseAction::Free)
         setAttribute(Qt::WA_DeleteOnClose);
     event->accept();
 }
 
-void MainWindow::FormClose(CloseAction& action)
+void MainWindow::prepareClose(CloseAction& action)
 {
     action = CloseAction::Free;
-    qryMain.close();
+    m_query.close();
 }

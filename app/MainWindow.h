@@ -32,10 +32,10 @@ class QToolButton;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // Runs FormCreate with the database of the given folder (the executable's folder unless a
+    // Runs start() with the database of the given folder (the executable's folder unless a
     // test names another); raises ProcessExit after a start-up error box.
     explicit MainWindow(const QString& databaseFolder = Paths::executableFolder(),
-                      std::unique_ptr<TrayIcon> trayIcon = nullptr, QWidget* parent = nullptr);
+                        std::unique_ptr<TrayIcon> trayIcon = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     static QString connectionStringFor(const QString& folder);
@@ -44,53 +44,30 @@ public:
     static QString applicationTitle();
 
     // Start-up: identity, tray icon, database connection, default dictionary, focus.
-    void FormCreate();
+    void start();
     // The word search; raises the engine's error when the query cannot be opened.
-    void btnBulClick();
+    void search();
     // Key handler of the word box: Enter starts the search.
-    void cmbKelimeKeyPress(QChar key);
+    void onWordBoxKey(QChar key);
     // Shows the status bar exactly when its menu item is checked (the menu flips the mark).
-    void mnuStatusbarClick();
-    void mnuKapatClick();
-    void Image1Click();
+    void onStatusBarToggled();
+    void onCloseTriggered();
+    void openMakerWebPage();
     // The row-change notification of the result.
-    void qryMainAfterScroll();
+    void onCurrentRowChanged();
     // A click on a button of the alphabet bar: the letters are the button's, empty for "123".
-    void btnIndexButtonClick(int buttonIndex, const QString& buttonCaption);
+    void onAlphabetButton(int buttonIndex, const QString& buttonCaption);
     // A double-click on the result list.
-    void grdMainDblClick();
+    void openViewer();
     // A double-click on the picture switches its stretching.
-    void imgResimDblClick();
+    void toggleStretch();
 
-    DbConnection dbsPRJ;
-    DbQuery qryMain;
-    DbDataSource srcMain;
-    std::unique_ptr<TrayControl> tryMain;
-    ImageList imlMain;
-
-    QMenu* popMain = nullptr;
-    QAction* mnuStatusbar = nullptr;
-    QAction* N1 = nullptr;
-    QAction* mnuKapat = nullptr;
-
-    BevelPanel* Panel2 = nullptr;
-    QWidget* Panel3 = nullptr;
-    ClickableImage* Image1 = nullptr;
-    ClickableImage* Image2 = nullptr;
-    BevelPanel* Panel1 = nullptr;
-    DictionaryChooser* treKavrel = nullptr;
-    QComboBox* cmbKelime = nullptr;
-    QCheckBox* chkBulKelime = nullptr;
-    QCheckBox* chkBulDetay = nullptr;
-    QToolButton* btnBul = nullptr;
-    StatusBar* staMain = nullptr;
-    AlphabetBar* btnIndex = nullptr;
-    BevelPanel* pnlKavrel = nullptr;
-    ResultList* grdMain = nullptr;
-    QSplitter* Splitter2 = nullptr;
-    EntryPanel* pnlAciklama = nullptr;
-    PicturePane* imgResim = nullptr;
-    DescriptionPane* ricAciklama = nullptr;
+    // The parts that are not widgets, for tests and benchmarks; the controls are found by their
+    // object names.
+    DbConnection& connection() { return m_connection; }
+    DbQuery& query() { return m_query; }
+    TrayControl& tray() const { return *m_tray; }
+    const ImageList& images() const { return m_images; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -98,7 +75,7 @@ protected:
 
 private:
     enum class CloseAction { None, Hide, Free, Minimize };
-    void FormClose(CloseAction& action);
+    void prepareClose(CloseAction& action);
     [[noreturn]] void startupError(const QString& message);
 
     void createBanner();
@@ -107,6 +84,35 @@ private:
     void createIndexBar();
     void createMenu();
     void setKeyboardOrder();
+
+    DbConnection m_connection;
+    DbQuery m_query;
+    DbDataSource m_dataSource;
+    std::unique_ptr<TrayControl> m_tray;
+    ImageList m_images;
+
+    QMenu* m_popupMenu = nullptr;
+    QAction* m_statusBarAction = nullptr;
+    QAction* m_closeAction = nullptr;
+
+    BevelPanel* m_banner = nullptr;
+    QWidget* m_bannerMarkFrame = nullptr;
+    ClickableImage* m_bannerMark = nullptr;
+    ClickableImage* m_bannerPicture = nullptr;
+    BevelPanel* m_searchPanel = nullptr;
+    DictionaryChooser* m_dictionaryChooser = nullptr;
+    QComboBox* m_wordBox = nullptr;
+    QCheckBox* m_insideWordBox = nullptr;
+    QCheckBox* m_insideDescriptionBox = nullptr;
+    QToolButton* m_searchButton = nullptr;
+    StatusBar* m_statusBar = nullptr;
+    AlphabetBar* m_alphabetBar = nullptr;
+    BevelPanel* m_resultPanel = nullptr;
+    ResultList* m_resultList = nullptr;
+    QSplitter* m_splitter = nullptr;
+    EntryPanel* m_entryPanel = nullptr;
+    PicturePane* m_picturePane = nullptr;
+    DescriptionPane* m_descriptionPane = nullptr;
 
     const QString m_databaseFolder;
 };

@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "data/Catalogue.h"
 #include "data/Sqlite.h"
+#include "tests/support/Controls.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
 #include "view/list/ResultList.h"
@@ -97,11 +98,11 @@ Entry medianDescription(const QString& path, const QString& caption)
 
 void search(MainWindow& window, const QString& caption, const QString& word, bool within)
 {
-    window.treKavrel->setCaption(caption);
-    window.chkBulKelime->setChecked(within);
-    window.cmbKelime->lineEdit()->setText(word);
-    window.cmbKelimeKeyPress(QLatin1Char('\r'));
-    window.ricAciklama->repaint();
+    control<DictionaryChooser>(window, "treKavrel")->setCaption(caption);
+    control<QCheckBox>(window, "chkBulKelime")->setChecked(within);
+    control<QComboBox>(window, "cmbKelime")->lineEdit()->setText(word);
+    window.onWordBoxKey(QLatin1Char('\r'));
+    control<DescriptionPane>(window, "ricAciklama")->repaint();
 }
 
 void print(const char* what, const Figures& figures)
@@ -133,31 +134,34 @@ int main(int argc, char** argv)
             runs, [] {}, [&] { search(window, caption, word, false); });
     };
     const Figures kitap = enter(typical, QStringLiteral("kitap"));
-    const qsizetype kitapChars = window.ricAciklama->document()->characterCount();
+    const qsizetype kitapChars =
+        control<DescriptionPane>(window, "ricAciklama")->document()->characterCount();
     const QString path = folder + QStringLiteral("Kavrel.mdb");
     Entry median = medianDescription(path, QStringLiteral("İngilizce - Türkçe"));
     if (median.caption.isEmpty())
         median = medianDescription(path, typical);
     const Figures middle = enter(median.caption, median.headword);
-    const qsizetype middleChars = window.ricAciklama->document()->characterCount();
+    const qsizetype middleChars =
+        control<DescriptionPane>(window, "ricAciklama")->document()->characterCount();
     const Entry largest = largestDescription(path);
     const Figures big = enter(largest.caption, largest.headword);
-    const qsizetype bigChars = window.ricAciklama->document()->characterCount();
+    const qsizetype bigChars =
+        control<DescriptionPane>(window, "ricAciklama")->document()->characterCount();
 
     // Row changes through a result of many rows, each with its repaint.
     search(window, typical, QStringLiteral("k"), false);
-    window.grdMain->setFocus();
+    control<ResultList>(window, "grdMain")->setFocus();
     const Figures down = measure(
         runs * 5,
         [&] {
-            if (window.qryMain.currentIndex() + 1 >= window.qryMain.recordCount())
-                window.qryMain.first();
+            if (window.query().currentIndex() + 1 >= window.query().recordCount())
+                window.query().first();
         },
         [&] {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-            QCoreApplication::sendEvent(window.grdMain, &key);
-            window.grdMain->viewport()->repaint();
-            window.ricAciklama->repaint();
+            QCoreApplication::sendEvent(control<ResultList>(window, "grdMain"), &key);
+            control<ResultList>(window, "grdMain")->viewport()->repaint();
+            control<DescriptionPane>(window, "ricAciklama")->repaint();
         });
 
     std::printf("%d runs each; platform %s\n", runs, qPrintable(QGuiApplication::platformName()));

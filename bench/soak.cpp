@@ -7,6 +7,7 @@
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
 #include "data/Catalogue.h"
+#include "tests/support/Controls.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
 #include "view/list/ResultList.h"
@@ -89,23 +90,24 @@ int main(int argc, char** argv)
 
     // Searches, each followed by a walk of twenty rows down the list.
     for (int i = 1; i <= searches; ++i) {
-        window.treKavrel->setCaption(captions[i % captions.size()]);
-        window.chkBulDetay->setChecked(i % 10 == 0);
-        window.cmbKelime->lineEdit()->setText(words[i % words.size()]);
-        window.cmbKelimeKeyPress(QLatin1Char('\r'));
+        control<DictionaryChooser>(window, "treKavrel")->setCaption(captions[i % captions.size()]);
+        control<QCheckBox>(window, "chkBulDetay")->setChecked(i % 10 == 0);
+        control<QComboBox>(window, "cmbKelime")->lineEdit()->setText(words[i % words.size()]);
+        window.onWordBoxKey(QLatin1Char('\r'));
         for (int row = 0; row < 20; ++row)
-            press(window.grdMain, Qt::Key_Down);
+            press(control<ResultList>(window, "grdMain"), Qt::Key_Down);
         QCoreApplication::processEvents();
         if (i == 100 || i == searches)
             report("searches", i);
     }
 
     // The chooser's drop-down, opened and closed by clicks on its arrow.
-    const QPointF arrow(window.treKavrel->width() - 8, window.treKavrel->height() / 2.0);
+    const QPointF arrow(control<DictionaryChooser>(window, "treKavrel")->width() - 8,
+                        control<DictionaryChooser>(window, "treKavrel")->height() / 2.0);
     for (int i = 1; i <= 200; ++i) {
-        click(window.treKavrel, arrow);
+        click(control<DictionaryChooser>(window, "treKavrel"), arrow);
         QCoreApplication::processEvents();
-        click(window.treKavrel, arrow);
+        click(control<DictionaryChooser>(window, "treKavrel"), arrow);
         QCoreApplication::processEvents();
         if (i == 100 || i == 200)
             report("chooser", i);
@@ -118,7 +120,7 @@ int main(int argc, char** argv)
         return form.result();
     });
     for (int i = 1; i <= 200; ++i) {
-        window.grdMainDblClick();
+        window.openViewer();
         QCoreApplication::processEvents();
         if (i == 100 || i == 200)
             report("viewer", i);

@@ -1,10 +1,11 @@
 #include "app/KavrelApplication.h"
-#include "widgets/StatusBar.h"
 #include "app/MainWindow.h"
+#include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
 #include "view/alphabet/AlphabetBar.h"
 #include "view/list/ResultList.h"
 #include "widgets/MessageBox.h"
+#include "widgets/StatusBar.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -38,13 +39,14 @@ struct Started {
     }
     void search(const QString& word)
     {
-        frmMain->cmbKelime->lineEdit()->setText(word);
-        QTest::mouseClick(frmMain->btnBul, Qt::LeftButton);
+        control<QComboBox>(*frmMain, "cmbKelime")->lineEdit()->setText(word);
+        QTest::mouseClick(control<QToolButton>(*frmMain, "btnBul"), Qt::LeftButton);
     }
     QStringList captions() const
     {
         QStringList all;
-        for (const AlphabetIndex::Button& button : frmMain->btnIndex->buttons())
+        for (const AlphabetIndex::Button& button :
+             control<AlphabetBar>(*frmMain, "btnIndex")->buttons())
             all.append(button.caption);
         return all;
     }
@@ -53,16 +55,17 @@ struct Started {
     {
         const int position = int(captions().indexOf(caption));
         QVERIFY2(position >= 0, qPrintable(caption));
-        QTest::mouseClick(frmMain->btnIndex, Qt::LeftButton, {},
-                          frmMain->btnIndex->buttons()[size_t(position)].rect.center());
+        QTest::mouseClick(
+            control<AlphabetBar>(*frmMain, "btnIndex"), Qt::LeftButton, {},
+            control<AlphabetBar>(*frmMain, "btnIndex")->buttons()[size_t(position)].rect.center());
     }
     // The headword that the status bar, the result list and the result agree on.
     QString current() const
     {
-        const QString shown = frmMain->staMain->panelText(2);
-        const ResultList* list = frmMain->grdMain;
+        const QString shown = control<StatusBar>(*frmMain, "staMain")->panelText(2);
+        const ResultList* list = control<ResultList>(*frmMain, "grdMain");
         if (list->rowText(list->selectedRow()) != shown ||
-            frmMain->qryMain.fieldText(u"f_kelime"_qs) != shown)
+            frmMain->query().fieldText(u"f_kelime"_qs) != shown)
             return u"<the list, the status bar and the result disagree>"_qs;
         return shown;
     }
@@ -112,8 +115,8 @@ void TestAlphabetJump::jump()
     QFETCH(QString, after);
     Started started;
     started.search(word);
-    QVERIFY(started.frmMain->qryMain.isActive());
-    started.frmMain->qryMain.last();
+    QVERIFY(started.frmMain->query().isActive());
+    started.frmMain->query().last();
     QCOMPARE(started.current(), before);
     const int boxes = MessageBox::shownCount();
 
@@ -128,8 +131,8 @@ void TestAlphabetJump::clickBeforeTheFirstSearch()
     const int boxes = MessageBox::shownCount();
     for (const QString& caption : {u"123"_qs, u"a"_qs, u"z"_qs})
         started.click(caption);
-    QVERIFY(!started.frmMain->qryMain.isActive());
-    QCOMPARE(started.frmMain->staMain->panelText(2), QString());
+    QVERIFY(!started.frmMain->query().isActive());
+    QCOMPARE(control<StatusBar>(*started.frmMain, "staMain")->panelText(2), QString());
     QCOMPARE(MessageBox::shownCount(), boxes);
 }
 
@@ -139,19 +142,19 @@ void TestAlphabetJump::statusBarRegroupsTheLetters()
 {
     Started started;
     MainWindow& frmMain = *started.frmMain;
-    QCOMPARE(frmMain.btnIndex->height(), 382);
+    QCOMPARE(control<AlphabetBar>(frmMain, "btnIndex")->height(), 382);
     QCOMPARE(started.captions(), kStatusBarShown);
 
-    frmMain.mnuStatusbar->trigger();
-    QTRY_COMPARE(frmMain.btnIndex->height(), 401);
+    control<QAction>(frmMain, "mnuStatusbar")->trigger();
+    QTRY_COMPARE(control<AlphabetBar>(frmMain, "btnIndex")->height(), 401);
     QCOMPARE(started.captions(), kStatusBarHidden);
     started.search(QString());
-    frmMain.qryMain.last();
+    frmMain.query().last();
     started.click(u"e"_qs);
-    QCOMPARE(frmMain.qryMain.fieldText(u"f_kelime"_qs), u"ekmek"_qs);
+    QCOMPARE(frmMain.query().fieldText(u"f_kelime"_qs), u"ekmek"_qs);
 
-    frmMain.mnuStatusbar->trigger();
-    QTRY_COMPARE(frmMain.btnIndex->height(), 382);
+    control<QAction>(frmMain, "mnuStatusbar")->trigger();
+    QTRY_COMPARE(control<AlphabetBar>(frmMain, "btnIndex")->height(), 382);
     QCOMPARE(started.captions(), kStatusBarShown);
 }
 
@@ -160,11 +163,11 @@ void TestAlphabetJump::focusStaysInTheWordBox()
     Started started;
     started.search(u"a"_qs);
     QWidget* focused = QApplication::focusWidget();
-    QVERIFY(focused == started.frmMain->cmbKelime ||
-            focused == started.frmMain->cmbKelime->lineEdit());
+    QVERIFY(focused == control<QComboBox>(*started.frmMain, "cmbKelime") ||
+            focused == control<QComboBox>(*started.frmMain, "cmbKelime")->lineEdit());
     started.click(u"bc"_qs);
     QCOMPARE(QApplication::focusWidget(), focused);
-    QCOMPARE(started.frmMain->btnIndex->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(control<AlphabetBar>(*started.frmMain, "btnIndex")->focusPolicy(), Qt::NoFocus);
 }
 
 int main(int argc, char** argv)

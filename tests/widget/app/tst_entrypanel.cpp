@@ -1,15 +1,16 @@
 #include "app/EntryPanel.h"
 #include "app/KavrelApplication.h"
-#include "widgets/StatusBar.h"
 #include "app/MainWindow.h"
+#include "bitmap/BitmapWriter.h"
 #include "data/DbQuery.h"
+#include "richtext/DocumentText.h"
+#include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
 #include "view/description/DescriptionPane.h"
-#include "view/picture/PicturePane.h"
 #include "view/list/ResultList.h"
-#include "bitmap/BitmapWriter.h"
-#include "richtext/DocumentText.h"
+#include "view/picture/PicturePane.h"
 #include "widgets/MessageBox.h"
+#include "widgets/StatusBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,9 +42,9 @@ struct Started {
     }
     void search(const QString& word)
     {
-        frmMain->chkBulKelime->setChecked(false);
-        frmMain->cmbKelime->lineEdit()->setText(word);
-        QTest::keyClick(frmMain->cmbKelime, Qt::Key_Return);
+        control<QCheckBox>(*frmMain, "chkBulKelime")->setChecked(false);
+        control<QComboBox>(*frmMain, "cmbKelime")->lineEdit()->setText(word);
+        QTest::keyClick(control<QComboBox>(*frmMain, "cmbKelime"), Qt::Key_Return);
     }
 
     FixtureDatabase fixture;
@@ -90,18 +91,20 @@ void TestEntryPanel::arrangementFollowsTheRow()
                      {u"c-resimli"_qs, QString(), redBitmap()}});
     MainWindow& frmMain = *started.frmMain;
     // At the start the pane is hidden, 105 wide.
-    QCOMPARE(frmMain.pnlAciklama->arrangement(), (EntryArrangement{false, false, 105}));
+    QCOMPARE(control<EntryPanel>(frmMain, "pnlAciklama")->arrangement(),
+             (EntryArrangement{false, false, 105}));
     started.search(QString());
     for (const int from : {0, 2}) {
-        frmMain.qryMain.moveTo(from);
-        frmMain.qryMain.moveTo(1);
-        QCOMPARE(frmMain.pnlAciklama->arrangement(), (EntryArrangement{shown, fills, 100}));
-        QCOMPARE(frmMain.imgResim->isVisible(), shown);
-        const QRect panel = frmMain.pnlAciklama->rect();
+        frmMain.query().moveTo(from);
+        frmMain.query().moveTo(1);
+        QCOMPARE(control<EntryPanel>(frmMain, "pnlAciklama")->arrangement(),
+                 (EntryArrangement{shown, fills, 100}));
+        QCOMPARE(control<PicturePane>(frmMain, "imgResim")->isVisible(), shown);
+        const QRect panel = control<EntryPanel>(frmMain, "pnlAciklama")->rect();
         if (shown)
-            QCOMPARE(frmMain.imgResim->geometry(),
+            QCOMPARE(control<PicturePane>(frmMain, "imgResim")->geometry(),
                      fills ? panel : QRect(0, 0, 100, panel.height()));
-        QCOMPARE(frmMain.ricAciklama->geometry(),
+        QCOMPARE(control<DescriptionPane>(frmMain, "ricAciklama")->geometry(),
                  shown && !fills ? panel.adjusted(100, 0, 0, 0) : panel);
     }
 }
@@ -112,15 +115,17 @@ void TestEntryPanel::stretchingStaysAcrossRowsAndSearches()
         {{u"a"_qs, u"{\\rtf1 a}"_qs, redBitmap()}, {u"b"_qs, u"{\\rtf1 b}"_qs, redBitmap()}});
     MainWindow& frmMain = *started.frmMain;
     started.search(QString());
-    QVERIFY(!frmMain.imgResim->stretch());
-    QTest::mouseDClick(frmMain.imgResim, Qt::LeftButton, {}, QPoint(10, 10));
-    QVERIFY(frmMain.imgResim->stretch());
-    frmMain.qryMain.next();
-    QVERIFY(frmMain.imgResim->stretch());
+    QVERIFY(!control<PicturePane>(frmMain, "imgResim")->stretch());
+    QTest::mouseDClick(control<PicturePane>(frmMain, "imgResim"), Qt::LeftButton, {},
+                       QPoint(10, 10));
+    QVERIFY(control<PicturePane>(frmMain, "imgResim")->stretch());
+    frmMain.query().next();
+    QVERIFY(control<PicturePane>(frmMain, "imgResim")->stretch());
     started.search(u"b"_qs);
-    QVERIFY(frmMain.imgResim->stretch());
-    QTest::mouseDClick(frmMain.imgResim, Qt::LeftButton, {}, QPoint(10, 10));
-    QVERIFY(!frmMain.imgResim->stretch());
+    QVERIFY(control<PicturePane>(frmMain, "imgResim")->stretch());
+    QTest::mouseDClick(control<PicturePane>(frmMain, "imgResim"), Qt::LeftButton, {},
+                       QPoint(10, 10));
+    QVERIFY(!control<PicturePane>(frmMain, "imgResim")->stretch());
 }
 
 // A picture that cannot be read is reported once; the row change still reaches the description
@@ -134,28 +139,32 @@ void TestEntryPanel::unreadablePictureStillCompletesTheRowChange()
                      {u"c"_qs, u"{\\rtf1 \\'fc\\'e7\\'fcnc\\'fc}"_qs, redBitmap()}});
     MainWindow& frmMain = *started.frmMain;
     started.search(QString());
-    QCOMPARE(frmMain.staMain->panelText(2), u"a"_qs);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(2), u"a"_qs);
 
     const int before = MessageBox::shownCount();
     MessageBox::setNextAnswer(MessageBox::Ok);
-    frmMain.grdMain->setFocus();
-    QTest::keyClick(frmMain.grdMain, Qt::Key_Down);
+    control<ResultList>(frmMain, "grdMain")->setFocus();
+    QTest::keyClick(control<ResultList>(frmMain, "grdMain"), Qt::Key_Down);
     QCOMPARE(MessageBox::shownCount(), before + 1);
     QCOMPARE(MessageBox::lastShown().text, u"Bitmap image is not valid."_qs);
-    QCOMPARE(frmMain.qryMain.currentIndex(), 1);
-    QCOMPARE(frmMain.staMain->panelText(2), u"b"_qs);
-    QCOMPARE(RichText::documentPlainText(*frmMain.ricAciklama->document()), u"ikinci"_qs);
-    QVERIFY(frmMain.imgResim->picture().isNull());
-    QTest::keyClick(frmMain.grdMain, Qt::Key_Down);
+    QCOMPARE(frmMain.query().currentIndex(), 1);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(2), u"b"_qs);
+    QCOMPARE(
+        RichText::documentPlainText(*control<DescriptionPane>(frmMain, "ricAciklama")->document()),
+        u"ikinci"_qs);
+    QVERIFY(control<PicturePane>(frmMain, "imgResim")->picture().isNull());
+    QTest::keyClick(control<ResultList>(frmMain, "grdMain"), Qt::Key_Down);
     QCOMPARE(MessageBox::shownCount(), before + 1);
-    QCOMPARE(RichText::documentPlainText(*frmMain.ricAciklama->document()), u"üçüncü"_qs);
+    QCOMPARE(
+        RichText::documentPlainText(*control<DescriptionPane>(frmMain, "ricAciklama")->document()),
+        u"üçüncü"_qs);
 
     // A search whose first row is the unreadable one.
     MessageBox::setNextAnswer(MessageBox::Ok);
     started.search(u"b"_qs);
     QCOMPARE(MessageBox::shownCount(), before + 2);
-    QCOMPARE(frmMain.staMain->panelText(0), u"1 adet"_qs);
-    QCOMPARE(frmMain.staMain->panelText(2), u"b"_qs);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(0), u"1 adet"_qs);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(2), u"b"_qs);
 }
 
 // Ctrl+X in the pane, a click on another row (which saves null), and back: the row has no
@@ -166,17 +175,20 @@ void TestEntryPanel::cutPictureHidesThePaneOnReturn()
         {{u"a"_qs, u"{\\rtf1 a}"_qs, redBitmap()}, {u"b"_qs, u"{\\rtf1 b}"_qs, redBitmap()}});
     MainWindow& frmMain = *started.frmMain;
     started.search(QString());
-    QVERIFY(frmMain.imgResim->isVisible());
-    QTest::mouseClick(frmMain.imgResim, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::keyClick(frmMain.imgResim, Qt::Key_X, Qt::ControlModifier);
-    const int pitch = frmMain.grdMain->geometry().pitch();
-    QTest::mouseClick(frmMain.grdMain->viewport(), Qt::LeftButton, {}, QPoint(20, pitch + 3));
-    QCOMPARE(frmMain.qryMain.currentIndex(), 1);
+    QVERIFY(control<PicturePane>(frmMain, "imgResim")->isVisible());
+    QTest::mouseClick(control<PicturePane>(frmMain, "imgResim"), Qt::LeftButton, {},
+                      QPoint(10, 10));
+    QTest::keyClick(control<PicturePane>(frmMain, "imgResim"), Qt::Key_X, Qt::ControlModifier);
+    const int pitch = control<ResultList>(frmMain, "grdMain")->geometry().pitch();
+    QTest::mouseClick(control<ResultList>(frmMain, "grdMain")->viewport(), Qt::LeftButton, {},
+                      QPoint(20, pitch + 3));
+    QCOMPARE(frmMain.query().currentIndex(), 1);
     QVERIFY(started.fixture.picture(kTable, u"a"_qs)->isNull());
-    QTest::mouseClick(frmMain.grdMain->viewport(), Qt::LeftButton, {}, QPoint(20, 3));
-    QCOMPARE(frmMain.qryMain.currentIndex(), 0);
-    QVERIFY(!frmMain.imgResim->isVisible());
-    QVERIFY(!frmMain.pnlAciklama->arrangement().pictureShown);
+    QTest::mouseClick(control<ResultList>(frmMain, "grdMain")->viewport(), Qt::LeftButton, {},
+                      QPoint(20, 3));
+    QCOMPARE(frmMain.query().currentIndex(), 0);
+    QVERIFY(!control<PicturePane>(frmMain, "imgResim")->isVisible());
+    QVERIFY(!control<EntryPanel>(frmMain, "pnlAciklama")->arrangement().pictureShown);
 }
 
 int main(int argc, char** argv)

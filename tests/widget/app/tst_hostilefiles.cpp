@@ -1,13 +1,14 @@
 #include "app/KavrelApplication.h"
-#include "widgets/StatusBar.h"
 #include "app/MainWindow.h"
+#include "bitmap/BitmapWriter.h"
 #include "data/DbQuery.h"
 #include "data/Schema.h"
 #include "data/Sqlite.h"
+#include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
 #include "view/list/ResultList.h"
-#include "bitmap/BitmapWriter.h"
 #include "widgets/MessageBox.h"
+#include "widgets/StatusBar.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -81,8 +82,8 @@ QByteArray nestedRtf(int depth)
 // Typed into the word box and searched with Enter, as a user does.
 void search(MainWindow& window, const QString& word)
 {
-    window.cmbKelime->lineEdit()->setText(word);
-    QTest::keyClick(window.cmbKelime, Qt::Key_Return);
+    control<QComboBox>(window, "cmbKelime")->lineEdit()->setText(word);
+    QTest::keyClick(control<QComboBox>(window, "cmbKelime"), Qt::Key_Return);
 }
 
 } // namespace
@@ -190,13 +191,13 @@ void TestHostileFiles::searchAndWalk()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const int before = MessageBox::shownCount();
 
-    window.chkBulKelime->setChecked(false);
+    control<QCheckBox>(window, "chkBulKelime")->setChecked(false);
     search(window, QString());
-    window.grdMain->setFocus();
-    for (int i = 0; i < window.qryMain.recordCount() + 1; ++i)
-        QTest::keyClick(window.grdMain, Qt::Key_Down);
-    QTest::keyClick(window.grdMain, Qt::Key_Home);
-    QTest::keyClick(window.grdMain, Qt::Key_End);
+    control<ResultList>(window, "grdMain")->setFocus();
+    for (int i = 0; i < window.query().recordCount() + 1; ++i)
+        QTest::keyClick(control<ResultList>(window, "grdMain"), Qt::Key_Down);
+    QTest::keyClick(control<ResultList>(window, "grdMain"), Qt::Key_Home);
+    QTest::keyClick(control<ResultList>(window, "grdMain"), Qt::Key_End);
 
     QStringList shown;
     for (qsizetype i = before; i < MessageBox::history().size(); ++i)
@@ -210,8 +211,8 @@ void TestHostileFiles::searchAndWalk()
     // Still usable.
     const int afterWalk = MessageBox::shownCount();
     search(window, u"zzz"_qs);
-    if (window.qryMain.isActive())
-        QVERIFY(window.qryMain.recordCount() <= 1);
+    if (window.query().isActive())
+        QVERIFY(window.query().recordCount() <= 1);
     QVERIFY(MessageBox::shownCount() - afterWalk <= 1);
 }
 
@@ -250,17 +251,18 @@ void TestHostileFiles::wordBoxTakesAnything()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const int before = MessageBox::shownCount();
-    window.cmbKelime->setFocus();
-    window.cmbKelime->lineEdit()->clear();
+    control<QComboBox>(window, "cmbKelime")->setFocus();
+    control<QComboBox>(window, "cmbKelime")->lineEdit()->clear();
     QGuiApplication::clipboard()->setText(typed);
-    QTest::keyClick(window.cmbKelime->lineEdit(), Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(window.cmbKelime, Qt::Key_Return);
+    QTest::keyClick(control<QComboBox>(window, "cmbKelime")->lineEdit(), Qt::Key_V,
+                    Qt::ControlModifier);
+    QTest::keyClick(control<QComboBox>(window, "cmbKelime"), Qt::Key_Return);
     QCOMPARE(MessageBox::shownCount(), before);
-    QVERIFY(window.qryMain.isActive());
+    QVERIFY(window.query().isActive());
     QStringList headwords;
-    for (int i = 0; i < window.qryMain.recordCount(); ++i) {
-        window.qryMain.moveTo(i);
-        headwords.append(window.qryMain.fieldText(u"f_kelime"_qs));
+    for (int i = 0; i < window.query().recordCount(); ++i) {
+        window.query().moveTo(i);
+        headwords.append(window.query().fieldText(u"f_kelime"_qs));
     }
     headwords.sort();
     found.sort();
@@ -289,9 +291,9 @@ void TestHostileFiles::fileChangesUnderTheProgram()
     MainWindow window(fixture.folder(), nullptr);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.chkBulKelime->setChecked(false);
+    control<QCheckBox>(window, "chkBulKelime")->setChecked(false);
     search(window, QString());
-    QCOMPARE(window.qryMain.recordCount(), 3);
+    QCOMPARE(window.query().recordCount(), 3);
     const int before = MessageBox::shownCount();
 
     if (change == u"drop") {
@@ -304,9 +306,9 @@ void TestHostileFiles::fileChangesUnderTheProgram()
             file.write(QByteArray(8192, '\x5a'));
         }
     }
-    window.grdMain->setFocus();
-    QTest::keyClick(window.grdMain, Qt::Key_Down);
-    QTest::keyClick(window.grdMain, Qt::Key_Down);
+    control<ResultList>(window, "grdMain")->setFocus();
+    QTest::keyClick(control<ResultList>(window, "grdMain"), Qt::Key_Down);
+    QTest::keyClick(control<ResultList>(window, "grdMain"), Qt::Key_Down);
     search(window, u"k"_qs);
     search(window, QString());
 
@@ -328,7 +330,7 @@ void TestHostileFiles::lockHeldBeyondTheWait()
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs});
     MainWindow window(fixture.folder(), nullptr);
-    window.dbsPRJ.setBusyTimeout(100);
+    window.connection().setBusyTimeout(100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const qsizetype before = MessageBox::history().size();
@@ -339,12 +341,12 @@ void TestHostileFiles::lockHeldBeyondTheWait()
     QCOMPARE(MessageBox::history().size(), before + 1);
     const QString shown = MessageBox::history().last().text;
     QVERIFY2(shown.contains(u"locked"_qs) && !shown.contains(u'\n'), qPrintable(shown));
-    QVERIFY(!window.qryMain.isActive() || window.qryMain.recordCount() == 0);
-    QVERIFY(window.cmbKelime->isEnabled());
+    QVERIFY(!window.query().isActive() || window.query().recordCount() == 0);
+    QVERIFY(control<QComboBox>(window, "cmbKelime")->isEnabled());
 
     other.exec(u"ROLLBACK"_qs);
     search(window, u"k"_qs);
-    QCOMPARE(window.qryMain.recordCount(), 2);
+    QCOMPARE(window.query().recordCount(), 2);
     QCOMPARE(MessageBox::history().size(), before + 1);
 }
 

@@ -1,15 +1,16 @@
-#include "widgets/BevelPanel.h"
-#include "widgets/ClickableImage.h"
 #include "app/EntryPanel.h"
 #include "app/KavrelApplication.h"
-#include "widgets/StatusBar.h"
 #include "app/MainWindow.h"
 #include "data/Catalogue.h"
-#include "view/chooser/DictionaryChooser.h"
+#include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
+#include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
-#include "view/picture/PicturePane.h"
 #include "view/list/ResultList.h"
+#include "view/picture/PicturePane.h"
+#include "widgets/BevelPanel.h"
+#include "widgets/ClickableImage.h"
+#include "widgets/StatusBar.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -64,11 +65,11 @@ void TestMainWindow::geometry_data()
     QTest::addColumn<QRect>("rect");
 
     // Positions inside each control's parent; the window has a 5-pixel border.
-    QTest::newRow("banner") << u"Panel2"_qs << QRect(5, 5, 482, 53);
-    QTest::newRow("banner mark panel") << u"Panel3"_qs << QRect(1, 1, 48, 51);
-    QTest::newRow("banner mark") << u"Image1"_qs << QRect(0, 1, 48, 50);
-    QTest::newRow("banner picture") << u"Image2"_qs << QRect(49, 1, 432, 51);
-    QTest::newRow("search panel") << u"Panel1"_qs << QRect(5, 58, 482, 84);
+    QTest::newRow("banner") << u"bannerPanel"_qs << QRect(5, 5, 482, 53);
+    QTest::newRow("banner mark panel") << u"bannerMarkFrame"_qs << QRect(1, 1, 48, 51);
+    QTest::newRow("banner mark") << u"bannerMark"_qs << QRect(0, 1, 48, 50);
+    QTest::newRow("banner picture") << u"bannerPicture"_qs << QRect(49, 1, 432, 51);
+    QTest::newRow("search panel") << u"searchPanel"_qs << QRect(5, 58, 482, 84);
     QTest::newRow("chooser") << u"treKavrel"_qs << QRect(6, 7, 405, 21);
     QTest::newRow("word box") << u"cmbKelime"_qs << QRect(6, 31, 405, 24);
     QTest::newRow("inside word") << u"chkBulKelime"_qs << QRect(6, 60, 94, 17);
@@ -77,7 +78,7 @@ void TestMainWindow::geometry_data()
     QTest::newRow("result area") << u"pnlKavrel"_qs << QRect(5, 142, 457, 382);
     QTest::newRow("alphabet bar") << u"btnIndex"_qs << QRect(462, 142, 25, 382);
     QTest::newRow("status bar") << u"staMain"_qs << QRect(5, 524, 482, 19);
-    QTest::newRow("splitter") << u"Splitter2"_qs << QRect(1, 1, 455, 380);
+    QTest::newRow("splitter") << u"resultSplitter"_qs << QRect(1, 1, 455, 380);
     QTest::newRow("result list") << u"grdMain"_qs << QRect(0, 0, 455, 184);
     QTest::newRow("entry panel") << u"pnlAciklama"_qs << QRect(0, 187, 455, 193);
 }
@@ -97,29 +98,29 @@ void TestMainWindow::geometry()
 void TestMainWindow::startingState()
 {
     MainWindow& w = *m_window;
-    QCOMPARE(w.chkBulKelime->text(), u"Kelime içinde"_qs);
-    QCOMPARE(w.chkBulDetay->text(), u"Açıklama içinde"_qs);
-    QCOMPARE(w.btnBul->text(), u"Ara"_qs);
-    QVERIFY(w.chkBulKelime->isChecked());
-    QVERIFY(!w.chkBulDetay->isChecked());
-    QVERIFY(w.cmbKelime->isEditable());
-    QCOMPARE(w.cmbKelime->count(), 0);
-    QVERIFY(w.imgResim->isHidden());
-    QVERIFY(w.ricAciklama->isReadOnly());
-    for (int i = 0; i < w.staMain->panelCount(); ++i)
-        QVERIFY(w.staMain->panelText(i).isEmpty());
-    QVERIFY(!w.Image1->pixmap().isNull());
-    QVERIFY(!w.Image2->pixmap().isNull());
-    QVERIFY(!w.btnBul->icon().isNull());
+    QCOMPARE(control<QCheckBox>(w, "chkBulKelime")->text(), u"Kelime içinde"_qs);
+    QCOMPARE(control<QCheckBox>(w, "chkBulDetay")->text(), u"Açıklama içinde"_qs);
+    QCOMPARE(control<QToolButton>(w, "btnBul")->text(), u"Ara"_qs);
+    QVERIFY(control<QCheckBox>(w, "chkBulKelime")->isChecked());
+    QVERIFY(!control<QCheckBox>(w, "chkBulDetay")->isChecked());
+    QVERIFY(control<QComboBox>(w, "cmbKelime")->isEditable());
+    QCOMPARE(control<QComboBox>(w, "cmbKelime")->count(), 0);
+    QVERIFY(control<PicturePane>(w, "imgResim")->isHidden());
+    QVERIFY(control<DescriptionPane>(w, "ricAciklama")->isReadOnly());
+    for (int i = 0; i < control<StatusBar>(w, "staMain")->panelCount(); ++i)
+        QVERIFY(control<StatusBar>(w, "staMain")->panelText(i).isEmpty());
+    QVERIFY(!control<ClickableImage>(w, "bannerMark")->pixmap().isNull());
+    QVERIFY(!control<ClickableImage>(w, "bannerPicture")->pixmap().isNull());
+    QVERIFY(!control<QToolButton>(w, "btnBul")->icon().isNull());
 }
 
 // Every picture that the chooser's tree asks of the window's image list is there.
 void TestMainWindow::catalogueImagesExist()
 {
-    const int count = m_window->imlMain.count();
+    const int count = m_window->images().count();
     for (const int image : {Catalogue::RootImage, Catalogue::GroupImage, Catalogue::LeafImage}) {
         QVERIFY(image < count);
-        QVERIFY(!m_window->imlMain.image(image).isNull());
+        QVERIFY(!m_window->images().image(image).isNull());
     }
 }
 
@@ -149,21 +150,23 @@ void TestMainWindow::searchButtonPictureHasCleanEdges()
 void TestMainWindow::searchButtonKeepsTheFocusInTheWordBox()
 {
     MainWindow& w = *m_window;
-    w.cmbKelime->setFocus();
-    QTRY_VERIFY(w.cmbKelime->hasFocus());
-    QTest::mouseClick(w.btnBul, Qt::LeftButton);
-    QTRY_VERIFY(w.cmbKelime->hasFocus());
-    QVERIFY(!w.cmbKelime->completer());
+    control<QComboBox>(w, "cmbKelime")->setFocus();
+    QTRY_VERIFY(control<QComboBox>(w, "cmbKelime")->hasFocus());
+    QTest::mouseClick(control<QToolButton>(w, "btnBul"), Qt::LeftButton);
+    QTRY_VERIFY(control<QComboBox>(w, "cmbKelime")->hasFocus());
+    QVERIFY(!control<QComboBox>(w, "cmbKelime")->completer());
 }
 
 void TestMainWindow::keyboardOrder()
 {
     MainWindow& w = *m_window;
-    w.cmbKelime->setFocus();
-    QTRY_VERIFY(w.cmbKelime->hasFocus());
+    control<QComboBox>(w, "cmbKelime")->setFocus();
+    QTRY_VERIFY(control<QComboBox>(w, "cmbKelime")->hasFocus());
     // From the word box on: the search panel, then the result area (description, list).
-    const QList<QWidget*> expected{w.chkBulKelime, w.chkBulDetay, w.treKavrel,
-                                   w.ricAciklama,  w.grdMain,     w.cmbKelime};
+    const QList<QWidget*> expected{
+        control<QCheckBox>(w, "chkBulKelime"),      control<QCheckBox>(w, "chkBulDetay"),
+        control<DictionaryChooser>(w, "treKavrel"), control<DescriptionPane>(w, "ricAciklama"),
+        control<ResultList>(w, "grdMain"),          control<QComboBox>(w, "cmbKelime")};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTRY_VERIFY2(next->hasFocus() || next->isAncestorOf(QApplication::focusWidget()),
@@ -174,19 +177,19 @@ void TestMainWindow::keyboardOrder()
 void TestMainWindow::popupMenu()
 {
     MainWindow& w = *m_window;
-    const QList<QAction*> actions = w.popMain->actions();
+    const QList<QAction*> actions = control<QMenu>(w, "popMain")->actions();
     QCOMPARE(actions.size(), 3);
     QCOMPARE(actions[0]->text(), u"Durum Çubuğu"_qs);
     QVERIFY(actions[0]->isCheckable());
     QVERIFY(actions[0]->isChecked());
     QVERIFY(actions[1]->isSeparator());
     QCOMPARE(actions[2]->text(), u"Kapat"_qs);
-    QCOMPARE(w.btnBul->contextMenuPolicy(), Qt::CustomContextMenu);
+    QCOMPARE(control<QToolButton>(w, "btnBul")->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 void TestMainWindow::statusBarForScreenReaders()
 {
-    StatusBar* bar = m_window->staMain;
+    StatusBar* bar = control<StatusBar>(*m_window, "staMain");
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar);
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::StatusBar);
@@ -214,22 +217,25 @@ void TestMainWindow::bevels_data()
     const QPalette palette = QApplication::palette();
     const QColor dark = palette.color(QPalette::Dark);
     const QColor light = palette.color(QPalette::Light);
-    // The banner: a lowered outer bevel, Panel3 black from its first row, the picture beside it.
-    QTest::newRow("banner top line") << u"Panel2"_qs << QPoint(100, 0) << dark;
-    QTest::newRow("banner left line") << u"Panel2"_qs << QPoint(0, 20) << dark;
-    QTest::newRow("banner bottom line") << u"Panel2"_qs << QPoint(100, 52) << light;
-    QTest::newRow("banner right line") << u"Panel2"_qs << QPoint(481, 20) << light;
-    QTest::newRow("banner bottom-right corner") << u"Panel2"_qs << QPoint(481, 52) << light;
-    QTest::newRow("mark panel's first row") << u"Panel2"_qs << QPoint(20, 1) << QColor(Qt::black);
-    QTest::newRow("mark panel's last row") << u"Panel2"_qs << QPoint(20, 51) << QColor(Qt::black);
+    // The banner: a lowered outer bevel, the mark's frame black from its first row, the picture
+    // beside it.
+    QTest::newRow("banner top line") << u"bannerPanel"_qs << QPoint(100, 0) << dark;
+    QTest::newRow("banner left line") << u"bannerPanel"_qs << QPoint(0, 20) << dark;
+    QTest::newRow("banner bottom line") << u"bannerPanel"_qs << QPoint(100, 52) << light;
+    QTest::newRow("banner right line") << u"bannerPanel"_qs << QPoint(481, 20) << light;
+    QTest::newRow("banner bottom-right corner") << u"bannerPanel"_qs << QPoint(481, 52) << light;
+    QTest::newRow("mark panel's first row")
+        << u"bannerPanel"_qs << QPoint(20, 1) << QColor(Qt::black);
+    QTest::newRow("mark panel's last row")
+        << u"bannerPanel"_qs << QPoint(20, 51) << QColor(Qt::black);
     // The search panel: a lowered outer bevel around a raised inner one.
-    QTest::newRow("search outer bottom") << u"Panel1"_qs << QPoint(200, 83) << light;
-    QTest::newRow("search inner bottom") << u"Panel1"_qs << QPoint(200, 82) << dark;
-    QTest::newRow("search outer right") << u"Panel1"_qs << QPoint(481, 40) << light;
-    QTest::newRow("search inner right") << u"Panel1"_qs << QPoint(480, 40) << dark;
-    QTest::newRow("search inner top") << u"Panel1"_qs << QPoint(200, 1) << light;
+    QTest::newRow("search outer bottom") << u"searchPanel"_qs << QPoint(200, 83) << light;
+    QTest::newRow("search inner bottom") << u"searchPanel"_qs << QPoint(200, 82) << dark;
+    QTest::newRow("search outer right") << u"searchPanel"_qs << QPoint(481, 40) << light;
+    QTest::newRow("search inner right") << u"searchPanel"_qs << QPoint(480, 40) << dark;
+    QTest::newRow("search inner top") << u"searchPanel"_qs << QPoint(200, 1) << light;
     QTest::newRow("search inside")
-        << u"Panel1"_qs << QPoint(200, 2) << palette.color(QPalette::Button);
+        << u"searchPanel"_qs << QPoint(200, 2) << palette.color(QPalette::Button);
     // The result area: a lowered outer bevel.
     QTest::newRow("result area bottom") << u"pnlKavrel"_qs << QPoint(200, 381) << light;
     QTest::newRow("result area right") << u"pnlKavrel"_qs << QPoint(456, 100) << light;

@@ -1,13 +1,14 @@
 #include "app/KavrelApplication.h"
-#include "widgets/StatusBar.h"
 #include "app/MainWindow.h"
+#include "bitmap/BitmapWriter.h"
 #include "data/DbQuery.h"
+#include "tests/support/Controls.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/FixtureDatabase.h"
-#include "view/picture/PicturePane.h"
 #include "view/list/ResultList.h"
-#include "bitmap/BitmapWriter.h"
+#include "view/picture/PicturePane.h"
 #include "widgets/MessageBox.h"
+#include "widgets/StatusBar.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -104,27 +105,32 @@ void TestReadOnlyDatabase::picturesStayAsTheyAre()
     MainWindow frmMain(fixture.folder(), nullptr);
     frmMain.show();
     QVERIFY(QTest::qWaitForWindowActive(&frmMain));
-    frmMain.cmbKelime->lineEdit()->setText(QString());
-    QTest::keyClick(frmMain.cmbKelime, Qt::Key_Return);
-    QCOMPARE(frmMain.staMain->panelText(0), u"2 adet"_s);
-    QCOMPARE(frmMain.qryMain.canModify(), fileWritable);
+    control<QComboBox>(frmMain, "cmbKelime")->lineEdit()->setText(QString());
+    QTest::keyClick(control<QComboBox>(frmMain, "cmbKelime"), Qt::Key_Return);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(0), u"2 adet"_s);
+    QCOMPARE(frmMain.query().canModify(), fileWritable);
 
     // Paste a picture into the first row, cut the second's, move on each time.
     QGuiApplication::clipboard()->setImage(filled(Qt::green));
-    QTest::mouseClick(frmMain.imgResim, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::keyClick(frmMain.imgResim, Qt::Key_V, Qt::ControlModifier);
-    const int pitch = frmMain.grdMain->geometry().pitch();
-    QTest::mouseClick(frmMain.grdMain->viewport(), Qt::LeftButton, {}, QPoint(20, pitch + 3));
-    QCOMPARE(frmMain.qryMain.currentIndex(), 1);
-    QTest::mouseClick(frmMain.imgResim, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::keyClick(frmMain.imgResim, Qt::Key_X, Qt::ControlModifier);
-    QTest::mouseClick(frmMain.grdMain->viewport(), Qt::LeftButton, {}, QPoint(20, 3));
-    QCOMPARE(frmMain.qryMain.currentIndex(), 0);
+    QTest::mouseClick(control<PicturePane>(frmMain, "imgResim"), Qt::LeftButton, {},
+                      QPoint(10, 10));
+    QTest::keyClick(control<PicturePane>(frmMain, "imgResim"), Qt::Key_V, Qt::ControlModifier);
+    const int pitch = control<ResultList>(frmMain, "grdMain")->geometry().pitch();
+    QTest::mouseClick(control<ResultList>(frmMain, "grdMain")->viewport(), Qt::LeftButton, {},
+                      QPoint(20, pitch + 3));
+    QCOMPARE(frmMain.query().currentIndex(), 1);
+    QTest::mouseClick(control<PicturePane>(frmMain, "imgResim"), Qt::LeftButton, {},
+                      QPoint(10, 10));
+    QTest::keyClick(control<PicturePane>(frmMain, "imgResim"), Qt::Key_X, Qt::ControlModifier);
+    QTest::mouseClick(control<ResultList>(frmMain, "grdMain")->viewport(), Qt::LeftButton, {},
+                      QPoint(20, 3));
+    QCOMPARE(frmMain.query().currentIndex(), 0);
     // Down on the last row offers the blank new row only where a row can be added.
-    QTest::mouseClick(frmMain.grdMain->viewport(), Qt::LeftButton, {}, QPoint(20, pitch + 3));
-    QTest::keyClick(frmMain.grdMain, Qt::Key_Down);
-    QCOMPARE(frmMain.qryMain.state() == DbQuery::State::Insert, fileWritable);
-    QTest::keyClick(frmMain.grdMain, Qt::Key_Up);
+    QTest::mouseClick(control<ResultList>(frmMain, "grdMain")->viewport(), Qt::LeftButton, {},
+                      QPoint(20, pitch + 3));
+    QTest::keyClick(control<ResultList>(frmMain, "grdMain"), Qt::Key_Down);
+    QCOMPARE(frmMain.query().state() == DbQuery::State::Insert, fileWritable);
+    QTest::keyClick(control<ResultList>(frmMain, "grdMain"), Qt::Key_Up);
     frmMain.close();
 
     QCOMPARE(MessageBox::shownCount(), boxes);

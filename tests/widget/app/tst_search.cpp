@@ -1,20 +1,21 @@
-#include "widgets/BevelPanel.h"
-#include "widgets/ClickableImage.h"
 #include "app/EntryPanel.h"
 #include "app/KavrelApplication.h"
-#include "widgets/StatusBar.h"
 #include "app/MainWindow.h"
-#include "view/chooser/DictionaryChooser.h"
+#include "richtext/DocumentText.h"
 #include "search/Shell.h"
 #include "search/WordSearch.h"
+#include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
 #include "view/alphabet/AlphabetBar.h"
+#include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
-#include "view/picture/PicturePane.h"
 #include "view/list/ResultList.h"
+#include "view/picture/PicturePane.h"
 #include "view/viewer/DescriptionViewer.h"
-#include "richtext/DocumentText.h"
+#include "widgets/BevelPanel.h"
+#include "widgets/ClickableImage.h"
 #include "widgets/MessageBox.h"
+#include "widgets/StatusBar.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -44,13 +45,16 @@ struct Started {
     QStringList history() const
     {
         QStringList items;
-        for (int i = 0; i < frmMain->cmbKelime->count(); ++i)
-            items.append(frmMain->cmbKelime->itemText(i));
+        for (int i = 0; i < control<QComboBox>(*frmMain, "cmbKelime")->count(); ++i)
+            items.append(control<QComboBox>(*frmMain, "cmbKelime")->itemText(i));
         return items;
     }
     // Puts text into the word box; keys are then sent where the application sends them, to
     // the focus widget.
-    void type(const QString& text) { frmMain->cmbKelime->lineEdit()->setText(text); }
+    void type(const QString& text)
+    {
+        control<QComboBox>(*frmMain, "cmbKelime")->lineEdit()->setText(text);
+    }
 
     FixtureDatabase fixture;
     std::unique_ptr<MainWindow> frmMain;
@@ -92,21 +96,22 @@ void TestSearch::enterAndButtonGiveTheSameResult()
     if (byEnter)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     else
-        QTest::mouseClick(frmMain.btnBul, Qt::LeftButton);
+        QTest::mouseClick(control<QToolButton>(frmMain, "btnBul"), Qt::LeftButton);
 
-    QVERIFY(frmMain.qryMain.isActive());
-    QCOMPARE(frmMain.qryMain.recordCount(), 4);
-    QCOMPARE(frmMain.staMain->panelText(0), u"4 adet"_qs);
-    QCOMPARE(frmMain.staMain->panelText(1), u"0 sn"_qs);
-    QCOMPARE(frmMain.staMain->panelText(2), u"ekitap"_qs);
+    QVERIFY(frmMain.query().isActive());
+    QCOMPARE(frmMain.query().recordCount(), 4);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(0), u"4 adet"_qs);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(1), u"0 sn"_qs);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(2), u"ekitap"_qs);
     QCOMPARE(started.history(), QStringList{u"kitap"_qs});
-    QCOMPARE(frmMain.cmbKelime->currentText(), u"kitap"_qs);
-    QCOMPARE(frmMain.qryMain.sqlText(),
+    QCOMPARE(control<QComboBox>(frmMain, "cmbKelime")->currentText(), u"kitap"_qs);
+    QCOMPARE(frmMain.query().sqlText(),
              u"select * from t_kavrel_turkce_ingilizce\r\n  where f_kelime like '%kitap%' or "
              "f_kelime like '%KITAP%' or f_kelime like '%kitap%' or f_kelime like '%KİTAP%' or "
              "f_kelime like '%kitap%' order by f_kelime ASC\r\n"_qs);
     QWidget* focused = QApplication::focusWidget();
-    QVERIFY(focused == frmMain.cmbKelime || focused == frmMain.cmbKelime->lineEdit());
+    QVERIFY(focused == control<QComboBox>(frmMain, "cmbKelime") ||
+            focused == control<QComboBox>(frmMain, "cmbKelime")->lineEdit());
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -117,11 +122,11 @@ void TestSearch::historyRule()
     for (const QString& word : {u"kitap"_qs, u"Kitap"_qs, u" kitap"_qs, u"   "_qs, u"KİTAP"_qs}) {
         started.type(word);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(frmMain.cmbKelime->currentText(), word);
+        QCOMPARE(control<QComboBox>(frmMain, "cmbKelime")->currentText(), word);
     }
     QCOMPARE(started.history(), (QStringList{u"kitap"_qs, u" kitap"_qs}));
     // The blank word lists the whole dictionary; the last search was KİTAP again.
-    QCOMPARE(frmMain.qryMain.recordCount(), 4);
+    QCOMPARE(frmMain.query().recordCount(), 4);
 }
 
 // A paste longer than any word is cut to the word box's limit, and the cut text is searched.
@@ -133,11 +138,11 @@ void TestSearch::longPasteIsCutToTheWordLimit()
     QApplication::clipboard()->setText(u"kitap"_qs + QString(40000, u'x'));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     const QString cut = u"kitap"_qs + QString(WordSearch::MaxWordLength - 5, u'x');
-    QCOMPARE(frmMain.cmbKelime->currentText(), cut);
+    QCOMPARE(control<QComboBox>(frmMain, "cmbKelime")->currentText(), cut);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(started.history(), QStringList{cut});
-    QVERIFY(frmMain.qryMain.sqlText().contains(u"f_kelime like '%"_qs + cut + u"%'"_qs));
-    QCOMPARE(frmMain.qryMain.recordCount(), 0);
+    QVERIFY(frmMain.query().sqlText().contains(u"f_kelime like '%"_qs + cut + u"%'"_qs));
+    QCOMPARE(frmMain.query().recordCount(), 0);
 }
 
 // The history keeps the newest entries; a word that it holds already still adds none.
@@ -150,7 +155,7 @@ void TestSearch::historyKeepsTheNewestEntries()
         searched.append(u"kelime %1"_qs.arg(i));
         started.type(searched.last());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(frmMain.cmbKelime->currentText(), searched.last());
+        QCOMPARE(control<QComboBox>(frmMain, "cmbKelime")->currentText(), searched.last());
     }
     const QStringList newest = searched.mid(10);
     QCOMPARE(started.history(), newest);
@@ -158,7 +163,7 @@ void TestSearch::historyKeepsTheNewestEntries()
     started.type(u"KELİME 30"_qs);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(started.history(), newest);
-    QCOMPARE(frmMain.cmbKelime->currentText(), u"KELİME 30"_qs);
+    QCOMPARE(control<QComboBox>(frmMain, "cmbKelime")->currentText(), u"KELİME 30"_qs);
 }
 
 void TestSearch::failedSearchKeepsPanelZeroAndHistory()
@@ -167,21 +172,21 @@ void TestSearch::failedSearchKeepsPanelZeroAndHistory()
     MainWindow& frmMain = *started.frmMain;
     started.type(u"defter"_qs);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(frmMain.staMain->panelText(0), u"1 adet"_qs);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(0), u"1 adet"_qs);
 
-    frmMain.treKavrel->setCaption(u"Elementler"_qs);
+    control<DictionaryChooser>(frmMain, "treKavrel")->setCaption(u"Elementler"_qs);
     started.type(u"demir"_qs);
     const int boxes = MessageBox::shownCount();
     MessageBox::setNextAnswer(MessageBox::Ok);
-    QTest::mouseClick(frmMain.btnBul, Qt::LeftButton);
+    QTest::mouseClick(control<QToolButton>(frmMain, "btnBul"), Qt::LeftButton);
     QCOMPARE(MessageBox::shownCount(), boxes + 1);
     QCOMPARE(MessageBox::lastShown().title,
              QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     QCOMPARE(MessageBox::lastShown().text, u"no such table: t_bilim_element."_qs);
     QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Error);
-    QVERIFY(!frmMain.qryMain.isActive());
-    QCOMPARE(frmMain.staMain->panelText(0), u"1 adet"_qs);
-    QCOMPARE(frmMain.staMain->panelText(1), u"0 sn"_qs);
+    QVERIFY(!frmMain.query().isActive());
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(0), u"1 adet"_qs);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(1), u"0 sn"_qs);
     QCOMPARE(started.history(), (QStringList{u"defter"_qs, u"demir"_qs}));
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -190,26 +195,26 @@ void TestSearch::statusBarToggleGrowsTheResultArea()
 {
     Started started;
     MainWindow& frmMain = *started.frmMain;
-    frmMain.staMain->setPanelText(0, u"7 adet"_qs);
-    const int areaHeight = frmMain.pnlKavrel->height();
-    const int barHeight = frmMain.btnIndex->height();
-    const int listHeight = frmMain.grdMain->height();
+    control<StatusBar>(frmMain, "staMain")->setPanelText(0, u"7 adet"_qs);
+    const int areaHeight = control<BevelPanel>(frmMain, "pnlKavrel")->height();
+    const int barHeight = control<AlphabetBar>(frmMain, "btnIndex")->height();
+    const int listHeight = control<ResultList>(frmMain, "grdMain")->height();
     QCOMPARE(areaHeight, 382);
     QCOMPARE(barHeight, 382);
     QCOMPARE(listHeight, 184);
-    QVERIFY(frmMain.mnuStatusbar->isChecked());
+    QVERIFY(control<QAction>(frmMain, "mnuStatusbar")->isChecked());
 
-    frmMain.mnuStatusbar->trigger();
-    QVERIFY(!frmMain.mnuStatusbar->isChecked());
-    QVERIFY(!frmMain.staMain->isVisible());
-    QTRY_COMPARE(frmMain.pnlKavrel->height(), areaHeight + 19);
-    QCOMPARE(frmMain.btnIndex->height(), barHeight + 19);
-    QCOMPARE(frmMain.grdMain->height(), listHeight);
+    control<QAction>(frmMain, "mnuStatusbar")->trigger();
+    QVERIFY(!control<QAction>(frmMain, "mnuStatusbar")->isChecked());
+    QVERIFY(!control<StatusBar>(frmMain, "staMain")->isVisible());
+    QTRY_COMPARE(control<BevelPanel>(frmMain, "pnlKavrel")->height(), areaHeight + 19);
+    QCOMPARE(control<AlphabetBar>(frmMain, "btnIndex")->height(), barHeight + 19);
+    QCOMPARE(control<ResultList>(frmMain, "grdMain")->height(), listHeight);
 
-    frmMain.mnuStatusbar->trigger();
-    QVERIFY(frmMain.staMain->isVisible());
-    QTRY_COMPARE(frmMain.pnlKavrel->height(), areaHeight);
-    QCOMPARE(frmMain.staMain->panelText(0), u"7 adet"_qs);
+    control<QAction>(frmMain, "mnuStatusbar")->trigger();
+    QVERIFY(control<StatusBar>(frmMain, "staMain")->isVisible());
+    QTRY_COMPARE(control<BevelPanel>(frmMain, "pnlKavrel")->height(), areaHeight);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(0), u"7 adet"_qs);
 }
 
 void TestSearch::bannerOpensTheMakersPage()
@@ -222,8 +227,10 @@ void TestSearch::bannerOpensTheMakersPage()
     } shell;
     Shell::setCurrent(&shell);
     const QRect before = frmMain.geometry();
-    QTest::mouseClick(frmMain.Image1, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseClick(frmMain.Image2, Qt::LeftButton, {}, QPoint(400, 40));
+    QTest::mouseClick(control<ClickableImage>(frmMain, "bannerMark"), Qt::LeftButton, {},
+                      QPoint(10, 10));
+    QTest::mouseClick(control<ClickableImage>(frmMain, "bannerPicture"), Qt::LeftButton, {},
+                      QPoint(400, 40));
     Shell::setCurrent(nullptr);
     QCOMPARE(shell.opened, QStringList(2, MainWindow::makerWebPage()));
     QCOMPARE(frmMain.geometry(), before);
@@ -235,19 +242,20 @@ void TestSearch::splitterKeepsTheCurrentRow()
     Started started;
     MainWindow& frmMain = *started.frmMain;
     started.type(QString());
-    QTest::mouseClick(frmMain.btnBul, Qt::LeftButton);
-    QCOMPARE(frmMain.qryMain.recordCount(), 6);
-    frmMain.qryMain.last();
-    const QString last = frmMain.staMain->panelText(2);
-    const int pitch = frmMain.grdMain->geometry().pitch();
+    QTest::mouseClick(control<QToolButton>(frmMain, "btnBul"), Qt::LeftButton);
+    QCOMPARE(frmMain.query().recordCount(), 6);
+    frmMain.query().last();
+    const QString last = control<StatusBar>(frmMain, "staMain")->panelText(2);
+    const int pitch = control<ResultList>(frmMain, "grdMain")->geometry().pitch();
 
-    frmMain.Splitter2->setSizes({2 * pitch + 4, 380 - 3 - (2 * pitch + 4)});
-    QTRY_COMPARE(frmMain.grdMain->rowsShown(), 2);
-    QCOMPARE(frmMain.qryMain.currentIndex(), 5);
-    QCOMPARE(frmMain.grdMain->selectedRow(), 1);
-    QCOMPARE(frmMain.grdMain->rowText(1), last);
-    QCOMPARE(frmMain.staMain->panelText(2), last);
-    QCOMPARE(frmMain.pnlAciklama->height(), 380 - 3 - (2 * pitch + 4));
+    control<QSplitter>(frmMain, "resultSplitter")
+        ->setSizes({2 * pitch + 4, 380 - 3 - (2 * pitch + 4)});
+    QTRY_COMPARE(control<ResultList>(frmMain, "grdMain")->rowsShown(), 2);
+    QCOMPARE(frmMain.query().currentIndex(), 5);
+    QCOMPARE(control<ResultList>(frmMain, "grdMain")->selectedRow(), 1);
+    QCOMPARE(control<ResultList>(frmMain, "grdMain")->rowText(1), last);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(2), last);
+    QCOMPARE(control<EntryPanel>(frmMain, "pnlAciklama")->height(), 380 - 3 - (2 * pitch + 4));
 }
 
 void TestSearch::descriptionsAreSearchedAsShown_data()
@@ -267,12 +275,12 @@ void TestSearch::descriptionsAreSearchedAsShown()
     MainWindow& frmMain = *started.frmMain;
     started.fixture.insert(kTable, {u"gül"_qs, u"{\\rtf1\\ansi\\ansicpg1254 k\\'fdrm\\'fdz\\'fd "
                                                "\\'e7i\\'e7ek\\par}"_qs});
-    frmMain.chkBulDetay->setChecked(true);
+    control<QCheckBox>(frmMain, "chkBulDetay")->setChecked(true);
     started.type(word);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QStringList headwords;
-    for (frmMain.qryMain.first(); !frmMain.qryMain.eof(); frmMain.qryMain.next())
-        headwords.append(frmMain.qryMain.fieldText(u"f_kelime"_qs));
+    for (frmMain.query().first(); !frmMain.query().eof(); frmMain.query().next())
+        headwords.append(frmMain.query().fieldText(u"f_kelime"_qs));
     QCOMPARE(headwords, found);
 }
 
@@ -289,31 +297,34 @@ void TestSearch::rowChangeReachesListThenDescriptionThenWindow()
         QString description;
     };
     QList<Seen> seen;
-    QObject::connect(frmMain.ricAciklama, &DescriptionPane::descriptionLoaded, [&] {
-        seen.append({frmMain.grdMain->rowsDrawn(), frmMain.staMain->panelText(2),
-                     RichText::documentPlainText(*frmMain.ricAciklama->document())});
-    });
-    frmMain.chkBulKelime->setChecked(false);
+    QObject::connect(
+        control<DescriptionPane>(frmMain, "ricAciklama"), &DescriptionPane::descriptionLoaded, [&] {
+            seen.append({control<ResultList>(frmMain, "grdMain")->rowsDrawn(),
+                         control<StatusBar>(frmMain, "staMain")->panelText(2),
+                         RichText::documentPlainText(
+                             *control<DescriptionPane>(frmMain, "ricAciklama")->document())});
+        });
+    control<QCheckBox>(frmMain, "chkBulKelime")->setChecked(false);
     started.type(u"k"_qs);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].description, u"KALEM anlamı"_qs);
-    QCOMPARE(frmMain.staMain->panelText(2), u"kalem"_qs);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(2), u"kalem"_qs);
 
-    const int drawnBefore = frmMain.grdMain->rowsDrawn();
-    frmMain.grdMain->setFocus();
-    QTest::keyClick(frmMain.grdMain, Qt::Key_Down);
+    const int drawnBefore = control<ResultList>(frmMain, "grdMain")->rowsDrawn();
+    control<ResultList>(frmMain, "grdMain")->setFocus();
+    QTest::keyClick(control<ResultList>(frmMain, "grdMain"), Qt::Key_Down);
     QCOMPARE(seen.size(), 2);
     QVERIFY(seen[1].rowsDrawn > drawnBefore);
     QCOMPARE(seen[1].statusHeadword, u"kalem"_qs);
     QCOMPARE(seen[1].description, u"KITAP anlamı"_qs);
-    QCOMPARE(frmMain.staMain->panelText(2), u"kitap"_qs);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(2), u"kitap"_qs);
 
     // A new search clears the pane while the result is closed; nothing found leaves it empty.
     started.type(u"yok"_qs);
-    QTest::keyClick(frmMain.cmbKelime, Qt::Key_Return);
-    QCOMPARE(frmMain.qryMain.recordCount(), 0);
-    QCOMPARE(frmMain.ricAciklama->toPlainText(), QString());
+    QTest::keyClick(control<QComboBox>(frmMain, "cmbKelime"), Qt::Key_Return);
+    QCOMPARE(frmMain.query().recordCount(), 0);
+    QCOMPARE(control<DescriptionPane>(frmMain, "ricAciklama")->toPlainText(), QString());
 }
 
 void TestSearch::doubleClickOpensTheViewerOverTheWindow()
@@ -335,33 +346,33 @@ void TestSearch::doubleClickOpensTheViewerOverTheWindow()
         return int(QDialog::Accepted);
     });
     const auto cleanup = qScopeGuard([] { DescriptionViewer::setModalRunner(nullptr); });
-    QWidget* rows = frmMain.grdMain->viewport();
+    QWidget* rows = control<ResultList>(frmMain, "grdMain")->viewport();
     // Before the first search nothing opens.
     QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(20, 8));
     QCOMPARE(openings.size(), 0);
 
-    frmMain.chkBulKelime->setChecked(false);
+    control<QCheckBox>(frmMain, "chkBulKelime")->setChecked(false);
     started.type(u"k"_qs);
-    QTest::keyClick(frmMain.cmbKelime, Qt::Key_Return);
-    const int pitch = frmMain.grdMain->geometry().pitch();
+    QTest::keyClick(control<QComboBox>(frmMain, "cmbKelime"), Qt::Key_Return);
+    const int pitch = control<ResultList>(frmMain, "grdMain")->geometry().pitch();
     QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(20, pitch + pitch / 2));
     QCOMPARE(openings.size(), 1);
     QCOMPARE(openings[0].caption, u"kitap"_qs);
     QCOMPARE(openings[0].text, u"kitap anlamı"_qs);
     QCOMPARE(openings[0].frame, frmMain.frameGeometry());
-    QCOMPARE(frmMain.ricAciklama->EditorCaption, u"kitap"_qs);
+    QCOMPARE(control<DescriptionPane>(frmMain, "ricAciklama")->EditorCaption, u"kitap"_qs);
 
     // F2 in the pane keeps the caption and place of that double-click.
-    frmMain.qryMain.first();
-    frmMain.ricAciklama->setFocus();
-    QTest::keyClick(frmMain.ricAciklama, Qt::Key_F2);
+    frmMain.query().first();
+    control<DescriptionPane>(frmMain, "ricAciklama")->setFocus();
+    QTest::keyClick(control<DescriptionPane>(frmMain, "ricAciklama"), Qt::Key_F2);
     QCOMPARE(openings.size(), 2);
     QCOMPARE(openings[1].caption, u"kitap"_qs);
     QCOMPARE(openings[1].text, u"kalem anlamı"_qs);
 
     // An empty result opens an empty viewer with an empty caption.
     started.type(u"yok"_qs);
-    QTest::keyClick(frmMain.cmbKelime, Qt::Key_Return);
+    QTest::keyClick(control<QComboBox>(frmMain, "cmbKelime"), Qt::Key_Return);
     QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(20, 8));
     QCOMPARE(openings.size(), 3);
     QCOMPARE(openings[2].caption, QString());

@@ -1,10 +1,11 @@
 #include "app/ErrorReport.h"
 #include "app/KavrelApplication.h"
-#include "app/ProcessExit.h"
 #include "app/MainWindow.h"
-#include "view/chooser/DictionaryChooser.h"
+#include "app/ProcessExit.h"
+#include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
 #include "widgets/Fonts.h"
+#include "view/chooser/DictionaryChooser.h"
 #include "widgets/MessageBox.h"
 
 #include <QAccessible>
@@ -89,37 +90,39 @@ void TestStartup::startsWithTheDatabase()
     QCOMPARE(MainWindow::applicationTitle(), u"Kavrel 2005"_qs);
     // The window asks for Tahoma; where none is installed, the stand-in draws it.
     QCOMPARE(frmMain.font().family(), u"Tahoma"_qs);
-    QCOMPARE(frmMain.cmbKelime->font().family(), u"Tahoma"_qs);
+    QCOMPARE(control<QComboBox>(frmMain, "cmbKelime")->font().family(), u"Tahoma"_qs);
     const QString drawnBy = QFontDatabase::families().contains(u"Tahoma"_qs) ? u"Tahoma"_qs
                                                                               : tahomaStandIn;
     const QFontInfo windowFont(frmMain.font());
     QCOMPARE(windowFont.family(), drawnBy);
     QCOMPARE(windowFont.pixelSize(), 11);
-    const QFontInfo wordFont(frmMain.cmbKelime->font());
+    const QFontInfo wordFont(control<QComboBox>(frmMain, "cmbKelime")->font());
     QCOMPARE(wordFont.family(), drawnBy);
     QCOMPARE(wordFont.pixelSize(), 13);
     QVERIFY(wordFont.bold());
     QCOMPARE(tray, (QStringList{u"hint Kavrel 2005"_qs, u"icon"_qs, u"add"_qs}));
-    QVERIFY(frmMain.tryMain->isActive());
-    QCOMPARE(frmMain.tryMain->hint(), u"Kavrel 2005"_qs);
-    QVERIFY(frmMain.dbsPRJ.isOpen());
-    QCOMPARE(frmMain.dbsPRJ.connectionString(),
+    QVERIFY(frmMain.tray().isActive());
+    QCOMPARE(frmMain.tray().hint(), u"Kavrel 2005"_qs);
+    QVERIFY(frmMain.connection().isOpen());
+    QCOMPARE(frmMain.connection().connectionString(),
              u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source="_qs + fixture.folder() +
                  u"Kavrel.mdb;Persist Security Info=False"_qs);
-    QCOMPARE(frmMain.treKavrel->caption(), u"Türkçe - İngilizce"_qs);
-    QAccessibleInterface* chooser = QAccessible::queryAccessibleInterface(frmMain.treKavrel);
+    QCOMPARE(control<DictionaryChooser>(frmMain, "treKavrel")->caption(), u"Türkçe - İngilizce"_qs);
+    QAccessibleInterface* chooser =
+        QAccessible::queryAccessibleInterface(control<DictionaryChooser>(frmMain, "treKavrel"));
     QVERIFY(chooser);
     QCOMPARE(chooser->role(), QAccessible::ComboBox);
     QCOMPARE(chooser->text(QAccessible::Value), u"Türkçe - İngilizce"_qs);
     QCOMPARE(QAccessible::queryAccessibleInterface(&frmMain)->role(), QAccessible::Window);
-    QVERIFY(!frmMain.qryMain.isActive());
-    QCOMPARE(frmMain.cmbKelime->count(), 0);
+    QVERIFY(!frmMain.query().isActive());
+    QCOMPARE(control<QComboBox>(frmMain, "cmbKelime")->count(), 0);
     QCOMPARE(MessageBox::shownCount(), boxes);
 
     frmMain.show();
     QVERIFY(QTest::qWaitForWindowActive(&frmMain));
     QWidget* focused = QApplication::focusWidget();
-    QVERIFY(focused == frmMain.cmbKelime || focused == frmMain.cmbKelime->lineEdit());
+    QVERIFY(focused == control<QComboBox>(frmMain, "cmbKelime") ||
+            focused == control<QComboBox>(frmMain, "cmbKelime")->lineEdit());
 }
 
 void TestStartup::startupFailure_data()
@@ -165,7 +168,7 @@ void TestStartup::connectionLeftOpen()
     fixture.createTable(QStringLiteral("t_kavrel_turkce_ingilizce"));
     MainWindow frmMain(fixture.folder());
     MessageBox::setNextAnswer(MessageBox::Ok);
-    QVERIFY_THROWS_EXCEPTION(ProcessExit, frmMain.FormCreate());
+    QVERIFY_THROWS_EXCEPTION(ProcessExit, frmMain.start());
     QCOMPARE(MessageBox::lastShown().title, u"Error"_qs);
     QCOMPARE(MessageBox::lastShown().text, u"Veritabanı bağlantısı açık kalmış!"_qs);
     QCOMPARE(MessageBox::lastShown().buttons, int(MessageBox::Ok));
@@ -178,13 +181,13 @@ void TestStartup::kapatClosesTheWindow()
     fixture.insertWords(QStringLiteral("t_kavrel_turkce_ingilizce"), {u"kitap"_qs});
     QPointer<MainWindow> frmMain = new MainWindow(fixture.folder());
     frmMain->show();
-    frmMain->qryMain.sql() = QStringList{u"select * from t_kavrel_turkce_ingilizce"_qs};
-    frmMain->qryMain.open();
-    QVERIFY(frmMain->qryMain.isActive());
+    frmMain->query().sql() = QStringList{u"select * from t_kavrel_turkce_ingilizce"_qs};
+    frmMain->query().open();
+    QVERIFY(frmMain->query().isActive());
 
-    frmMain->mnuKapatClick();
+    frmMain->onCloseTriggered();
     QVERIFY(!frmMain->isVisible());
-    QVERIFY(!frmMain->qryMain.isActive());
+    QVERIFY(!frmMain->query().isActive());
     QTRY_VERIFY(frmMain.isNull());
 }
 

@@ -1,6 +1,7 @@
 #include "app/AppIcon.h"
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
+#include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/TrayFakes.h"
 
@@ -55,7 +56,7 @@ void TestTray::cleanupTestCase()
 void TestTray::init()
 {
     QVERIFY(m_window->isVisible());
-    QVERIFY(!m_window->tryMain->isHiddenToTray());
+    QVERIFY(!m_window->tray().isHiddenToTray());
 }
 
 void TestTray::click(TrayIcon::Activation activation)
@@ -80,7 +81,7 @@ void TestTray::iconAndHintAtStart()
     QCOMPARE(m_icon->hint, u"Kavrel 2005"_qs);
     QCOMPARE(m_icon->icon.pixmap(16, 16).toImage(), applicationIcon().pixmap(16, 16).toImage());
     QCOMPARE(m_calls, (QStringList{u"hint"_qs, u"icon"_qs, u"add"_qs}));
-    QVERIFY(m_window->tryMain->isInTray());
+    QVERIFY(m_window->tray().isInTray());
 }
 
 void TestTray::clickHidesAndRestoresWithTheFocus_data()
@@ -103,7 +104,7 @@ void TestTray::clickHidesAndRestoresWithTheFocus()
 
     click();
     QTRY_VERIFY(!m_window->isVisible());
-    QVERIFY(m_window->tryMain->isHiddenToTray());
+    QVERIFY(m_window->tray().isHiddenToTray());
     click();
     QTRY_VERIFY(m_window->isVisible());
     QVERIFY(!m_window->isMinimized());
@@ -121,18 +122,18 @@ void TestTray::doubleClickTogglesOnce()
     click();
     click(TrayIcon::Activation::DoubleClick);
     QTRY_VERIFY(m_window->isVisible());
-    QVERIFY(!m_window->tryMain->isHiddenToTray());
+    QVERIFY(!m_window->tray().isHiddenToTray());
     activateAgain();
 }
 
 void TestTray::minimisingHidesToTheTray()
 {
-    m_window->cmbKelime->setFocus();
-    QTRY_VERIFY(m_window->cmbKelime->hasFocus());
+    control<QComboBox>(*m_window, "cmbKelime")->setFocus();
+    QTRY_VERIFY(control<QComboBox>(*m_window, "cmbKelime")->hasFocus());
     QWidget* focused = QApplication::focusWidget();
     m_window->showMinimized();
     QTRY_VERIFY(!m_window->isVisible());
-    QVERIFY(m_window->tryMain->isHiddenToTray());
+    QVERIFY(m_window->tray().isHiddenToTray());
     click();
     QTRY_VERIFY(m_window->isVisible());
     QVERIFY(!m_window->isMinimized());
@@ -147,14 +148,14 @@ void TestTray::menuRequestShowsTheWindowsMenu()
     QCursor::setPos(pointer);
     QTRY_COMPARE(QCursor::pos(), pointer);
     click(TrayIcon::Activation::MenuRequest);
-    QTRY_VERIFY(m_window->popMain->isVisible());
-    QCOMPARE(m_window->popMain->pos(), pointer);
-    QCOMPARE(m_window->popMain->actions().first()->text(), u"Durum Çubuğu"_qs);
+    QTRY_VERIFY(control<QMenu>(*m_window, "popMain")->isVisible());
+    QCOMPARE(control<QMenu>(*m_window, "popMain")->pos(), pointer);
+    QCOMPARE(control<QMenu>(*m_window, "popMain")->actions().first()->text(), u"Durum Çubuğu"_qs);
     QVERIFY(m_window->isVisible());
     // Away from the menu it closes, and nothing was chosen.
-    QTest::keyClick(m_window->popMain, Qt::Key_Escape);
-    QTRY_VERIFY(!m_window->popMain->isVisible());
-    QVERIFY(m_window->mnuStatusbar->isChecked());
+    QTest::keyClick(control<QMenu>(*m_window, "popMain"), Qt::Key_Escape);
+    QTRY_VERIFY(!control<QMenu>(*m_window, "popMain")->isVisible());
+    QVERIFY(control<QAction>(*m_window, "mnuStatusbar")->isChecked());
     QVERIFY(m_window->isVisible());
 }
 
@@ -167,8 +168,8 @@ void TestTray::kapatEndsTheProgramAndRemovesTheIcon()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     shell->activate(TrayIcon::Activation::MenuRequest);
-    QTRY_VERIFY(window->popMain->isVisible());
-    window->mnuKapat->trigger();
+    QTRY_VERIFY(control<QMenu>(*window, "popMain")->isVisible());
+    control<QAction>(*window, "mnuKapat")->trigger();
     QTRY_VERIFY(window.isNull());
     QCOMPARE(calls, (QStringList{u"hint"_qs, u"icon"_qs, u"add"_qs, u"remove"_qs}));
 }

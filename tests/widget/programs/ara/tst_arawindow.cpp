@@ -1,11 +1,12 @@
-#include "widgets/StatusBar.h"
 #include "app/MainWindow.h"
-#include "view/chooser/DictionaryChooser.h"
-#include "programs/sampledb/SampleDbBuilder.h"
 #include "programs/ara/AraCommand.h"
-#include "view/description/DescriptionPane.h"
+#include "programs/sampledb/SampleDbBuilder.h"
 #include "richtext/DocumentText.h"
+#include "tests/support/Controls.h"
 #include "tests/support/OutsideData.h"
+#include "view/chooser/DictionaryChooser.h"
+#include "view/description/DescriptionPane.h"
+#include "widgets/StatusBar.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -22,11 +23,11 @@ namespace {
 QStringList windowEntries(MainWindow& frmMain)
 {
     QStringList entries;
-    for (int row = 0; row < frmMain.qryMain.recordCount(); ++row) {
-        frmMain.qryMain.moveTo(row);
-        entries.append(
-            Ara::printable(frmMain.qryMain.fieldText(u"f_kelime"_s)) + u'\t' +
-            Ara::printable(RichText::documentPlainText(*frmMain.ricAciklama->document())));
+    for (int row = 0; row < frmMain.query().recordCount(); ++row) {
+        frmMain.query().moveTo(row);
+        entries.append(Ara::printable(frmMain.query().fieldText(u"f_kelime"_s)) + u'\t' +
+                       Ara::printable(RichText::documentPlainText(
+                           *control<DescriptionPane>(frmMain, "ricAciklama")->document())));
     }
     return entries;
 }
@@ -89,12 +90,12 @@ void TestAraWindow::sameEntriesAsTheWindow()
     MainWindow frmMain(m_dir.path() + u'/');
     frmMain.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frmMain));
-    frmMain.treKavrel->setCaption(caption);
-    frmMain.chkBulKelime->setChecked(insideWord);
-    frmMain.chkBulDetay->setChecked(insideDescription);
-    frmMain.cmbKelime->lineEdit()->setText(word);
-    QTest::keyClick(frmMain.cmbKelime->lineEdit(), Qt::Key_Return);
-    QVERIFY(frmMain.qryMain.isActive());
+    control<DictionaryChooser>(frmMain, "treKavrel")->setCaption(caption);
+    control<QCheckBox>(frmMain, "chkBulKelime")->setChecked(insideWord);
+    control<QCheckBox>(frmMain, "chkBulDetay")->setChecked(insideDescription);
+    control<QComboBox>(frmMain, "cmbKelime")->lineEdit()->setText(word);
+    QTest::keyClick(control<QComboBox>(frmMain, "cmbKelime")->lineEdit(), Qt::Key_Return);
+    QVERIFY(frmMain.query().isActive());
     const QStringList window = windowEntries(frmMain);
     QVERIFY2(window.size() >= atLeast, qPrintable(window.join(u'\n')));
 
@@ -110,7 +111,8 @@ void TestAraWindow::sameEntriesAsTheWindow()
     QStringList printed = QString::fromUtf8(out.data()).split(u'\n');
     QCOMPARE(printed.takeLast(), QString());
     QCOMPARE(printed, window);
-    QCOMPARE(frmMain.staMain->panelText(0), QString::number(printed.size()) + u" adet"_s);
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(0),
+             QString::number(printed.size()) + u" adet"_s);
 }
 
 QTEST_MAIN(TestAraWindow)
