@@ -9,7 +9,6 @@
 #include "app/MainWindow.h"
 #include "data/Catalogue.h"
 #include "data/Sqlite.h"
-#include "tests/support/Controls.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
 #include "view/list/ResultList.h"
@@ -98,11 +97,11 @@ Entry medianDescription(const QString& path, const QString& caption)
 
 void search(MainWindow& window, const QString& caption, const QString& word, bool within)
 {
-    control<DictionaryChooser>(window, "treKavrel")->setCaption(caption);
-    control<QCheckBox>(window, "chkBulKelime")->setChecked(within);
-    control<QComboBox>(window, "cmbKelime")->lineEdit()->setText(word);
+    window.findChild<DictionaryChooser*>(QStringLiteral("treKavrel"))->setCaption(caption);
+    window.findChild<QCheckBox*>(QStringLiteral("chkBulKelime"))->setChecked(within);
+    window.findChild<QComboBox*>(QStringLiteral("cmbKelime"))->lineEdit()->setText(word);
     window.onWordBoxKey(QLatin1Char('\r'));
-    control<DescriptionPane>(window, "ricAciklama")->repaint();
+    window.findChild<DescriptionPane*>(QStringLiteral("ricAciklama"))->repaint();
 }
 
 void print(const char* what, const Figures& figures)
@@ -134,23 +133,26 @@ int main(int argc, char** argv)
             runs, [] {}, [&] { search(window, caption, word, false); });
     };
     const Figures kitap = enter(typical, QStringLiteral("kitap"));
-    const qsizetype kitapChars =
-        control<DescriptionPane>(window, "ricAciklama")->document()->characterCount();
+    const qsizetype kitapChars = window.findChild<DescriptionPane*>(QStringLiteral("ricAciklama"))
+                                     ->document()
+                                     ->characterCount();
     const QString path = folder + QStringLiteral("Kavrel.mdb");
     Entry median = medianDescription(path, QStringLiteral("İngilizce - Türkçe"));
     if (median.caption.isEmpty())
         median = medianDescription(path, typical);
     const Figures middle = enter(median.caption, median.headword);
-    const qsizetype middleChars =
-        control<DescriptionPane>(window, "ricAciklama")->document()->characterCount();
+    const qsizetype middleChars = window.findChild<DescriptionPane*>(QStringLiteral("ricAciklama"))
+                                      ->document()
+                                      ->characterCount();
     const Entry largest = largestDescription(path);
     const Figures big = enter(largest.caption, largest.headword);
-    const qsizetype bigChars =
-        control<DescriptionPane>(window, "ricAciklama")->document()->characterCount();
+    const qsizetype bigChars = window.findChild<DescriptionPane*>(QStringLiteral("ricAciklama"))
+                                   ->document()
+                                   ->characterCount();
 
     // Row changes through a result of many rows, each with its repaint.
     search(window, typical, QStringLiteral("k"), false);
-    control<ResultList>(window, "grdMain")->setFocus();
+    window.findChild<ResultList*>(QStringLiteral("grdMain"))->setFocus();
     const Figures down = measure(
         runs * 5,
         [&] {
@@ -159,9 +161,10 @@ int main(int argc, char** argv)
         },
         [&] {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-            QCoreApplication::sendEvent(control<ResultList>(window, "grdMain"), &key);
-            control<ResultList>(window, "grdMain")->viewport()->repaint();
-            control<DescriptionPane>(window, "ricAciklama")->repaint();
+            QCoreApplication::sendEvent(window.findChild<ResultList*>(QStringLiteral("grdMain")),
+                                        &key);
+            window.findChild<ResultList*>(QStringLiteral("grdMain"))->viewport()->repaint();
+            window.findChild<DescriptionPane*>(QStringLiteral("ricAciklama"))->repaint();
         });
 
     std::printf("%d runs each; platform %s\n", runs, qPrintable(QGuiApplication::platformName()));

@@ -7,7 +7,6 @@
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
 #include "data/Catalogue.h"
-#include "tests/support/Controls.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
 #include "view/list/ResultList.h"
@@ -90,24 +89,28 @@ int main(int argc, char** argv)
 
     // Searches, each followed by a walk of twenty rows down the list.
     for (int i = 1; i <= searches; ++i) {
-        control<DictionaryChooser>(window, "treKavrel")->setCaption(captions[i % captions.size()]);
-        control<QCheckBox>(window, "chkBulDetay")->setChecked(i % 10 == 0);
-        control<QComboBox>(window, "cmbKelime")->lineEdit()->setText(words[i % words.size()]);
+        window.findChild<DictionaryChooser*>(QStringLiteral("treKavrel"))
+            ->setCaption(captions[i % captions.size()]);
+        window.findChild<QCheckBox*>(QStringLiteral("chkBulDetay"))->setChecked(i % 10 == 0);
+        window.findChild<QComboBox*>(QStringLiteral("cmbKelime"))
+            ->lineEdit()
+            ->setText(words[i % words.size()]);
         window.onWordBoxKey(QLatin1Char('\r'));
         for (int row = 0; row < 20; ++row)
-            press(control<ResultList>(window, "grdMain"), Qt::Key_Down);
+            press(window.findChild<ResultList*>(QStringLiteral("grdMain")), Qt::Key_Down);
         QCoreApplication::processEvents();
         if (i == 100 || i == searches)
             report("searches", i);
     }
 
     // The chooser's drop-down, opened and closed by clicks on its arrow.
-    const QPointF arrow(control<DictionaryChooser>(window, "treKavrel")->width() - 8,
-                        control<DictionaryChooser>(window, "treKavrel")->height() / 2.0);
+    const QPointF arrow(
+        window.findChild<DictionaryChooser*>(QStringLiteral("treKavrel"))->width() - 8,
+        window.findChild<DictionaryChooser*>(QStringLiteral("treKavrel"))->height() / 2.0);
     for (int i = 1; i <= 200; ++i) {
-        click(control<DictionaryChooser>(window, "treKavrel"), arrow);
+        click(window.findChild<DictionaryChooser*>(QStringLiteral("treKavrel")), arrow);
         QCoreApplication::processEvents();
-        click(control<DictionaryChooser>(window, "treKavrel"), arrow);
+        click(window.findChild<DictionaryChooser*>(QStringLiteral("treKavrel")), arrow);
         QCoreApplication::processEvents();
         if (i == 100 || i == 200)
             report("chooser", i);
