@@ -57,7 +57,7 @@ void ChooserState::open()
 {
     if (m_open)
         return;
-    emit dropDown();
+    emit aboutToShowPopup();
     const int aligned = alignedHighlight();
     m_nodeAtOpening = aligned;
     m_captionAtOpening = m_caption;
@@ -70,7 +70,7 @@ void ChooserState::open()
     selectAll();
     emit editChanged();
     emit popupShowing();
-    emit afterDropDown();
+    emit popupShown();
 }
 
 void ChooserState::close(bool accept)
@@ -84,7 +84,7 @@ void ChooserState::close(bool accept)
         // before the close does not decide what Enter completes to afterwards.
         setHighlighted(m_chosen);
         setCaptionText(m_tree.node(m_chosen).caption, true);
-        emit selectionChange();
+        emit selectionChanged();
         m_modified = true;
     } else {
         setHighlighted(m_nodeAtOpening);
@@ -93,7 +93,7 @@ void ChooserState::close(bool accept)
     }
     selectAll();
     emit editChanged();
-    emit closeUp(accept);
+    emit popupClosed(accept);
 }
 
 bool ChooserState::keyPress(int key, Qt::KeyboardModifiers modifiers)
@@ -200,7 +200,7 @@ void ChooserState::move(Command command)
     setCaptionText(m_tree.node(node).caption);
     if (m_open)
         m_chosen = node;
-    emit selectionChange();
+    emit selectionChanged();
     m_modified = true;
     selectAll();
 }
@@ -223,7 +223,7 @@ bool ChooserState::complete(const QString& searchText)
     setCaptionText(caption);
     setTextSelection(int(caption.size()), int(searchText.size()));
     if (changes) {
-        emit selectionChange();
+        emit selectionChanged();
         m_modified = true;
     }
     return true;

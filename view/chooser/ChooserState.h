@@ -71,13 +71,13 @@ public:
 
 signals:
     void changed();
-    void selectionChange();
-    void dropDown();
+    void selectionChanged();
+    void aboutToShowPopup();
     // The popup is to be shown now, after the highlight has been brought in line.
     void popupShowing();
-    void afterDropDown();
+    void popupShown();
     void popupHiding();
-    void closeUp(bool accept);
+    void popupClosed(bool accept);
     void highlightChanged(int previous, int current);
     // Caption, text selection or caret changed: the field needs painting.
     void editChanged();

@@ -29,14 +29,14 @@ DictionaryChooser::DictionaryChooser(QWidget* parent)
 
     connect(m_state, &ChooserState::changed, this, [this] {
         DictionaryChooserAccessible::notifyCaption(this);
-        emit OnChange();
+        emit changed();
     });
-    connect(m_state, &ChooserState::selectionChange, this, &DictionaryChooser::OnSelectionChange);
-    connect(m_state, &ChooserState::dropDown, this, &DictionaryChooser::OnDropDown);
+    connect(m_state, &ChooserState::selectionChanged, this, &DictionaryChooser::selectionChanged);
+    connect(m_state, &ChooserState::aboutToShowPopup, this, &DictionaryChooser::aboutToShowPopup);
     connect(m_state, &ChooserState::popupShowing, this, &DictionaryChooser::showPopup);
-    connect(m_state, &ChooserState::afterDropDown, this, &DictionaryChooser::OnAfterDropDown);
+    connect(m_state, &ChooserState::popupShown, this, &DictionaryChooser::popupShown);
     connect(m_state, &ChooserState::popupHiding, this, &DictionaryChooser::hidePopup);
-    connect(m_state, &ChooserState::closeUp, this, &DictionaryChooser::OnCloseUp);
+    connect(m_state, &ChooserState::popupClosed, this, &DictionaryChooser::popupClosed);
     connect(m_state, &ChooserState::highlightChanged, this, qOverload<>(&QWidget::update));
     connect(m_state, &ChooserState::editChanged, this, [this] {
         update();
@@ -80,7 +80,7 @@ bool DictionaryChooser::isDroppedDown() const
     return m_state->isOpen();
 }
 
-void DictionaryChooser::setOnCheckValidItem(std::function<bool(const ChooserNode&)> check)
+void DictionaryChooser::setChoosableCheck(std::function<bool(const ChooserNode&)> check)
 {
     if (!check) {
         m_state->setCanChoose(nullptr);

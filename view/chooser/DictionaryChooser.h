@@ -26,18 +26,18 @@ public:
     bool isModified() const;
     bool isDroppedDown() const;
     // May declare a node not choosable; every node may be chosen while none is set.
-    void setOnCheckValidItem(std::function<bool(const ChooserNode&)> check);
+    void setChoosableCheck(std::function<bool(const ChooserNode&)> check);
 
     ChooserState* state() const { return m_state; }
     ChooserPopup* popup() const { return m_popup; }
     QRect arrowButtonRect() const;
 
 signals:
-    void OnChange();
-    void OnSelectionChange();
-    void OnDropDown();
-    void OnAfterDropDown();
-    void OnCloseUp(bool accept);
+    void changed();
+    void selectionChanged();
+    void aboutToShowPopup();
+    void popupShown();
+    void popupClosed(bool accept);
 
 protected:
     bool event(QEvent* event) override;

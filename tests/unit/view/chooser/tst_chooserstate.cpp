@@ -397,17 +397,18 @@ void TestChooserState::eventsOfOpeningAndClosing()
 {
     Chooser chooser;
     QStringList events;
-    QObject::connect(&chooser.state, &ChooserState::dropDown, [&] { events << u"drop down"_qs; });
+    QObject::connect(&chooser.state, &ChooserState::aboutToShowPopup,
+                     [&] { events << u"drop down"_qs; });
     QObject::connect(&chooser.state, &ChooserState::popupShowing,
                      [&] { events << u"show %1"_qs.arg(chooser.highlightedCaption()); });
-    QObject::connect(&chooser.state, &ChooserState::afterDropDown,
+    QObject::connect(&chooser.state, &ChooserState::popupShown,
                      [&] { events << u"after drop down"_qs; });
     QObject::connect(&chooser.state, &ChooserState::popupHiding, [&] { events << u"hide"_qs; });
     QObject::connect(&chooser.state, &ChooserState::changed,
                      [&] { events << u"change %1"_qs.arg(chooser.state.caption()); });
-    QObject::connect(&chooser.state, &ChooserState::selectionChange,
+    QObject::connect(&chooser.state, &ChooserState::selectionChanged,
                      [&] { events << u"selection change"_qs; });
-    QObject::connect(&chooser.state, &ChooserState::closeUp,
+    QObject::connect(&chooser.state, &ChooserState::popupClosed,
                      [&](bool accept) { events << (accept ? u"accept"_qs : u"cancel"_qs); });
 
     QVERIFY(chooser.key(Qt::Key_F4));
@@ -458,7 +459,7 @@ void TestChooserState::keyMovesClosed()
     Chooser chooser;
     if (openedOnce)
         chooser.openOnce();
-    QSignalSpy chosen(&chooser.state, &ChooserState::selectionChange);
+    QSignalSpy chosen(&chooser.state, &ChooserState::selectionChanged);
     QVERIFY(chooser.key(key));
     QCOMPARE(chooser.state.caption(), caption);
     QCOMPARE(chooser.highlightedCaption(), caption);
@@ -510,7 +511,7 @@ void TestChooserState::escapeRestoresTheMomentOfOpening()
     Chooser chooser;
     chooser.state.open();
     const int atOpening = chooser.state.highlighted();
-    QSignalSpy closeUp(&chooser.state, &ChooserState::closeUp);
+    QSignalSpy closeUp(&chooser.state, &ChooserState::popupClosed);
     QVERIFY(chooser.key(Qt::Key_Down));
     QCOMPARE(chooser.state.caption(), u"İngilizce - Türkçe"_qs);
     QVERIFY(chooser.key(Qt::Key_Down));
@@ -584,8 +585,8 @@ void TestChooserState::releaseOverARowChooses()
 {
     Chooser chooser;
     chooser.state.open();
-    QSignalSpy closeUp(&chooser.state, &ChooserState::closeUp);
-    QSignalSpy chosen(&chooser.state, &ChooserState::selectionChange);
+    QSignalSpy closeUp(&chooser.state, &ChooserState::popupClosed);
+    QSignalSpy chosen(&chooser.state, &ChooserState::selectionChanged);
     chooser.state.choose(chooser.node(u"Tarvenik"_qs));
     QVERIFY(!chooser.state.isOpen());
     QCOMPARE(chooser.state.caption(), u"Tarvenik"_qs);

@@ -164,8 +164,8 @@ QRgb TestDictionaryChooser::iconPixel() const
 void TestDictionaryChooser::firstOpeningHighlightsTheDefaultOnTheThirdRow()
 {
     DictionaryChooser* chooser = m_form->chooser;
-    QSignalSpy dropDown(chooser, &DictionaryChooser::OnDropDown);
-    QSignalSpy afterDropDown(chooser, &DictionaryChooser::OnAfterDropDown);
+    QSignalSpy dropDown(chooser, &DictionaryChooser::aboutToShowPopup);
+    QSignalSpy afterDropDown(chooser, &DictionaryChooser::popupShown);
     QCOMPARE(state()->highlighted(), -1);
     open();
     QCOMPARE(dropDown.count(), 1);
@@ -218,9 +218,9 @@ void TestDictionaryChooser::firstOpeningHighlightsTheDefaultOnTheThirdRow()
 void TestDictionaryChooser::arrowsChangeTheCaptionAtOnceAndEscapeRestoresIt()
 {
     DictionaryChooser* chooser = m_form->chooser;
-    QSignalSpy selectionChange(chooser, &DictionaryChooser::OnSelectionChange);
-    QSignalSpy change(chooser, &DictionaryChooser::OnChange);
-    QSignalSpy closeUp(chooser, &DictionaryChooser::OnCloseUp);
+    QSignalSpy selectionChange(chooser, &DictionaryChooser::selectionChanged);
+    QSignalSpy change(chooser, &DictionaryChooser::changed);
+    QSignalSpy closeUp(chooser, &DictionaryChooser::popupClosed);
     QTest::keyClick(chooser, Qt::Key_Down, Qt::AltModifier);
     QVERIFY(popup()->isVisible());
     QTest::keyClick(chooser, Qt::Key_Down);
@@ -287,7 +287,7 @@ void TestDictionaryChooser::pageDownMovesTwentyTwoRows()
 void TestDictionaryChooser::clickingAGroupChoosesIt()
 {
     DictionaryChooser* chooser = m_form->chooser;
-    QSignalSpy closeUp(chooser, &DictionaryChooser::OnCloseUp);
+    QSignalSpy closeUp(chooser, &DictionaryChooser::popupClosed);
     QCOMPARE(iconPixel(), imageColour(24).rgb());
     open();
     QTest::mouseClick(popup()->viewport(), Qt::LeftButton, {},
@@ -345,7 +345,7 @@ void TestDictionaryChooser::pressOutside()
 {
     QFETCH(bool, onControl);
     DictionaryChooser* chooser = m_form->chooser;
-    QSignalSpy closeUp(chooser, &DictionaryChooser::OnCloseUp);
+    QSignalSpy closeUp(chooser, &DictionaryChooser::popupClosed);
     open();
     QTest::keyClick(chooser, Qt::Key_Down);
     QCOMPARE(chooser->caption(), u"İngilizce - Türkçe"_qs);
@@ -377,7 +377,7 @@ void TestDictionaryChooser::tabClosesWithAcceptAndMovesOn()
 void TestDictionaryChooser::movingTheWindowClosesWithAccept()
 {
     DictionaryChooser* chooser = m_form->chooser;
-    QSignalSpy closeUp(chooser, &DictionaryChooser::OnCloseUp);
+    QSignalSpy closeUp(chooser, &DictionaryChooser::popupClosed);
     open();
     QTest::keyClick(chooser, Qt::Key_Down);
     m_form->move(m_form->pos() + QPoint(30, 20));
