@@ -2,31 +2,29 @@
 
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
+#include "view/list/CellHintController.h"
 #include "view/list/ResultListAccessible.h"
 #include "widgets/LineMetrics.h"
 #include "widgets/MessageBox.h"
 
 #include <QAccessible>
-#include <QCursor>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QScrollBar>
 
 namespace {
 
 const QString kHeadword = QStringLiteral("f_kelime");
 const QColor kLineColor(230, 230, 230);
-// The platform's pause before a hint hides by itself.
-constexpr int kHintHidePause = 2500;
 
 } // namespace
 
 ResultList::ResultList(QWidget* parent)
     : QAbstractScrollArea(parent)
+    , m_hint(new CellHintController(*this))
 {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
@@ -43,9 +41,6 @@ ResultList::ResultList(QWidget* parent)
     connect(bar, &QScrollBar::actionTriggered, this, &ResultList::onScrollAction);
     connect(bar, &QScrollBar::sliderReleased, this, &ResultList::onThumbReleased);
 
-    m_hintWindow = new CellHintWindow(viewport());
-    m_hintTimer.setInterval(CellHintState::TimerInterval);
-    connect(&m_hintTimer, &QTimer::timeout, this, &ResultList::onHintTick);
     updateGeometryFromFont();
 }
 
@@ -110,12 +105,12 @@ RowState ResultList::rowState(int row) const
 
 bool ResultList::hintShown() const
 {
-    return m_hintWindow->isVisible();
+    return m_hint->shown();
 }
 
 QString ResultList::hintText() const
 {
-    return m_hintWindow->text();
+    return m_hint->text();
 }
 
 void ResultList::updateGeometryFromFont()
@@ -202,7 +197,7 @@ void ResultList::paintEvent(QPaintEvent*)
 void ResultList::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    closeHint();
+    m_hint->close();
     updateWindowSize();
     redrawAll();
     announceRows();
@@ -227,7 +222,7 @@ void ResultList::scrollContentsBy(int, int)
 
 void ResultList::activeChanged(bool active)
 {
-    closeHint();
+    m_hint->close();
     if (active) {
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         updateWindowSize();
@@ -240,7 +235,7 @@ void ResultList::activeChanged(bool active)
 
 void ResultList::rowChanged(const RowChange& change)
 {
-    closeHint();
+    m_hint->close();
     const int shown = rowsShown();
     if (change.windowReset || std::abs(change.scrolledBy) >= shown) {
         redrawAll();
@@ -274,7 +269,7 @@ void ResultList::rowChanged(const RowChange& change)
 
 void ResultList::windowChanged()
 {
-    closeHint();
+    m_hint->close();
     redrawAll();
     updateThumb();
     announceRows();
@@ -283,7 +278,7 @@ void ResultList::windowChanged()
 void ResultList::sourceDestroyed()
 {
     m_source = nullptr;
-    closeHint();
+    m_hint->close();
     redrawAll();
 }
 
@@ -486,62 +481,14 @@ void ResultList::onThumbReleased()
 void ResultList::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    m_pointer = at;
     const DbQuery* q = query();
     const int dataRows = q && q->isActive() ? q->windowRowCount() : 0;
     const int row = viewport()->rect().contains(at) ? m_geometry.rowAt(at.y(), dataRows) : -1;
-    if (m_hint.pointerMoved(row) == CellHintState::Move::SameCell)
-        return;
-    m_hintWindow->hide();
-    m_hintTimer.stop();
-    if (row >= 0)
-        showHintFor(row);
-}
-
-void ResultList::showHintFor(int row)
-{
-    const QString text = rowText(row);
-    if (text.isEmpty())
-        return;
-    const QFontMetrics metrics(font());
-    const int visibleWidth = viewport()->width();
-    const QSize measured =
-        wrappedTextSize(font(), text, std::max(1, visibleWidth - 4), LineMetrics::of(font()));
-    if (CellHintState::fits(measured, QSize(visibleWidth, m_geometry.rowHeight)))
-        return;
-    const QRect cell(viewport()->mapToGlobal(m_geometry.cellRect(row).topLeft()),
-                     QSize(visibleWidth, m_geometry.rowHeight));
-    const QScreen* screen = this->screen();
-    const QRect desktop = screen ? screen->availableGeometry() : QRect(cell.topLeft(), cell.size());
-    const int textWidth = metrics.horizontalAdvance(text);
-    m_hintWindow->showText(text, CellHintState::hintRect(cell, textWidth, desktop), font());
-    m_hint.startShowing();
-    m_hintTimer.start();
+    m_hint->pointerMoved(at, row);
 }
 
 void ResultList::leaveEvent(QEvent* event)
 {
     QAbstractScrollArea::leaveEvent(event);
-    // A hint that opened under the pointer takes it from the list, but it stays on the cell.
-    if (!m_hintWindow->covers(QCursor::pos()))
-        m_pointer.reset();
-}
-
-void ResultList::onHintTick()
-{
-    const QRect cell(0, m_geometry.cellRect(m_hint.rememberedRow()).top(), viewport()->width(),
-                     m_geometry.rowHeight);
-    const bool inList = m_pointer && viewport()->rect().contains(*m_pointer);
-    const bool nearCell = m_pointer && CellHintState::onCell(*m_pointer, cell);
-    if (m_hint.tick(nearCell, inList, kHintHidePause) != CellHintState::Tick::Keep) {
-        m_hintWindow->hide();
-        m_hintTimer.stop();
-    }
-}
-
-void ResultList::closeHint()
-{
-    m_hintWindow->hide();
-    m_hintTimer.stop();
-    m_hint.forget();
+    m_hint->pointerLeft();
 }

@@ -2,16 +2,13 @@
 
 #include "data/DataLink.h"
 #include "data/ResultRecord.h"
-#include "view/list/CellHint.h"
 #include "view/list/ListGeometry.h"
 #include "view/list/ListNavigation.h"
 
 #include <QAbstractScrollArea>
 #include <QPixmap>
-#include <QTimer>
 
-#include <optional>
-
+class CellHintController;
 class DbDataSource;
 class DbQuery;
 
@@ -78,9 +75,6 @@ private:
     void updateThumb();
     void onScrollAction(int action);
     void onThumbReleased();
-    void closeHint();
-    void onHintTick();
-    void showHintFor(int row);
 
     DbDataSource* m_source = nullptr;
     ListGeometry m_geometry;
@@ -89,9 +83,5 @@ private:
     int m_rowsDrawn = 0;
     int m_thumb = -1;
     int m_wheelRemainder = 0;
-    std::optional<QPoint> m_pointer;
-
-    CellHintState m_hint;
-    CellHintWindow* m_hintWindow = nullptr;
-    QTimer m_hintTimer;
+    CellHintController* m_hint;
 };
