@@ -444,10 +444,11 @@ void MainWindow::openViewer()
 {
     if (!m_query.isActive())
         return;
-    m_descriptionPane->EditorCaption = m_query.fieldText(QStringLiteral("f_kelime"));
+    m_descriptionPane->setViewerCaption(m_query.fieldText(QStringLiteral("f_kelime")));
     const QRect frame = frameGeometry();
-    m_descriptionPane->EditorPosition = {frame.left(), frame.top(), frame.width(), frame.height()};
-    m_descriptionPane->OpenViewer();
+    m_descriptionPane->setViewerPosition(
+        {frame.left(), frame.top(), frame.width(), frame.height()});
+    m_descriptionPane->openViewer();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

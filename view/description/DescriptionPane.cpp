@@ -2,22 +2,18 @@
 
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
-#include "search/Shell.h"
-#include "view/description/DescriptionMenu.h"
-#include "view/description/FindDialog.h"
-#include "view/viewer/DescriptionViewer.h"
 #include "richtext/Description.h"
 #include "richtext/DocumentLinks.h"
 #include "richtext/LinkDetection.h"
 #include "richtext/RichTextMimeData.h"
-#include "richtext/TextFind.h"
-#include "widgets/MessageBox.h"
+#include "search/Shell.h"
+#include "view/description/DescriptionFind.h"
+#include "view/description/DescriptionPopup.h"
+#include "view/viewer/DescriptionViewer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -57,6 +53,8 @@ auto busyPointer()
 
 DescriptionPane::DescriptionPane(QWidget* parent)
     : QTextEdit(parent)
+    , m_find(new DescriptionFind(*this))
+    , m_popup(new DescriptionPopup(*this, *m_find))
 {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -76,14 +74,7 @@ DescriptionPane::DescriptionPane(QWidget* parent)
     document()->setDocumentMargin(0);
     setViewportMargins(TextInsetLeft, TextInset, TextInset, TextInset);
 
-    m_menu = new DescriptionMenu(this);
-    connect(m_menu, &DescriptionMenu::triggered, this, &DescriptionPane::popupEntryTriggered);
-    m_findDialog = new FindDialog(this);
-    m_findDialog->setAttribute(Qt::WA_WindowPropagation);
-    connect(m_findDialog, &FindDialog::findNext, this,
-            [this](const QString& text, bool matchCase, bool wholeWord) {
-                findNext(text, {matchCase, wholeWord});
-            });
+    connect(m_popup, &DescriptionPopup::editRequested, this, [this] { openViewer(); });
     loadStoredDocument(initialDocumentStream());
 }
 
@@ -156,10 +147,10 @@ void DescriptionPane::followCurrentRow()
         return;
     }
     if (isVisible())
-        LoadDescription();
+        loadDescription();
 }
 
-void DescriptionPane::LoadDescription()
+void DescriptionPane::loadDescription()
 {
     if (!boundToColumn() || m_loaded)
         return;
@@ -206,14 +197,14 @@ void DescriptionPane::paintEvent(QPaintEvent* event)
     // A pane that was hidden when its row changed loads on its first paint.
     if (!m_loaded && boundToColumn()) {
         const auto busy = busyPointer();
-        LoadDescription();
+        loadDescription();
     }
     QTextEdit::paintEvent(event);
 }
 
 // The viewer.
 
-bool DescriptionPane::OpenViewer()
+bool DescriptionPane::openViewer()
 {
     return DescriptionViewer::open(*this);
 }
@@ -222,7 +213,7 @@ bool DescriptionPane::OpenViewer()
 
 void DescriptionPane::keyPressEvent(QKeyEvent* event)
 {
-    prepareObjectEntries();
+    m_popup->prepareObjectEntries();
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
@@ -232,15 +223,15 @@ void DescriptionPane::keyPressEvent(QKeyEvent* event)
     }
     if ((event->matches(QKeySequence::Paste) ||
          (key == Qt::Key_Insert && modifiers == Qt::ShiftModifier)) &&
-        !clipboardPasteable()) {
+        !DescriptionPopup::clipboardPasteable()) {
         event->accept();
         return;
     }
     if (key == Qt::Key_F2 && modifiers == Qt::NoModifier) {
         // Only a control whose menu offers the viewer opens it.
         event->accept();
-        if (PopupOptions.testFlag(PopupOption::Edit))
-            OpenViewer();
+        if (m_popupOptions.testFlag(PopupOption::Edit))
+            openViewer();
         return;
     }
     if (key == Qt::Key_Escape) {
@@ -251,7 +242,7 @@ void DescriptionPane::keyPressEvent(QKeyEvent* event)
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_loaded && boundToColumn()) {
         event->accept();
-        LoadDescription();
+        loadDescription();
         return;
     }
     QTextEdit::keyPressEvent(event);
@@ -316,7 +307,7 @@ void DescriptionPane::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (!m_loaded && boundToColumn()) {
         event->accept();
-        LoadDescription();
+        loadDescription();
         return;
     }
     QTextEdit::mouseDoubleClickEvent(event);
@@ -324,98 +315,15 @@ void DescriptionPane::mouseDoubleClickEvent(QMouseEvent* event)
 
 // The pop-up menu.
 
-bool DescriptionPane::clipboardPasteable()
+DescriptionMenu* DescriptionPane::popupMenu() const
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data)
-        return false;
-    const ClipboardOffer offer = clipboardOffer(*data);
-    return ::clipboardPasteable(offer.controlCanPaste, offer.formats);
-}
-
-PopupControlState DescriptionPane::popupState() const
-{
-    const QTextCursor cursor = textCursor();
-    const QTextCharFormat format = cursor.charFormat();
-    PopupControlState state;
-    state.readOnly = isReadOnly();
-    state.textSelected = cursor.hasSelection();
-    state.clipboardPasteable = clipboardPasteable();
-    state.paragraphNumbered = cursor.currentList() != nullptr;
-    state.bold = format.fontWeight() >= QFont::Bold;
-    state.italic = format.fontItalic();
-    state.underline = format.fontUnderline();
-    return state;
-}
-
-void DescriptionPane::prepareObjectEntries()
-{
-    m_menu->prepareObjectEntries(false, QString(), isReadOnly(), {});
+    return m_popup->menu();
 }
 
 void DescriptionPane::showPopupMenu(const QPoint& globalPosition)
 {
     m_mousePressed = false;
-    m_menu->prepare(PopupOptions, popupState());
-    m_menu->menu()->popup(globalPosition);
-}
-
-void DescriptionPane::popupEntryTriggered(PopupEntry entry)
-{
-    switch (entry) {
-    case PopupEntry::Edit:
-        OpenViewer();
-        break;
-    case PopupEntry::Cut:
-        cut();
-        break;
-    case PopupEntry::Copy:
-        copy();
-        break;
-    case PopupEntry::Paste:
-        paste();
-        break;
-    case PopupEntry::Find:
-        openFindDialog();
-        break;
-    default:
-        // The formatting entries are hidden while the pane is read-only, which it always is.
-        break;
-    }
-}
-
-// Find.
-
-void DescriptionPane::openFindDialog()
-{
-    const QTextCursor cursor = textCursor();
-    m_findDialog->setFindText(m_find.open(cursor.selectionStart(), cursor.selectedText()));
-    m_findDialog->show();
-    m_findDialog->raise();
-    m_findDialog->activateWindow();
-}
-
-void DescriptionPane::findNext(const QString& text, const FindOptions& options)
-{
-    const QString positions = RichText::documentPositionText(*document());
-    const auto search = [&](qsizetype from, const QString& needle, const FindOptions& choice) {
-        return RichText::findText(positions, needle, from, -1, choice);
-    };
-    const auto match = m_find.findNext(text, options, textCursor().selectionStart(), search);
-    if (!match) {
-        MessageBox::show(window(), QStringLiteral("Information"), FindLoop::noMoreMatchesMessage(),
-                         MessageBox::Icon::Information, MessageBox::Ok, MessageBox::Ok);
-        return;
-    }
-    QTextCursor found(document());
-    found.setPosition(int(match->start));
-    found.setPosition(int(match->start + match->length), QTextCursor::KeepAnchor);
-    setTextCursor(found);
-}
-
-void DescriptionPane::findAgain()
-{
-    findNext(m_findDialog->findText(), m_findDialog->options());
+    m_popup->show(globalPosition, m_popupOptions);
 }
 
 // Clipboard.

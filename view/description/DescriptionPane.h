@@ -1,11 +1,9 @@
 #pragma once
 
 #include "data/DataLink.h"
-#include "view/description/FindLoop.h"
 #include "view/description/PopupMenuLogic.h"
 #include "view/description/RichEditSettings.h"
 
-#include <QPageSize>
 #include <QString>
 #include <QTextEdit>
 
@@ -13,8 +11,9 @@
 
 class DbDataSource;
 class DbQuery;
+class DescriptionFind;
 class DescriptionMenu;
-class FindDialog;
+class DescriptionPopup;
 
 // A read-only rich text pane bound to a memo column of a result: it shows the current row's
 // description as formatted text, lets the user scroll, select, copy, find and follow links,
@@ -30,12 +29,12 @@ public:
     const QString& dataField() const { return m_column; }
 
     // Puts the current row's description into the pane unless it is there already.
-    void LoadDescription();
+    void loadDescription();
     // Whether the pane holds the current row's description.
     bool isLoaded() const { return m_loaded; }
 
     // Opens the viewer window for this pane, modally, and returns whether it closed with OK.
-    bool OpenViewer();
+    bool openViewer();
 
     // Loads a stored document (a length and RTF text) as the pane's content.
     void loadStoredDocument(const QByteArray& stream);
@@ -43,33 +42,24 @@ public:
     void loadRtf(const QByteArray& rtf);
 
     // The pop-up menu, prepared for the pane's state and shown at a point of the screen.
-    DescriptionMenu* popupMenu() const { return m_menu; }
+    DescriptionMenu* popupMenu() const;
     void showPopupMenu(const QPoint& globalPosition);
-    // Whether the clipboard holds something that the pane could paste were it editable.
-    static bool clipboardPasteable();
 
-    // Find: opens the modeless dialog at the selection, and runs one find-next request.
-    FindDialog* findDialog() const { return m_findDialog; }
-    void openFindDialog();
-    void findNext(const QString& text, const FindOptions& options);
-    // Searches again with the find dialog's text and choices.
-    void findAgain();
-    bool findTextUsed() const { return !m_find.lastFindText().isEmpty(); }
+    // Find: the modeless dialog opened at the selection, and the find-next requests.
+    DescriptionFind* find() const { return m_find; }
 
-    // Handed to the viewer window.
-    QString EditorCaption = QStringLiteral("Edit Rich Text");
-    EditorRect EditorPosition;
-    EditorOptionSet EditorOptions = allEditorOptions();
-    MeasureUnits MeasurementUnits = MeasureUnits::Inches;
-    PrintMarginSet PrintMargins;
-    PrintTitle PrintHeader;
-    PrintTitle PrintFooter;
-    // The paper chosen in page setup; invalid for the printer's own.
-    QPageSize PaperSize;
-    QString PrintJobName = QStringLiteral("Kavrel");
-    int RichEditVersion = 2;
+    // What the pane hands to the viewer window.
+    const ViewerSettings& viewerSettings() const { return m_viewer; }
+    void setViewerSettings(const ViewerSettings& settings) { m_viewer = settings; }
+    void setViewerCaption(const QString& caption) { m_viewer.caption = caption; }
+    void setViewerPosition(const EditorRect& position) { m_viewer.position = position; }
+    // The page setup's choices, which the viewer window hands back.
+    void setPrintMargins(const PrintMarginSet& margins) { m_viewer.printMargins = margins; }
+    void setPaperSize(const QPageSize& paperSize) { m_viewer.paperSize = paperSize; }
+
     // The pop-up menu's entries before the read-only reduction.
-    ::PopupOptions PopupOptions = allPopupOptions();
+    PopupOptions popupOptions() const { return m_popupOptions; }
+    void setPopupOptions(PopupOptions options) { m_popupOptions = options; }
 
     // The text is laid out 1 pixel in from the left and 2 from the other edges.
     static constexpr int TextInsetLeft = 1;
@@ -104,10 +94,6 @@ private:
     void fill(const QVariant& value);
     void showBeginning();
     int characterAt(const QPoint& viewportPoint) const;
-    PopupControlState popupState() const;
-    void popupEntryTriggered(PopupEntry entry);
-    // Forgets the object entries of the previous opening; a selection here is never an object.
-    void prepareObjectEntries();
 
     DbDataSource* m_source = nullptr;
     QString m_column = QStringLiteral("f_aciklama");
@@ -116,7 +102,8 @@ private:
     std::optional<std::pair<int, int>> m_pressedLink;
     // A mouse button went down in the pane since the last pop-up.
     bool m_mousePressed = false;
-    DescriptionMenu* m_menu = nullptr;
-    FindDialog* m_findDialog = nullptr;
-    FindLoop m_find;
+    DescriptionFind* m_find;
+    DescriptionPopup* m_popup;
+    ViewerSettings m_viewer;
+    PopupOptions m_popupOptions = allPopupOptions();
 };

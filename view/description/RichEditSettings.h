@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFlags>
+#include <QPageSize>
 #include <QString>
 
 // The settings that a rich text pane hands to the viewer window it opens.
@@ -38,10 +39,10 @@ inline constexpr EditorOptionSet allEditorOptions()
 
 // The viewer window's place and size in screen pixels; 0 stands for the design size, centred.
 struct EditorRect {
-    qint32 Left = 0;
-    qint32 Top = 0;
-    qint32 Width = 0;
-    qint32 Height = 0;
+    qint32 left = 0;
+    qint32 top = 0;
+    qint32 width = 0;
+    qint32 height = 0;
 
     bool operator==(const EditorRect&) const = default;
 };
@@ -50,22 +51,37 @@ enum class MeasureUnits { Inches, Millimeters };
 
 // Print margins, in the measurement units.
 struct PrintMarginSet {
-    double Top = 1.0;
-    double Bottom = 1.0;
-    double Left = 1.0;
-    double Right = 1.0;
+    double top = 1.0;
+    double bottom = 1.0;
+    double left = 1.0;
+    double right = 1.0;
 };
 
 // A printed header or footer: its distance from the paper's edge, its font and three texts.
 struct PrintTitle {
-    double VertMargin = 0.5;
+    double verticalMargin = 0.5;
     QString fontName = QStringLiteral("MS Sans Serif");
     int fontHeight = -11;
     // Empty: the window-text colour.
     QColor color;
-    QString LeftText;
-    QString CenterText;
-    QString RightText;
+    QString leftText;
+    QString centerText;
+    QString rightText;
+};
+
+// Everything a pane hands to the viewer window it opens.
+struct ViewerSettings {
+    QString caption = QStringLiteral("Edit Rich Text");
+    EditorRect position;
+    EditorOptionSet options = allEditorOptions();
+    MeasureUnits measurementUnits = MeasureUnits::Inches;
+    PrintMarginSet printMargins;
+    PrintTitle printHeader;
+    PrintTitle printFooter;
+    // The paper chosen in page setup; invalid for the printer's own.
+    QPageSize paperSize;
+    QString printJobName = QStringLiteral("Kavrel");
+    int richEditVersion = 2;
 };
 
 // The document a pane holds before its first row: a 4-byte little-endian length followed by that

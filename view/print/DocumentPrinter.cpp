@@ -71,23 +71,23 @@ enum class PaperEdge { Top, Bottom };
 void drawTitle(QPainter& painter, const PrintTitle& title, PaperEdge edge,
                const PrinterGeometry& geometry, const QRect& page)
 {
-    if (title.LeftText.isEmpty() && title.CenterText.isEmpty() && title.RightText.isEmpty())
+    if (title.leftText.isEmpty() && title.centerText.isEmpty() && title.rightText.isEmpty())
         return;
     painter.save();
     painter.setFont(titleFont(title));
     painter.setPen(title.color.isValid() ? title.color
                                          : QGuiApplication::palette().color(QPalette::WindowText));
     const int height = painter.fontMetrics().height();
-    const int distance = int(std::lround(title.VertMargin * geometry.dpiY));
+    const int distance = int(std::lround(title.verticalMargin * geometry.dpiY));
     // The paper's top edge lies the printing offset above the painter's origin.
     const int top = edge == PaperEdge::Top
                         ? distance - geometry.offset.y()
                         : geometry.physical.height() - geometry.offset.y() - distance - height;
     const QRect band(page.x(), top, page.width(), height);
     const int flags = Qt::AlignTop | Qt::TextSingleLine;
-    painter.drawText(band, flags | Qt::AlignLeft, title.LeftText);
-    painter.drawText(band, flags | Qt::AlignHCenter, title.CenterText);
-    painter.drawText(band, flags | Qt::AlignRight, title.RightText);
+    painter.drawText(band, flags | Qt::AlignLeft, title.leftText);
+    painter.drawText(band, flags | Qt::AlignHCenter, title.centerText);
+    painter.drawText(band, flags | Qt::AlignRight, title.rightText);
     painter.restore();
 }
 

@@ -127,10 +127,10 @@ PrintMarginSet pageSetupMargins(const QPrinter& printer)
 {
     const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Inch);
     PrintMarginSet inches;
-    inches.Left = margins.left();
-    inches.Top = margins.top();
-    inches.Right = margins.right();
-    inches.Bottom = margins.bottom();
+    inches.left = margins.left();
+    inches.top = margins.top();
+    inches.right = margins.right();
+    inches.bottom = margins.bottom();
     return marginsFromThousandths(marginsToThousandths(inches));
 }
 

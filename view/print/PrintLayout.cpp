@@ -44,9 +44,9 @@ int twipsToPixels(int twips, int dpi)
 
 QRect pageRectTwips(const PrintMarginSet& inches, const PrinterGeometry& printer)
 {
-    const Span x = axisSpan(inches.Left, inches.Right, printer.physical.width(), printer.offset.x(),
+    const Span x = axisSpan(inches.left, inches.right, printer.physical.width(), printer.offset.x(),
                             printer.dpiX);
-    const Span y = axisSpan(inches.Top, inches.Bottom, printer.physical.height(),
+    const Span y = axisSpan(inches.top, inches.bottom, printer.physical.height(),
                             printer.offset.y(), printer.dpiY);
     return QRect(x.nearEdge, y.nearEdge, x.farEdge - x.nearEdge, y.farEdge - y.nearEdge);
 }
@@ -88,16 +88,16 @@ QMargins marginsToThousandths(const PrintMarginSet& inches)
     const auto thousandths = [](double value) {
         return int(std::lround(value * 1000));
     };
-    return QMargins(thousandths(inches.Left), thousandths(inches.Top), thousandths(inches.Right),
-                    thousandths(inches.Bottom));
+    return QMargins(thousandths(inches.left), thousandths(inches.top), thousandths(inches.right),
+                    thousandths(inches.bottom));
 }
 
 PrintMarginSet marginsFromThousandths(const QMargins& thousandths)
 {
     PrintMarginSet inches;
-    inches.Left = thousandths.left() / 1000.0;
-    inches.Top = thousandths.top() / 1000.0;
-    inches.Right = thousandths.right() / 1000.0;
-    inches.Bottom = thousandths.bottom() / 1000.0;
+    inches.left = thousandths.left() / 1000.0;
+    inches.top = thousandths.top() / 1000.0;
+    inches.right = thousandths.right() / 1000.0;
+    inches.bottom = thousandths.bottom() / 1000.0;
     return inches;
 }

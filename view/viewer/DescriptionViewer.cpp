@@ -1,12 +1,12 @@
 #include "view/viewer/DescriptionViewer.h"
 
-#include "view/description/DescriptionPane.h"
-#include "view/print/DocumentPrinter.h"
-#include "view/description/FindDialog.h"
-#include "view/print/PrintDialogs.h"
-#include "view/viewer/ViewerPlacement.h"
 #include "richtext/RtfDocumentWriter.h"
 #include "richtext/TransferBuffer.h"
+#include "view/description/DescriptionFind.h"
+#include "view/description/DescriptionPane.h"
+#include "view/print/DocumentPrinter.h"
+#include "view/print/PrintDialogs.h"
+#include "view/viewer/ViewerPlacement.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -49,35 +49,38 @@ DescriptionViewer::DescriptionViewer(DescriptionPane& source, QWidget* parent)
     setObjectName(QStringLiteral("RichEditForm"));
     // The window takes its owner's font, as a child control would.
     setAttribute(Qt::WA_WindowPropagation);
-    setWindowTitle(source.EditorCaption);
+    const ViewerSettings& given = source.viewerSettings();
+    setWindowTitle(given.caption);
     setSizeGripEnabled(false);
     setBackgroundRole(QPalette::Button);
-    ImageList1.loadStrip(QPixmap(QStringLiteral(":/view/viewer-menu.png")));
+    m_images.loadStrip(QPixmap(QStringLiteral(":/view/viewer-menu.png")));
 
-    RichEdit1 = new DescriptionPane(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setAccessibleName(source.EditorCaption);
-    RichEdit1->setFont(source.font());
-    RichEdit1->setPalette(source.palette());
-    RichEdit1->setLineWrapMode(source.lineWrapMode());
-    RichEdit1->setTabChangesFocus(false);
-    RichEdit1->PopupOptions = TextAreaPopupOptions;
-    RichEdit1->EditorOptions = source.EditorOptions & ~ReadOnlyDropped;
-    RichEdit1->MeasurementUnits = source.MeasurementUnits;
-    RichEdit1->PrintMargins = source.PrintMargins;
-    RichEdit1->PrintHeader = source.PrintHeader;
-    RichEdit1->PrintFooter = source.PrintFooter;
-    RichEdit1->PrintJobName = source.PrintJobName;
-    RichEdit1->PaperSize = source.PaperSize;
-    RichEdit1->installEventFilter(this);
+    m_textArea = new DescriptionPane(this);
+    m_textArea->setObjectName(QStringLiteral("viewerText"));
+    m_textArea->setAccessibleName(given.caption);
+    m_textArea->setFont(source.font());
+    m_textArea->setPalette(source.palette());
+    m_textArea->setLineWrapMode(source.lineWrapMode());
+    m_textArea->setTabChangesFocus(false);
+    m_textArea->setPopupOptions(TextAreaPopupOptions);
+    ViewerSettings settings;
+    settings.options = given.options & ~ReadOnlyDropped;
+    settings.measurementUnits = given.measurementUnits;
+    settings.printMargins = given.printMargins;
+    settings.printHeader = given.printHeader;
+    settings.printFooter = given.printFooter;
+    settings.printJobName = given.printJobName;
+    settings.paperSize = given.paperSize;
+    m_textArea->setViewerSettings(settings);
+    m_textArea->installEventFilter(this);
 
     createMenus();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->setMenuBar(MainMenu1);
-    layout->addWidget(RichEdit1);
-    RichEdit1->setFocus();
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_textArea);
+    m_textArea->setFocus();
 
     copyPaneContent(source);
     refreshEditStates();
@@ -92,38 +95,38 @@ void DescriptionViewer::setModalRunner(ModalRunner runner)
 
 void DescriptionViewer::createMenus()
 {
-    MainMenu1 = new QMenuBar(this);
-    File1 = MainMenu1->addMenu(QStringLiteral("&File"));
-    addCommand(File1, ViewerCommand::Print, QStringLiteral("&Print"),
+    m_menuBar = new QMenuBar(this);
+    m_fileMenu = m_menuBar->addMenu(QStringLiteral("&File"));
+    addCommand(m_fileMenu, ViewerCommand::Print, QStringLiteral("&Print"),
                QKeySequence(Qt::CTRL | Qt::Key_P), 3);
-    QAction* pageSetup = File1->addAction(QStringLiteral("Page Set&up"));
+    QAction* pageSetup = m_fileMenu->addAction(QStringLiteral("Page Set&up"));
     connect(pageSetup, &QAction::triggered, this, &DescriptionViewer::pageSetup);
-    File1->addSeparator();
-    QAction* exit = File1->addAction(QStringLiteral("E&xit"));
+    m_fileMenu->addSeparator();
+    QAction* exit = m_fileMenu->addAction(QStringLiteral("E&xit"));
     connect(exit, &QAction::triggered, this, &QDialog::reject);
 
-    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edit"));
-    connect(Edit1, &QMenu::aboutToShow, this, &DescriptionViewer::refreshEditStates);
-    addCommand(Edit1, ViewerCommand::Undo, QStringLiteral("&Undo"),
+    m_editMenu = m_menuBar->addMenu(QStringLiteral("&Edit"));
+    connect(m_editMenu, &QMenu::aboutToShow, this, &DescriptionViewer::refreshEditStates);
+    addCommand(m_editMenu, ViewerCommand::Undo, QStringLiteral("&Undo"),
                QKeySequence(Qt::CTRL | Qt::Key_Z), 4);
-    addCommand(Edit1, ViewerCommand::Redo, QStringLiteral("&Redo"),
+    addCommand(m_editMenu, ViewerCommand::Redo, QStringLiteral("&Redo"),
                QKeySequence(Qt::CTRL | Qt::Key_Y), 5);
-    Edit1->addSeparator();
-    addCommand(Edit1, ViewerCommand::Cut, QStringLiteral("Cu&t"),
+    m_editMenu->addSeparator();
+    addCommand(m_editMenu, ViewerCommand::Cut, QStringLiteral("Cu&t"),
                QKeySequence(Qt::CTRL | Qt::Key_X), 7);
-    addCommand(Edit1, ViewerCommand::Copy, QStringLiteral("&Copy"),
+    addCommand(m_editMenu, ViewerCommand::Copy, QStringLiteral("&Copy"),
                QKeySequence(Qt::CTRL | Qt::Key_C), 8);
-    addCommand(Edit1, ViewerCommand::Paste, QStringLiteral("&Paste"),
+    addCommand(m_editMenu, ViewerCommand::Paste, QStringLiteral("&Paste"),
                QKeySequence(Qt::CTRL | Qt::Key_V), 6);
-    addCommand(Edit1, ViewerCommand::Clear, QStringLiteral("Cle&ar"));
-    addCommand(Edit1, ViewerCommand::SelectAll, QStringLiteral("Select A&ll"),
+    addCommand(m_editMenu, ViewerCommand::Clear, QStringLiteral("Cle&ar"));
+    addCommand(m_editMenu, ViewerCommand::SelectAll, QStringLiteral("Select A&ll"),
                QKeySequence(Qt::CTRL | Qt::Key_A));
-    Edit1->addSeparator();
-    addCommand(Edit1, ViewerCommand::Find, QStringLiteral("&Find"),
+    m_editMenu->addSeparator();
+    addCommand(m_editMenu, ViewerCommand::Find, QStringLiteral("&Find"),
                QKeySequence(Qt::CTRL | Qt::Key_F), 9);
-    addCommand(Edit1, ViewerCommand::FindNext, QStringLiteral("Find &Next"),
+    addCommand(m_editMenu, ViewerCommand::FindNext, QStringLiteral("Find &Next"),
                QKeySequence(Qt::Key_F3));
-    addCommand(Edit1, ViewerCommand::Replace, QStringLiteral("R&eplace"),
+    addCommand(m_editMenu, ViewerCommand::Replace, QStringLiteral("R&eplace"),
                QKeySequence(Qt::CTRL | Qt::Key_H));
 }
 
@@ -134,8 +137,9 @@ QAction* DescriptionViewer::addCommand(QMenu* menu, ViewerCommand command, const
     // The shortcut is shown beside the entry; the window's key handling runs it.
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WidgetShortcut);
-    if (picture >= 0 && RichEdit1->EditorOptions.testFlag(EditorOption::ShowMainMenuIcons))
-        action->setIcon(ImageList1.image(picture));
+    if (picture >= 0 &&
+        m_textArea->viewerSettings().options.testFlag(EditorOption::ShowMainMenuIcons))
+        action->setIcon(m_images.image(picture));
     connect(action, &QAction::triggered, this, [this, command] { run(command); });
     m_actions[command] = action;
     return action;
@@ -146,17 +150,17 @@ void DescriptionViewer::copyPaneContent(DescriptionPane& pane)
     RichText::TransferBuffer buffer;
     buffer.write(RichText::writeRtf(*pane.document()));
     const QByteArrayView stream = buffer.data();
-    RichEdit1->loadRtf(QByteArray::fromRawData(stream.data(), stream.size()));
+    m_textArea->loadRtf(QByteArray::fromRawData(stream.data(), stream.size()));
 }
 
 void DescriptionViewer::refreshEditStates()
 {
     ViewerTextState state;
-    state.textNotEmpty = textNotEmpty(*RichEdit1->document());
-    state.textSelected = RichEdit1->textCursor().hasSelection();
-    state.canUndo = RichEdit1->document()->isUndoAvailable() && !RichEdit1->isReadOnly();
-    state.canRedo = RichEdit1->document()->isRedoAvailable() && !RichEdit1->isReadOnly();
-    state.findTextUsed = RichEdit1->findTextUsed();
+    state.textNotEmpty = textNotEmpty(*m_textArea->document());
+    state.textSelected = m_textArea->textCursor().hasSelection();
+    state.canUndo = m_textArea->document()->isUndoAvailable() && !m_textArea->isReadOnly();
+    state.canRedo = m_textArea->document()->isRedoAvailable() && !m_textArea->isReadOnly();
+    state.findTextUsed = m_textArea->find()->textUsed();
     for (const auto& [command, action] : m_actions)
         action->setEnabled(viewerCommandEnabled(command, state));
 }
@@ -171,31 +175,31 @@ void DescriptionViewer::run(ViewerCommand command)
         print();
         break;
     case ViewerCommand::Undo:
-        RichEdit1->undo();
+        m_textArea->undo();
         break;
     case ViewerCommand::Redo:
-        RichEdit1->redo();
+        m_textArea->redo();
         break;
     case ViewerCommand::Cut:
-        RichEdit1->cut();
+        m_textArea->cut();
         break;
     case ViewerCommand::Copy:
-        RichEdit1->copy();
+        m_textArea->copy();
         break;
     case ViewerCommand::Paste:
-        RichEdit1->paste();
+        m_textArea->paste();
         break;
     case ViewerCommand::Clear:
-        RichEdit1->textCursor().removeSelectedText();
+        m_textArea->textCursor().removeSelectedText();
         break;
     case ViewerCommand::SelectAll:
-        RichEdit1->selectAll();
+        m_textArea->selectAll();
         break;
     case ViewerCommand::Find:
-        RichEdit1->openFindDialog();
+        m_textArea->find()->openDialog();
         break;
     case ViewerCommand::FindNext:
-        RichEdit1->findAgain();
+        m_textArea->find()->findAgain();
         break;
     case ViewerCommand::Replace:
         break;
@@ -218,7 +222,7 @@ void DescriptionViewer::reject()
 bool DescriptionViewer::eventFilter(QObject* watched, QEvent* event)
 {
     // The window sees the text area's keys first.
-    if (watched == RichEdit1 && event->type() == QEvent::KeyPress) {
+    if (watched == m_textArea && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (const auto command = viewerCommandForKey(key->keyCombination())) {
             run(*command);
@@ -236,12 +240,13 @@ bool DescriptionViewer::open(DescriptionPane& pane)
         if (waiting)
             QApplication::restoreOverrideCursor();
     });
-    pane.LoadDescription();
+    pane.loadDescription();
     QWidget* owner = pane.window();
     DescriptionViewer form(pane, owner);
     QScreen* screen = pane.screen();
-    const QRect frame = viewerFrameGeometry(pane.EditorPosition, screen->availableGeometry(),
-                                            qRound(screen->logicalDotsPerInchX()));
+    const QRect frame =
+        viewerFrameGeometry(pane.viewerSettings().position, screen->availableGeometry(),
+                            qRound(screen->logicalDotsPerInchX()));
     // The window manager's frame around the viewer is taken to be the main window's.
     const QSize decoration = owner->frameGeometry().size() - owner->size();
     form.resize(frame.size() - decoration);
@@ -251,31 +256,34 @@ bool DescriptionViewer::open(DescriptionPane& pane)
     const int result = modalRunner ? modalRunner(form) : form.exec();
     if (result != QDialog::Accepted)
         return false;
-    pane.PrintMargins = form.RichEdit1->PrintMargins;
-    pane.PaperSize = form.RichEdit1->PaperSize;
+    const ViewerSettings& chosen = form.m_textArea->viewerSettings();
+    pane.setPrintMargins(chosen.printMargins);
+    pane.setPaperSize(chosen.paperSize);
     return true;
 }
 
 void DescriptionViewer::print()
 {
     QPrinter& printer = programPrinter();
-    if (RichEdit1->PaperSize.isValid())
-        printer.setPageSize(RichEdit1->PaperSize);
+    const ViewerSettings& settings = m_textArea->viewerSettings();
+    if (settings.paperSize.isValid())
+        printer.setPageSize(settings.paperSize);
     if (!PrintDialogs::current().choosePrinter(printer, this))
         return;
-    printDocument(*RichEdit1->document(), printer,
-                  {RichEdit1->PrintJobName, RichEdit1->PrintMargins, RichEdit1->PrintHeader,
-                   RichEdit1->PrintFooter});
+    printDocument(
+        *m_textArea->document(), printer,
+        {settings.printJobName, settings.printMargins, settings.printHeader, settings.printFooter});
 }
 
 void DescriptionViewer::pageSetup()
 {
     QPrinter& printer = programPrinter();
-    if (RichEdit1->PaperSize.isValid())
-        printer.setPageSize(RichEdit1->PaperSize);
-    PrintMarginSet margins = RichEdit1->PrintMargins;
+    const ViewerSettings& settings = m_textArea->viewerSettings();
+    if (settings.paperSize.isValid())
+        printer.setPageSize(settings.paperSize);
+    PrintMarginSet margins = settings.printMargins;
     if (!PrintDialogs::current().pageSetup(printer, margins, this))
         return;
-    RichEdit1->PrintMargins = margins;
-    RichEdit1->PaperSize = printer.pageLayout().pageSize();
+    m_textArea->setPrintMargins(margins);
+    m_textArea->setPaperSize(printer.pageLayout().pageSize());
 }

@@ -31,10 +31,10 @@ public:
     using ModalRunner = std::function<int(DescriptionViewer&)>;
     static void setModalRunner(ModalRunner runner);
 
-    DescriptionPane* RichEdit1 = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* File1 = nullptr;
-    QMenu* Edit1 = nullptr;
+    DescriptionPane* textArea() const { return m_textArea; }
+    QMenuBar* menuBar() const { return m_menuBar; }
+    QMenu* fileMenu() const { return m_fileMenu; }
+    QMenu* editMenu() const { return m_editMenu; }
     QAction* action(ViewerCommand command) const { return m_actions.at(command); }
 
     // Sets every command's enabled state from the text area.
@@ -55,6 +55,10 @@ private:
     void print();
     void pageSetup();
 
-    ImageList ImageList1;
+    ImageList m_images;
+    DescriptionPane* m_textArea = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_editMenu = nullptr;
     std::map<ViewerCommand, QAction*> m_actions;
 };

@@ -11,13 +11,13 @@ int scaled(int length, int dpi)
 
 QRect viewerFrameGeometry(const EditorRect& position, const QRect& workArea, int dpi)
 {
-    const int width = position.Width > 0 ? position.Width : ViewerDesignSize.width();
-    const int height = position.Height > 0 ? position.Height : ViewerDesignSize.height();
-    const int left = position.Left >= 1
-                         ? position.Left
+    const int width = position.width > 0 ? position.width : ViewerDesignSize.width();
+    const int height = position.height > 0 ? position.height : ViewerDesignSize.height();
+    const int left = position.left >= 1
+                         ? position.left
                          : workArea.left() + (workArea.width() - scaled(width, dpi)) / 2;
-    const int top = position.Top >= 1
-                        ? position.Top
+    const int top = position.top >= 1
+                        ? position.top
                         : workArea.top() + (workArea.height() - scaled(height, dpi)) / 2;
     return {left, top, scaled(width, dpi), scaled(height, dpi)};
 }

@@ -342,7 +342,7 @@ void TestSearch::doubleClickOpensTheViewerOverTheWindow()
     DescriptionViewer::setModalRunner([&](DescriptionViewer& form) {
         form.show();
         openings.append({form.windowTitle(), form.frameGeometry(),
-                         RichText::documentPlainText(*form.RichEdit1->document())});
+                         RichText::documentPlainText(*form.textArea()->document())});
         return int(QDialog::Accepted);
     });
     const auto cleanup = qScopeGuard([] { DescriptionViewer::setModalRunner(nullptr); });
@@ -360,7 +360,8 @@ void TestSearch::doubleClickOpensTheViewerOverTheWindow()
     QCOMPARE(openings[0].caption, u"kitap"_qs);
     QCOMPARE(openings[0].text, u"kitap anlamı"_qs);
     QCOMPARE(openings[0].frame, frmMain.frameGeometry());
-    QCOMPARE(control<DescriptionPane>(frmMain, "ricAciklama")->EditorCaption, u"kitap"_qs);
+    QCOMPARE(control<DescriptionPane>(frmMain, "ricAciklama")->viewerSettings().caption,
+             u"kitap"_qs);
 
     // F2 in the pane keeps the caption and place of that double-click.
     frmMain.query().first();

@@ -10,10 +10,10 @@ namespace {
 PrintMarginSet margins(double left, double top, double right, double bottom)
 {
     PrintMarginSet set;
-    set.Left = left;
-    set.Top = top;
-    set.Right = right;
-    set.Bottom = bottom;
+    set.left = left;
+    set.top = top;
+    set.right = right;
+    set.bottom = bottom;
     return set;
 }
 
@@ -210,10 +210,10 @@ void TestPrintLayout::thousandths()
 void TestPrintLayout::inchesFromThousandths()
 {
     const PrintMarginSet inches = marginsFromThousandths(QMargins(250, 500, 1250, 2001));
-    QCOMPARE(inches.Left, 0.25);
-    QCOMPARE(inches.Top, 0.5);
-    QCOMPARE(inches.Right, 1.25);
-    QCOMPARE(inches.Bottom, 2.001);
+    QCOMPARE(inches.left, 0.25);
+    QCOMPARE(inches.top, 0.5);
+    QCOMPARE(inches.right, 1.25);
+    QCOMPARE(inches.bottom, 2.001);
     QCOMPARE(marginsToThousandths(inches), QMargins(250, 500, 1250, 2001));
 }
 

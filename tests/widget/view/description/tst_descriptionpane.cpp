@@ -1,14 +1,15 @@
 #include "data/DbConnection.h"
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
+#include "richtext/DocumentText.h"
+#include "richtext/RichTextMimeData.h"
 #include "search/Shell.h"
 #include "tests/support/FixtureDatabase.h"
+#include "view/description/DescriptionFind.h"
 #include "view/description/DescriptionMenu.h"
 #include "view/description/DescriptionPane.h"
 #include "view/description/FindDialog.h"
 #include "view/viewer/DescriptionViewer.h"
-#include "richtext/DocumentText.h"
-#include "richtext/RichTextMimeData.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>
@@ -146,7 +147,7 @@ struct ViewerSpy {
     {
         DescriptionViewer::setModalRunner([this](DescriptionViewer& form) {
             captions.append(form.windowTitle());
-            texts.append(RichText::documentPlainText(*form.RichEdit1->document()));
+            texts.append(RichText::documentPlainText(*form.textArea()->document()));
             return int(QDialog::Accepted);
         });
     }
@@ -211,8 +212,8 @@ void TestDescriptionPane::initialDocument()
     QCOMPARE(bound.pane->document()->blockCount(), 1);
     QCOMPARE(bound.pane->toPlainText(), QString());
     QVERIFY(!bound.pane->isLoaded());
-    QCOMPARE(bound.pane->EditorCaption, u"Edit Rich Text"_qs);
-    QCOMPARE(bound.pane->EditorPosition, EditorRect{});
+    QCOMPARE(bound.pane->viewerSettings().caption, u"Edit Rich Text"_qs);
+    QCOMPARE(bound.pane->viewerSettings().position, EditorRect{});
 }
 
 void TestDescriptionPane::searchShowsTheFirstRowOnce()
@@ -474,12 +475,12 @@ void TestDescriptionPane::f2OpensTheViewer()
     QTest::keyClick(bound.pane, Qt::Key_F2);
     QCOMPARE(viewers.captions, QStringList{u"Edit Rich Text"_qs});
     bound.open();
-    bound.pane->EditorCaption = u"bal"_qs;
+    bound.pane->setViewerCaption(u"bal"_qs);
     QTest::keyClick(bound.pane, Qt::Key_F2);
     QCOMPARE(viewers.captions.last(), u"bal"_qs);
     QCOMPARE(viewers.texts.last(), u"honey"_qs);
     // A control whose menu lacks the viewer entry does not open it.
-    bound.pane->PopupOptions &= ~PopupOptions(PopupOption::Edit);
+    bound.pane->setPopupOptions(bound.pane->popupOptions() & ~PopupOptions(PopupOption::Edit));
     QTest::keyClick(bound.pane, Qt::Key_F2);
     QCOMPARE(viewers.captions.size(), 2);
 }
@@ -627,9 +628,9 @@ void TestDescriptionPane::menuEntriesAct()
     bound.pane->popupMenu()->action(PopupEntry::Edit)->trigger();
     QCOMPARE(viewers.captions.size(), 1);
     bound.pane->popupMenu()->action(PopupEntry::Find)->trigger();
-    QVERIFY(bound.pane->findDialog()->isVisible());
-    QVERIFY(!bound.pane->findDialog()->isModal());
-    QCOMPARE(bound.pane->findDialog()->findText(), u"honey bee"_qs);
+    QVERIFY(bound.pane->find()->dialog()->isVisible());
+    QVERIFY(!bound.pane->find()->dialog()->isModal());
+    QCOMPARE(bound.pane->find()->dialog()->findText(), u"honey bee"_qs);
     bound.menu()->close();
 }
 
@@ -668,12 +669,12 @@ void TestDescriptionPane::findThroughTheDialog()
     bound.add(u"şehir"_qs, rtf(u"\\'ddSTANBUL ve istanbul, Istanbul"_qs));
     bound.show();
     bound.open();
-    bound.pane->openFindDialog();
-    QVERIFY(bound.pane->findDialog()->isVisible());
+    bound.pane->find()->openDialog();
+    QVERIFY(bound.pane->find()->dialog()->isVisible());
     for (int expected : starts) {
         const int shownBefore = MessageBox::shownCount();
         MessageBox::setNextAnswer(MessageBox::Ok);
-        bound.pane->findNext(word, {matchCase, false});
+        bound.pane->find()->findNext(word, {matchCase, false});
         const QTextCursor selection = bound.pane->textCursor();
         if (expected < 0) {
             QCOMPARE(MessageBox::shownCount(), shownBefore + 1);

@@ -114,10 +114,10 @@ PdfText pdfWords(const QString& pdf)
 PrintMarginSet margins(double left, double top, double right, double bottom)
 {
     PrintMarginSet set;
-    set.Left = left;
-    set.Top = top;
-    set.Right = right;
-    set.Bottom = bottom;
+    set.left = left;
+    set.top = top;
+    set.right = right;
+    set.bottom = bottom;
     return set;
 }
 
@@ -125,11 +125,11 @@ PrintTitle title(double vertMargin, const QString& left, const QString& center,
                  const QString& right)
 {
     PrintTitle set;
-    set.VertMargin = vertMargin;
+    set.verticalMargin = vertMargin;
     set.fontName = QStringLiteral("DejaVu Sans");
-    set.LeftText = left;
-    set.CenterText = center;
-    set.RightText = right;
+    set.leftText = left;
+    set.centerText = center;
+    set.rightText = right;
     return set;
 }
 
@@ -207,9 +207,9 @@ void TestDocumentPrinter::textStaysInsideTheMargins()
     QVERIFY(printed > 1);
     QCOMPARE(pdfPageCount(printer.outputFileName()), printed);
     const PdfText text = pdfWords(printer.outputFileName());
-    const QRectF inside(inches.Left * kPoint, inches.Top * kPoint,
-                        text.pageSize.width() - (inches.Left + inches.Right) * kPoint,
-                        text.pageSize.height() - (inches.Top + inches.Bottom) * kPoint);
+    const QRectF inside(inches.left * kPoint, inches.top * kPoint,
+                        text.pageSize.width() - (inches.left + inches.right) * kPoint,
+                        text.pageSize.height() - (inches.top + inches.bottom) * kPoint);
     const QRectF allowed = inside.adjusted(-kSlack, -kSlack, kSlack, kSlack);
     const QList<PdfWord> first = text.onPage(1);
     QVERIFY(!first.isEmpty());

@@ -21,10 +21,10 @@ public:
 PrintMarginSet margins(double left, double top, double right, double bottom)
 {
     PrintMarginSet set;
-    set.Left = left;
-    set.Top = top;
-    set.Right = right;
-    set.Bottom = bottom;
+    set.left = left;
+    set.top = top;
+    set.right = right;
+    set.bottom = bottom;
     return set;
 }
 
@@ -150,10 +150,10 @@ void TestPrintDialogs::marginsReadBack()
 
     const PrintMarginSet read = pageSetupMargins(printer);
 
-    QCOMPARE(read.Left, inches.Left);
-    QCOMPARE(read.Top, inches.Top);
-    QCOMPARE(read.Right, inches.Right);
-    QCOMPARE(read.Bottom, inches.Bottom);
+    QCOMPARE(read.left, inches.left);
+    QCOMPARE(read.top, inches.top);
+    QCOMPARE(read.right, inches.right);
+    QCOMPARE(read.bottom, inches.bottom);
 }
 
 void TestPrintDialogs::position_data()

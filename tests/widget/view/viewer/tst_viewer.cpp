@@ -1,13 +1,14 @@
 #include "data/DbConnection.h"
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
+#include "richtext/DocumentText.h"
 #include "tests/support/FixtureDatabase.h"
+#include "view/description/DescriptionFind.h"
 #include "view/description/DescriptionMenu.h"
 #include "view/description/DescriptionPane.h"
 #include "view/description/FindDialog.h"
 #include "view/print/PrintDialogs.h"
 #include "view/viewer/DescriptionViewer.h"
-#include "richtext/DocumentText.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>
@@ -50,9 +51,9 @@ public:
     }
     bool pageSetup(QPrinter&, PrintMarginSet& inches, QWidget*) override
     {
-        shownLeftMargins.append(inches.Left);
+        shownLeftMargins.append(inches.left);
         if (answer)
-            inches.Left = newLeftMargin;
+            inches.left = newLeftMargin;
         return answer;
     }
     QString pdf() const { return folder.filePath(u"yazdir.pdf"_qs); }
@@ -113,16 +114,16 @@ struct Viewer {
             script(form);
             return form.isVisible() ? int(QDialog::Rejected) : form.result();
         });
-        return pane->OpenViewer();
+        return pane->openViewer();
     }
     static QString shown(const DescriptionViewer& form)
     {
-        return RichText::documentPlainText(*form.RichEdit1->document());
+        return RichText::documentPlainText(*form.textArea()->document());
     }
     static QStringList menuTitles(const DescriptionViewer& form)
     {
         QStringList titles;
-        for (QAction* action : form.MainMenu1->actions()) {
+        for (QAction* action : form.menuBar()->actions()) {
             if (action->isVisible())
                 titles.append(action->text());
         }
@@ -161,23 +162,23 @@ private slots:
 void TestViewer::showsThePaneFormattedFromTheBeginning()
 {
     Viewer viewer;
-    viewer.pane->EditorCaption = u"kitap"_qs;
+    viewer.pane->setViewerCaption(u"kitap"_qs);
     const bool ok = viewer.open([&](DescriptionViewer& form) {
         QCOMPARE(form.windowTitle(), u"kitap"_qs);
         QCOMPARE(Viewer::shown(form), kKitapShown);
         const QTextCharFormat first =
-            form.RichEdit1->document()->begin().begin().fragment().charFormat();
+            form.textArea()->document()->begin().begin().fragment().charFormat();
         QVERIFY(first.fontWeight() >= QFont::Bold);
-        QCOMPARE(form.RichEdit1->textCursor().position(), 0);
-        QVERIFY(form.RichEdit1->isReadOnly());
+        QCOMPARE(form.textArea()->textCursor().position(), 0);
+        QVERIFY(form.textArea()->isReadOnly());
         QCOMPARE(Viewer::menuTitles(form), (QStringList{u"&File"_qs, u"&Edit"_qs}));
         QStringList file;
-        for (QAction* action : form.File1->actions())
+        for (QAction* action : form.fileMenu()->actions())
             file.append(action->isSeparator() ? u"-"_qs : action->text());
         QCOMPARE(file, (QStringList{u"&Print"_qs, u"Page Set&up"_qs, u"-"_qs, u"E&xit"_qs}));
         QCOMPARE(form.action(ViewerCommand::Print)->shortcut(), QKeySequence(u"Ctrl+P"_qs));
         QVERIFY(!form.action(ViewerCommand::Print)->icon().isNull());
-        QCOMPARE(form.focusWidget(), form.RichEdit1);
+        QCOMPARE(form.focusWidget(), form.textArea());
         form.close();
     });
     QVERIFY(ok);
@@ -202,13 +203,13 @@ void TestViewer::everyCloseCountsAsOk()
     const int shownBefore = MessageBox::shownCount();
     const bool ok = viewer.open([&](DescriptionViewer& form) {
         if (how == u"esc")
-            QTest::keyClick(form.RichEdit1, Qt::Key_Escape);
+            QTest::keyClick(form.textArea(), Qt::Key_Escape);
         else if (how == u"exit")
-            form.File1->actions().last()->trigger();
+            form.fileMenu()->actions().last()->trigger();
         else if (how == u"close")
             form.close();
         else
-            QTest::keyClick(form.RichEdit1, Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(form.textArea(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!form.isVisible());
     });
     QVERIFY(ok);
@@ -241,13 +242,13 @@ void TestViewer::keysNeverChangeTheText()
     Viewer viewer;
     QGuiApplication::clipboard()->setText(u"pano"_qs);
     viewer.open([&](DescriptionViewer& form) {
-        form.RichEdit1->selectAll();
-        QTest::keyClick(form.RichEdit1, key.key(), key.keyboardModifiers());
+        form.textArea()->selectAll();
+        QTest::keyClick(form.textArea(), key.key(), key.keyboardModifiers());
         QCOMPARE(Viewer::shown(form), kKitapShown);
-        QVERIFY(!form.RichEdit1->document()->isModified());
+        QVERIFY(!form.textArea()->document()->isModified());
         QVERIFY(form.isVisible());
         // Tab and Enter belong to the text area: the focus stays.
-        QCOMPARE(form.focusWidget(), form.RichEdit1);
+        QCOMPARE(form.focusWidget(), form.textArea());
         form.close();
     });
 }
@@ -269,8 +270,8 @@ void TestViewer::enabledStatesFollowTheText()
     };
     viewer.open([&](DescriptionViewer& form) {
         QCOMPARE(enabled(form), (QList{ViewerCommand::SelectAll, ViewerCommand::Find}));
-        QTest::keyClick(form.RichEdit1, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(form.RichEdit1->textCursor().selectedText().size(), kKitapShown.size());
+        QTest::keyClick(form.textArea(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(form.textArea()->textCursor().selectedText().size(), kKitapShown.size());
         QCOMPARE(enabled(form),
                  (QList{ViewerCommand::Copy, ViewerCommand::SelectAll, ViewerCommand::Find}));
         form.close();
@@ -280,8 +281,8 @@ void TestViewer::enabledStatesFollowTheText()
         QCOMPARE(Viewer::shown(form), QString());
         QCOMPARE(enabled(form), QList<ViewerCommand>());
         // Disabled commands' keys do nothing.
-        QTest::keyClick(form.RichEdit1, Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(!form.RichEdit1->findDialog()->isVisible());
+        QTest::keyClick(form.textArea(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(!form.textArea()->find()->dialog()->isVisible());
         form.close();
     });
 }
@@ -291,19 +292,19 @@ void TestViewer::findWithTurkishLettersAndFindNext()
     Viewer viewer;
     viewer.open([&](DescriptionViewer& form) {
         QVERIFY(!form.action(ViewerCommand::FindNext)->isEnabled());
-        QTest::keyClick(form.RichEdit1, Qt::Key_F, Qt::ControlModifier);
-        FindDialog* dialog = form.RichEdit1->findDialog();
+        QTest::keyClick(form.textArea(), Qt::Key_F, Qt::ControlModifier);
+        FindDialog* dialog = form.textArea()->find()->dialog();
         QVERIFY(dialog->isVisible());
         QVERIFY(!dialog->isModal());
         dialog->setFindText(u"istanbul"_qs);
         QTest::keyClick(dialog, Qt::Key_Return);
-        QCOMPARE(form.RichEdit1->textCursor().selectedText(), u"İSTANBUL"_qs);
+        QCOMPARE(form.textArea()->textCursor().selectedText(), u"İSTANBUL"_qs);
         form.refreshEditStates();
         QVERIFY(form.action(ViewerCommand::FindNext)->isEnabled());
         // F3 searches again: the only match wraps to itself and the cycle ends.
         MessageBox::setNextAnswer(MessageBox::Ok);
         const int shown = MessageBox::shownCount();
-        QTest::keyClick(form.RichEdit1, Qt::Key_F3);
+        QTest::keyClick(form.textArea(), Qt::Key_F3);
         QCOMPARE(MessageBox::shownCount(), shown + 1);
         QCOMPARE(MessageBox::lastShown().text, u"No more matches found"_qs);
         dialog->close();
@@ -316,13 +317,13 @@ void TestViewer::copyPutsTheSelectionOnTheClipboard()
     Viewer viewer;
     viewer.open([&](DescriptionViewer& form) {
         QGuiApplication::clipboard()->setText(u"önceki"_qs);
-        QTest::keyClick(form.RichEdit1, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(form.textArea(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"önceki"_qs);
-        QTextCursor cursor(form.RichEdit1->document());
+        QTextCursor cursor(form.textArea()->document());
         cursor.setPosition(0);
         cursor.setPosition(5, QTextCursor::KeepAnchor);
-        form.RichEdit1->setTextCursor(cursor);
-        QTest::keyClick(form.RichEdit1, Qt::Key_C, Qt::ControlModifier);
+        form.textArea()->setTextCursor(cursor);
+        QTest::keyClick(form.textArea(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), u"kitap"_qs);
         form.close();
     });
@@ -332,7 +333,7 @@ void TestViewer::textAreaMenuAndF2()
 {
     Viewer viewer;
     viewer.open([&](DescriptionViewer& form) {
-        DescriptionPane& text = *form.RichEdit1;
+        DescriptionPane& text = *form.textArea();
         text.showPopupMenu(text.mapToGlobal(QPoint(5, 5)));
         QCOMPARE(text.popupMenu()->visibleCaptions(),
                  (QStringList{u"Cu&t"_qs, u"&Copy"_qs, u"&Paste"_qs}));
@@ -347,12 +348,12 @@ void TestViewer::textAreaMenuAndF2()
 void TestViewer::placementOverTheGivenBounds()
 {
     Viewer viewer;
-    viewer.pane->EditorPosition = {120, 80, 492, 548};
+    viewer.pane->setViewerPosition({120, 80, 492, 548});
     viewer.open([&](DescriptionViewer& form) {
         QCOMPARE(form.frameGeometry(), QRect(120, 80, 492, 548));
         form.close();
     });
-    viewer.pane->EditorPosition = {};
+    viewer.pane->setViewerPosition({});
     viewer.open([&](DescriptionViewer& form) {
         const QRect work = form.screen()->availableGeometry();
         QCOMPARE(form.frameGeometry().size(), QSize(610, 455));
@@ -365,15 +366,17 @@ void TestViewer::printSettingsComeBackToThePane()
 {
     Viewer viewer;
     viewer.open([&](DescriptionViewer& form) {
-        QCOMPARE(form.RichEdit1->PrintMargins.Left, 1.0);
-        form.RichEdit1->PrintMargins.Left = 0.5;
-        form.RichEdit1->PaperSize = QPageSize(QPageSize::A5);
+        QCOMPARE(form.textArea()->viewerSettings().printMargins.left, 1.0);
+        PrintMarginSet margins = form.textArea()->viewerSettings().printMargins;
+        margins.left = 0.5;
+        form.textArea()->setPrintMargins(margins);
+        form.textArea()->setPaperSize(QPageSize(QPageSize::A5));
         form.close();
     });
-    QCOMPARE(viewer.pane->PrintMargins.Left, 0.5);
-    QCOMPARE(viewer.pane->PaperSize, QPageSize(QPageSize::A5));
+    QCOMPARE(viewer.pane->viewerSettings().printMargins.left, 0.5);
+    QCOMPARE(viewer.pane->viewerSettings().paperSize, QPageSize(QPageSize::A5));
     viewer.open([&](DescriptionViewer& form) {
-        QCOMPARE(form.RichEdit1->PrintMargins.Left, 0.5);
+        QCOMPARE(form.textArea()->viewerSettings().printMargins.left, 0.5);
         form.close();
     });
 }
@@ -394,7 +397,7 @@ void TestViewer::printsTheWholeTextToTheChosenPrinter()
     dialogs.answer = false;
     viewer.open([&](DescriptionViewer& form) {
         // A cancelled print dialog prints nothing.
-        QTest::keyClick(form.RichEdit1, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(form.textArea(), Qt::Key_P, Qt::ControlModifier);
         QVERIFY(!QFile::exists(dialogs.pdf()));
         dialogs.answer = true;
         form.action(ViewerCommand::Print)->trigger();
@@ -412,20 +415,20 @@ void TestViewer::pageSetupMarginsSurviveReopening()
     PdfDialogs dialogs;
     dialogs.answer = false;
     viewer.open([&](DescriptionViewer& form) {
-        form.File1->actions().at(1)->trigger();
+        form.fileMenu()->actions().at(1)->trigger();
         form.close();
     });
-    QCOMPARE(viewer.pane->PrintMargins.Left, 1.0);
+    QCOMPARE(viewer.pane->viewerSettings().printMargins.left, 1.0);
     dialogs.answer = true;
     viewer.open([&](DescriptionViewer& form) {
-        form.File1->actions().at(1)->trigger();
-        QCOMPARE(form.RichEdit1->PrintMargins.Left, 0.5);
+        form.fileMenu()->actions().at(1)->trigger();
+        QCOMPARE(form.textArea()->viewerSettings().printMargins.left, 0.5);
         form.close();
     });
-    QCOMPARE(viewer.pane->PrintMargins.Left, 0.5);
-    QVERIFY(viewer.pane->PaperSize.isValid());
+    QCOMPARE(viewer.pane->viewerSettings().printMargins.left, 0.5);
+    QVERIFY(viewer.pane->viewerSettings().paperSize.isValid());
     viewer.open([&](DescriptionViewer& form) {
-        form.File1->actions().at(1)->trigger();
+        form.fileMenu()->actions().at(1)->trigger();
         form.close();
     });
     QCOMPARE(dialogs.shownLeftMargins, (QList<double>{1.0, 1.0, 0.5}));
