@@ -56,8 +56,7 @@ DescriptionPane::DescriptionPane(QWidget* parent)
     , m_find(new DescriptionFind(*this))
     , m_popup(new DescriptionPopup(*this, *m_find))
 {
-    setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    makeReadOnly();
     setUndoRedoEnabled(false);
     setAcceptRichText(true);
     setLineWrapMode(QTextEdit::WidgetWidth);
@@ -150,6 +149,13 @@ void DescriptionPane::followCurrentRow()
         loadDescription();
 }
 
+void DescriptionPane::makeReadOnly()
+{
+    setReadOnly(true);
+    // setReadOnly leaves only mouse selection; the keys select and move the caret too.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
 void DescriptionPane::loadDescription()
 {
     if (!boundToColumn() || m_loaded)
@@ -157,7 +163,7 @@ void DescriptionPane::loadDescription()
     m_loading = true;
     const auto done = qScopeGuard([this] {
         m_loading = false;
-        setReadOnly(true);
+        makeReadOnly();
         document()->setModified(false);
     });
     m_loaded = true;

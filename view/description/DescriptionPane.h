@@ -87,6 +87,8 @@ protected:
 private:
     DbQuery* query() const;
     bool boundToColumn() const;
+    // Read-only, with the text selectable by mouse and keys.
+    void makeReadOnly();
     // Follows the current row: clears the pane for a closed result, else loads at once when
     // the pane is visible and later when it is not.
     void followCurrentRow();

@@ -181,6 +181,7 @@ private slots:
     void longTextIsLaidOutInSteps();
     void keysNeverChangeTheText_data();
     void keysNeverChangeTheText();
+    void keysSelectAndMoveTheCaret();
     void hiddenPaneLoadsWhenShown();
     void doubleClickLoadsButNeverOpensTheViewer();
     void f2OpensTheViewer();
@@ -428,6 +429,33 @@ void TestDescriptionPane::keysNeverChangeTheText()
     QCOMPARE(bound.shown(), u"honey bee"_qs);
     QVERIFY(!bound.pane->document()->isModified());
     QCOMPARE(bound.query.state(), DbQuery::State::Browse);
+}
+
+void TestDescriptionPane::keysSelectAndMoveTheCaret()
+{
+    Bound bound;
+    bound.add(u"kitap"_qs, rtf(u"book, volume\\par second line"_qs));
+    bound.show();
+    bound.open();
+    QVERIFY(bound.pane->document()->blockCount() >= 2);
+    // A click puts the caret into the text, as a reader does before using the keys.
+    QTest::mouseClick(bound.pane->viewport(), Qt::LeftButton, {},
+                      bound.pane->cursorRect(QTextCursor(bound.pane->document())).center());
+    QVERIFY(bound.pane->hasFocus());
+    QCOMPARE(bound.pane->textCursor().position(), 0);
+
+    QTest::keyClick(bound.pane, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(bound.pane->textCursor().selectedText(), u"book, volume"_qs);
+    QTest::keyClick(bound.pane, Qt::Key_Down, Qt::ShiftModifier);
+    QVERIFY(bound.pane->textCursor().selectedText().startsWith(u"book, volume\u2029second"_qs));
+    QTest::keyClick(bound.pane, Qt::Key_Right);
+    QVERIFY(!bound.pane->textCursor().hasSelection());
+    QVERIFY(bound.pane->textCursor().position() > int(u"book, volume\n"_qs.size()));
+    QTest::keyClick(bound.pane, Qt::Key_Home);
+    QCOMPARE(bound.pane->textCursor().position(), int(u"book, volume\n"_qs.size()));
+    // The caret is drawn where the keys put it.
+    QVERIFY(bound.pane->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+    QVERIFY(!bound.pane->document()->isModified());
 }
 
 void TestDescriptionPane::hiddenPaneLoadsWhenShown()
