@@ -18,6 +18,7 @@
 #include "view/list/ResultList.h"
 #include "richtext/DescriptionSearch.h"
 #include "widgets/MessageBox.h"
+#include "widgets/ProgramName.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -86,7 +87,7 @@ MainWindow::MainWindow(const QString& databaseFolder, std::unique_ptr<TrayIcon> 
     , m_databaseFolder(databaseFolder)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Kavrel"));
+    setWindowTitle(programName());
     setFont(tahoma(11));
     setBackgroundRole(QPalette::Button);
     setFixedSize(kClientSize + QSize(2 * kBorderWidth, 2 * kBorderWidth));
@@ -176,7 +177,7 @@ void MainWindow::createBanner()
     m_bannerPicture->setPixmap(jpegResource(QStringLiteral(":/app/banner.jpg")));
     m_bannerPicture->setMinimumSize(1, 1);
     for (ClickableImage* image : {m_bannerMark, m_bannerPicture}) {
-        image->setAccessibleName(QStringLiteral("Kavrel"));
+        image->setAccessibleName(programName());
         connect(image, &ClickableImage::clicked, this,
                 [this] { ErrorReport::guarded(this, [this] { openMakerWebPage(); }); });
     }

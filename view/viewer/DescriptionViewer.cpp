@@ -7,6 +7,7 @@
 #include "view/print/DocumentPrinter.h"
 #include "view/print/PrintDialogs.h"
 #include "view/viewer/ViewerPlacement.h"
+#include "widgets/ProgramName.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -50,7 +51,9 @@ DescriptionViewer::DescriptionViewer(DescriptionPane& source, QWidget* parent)
     // The window takes its owner's font, as a child control would.
     setAttribute(Qt::WA_WindowPropagation);
     const ViewerSettings& given = source.viewerSettings();
-    setWindowTitle(given.caption);
+    // The window system names a window without a title after the executable ("kavrel"); an
+    // empty headword's viewer gets the program's name instead.
+    setWindowTitle(given.caption.isEmpty() ? programName() : given.caption);
     setSizeGripEnabled(false);
     setBackgroundRole(QPalette::Button);
     m_images.loadStrip(QPixmap(QStringLiteral(":/view/viewer-menu.png")));

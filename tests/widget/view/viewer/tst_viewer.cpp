@@ -145,6 +145,8 @@ class TestViewer : public QObject {
     Q_OBJECT
 private slots:
     void showsThePaneFormattedFromTheBeginning();
+    void titleNamesTheHeadword_data();
+    void titleNamesTheHeadword();
     void everyCloseCountsAsOk_data();
     void everyCloseCountsAsOk();
     void keysNeverChangeTheText_data();
@@ -183,6 +185,30 @@ void TestViewer::showsThePaneFormattedFromTheBeginning()
     });
     QVERIFY(ok);
     QCOMPARE(viewer.openings, 1);
+}
+
+void TestViewer::titleNamesTheHeadword_data()
+{
+    QTest::addColumn<QString>("headword");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("headword") << u"kitap"_qs << u"kitap"_qs;
+    QTest::newRow("blank headword") << u"  "_qs << u"  "_qs;
+    // The window system would name an untitled window after the executable.
+    QTest::newRow("empty headword") << QString() << u"Kavrel"_qs;
+}
+
+void TestViewer::titleNamesTheHeadword()
+{
+    QFETCH(QString, headword);
+    QFETCH(QString, title);
+    Viewer viewer;
+    viewer.pane->setViewerCaption(headword);
+    const bool ok = viewer.open([&](DescriptionViewer& form) {
+        QCOMPARE(form.windowTitle(), title);
+        QCOMPARE(form.windowHandle()->title(), title);
+        form.close();
+    });
+    QVERIFY(ok);
 }
 
 void TestViewer::everyCloseCountsAsOk_data()
