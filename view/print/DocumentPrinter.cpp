@@ -91,9 +91,12 @@ void drawTitle(QPainter& painter, const PrintTitle& title, PaperEdge edge,
     painter.restore();
 }
 
-// Text sized in pixels of a 96-dpi screen, as descriptions are, gets the same size in points:
-// a pixel size would stay that many of the printer's much smaller pixels.
-constexpr qreal PointsPerScreenPixel = 72.0 / 96.0;
+// Descriptions measure text and indents in pixels of a 96-dpi screen.
+constexpr qreal ScreenDpi = 96.0;
+
+// Text sized in pixels of the screen gets the same size in points: a pixel size would stay that
+// many of the printer's much smaller pixels.
+constexpr qreal PointsPerScreenPixel = 72.0 / ScreenDpi;
 
 void sizeInPoints(QTextDocument& document)
 {
@@ -125,6 +128,24 @@ void sizeInPoints(QTextDocument& document)
         cursor.setPosition(piece.start);
         cursor.setPosition(piece.end, QTextCursor::KeepAnchor);
         cursor.setCharFormat(piece.format);
+    }
+}
+
+// The layout scales spacing, tab stops and tables to the printer's resolution but takes the
+// paragraphs' indents as they are; in screen pixels they would shrink to the printer's pixels.
+void indentsInPrinterPixels(QTextDocument& document, int printerDpiX)
+{
+    const qreal scale = printerDpiX / ScreenDpi;
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.leftMargin() == 0 && format.rightMargin() == 0 && format.textIndent() == 0)
+            continue;
+        format.setLeftMargin(format.leftMargin() * scale);
+        format.setRightMargin(format.rightMargin() * scale);
+        format.setTextIndent(format.textIndent() * scale);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
     }
 }
 
@@ -195,6 +216,7 @@ int printDocument(const QTextDocument& document, QPrinter& printer, const PrintJ
     // A copy laid out with the printer's resolution and the page's width, from its top-left.
     const std::unique_ptr<QTextDocument> copy(document.clone());
     sizeInPoints(*copy);
+    indentsInPrinterPixels(*copy, geometry.dpiX);
     copy->documentLayout()->setPaintDevice(&printer);
     copy->setDocumentMargin(0);
     copy->setTextWidth(page.width());

@@ -1,3 +1,4 @@
+#include "richtext/RtfDocumentBuilder.h"
 #include "view/print/DocumentPrinter.h"
 
 #include <QPageSize>
@@ -169,6 +170,8 @@ private slots:
     void everyLineOnceWithoutTitles();
     void tablesArePrinted();
     void screenSizedTextKeepsItsSizeOnPaper();
+    void indentsKeepTheirInches_data();
+    void indentsKeepTheirInches();
     void titles_data();
     void titles();
     void emptyDocumentPrintsOneEmptyPage();
@@ -271,6 +274,64 @@ void TestDocumentPrinter::screenSizedTextKeepsItsSizeOnPaper()
              qPrintable(QString::number(words[0].box.height())));
     QVERIFY2(words[1].box.height() > 36 * 0.8 && words[1].box.height() < 36 * 1.5,
              qPrintable(QString::number(words[1].box.height())));
+}
+
+void TestDocumentPrinter::indentsKeepTheirInches_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("word");
+    // Where the word lies on the screen, in inches: the distance of its left edge from the left
+    // margin, or, for a right-aligned paragraph, of its right edge from the right margin.
+    QTest::addColumn<bool>("fromRight");
+    QTest::addColumn<double>("inches");
+
+    const QByteArray head =
+        "{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}\\fs22 ";
+    QTest::newRow("left indent") << head + "\\li1440 Girinti\\par}" << u"Girinti"_qs << false
+                                 << 1.0;
+    QTest::newRow("first-line indent")
+        << head + "\\fi720 Paragraf\\line sonu\\par}" << u"Paragraf"_qs << false << 0.5;
+    QTest::newRow("line after a first-line indent")
+        << head + "\\fi720 Paragraf\\line sonu\\par}" << u"sonu"_qs << false << 0.0;
+    QTest::newRow("hanging indent, first line")
+        << head + "\\li720\\fi-360 Ana\\line sonraki\\par}" << u"Ana"_qs << false << 0.25;
+    QTest::newRow("hanging indent, next line")
+        << head + "\\li720\\fi-360 Ana\\line sonraki\\par}" << u"sonraki"_qs << false << 0.5;
+    QTest::newRow("bullet") << head + "\\li720\\fi-360{\\pntext *\\tab}madde\\line devam\\par}"
+                            << u"*"_qs << false << 0.25;
+    QTest::newRow("bullet's next line")
+        << head + "\\li720\\fi-360{\\pntext *\\tab}madde\\line devam\\par}" << u"devam"_qs << false
+        << 0.5;
+    QTest::newRow("right indent") << head + "\\qr\\ri1080 Yanda\\par}" << u"Yanda"_qs << true
+                                  << 0.75;
+    QTest::newRow("tab stop") << head + "\\tx2880 A\\tab Sekme\\par}" << u"Sekme"_qs << false
+                              << 2.0;
+}
+
+// An indent of an inch on the screen is an inch on paper, whatever the printer's resolution.
+void TestDocumentPrinter::indentsKeepTheirInches()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, word);
+    QFETCH(bool, fromRight);
+    QFETCH(double, inches);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    pdfPrinter(printer, dir);
+    QTextDocument document;
+    QVERIFY(RichText::readRtf(document, rtf.toStdString()));
+
+    printDocument(document, printer, PrintJob{});
+
+    const PdfText text = pdfWords(printer.outputFileName());
+    const auto found = std::find_if(text.words.begin(), text.words.end(),
+                                    [&](const PdfWord& pdfWord) { return pdfWord.text == word; });
+    QVERIFY2(found != text.words.end(), qPrintable(text.texts().join(u' ')));
+    // The job's margins are an inch on each side.
+    const double printed = fromRight ? text.pageSize.width() - kPoint - found->box.right()
+                                     : found->box.left() - kPoint;
+    QVERIFY2(qAbs(printed - inches * kPoint) <= kSlack,
+             qPrintable(QStringLiteral("%1 pt instead of %2").arg(printed).arg(inches * kPoint)));
 }
 
 void TestDocumentPrinter::tablesArePrinted()
