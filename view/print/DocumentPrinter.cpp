@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPalette>
 #include <QPrinter>
@@ -172,6 +173,19 @@ void drawLines(QPainter& painter, QTextDocument& document, const QList<LineBox>&
     painter.restore();
 }
 
+// The indexes of the pages to print: those of the printer's page range, numbered from 1 there,
+// or all of them.
+QList<qsizetype> chosenPages(const QPrinter& printer, qsizetype pageCount)
+{
+    const QPageRanges range =
+        printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    QList<qsizetype> chosen;
+    for (qsizetype i = 0; i < pageCount; ++i)
+        if (range.isEmpty() || range.contains(int(i + 1)))
+            chosen.append(i);
+    return chosen;
+}
+
 } // namespace
 
 PrinterGeometry printerGeometry(const QPrinter& printer)
@@ -222,17 +236,20 @@ int printDocument(const QTextDocument& document, QPrinter& printer, const PrintJ
     copy->setTextWidth(page.width());
     const QList<LineBox> lines = documentLines(*copy);
     const QList<PageRange> pages = paginate(lines, page.height());
+    const QList<qsizetype> chosen = chosenPages(printer, pages.size());
+    if (chosen.isEmpty())
+        return 0;
 
     QPainter painter;
     if (!painter.begin(&printer))
         throw PrintError(unusablePrinterMessage(printer));
-    for (qsizetype i = 0; i < pages.size(); ++i) {
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
         if (i > 0 && !printer.newPage())
             throw PrintError(QStringLiteral("The printer stopped before page %1.").arg(i + 1));
         drawTitle(painter, job.header, PaperEdge::Top, geometry, page);
         drawTitle(painter, job.footer, PaperEdge::Bottom, geometry, page);
-        drawLines(painter, *copy, lines, pages[i], page);
+        drawLines(painter, *copy, lines, pages[chosen[i]], page);
     }
     painter.end();
-    return int(pages.size());
+    return int(chosen.size());
 }

@@ -34,6 +34,7 @@ PrinterGeometry printerGeometry(const QPrinter& printer);
 QList<LineBox> documentLines(const QTextDocument& document);
 
 // Prints a copy of the document onto the printer, page by page: each page gets the header and
-// footer and then the lines that fit into the margins. Returns the number of pages printed.
-// Throws PrintError when the printer is not valid or cannot start printing.
+// footer and then the lines that fit into the margins. With a page range on the printer only its
+// pages are printed, and no job starts when none of them exists. Returns the number of pages
+// printed. Throws PrintError when the printer is not valid or cannot start printing.
 int printDocument(const QTextDocument& document, QPrinter& printer, const PrintJob& job);

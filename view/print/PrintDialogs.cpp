@@ -97,7 +97,7 @@ std::unique_ptr<QPrintDialog> makePrintDialog(QPrinter& printer, QWidget* parent
     printer.setPrintRange(QPrinter::AllPages);
     auto dialog = std::make_unique<QPrintDialog>(&printer, parent);
     dialog->setOption(QAbstractPrintDialog::PrintCollateCopies, true);
-    dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     return dialog;

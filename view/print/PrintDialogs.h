@@ -37,7 +37,8 @@ public:
     bool pageSetup(QPrinter& printer, PrintMarginSet& inches, QWidget* parent) override;
 };
 
-// The print dialog as it is shown: collate ticked, no page range, selection or current page.
+// The print dialog as it is shown: collate ticked, all pages chosen, a page range offered but no
+// selection or current page. The pages it chooses stay on the printer for printDocument.
 std::unique_ptr<QPrintDialog> makePrintDialog(QPrinter& printer, QWidget* parent);
 
 // The page-setup dialog as it is shown: the margins in inches to the thousandth, the paper

@@ -1,6 +1,7 @@
 #include "richtext/RtfDocumentBuilder.h"
 #include "view/print/DocumentPrinter.h"
 
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
@@ -14,6 +15,7 @@
 
 Q_DECLARE_METATYPE(PrintMarginSet)
 Q_DECLARE_METATYPE(PrintTitle)
+Q_DECLARE_METATYPE(QPrinter::PrintRange)
 
 namespace {
 
@@ -175,6 +177,9 @@ private slots:
     void titles_data();
     void titles();
     void emptyDocumentPrintsOneEmptyPage();
+    void chosenPagesOnly_data();
+    void chosenPagesOnly();
+    void chosenPagesPastTheEnd();
     void jobName();
     void printerLayoutComesBack();
     void printerThatCannotStart();
@@ -441,6 +446,70 @@ void TestDocumentPrinter::emptyDocumentPrintsOneEmptyPage()
     QCOMPARE(printDocument(document, printer, PrintJob{}), 1);
     QCOMPARE(pdfPageCount(printer.outputFileName()), 1);
     QVERIFY(pdfWords(printer.outputFileName()).words.isEmpty());
+}
+
+void TestDocumentPrinter::chosenPagesOnly_data()
+{
+    QTest::addColumn<QPrinter::PrintRange>("range");
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<QList<int>>("printed");
+
+    QTest::newRow("from 2 to 3") << QPrinter::PageRange << u"2-3"_qs << QList<int>{2, 3};
+    QTest::newRow("the first alone") << QPrinter::PageRange << u"1"_qs << QList<int>{1};
+    QTest::newRow("the last alone") << QPrinter::PageRange << u"4"_qs << QList<int>{4};
+    QTest::newRow("past the end") << QPrinter::PageRange << u"3-9"_qs << QList<int>{3, 4};
+    QTest::newRow("two apart") << QPrinter::PageRange << u"1,4"_qs << QList<int>{1, 4};
+    QTest::newRow("range left over, all chosen")
+        << QPrinter::AllPages << u"2-3"_qs << QList<int>{1, 2, 3, 4};
+}
+
+// The pages chosen in the print dialog are the pages printed, as the whole text would print them.
+void TestDocumentPrinter::chosenPagesOnly()
+{
+    QFETCH(QPrinter::PrintRange, range);
+    QFETCH(QString, pages);
+    QFETCH(QList<int>, printed);
+    QTemporaryDir dir;
+    QTextDocument document;
+    fillTurkish(document, 4 * 17);
+    QPrinter whole(QPrinter::HighResolution);
+    pdfPrinter(whole, dir);
+    whole.setOutputFileName(dir.filePath(QStringLiteral("whole.pdf")));
+    QCOMPARE(printDocument(document, whole, PrintJob{}), 4);
+    const PdfText wholeText = pdfWords(whole.outputFileName());
+
+    QPrinter printer(QPrinter::HighResolution);
+    pdfPrinter(printer, dir);
+    printer.setPageRanges(QPageRanges::fromString(pages));
+    printer.setPrintRange(range);
+
+    QCOMPARE(printDocument(document, printer, PrintJob{}), printed.size());
+    QCOMPARE(pdfPageCount(printer.outputFileName()), printed.size());
+    const PdfText text = pdfWords(printer.outputFileName());
+    for (int i = 0; i < printed.size(); ++i) {
+        QStringList expected;
+        for (const PdfWord& word : wholeText.onPage(printed[i]))
+            expected.append(word.text);
+        QStringList found;
+        for (const PdfWord& word : text.onPage(i + 1))
+            found.append(word.text);
+        QCOMPARE(found, expected);
+    }
+}
+
+// Pages chosen beyond the text's end start no job: there is nothing to print.
+void TestDocumentPrinter::chosenPagesPastTheEnd()
+{
+    QTemporaryDir dir;
+    QTextDocument document;
+    fillTurkish(document, 1);
+    QPrinter printer(QPrinter::HighResolution);
+    pdfPrinter(printer, dir);
+    printer.setPageRanges(QPageRanges::fromString(u"2-3"_qs));
+    printer.setPrintRange(QPrinter::PageRange);
+
+    QCOMPARE(printDocument(document, printer, PrintJob{}), 0);
+    QVERIFY(!QFile::exists(printer.outputFileName()));
 }
 
 void TestDocumentPrinter::jobName()

@@ -5,6 +5,10 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(PrintMarginSet)
@@ -47,6 +51,7 @@ class TestPrintDialogs : public QObject {
 private slots:
     void seamAnswersInsteadOfTheDesktop();
     void printDialogChoices();
+    void chosenPagesReachThePrinter();
     void pageSetupShowsMarginsInInches_data();
     void pageSetupShowsMarginsInInches();
     void pageSetupPaperChoiceDisabled();
@@ -79,9 +84,43 @@ void TestPrintDialogs::printDialogChoices()
     QVERIFY(printer.collateCopies());
     QCOMPARE(printer.printRange(), QPrinter::AllPages);
     QVERIFY(dialog->testOption(QAbstractPrintDialog::PrintCollateCopies));
-    QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    QVERIFY(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
     QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintSelection));
     QVERIFY(!dialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
+}
+
+// The pages the user chooses in the dialog are on the printer for the job to print.
+void TestPrintDialogs::chosenPagesReachThePrinter()
+{
+    QTemporaryDir dir;
+    QPrinter printer;
+    pdfPrinter(printer);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
+    const auto dialog = makePrintDialog(printer, nullptr);
+    dialog->show();
+    // The dialog opens with its options folded away; the user unfolds them.
+    const auto buttons = dialog->findChildren<QPushButton*>();
+    const auto unfold = std::find_if(buttons.begin(), buttons.end(), [](const QPushButton* button) {
+        return button->text().startsWith(QStringLiteral("&Options"));
+    });
+    QVERIFY(unfold != buttons.end());
+    QTest::mouseClick(*unfold, Qt::LeftButton);
+    auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+    auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+    auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+    QVERIFY(range && from && to);
+    QVERIFY(range->isVisible());
+    QVERIFY(range->isEnabled());
+
+    range->setChecked(true);
+    from->setValue(2);
+    to->setValue(3);
+    dialog->accept();
+
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(printer.printRange(), QPrinter::PageRange);
+    QCOMPARE(printer.fromPage(), 2);
+    QCOMPARE(printer.toPage(), 3);
 }
 
 void TestPrintDialogs::pageSetupShowsMarginsInInches_data()
