@@ -16,6 +16,9 @@ inline constexpr int SymbolCodePage = 42;
 inline constexpr int WingdingsCodePage = 43;
 inline constexpr int PrivateSymbolCodePage = 44;
 inline constexpr int Utf8CodePage = 65001;
+// The ANSI code page of the Turkish systems that descriptions were written on: the code page of a
+// document that names none, with \ansi or without.
+inline constexpr int TurkishAnsiCodePage = 1254;
 
 // The code page of a font character set (\fcharsetN); 0 when the set names none, so that
 // the document's code page applies. Set 2 gives SymbolCodePage; symbolCodePageFor refines it

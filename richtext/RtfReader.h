@@ -171,7 +171,8 @@ private:
     int m_decoderTables = 0;
     int m_decoderDocumentCodePage = 0;
 
-    int m_documentCodePage = 1252;
+    int m_documentCodePage = TurkishAnsiCodePage;
+    bool m_codePageNamed = false; // \ansicpg has named the document's code page
     int m_defaultFont = -1;
     int m_defaultTab = 720;
     int m_tablesVersion = 0;

@@ -78,7 +78,8 @@ bool RtfReader::documentWord(Keyword keyword, int value)
 {
     switch (keyword) {
     case Keyword::Ansi:
-        m_documentCodePage = 1252;
+        if (!m_codePageNamed)
+            m_documentCodePage = TurkishAnsiCodePage;
         return true;
     case Keyword::Mac:
         m_documentCodePage = 10000;
@@ -90,8 +91,10 @@ bool RtfReader::documentWord(Keyword keyword, int value)
         m_documentCodePage = 850;
         return true;
     case Keyword::AnsiCodePage:
-        if (value > 0)
+        if (value > 0) {
             m_documentCodePage = value;
+            m_codePageNamed = true;
+        }
         return true;
     case Keyword::DefaultFont:
         m_defaultFont = value;

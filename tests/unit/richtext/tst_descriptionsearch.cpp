@@ -133,6 +133,8 @@ void TestDescriptionSearch::extraction_data()
     QTest::newRow("code page bytes")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1254 \xe7\xfd}") << true << u"çı"_qs;
     QTest::newRow("UTF-8 text") << QByteArray("{\\rtf1 çı}") << true << u"çı"_qs;
+    QTest::newRow("no code page named")
+        << QByteArray("{\\rtf1\\ansi {\\b kal\\'fdn yar\\'fdm}}") << true << u"kalın yarım"_qs;
     QTest::newRow("after a byte order mark")
         << QByteArray("\xEF\xBB\xBF{\\rtf1 a}") << true << u"a"_qs;
     QTest::newRow("UTF-8 text up to a zero byte")

@@ -149,7 +149,22 @@ void TestRtfReader::text_data()
         << QByteArray("{\\rtf1 {\\upr{a}{\\*\\ud{\\u287?}}}b}") << u"ğb"_qs;
     QTest::newRow("\\ansicpg without a font")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1254 \\'fd}") << u"ı"_qs;
-    QTest::newRow("\\ansi is code page 1252") << QByteArray("{\\rtf1\\ansi \\'fd}") << u"ý"_qs;
+    // A document that names no code page was written on a Turkish system: code page 1254.
+    QTest::newRow("\\ansi without \\ansicpg")
+        << QByteArray("{\\rtf1\\ansi {\\b kal\\'fdn yar\\'fdm}}") << u"kalın yarım"_qs;
+    QTest::newRow("no character set at all") << QByteArray("{\\rtf1 \\'fd\\'fe}") << u"ış"_qs;
+    QTest::newRow("font of the default character set")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset1 Arial;}}\\f0 \\'d0\\'dd}")
+        << u"Ğİ"_qs;
+    QTest::newRow("\\ansicpg1252 is kept")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1252 \\'fd}") << u"ý"_qs;
+    QTest::newRow("\\ansicpg before \\ansi is kept")
+        << QByteArray("{\\rtf1\\ansicpg1252\\ansi \\'fd}") << u"ý"_qs;
+    QTest::newRow("\\fcharset0 is kept")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 \\'fd}") << u"ý"_qs;
+    QTest::newRow("\\fcharset204 is kept")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset204 Arial;}}\\f0 \\'e4}") << u"д"_qs;
+    QTest::newRow("\\mac is kept") << QByteArray("{\\rtf1\\mac \\'8a}") << u"ä"_qs;
     QTest::newRow("font without a character set")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0 Tahoma;}}\\f0 \\'fd}") << u"ı"_qs;
 }

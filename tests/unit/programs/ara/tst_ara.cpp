@@ -26,6 +26,8 @@ void fill(FixtureDatabase& fixture)
     fixture.insert(kTurEng, {u"ekitap"_s, u"e-book"_s});
     fixture.insert(kTurEng, {u"defter"_s, u"notebook"_s});
     fixture.insert(kTurEng, {u"ılık"_s, u"lukewarm"_s});
+    // RTF that names no code page, written on a Turkish system.
+    fixture.insert(kTurEng, {u"kalın"_s, u"{\\rtf1\\ansi {\\b kal\\'fdn yar\\'fdm}}"_s});
     // Text that would command a terminal, and a tab and line break that would split the line.
     fixture.insert(kTurEng, {u"zil\x1b[2J"_s, u"bell\tring\r\nchime"_s});
     fixture.insert(kEngTur, {u"book"_s, u"{\\rtf1 kitap}"_s});
@@ -181,6 +183,9 @@ void TestAra::lookUp_data()
     // The description's shown text, not its RTF: «volume» is found, «rtf» is not.
     QTest::newRow("inside descriptions") << QStringList{u"--aciklama-icinde"_s, u"volume"_s}
                                          << int(Ara::Found) << u"kitap\tbook volume\n"_s;
+    QTest::newRow("inside descriptions without a code page")
+        << QStringList{u"--aciklama-icinde"_s, u"yarım"_s} << int(Ara::Found)
+        << u"kalın\tkalın yarım\n"_s;
     QTest::newRow("RTF words are not description text")
         << QStringList{u"--aciklama-icinde"_s, u"rtf"_s} << int(Ara::NothingFound) << QString();
     QTest::newRow("another dictionary")
