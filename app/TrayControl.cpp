@@ -94,7 +94,9 @@ void TrayControl::trayCreated()
 
 void TrayControl::minimised()
 {
-    if (m_active)
+    // Without its icon in a notification area a hidden window could not be brought back; it
+    // stays minimised as any window.
+    if (m_active && m_inTray && m_icon->isShownInTray())
         hideToTray();
 }
 

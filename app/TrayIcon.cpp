@@ -88,3 +88,8 @@ TrayAnswer SystemTrayIcon::remove()
     m_icon->hide();
     return TrayAnswer::Done;
 }
+
+bool SystemTrayIcon::isShownInTray() const
+{
+    return m_icon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}

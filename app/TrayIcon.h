@@ -42,6 +42,8 @@ public:
     // Sends icon and hint again; Done tells that the icon is in the tray.
     virtual TrayAnswer modify() = 0;
     virtual TrayAnswer remove() = 0;
+    // Whether the icon is in a notification area now: it was put in and a tray still runs.
+    virtual bool isShownInTray() const = 0;
 };
 
 // The notification-area icon of the desktop, through Qt's system tray.
@@ -57,6 +59,7 @@ public:
     TrayAnswer add() override;
     TrayAnswer modify() override;
     TrayAnswer remove() override;
+    bool isShownInTray() const override;
 
 private:
     void watchTray();

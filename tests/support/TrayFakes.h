@@ -23,6 +23,8 @@ public:
     QString addScript, modifyScript, removeScript;
     QString hint;
     QIcon icon;
+    // Whether a notification area runs; while none does, the icon is in no tray.
+    bool trayRunning = true;
 
     void setListener(Listener* listener) override { m_listener = listener; }
     void setHint(const QString& text) override
@@ -35,9 +37,22 @@ public:
         icon = picture;
         m_journal.append(QStringLiteral("icon"));
     }
-    TrayAnswer add() override { return answer(QStringLiteral("add"), addScript); }
+    TrayAnswer add() override
+    {
+        const TrayAnswer answered = answer(QStringLiteral("add"), addScript);
+        if (answered == TrayAnswer::Done)
+            m_added = true;
+        return answered;
+    }
     TrayAnswer modify() override { return answer(QStringLiteral("modify"), modifyScript); }
-    TrayAnswer remove() override { return answer(QStringLiteral("remove"), removeScript); }
+    TrayAnswer remove() override
+    {
+        const TrayAnswer answered = answer(QStringLiteral("remove"), removeScript);
+        if (answered == TrayAnswer::Done)
+            m_added = false;
+        return answered;
+    }
+    bool isShownInTray() const override { return trayRunning && m_added; }
 
     // What the user or the desktop does.
     void activate(Activation activation) { m_listener->activated(activation); }
@@ -59,6 +74,7 @@ private:
 
     QStringList& m_journal;
     Listener* m_listener = nullptr;
+    bool m_added = false;
 };
 
 // A timer that runs out only when the test says so; it keeps the interval of every start.

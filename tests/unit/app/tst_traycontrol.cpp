@@ -18,6 +18,8 @@ private slots:
     void events_data();
     void events();
     void minimisingIsLeftAloneWhenInactive();
+    void minimisingWithoutATrayKeepsTheWindow_data();
+    void minimisingWithoutATrayKeepsTheWindow();
     void trayComesLater_data();
     void trayComesLater();
     void trayCreatedWhileInactive();
@@ -155,6 +157,44 @@ void TestTrayControl::minimisingIsLeftAloneWhenInactive()
     m_frame->minimise();
     m_icon->activate(TrayIcon::Activation::DoubleClick);
     QCOMPARE(m_window, (QStringList{u"watch"_qs, u"unwatch"_qs}));
+}
+
+void TestTrayControl::minimisingWithoutATrayKeepsTheWindow_data()
+{
+    QTest::addColumn<QString>("addScript");
+    QTest::addColumn<bool>("trayRunning");
+
+    QTest::newRow("no tray answers") << u"n"_qs << false;
+    QTest::newRow("the tray refuses the icon") << u"r"_qs << true;
+    QTest::newRow("the tray went away") << u"d"_qs << false;
+}
+
+// A window hidden with no icon in a notification area could not be brought back: it stays
+// minimised instead, and the icon restores it once it is in a tray.
+void TestTrayControl::minimisingWithoutATrayKeepsTheWindow()
+{
+    QFETCH(QString, addScript);
+    QFETCH(bool, trayRunning);
+    m_icon->addScript = addScript;
+    m_icon->modifyScript = u"r"_qs;
+    activate();
+    m_icon->trayRunning = trayRunning;
+    m_window.clear();
+
+    m_frame->minimise();
+
+    QVERIFY(m_window.isEmpty());
+    QVERIFY(m_frame->visible);
+    QVERIFY(m_frame->minimized);
+    QVERIFY(!m_tray->isHiddenToTray());
+
+    m_icon->trayRunning = true;
+    m_icon->addScript = u"d"_qs;
+    m_icon->createTray();
+    QVERIFY(m_tray->isInTray());
+    m_icon->activate(TrayIcon::Activation::Click);
+    QCOMPARE(m_window, QStringList{u"restore"_qs});
+    QVERIFY(!m_frame->minimized);
 }
 
 void TestTrayControl::trayComesLater_data()

@@ -45,6 +45,7 @@ public:
     TrayAnswer add() override { return answer(u"add"_qs); }
     TrayAnswer modify() override { return answer(u"modify"_qs); }
     TrayAnswer remove() override { return answer(u"remove"_qs); }
+    bool isShownInTray() const override { return true; }
 
 private:
     TrayAnswer answer(const QString& call)
