@@ -20,25 +20,55 @@ quint32 sizeField(qint64 size)
     return size <= std::numeric_limits<quint32>::max() ? quint32(size) : 0;
 }
 
-// The picture in the format that is written: Format_Mono, Format_Indexed8 with a colour table,
-// or Format_RGB32.
-QImage writtenForm(const QImage& picture)
+// The colour seen where a colour with alpha is drawn over an opaque background.
+QRgb over(QRgb colour, QRgb background)
+{
+    const int alpha = qAlpha(colour);
+    const auto channel = [alpha](int front, int back) {
+        return (front * alpha + back * (255 - alpha) + 127) / 255;
+    };
+    return qRgb(channel(qRed(colour), qRed(background)),
+                channel(qGreen(colour), qGreen(background)),
+                channel(qBlue(colour), qBlue(background)));
+}
+
+QImage withOpaqueTable(QImage picture, QRgb background)
+{
+    QList<QRgb> table = picture.colorTable();
+    for (QRgb& colour : table)
+        colour = over(colour, background);
+    picture.setColorTable(table);
+    return picture;
+}
+
+// The picture in the format that is written, drawn over the background: Format_Mono,
+// Format_Indexed8 with a colour table, or Format_RGB32.
+QImage writtenForm(const QImage& picture, QRgb background)
 {
     const bool hasTable = picture.colorCount() > 0;
     switch (picture.format()) {
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
         if (hasTable)
-            return picture.convertToFormat(QImage::Format_Mono);
+            return withOpaqueTable(picture.convertToFormat(QImage::Format_Mono), background);
         break;
     case QImage::Format_Indexed8:
         if (hasTable)
-            return picture;
+            return withOpaqueTable(picture, background);
         break;
     default:
         break;
     }
-    return picture.convertToFormat(QImage::Format_RGB32);
+    if (!picture.hasAlphaChannel())
+        return picture.convertToFormat(QImage::Format_RGB32);
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            row[x] = over(row[x], background);
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
 }
 
 int bitCountOf(const QImage& image)
@@ -72,11 +102,11 @@ void writeRow(const QImage& image, int y, int bitCount, char* target)
 
 namespace BitmapWriter {
 
-QByteArray write(const QImage& picture)
+QByteArray write(const QImage& picture, const QColor& background)
 {
     if (picture.isNull())
         return {};
-    const QImage image = writtenForm(picture);
+    const QImage image = writtenForm(picture, background.rgb());
     const int bitCount = bitCountOf(image);
     const QList<QRgb> colours = bitCount < 24 ? image.colorTable() : QList<QRgb>();
     const qint64 rowLength = (qint64(image.width()) * bitCount + 31) / 32 * 4;

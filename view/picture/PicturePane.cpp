@@ -125,7 +125,9 @@ void PicturePane::updateRecord()
     if (m_picture.isNull())
         q->clearField(m_column);
     else
-        q->setFieldBytes(m_column, BitmapWriter::write(m_picture));
+        // Saved as the pane shows it: transparent parts on the pane's background.
+        q->setFieldBytes(m_column,
+                         BitmapWriter::write(m_picture, palette().color(backgroundRole())));
     m_changed = false;
 }
 

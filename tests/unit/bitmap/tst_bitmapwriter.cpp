@@ -58,7 +58,9 @@ class TestBitmapWriter : public QObject {
 private slots:
     void roundTrip_data();
     void roundTrip();
-    void alphaIsDropped();
+    void alphaIsDrawnOverTheBackground_data();
+    void alphaIsDrawnOverTheBackground();
+    void backgroundIsWhiteUnlessGiven();
     void nullPictureIsNoBytes();
 };
 
@@ -117,15 +119,71 @@ void TestBitmapWriter::roundTrip()
     QCOMPARE(coloursOf(QImageReader(&buffer, "bmp").read()), coloursOf(picture));
 }
 
-void TestBitmapWriter::alphaIsDropped()
+void TestBitmapWriter::alphaIsDrawnOverTheBackground_data()
 {
-    QImage picture(2, 1, QImage::Format_ARGB32);
-    picture.setPixel(0, 0, qRgba(200, 100, 50, 0));
-    picture.setPixel(1, 0, qRgba(10, 20, 30, 255));
-    const BitmapReadResult result = BitmapReader::read(BitmapWriter::write(picture));
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QList<QRgb>>("expected");
+
+    // A transparent pixel whose colour is black, as pasted pictures have them, a clear one of
+    // another colour, an opaque one and one half covered.
+    QImage argb(4, 1, QImage::Format_ARGB32);
+    argb.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    argb.setPixel(1, 0, qRgba(200, 100, 50, 0));
+    argb.setPixel(2, 0, qRgba(10, 20, 30, 255));
+    argb.setPixel(3, 0, qRgba(255, 0, 0, 128));
+    const QColor grey(240, 240, 240);
+    QTest::newRow("ARGB32 over grey")
+        << argb << grey
+        << QList<QRgb>{grey.rgb(), grey.rgb(), qRgb(10, 20, 30), qRgb(248, 120, 120)};
+    QTest::newRow("ARGB32 over white") << argb << QColor(Qt::white)
+                                       << QList<QRgb>{qRgb(255, 255, 255), qRgb(255, 255, 255),
+                                                      qRgb(10, 20, 30), qRgb(255, 127, 127)};
+    QTest::newRow("premultiplied")
+        << argb.convertToFormat(QImage::Format_ARGB32_Premultiplied) << grey
+        << QList<QRgb>{grey.rgb(), grey.rgb(), qRgb(10, 20, 30), qRgb(248, 120, 120)};
+    QImage table(3, 1, QImage::Format_Indexed8);
+    table.setColorTable({qRgba(0, 0, 0, 0), qRgb(255, 0, 0), qRgba(0, 0, 255, 128)});
+    for (int x = 0; x < 3; ++x)
+        table.setPixel(x, 0, uint(x));
+    QTest::newRow("colour table with a transparent colour")
+        << table << grey << QList<QRgb>{grey.rgb(), qRgb(255, 0, 0), qRgb(120, 120, 248)};
+}
+
+// A bitmap holds no transparency: what is written looks like the picture shown on the
+// background.
+void TestBitmapWriter::alphaIsDrawnOverTheBackground()
+{
+    QFETCH(QImage, picture);
+    QFETCH(QColor, background);
+    QFETCH(QList<QRgb>, expected);
+
+    const BitmapReadResult result = BitmapReader::read(BitmapWriter::write(picture, background));
+
     QVERIFY2(!result.failed(), qPrintable(result.error));
     QCOMPARE(result.picture.hasAlphaChannel(), false);
-    QCOMPARE(coloursOf(result.picture), (QList<QRgb>{qRgb(200, 100, 50), qRgb(10, 20, 30)}));
+    const QList<QRgb> written = coloursOf(result.picture);
+    QCOMPARE(written.size(), expected.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        // A half-covered pixel may round either way.
+        const QRgb a = written[i];
+        const QRgb b = expected[i];
+        QVERIFY2(qAbs(qRed(a) - qRed(b)) <= 1 && qAbs(qGreen(a) - qGreen(b)) <= 1 &&
+                     qAbs(qBlue(a) - qBlue(b)) <= 1 && qAlpha(a) == 255,
+                 qPrintable(QStringLiteral("pixel %1 is %2, not %3")
+                                .arg(i)
+                                .arg(a, 8, 16, QChar(u'0'))
+                                .arg(b, 8, 16, QChar(u'0'))));
+    }
+}
+
+void TestBitmapWriter::backgroundIsWhiteUnlessGiven()
+{
+    QImage picture(1, 1, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    const BitmapReadResult result = BitmapReader::read(BitmapWriter::write(picture));
+    QVERIFY2(!result.failed(), qPrintable(result.error));
+    QCOMPARE(coloursOf(result.picture), QList<QRgb>{qRgb(255, 255, 255)});
 }
 
 void TestBitmapWriter::nullPictureIsNoBytes()

@@ -10,6 +10,7 @@
 #include "bitmap/BitmapWriter.h"
 
 #include <QAccessible>
+#include <QBuffer>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
@@ -121,6 +122,7 @@ private slots:
     void frameWhileActive();
     void copyLeavesTheRowAlone();
     void pasteThenMoveSaves();
+    void transparentPasteIsSavedOnTheBackground();
     void cutThenMoveStoresNull();
     void escapeDropsAnUnwrittenPaste();
     void newSearchDropsThePaste();
@@ -273,6 +275,50 @@ void TestPicturePane::pasteThenMoveSaves()
     QCOMPARE(bound.stored(u"a"_qs), pasted);
     bound.query.prior();
     QCOMPARE(bound.pane->picture().convertToFormat(QImage::Format_RGB32), pasted);
+}
+
+// A picture with a transparent background, pasted as a PNG: the corners show the pane's
+// background, before the save and after the saved picture is read back.
+void TestPicturePane::transparentPasteIsSavedOnTheBackground()
+{
+    Bound bound;
+    bound.add(u"a"_qs, bitmap(filled(Qt::green)));
+    bound.add(u"b"_qs, std::nullopt);
+    bound.show();
+    bound.open();
+    QImage drawn(40, 30, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::red);
+        painter.drawEllipse(QPoint(20, 15), 12, 12);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(drawn.save(&buffer, "PNG"));
+    const QImage pasted = QImage::fromData(png, "PNG");
+    QVERIFY(pasted.hasAlphaChannel());
+    const QColor background = bound.pane->palette().color(QPalette::Button);
+    QVERIFY(background != QColor(Qt::black));
+    // The picture's top-left corner lies in the middle of the pane at (30, 35).
+    const QPoint corner(30 + 1, 35 + 1);
+    const QPoint centre(30 + 20, 35 + 15);
+
+    bound.paste(pasted);
+    QCOMPARE(bound.rendered().pixelColor(corner), background);
+    QCOMPARE(bound.rendered().pixelColor(centre), QColor(Qt::red));
+    bound.other->setFocus();
+    bound.query.next();
+    bound.query.prior();
+
+    const QImage stored = bound.stored(u"a"_qs);
+    QCOMPARE(stored.size(), pasted.size());
+    QCOMPARE(stored.pixelColor(0, 0), background);
+    QCOMPARE(stored.pixelColor(20, 15), QColor(Qt::red));
+    QCOMPARE(bound.rendered().pixelColor(corner), background);
+    QCOMPARE(bound.rendered().pixelColor(centre), QColor(Qt::red));
 }
 
 void TestPicturePane::cutThenMoveStoresNull()
