@@ -371,12 +371,14 @@ void TestSearch::doubleClickOpensTheViewerOverTheWindow()
     QCOMPARE(openings[1].caption, u"kitap"_qs);
     QCOMPARE(openings[1].text, u"kalem anlamı"_qs);
 
-    // An empty result opens an empty viewer with an empty caption.
+    // An empty result opens an empty viewer for an empty headword, titled with the program's
+    // name, as the window system would otherwise title it with the executable's.
     started.type(u"yok"_qs);
     QTest::keyClick(control<QComboBox>(frmMain, "cmbKelime"), Qt::Key_Return);
     QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(20, 8));
     QCOMPARE(openings.size(), 3);
-    QCOMPARE(openings[2].caption, QString());
+    QCOMPARE(control<DescriptionPane>(frmMain, "ricAciklama")->viewerSettings().caption, QString());
+    QCOMPARE(openings[2].caption, u"Kavrel"_qs);
     QCOMPARE(openings[2].text, QString());
 }
 
