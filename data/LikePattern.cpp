@@ -13,7 +13,10 @@ LikePattern LikePattern::fromFolded(std::string folded)
         pattern.kind = Kind::Nothing;
         return pattern;
     }
-    if (text.find_first_not_of('%') == std::string::npos && !text.empty()) {
+    // The empty pattern matches the empty text only, as a general pattern does.
+    if (text.empty())
+        return pattern;
+    if (text.find_first_not_of('%') == std::string::npos) {
         pattern.kind = Kind::Everything;
         return pattern;
     }
