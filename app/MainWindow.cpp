@@ -299,12 +299,6 @@ void MainWindow::setKeyboardOrder()
         QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
 }
 
-QString MainWindow::connectionStringFor(const QString& folder)
-{
-    return QStringLiteral("Provider=%1;Data Source=%2Kavrel.mdb;Persist Security Info=False")
-        .arg(QLatin1String(DbConnection::ProviderName), folder);
-}
-
 QString MainWindow::makerWebPage()
 {
     return QStringLiteral("https://kavrel.example.org/");
@@ -324,7 +318,7 @@ void MainWindow::start()
         if (m_connection.isOpen())
             startupError(QStringLiteral("Veritabanı bağlantısı açık kalmış!"));
         m_connection.close();
-        m_connection.setConnectionString(connectionStringFor(m_databaseFolder));
+        m_connection.setPath(m_databaseFolder + QStringLiteral("Kavrel.mdb"));
         m_connection.open();
     } catch (const std::exception&) {
         startupError(QStringLiteral("Veritabanı açılamadı ya da bulunamadı!"));
@@ -352,8 +346,7 @@ void MainWindow::search()
     });
 
     m_query.close();
-    m_query.sql().clear();
-    m_query.sql().append(Catalogue::baseStatement(m_dictionaryChooser->caption()));
+    const QString table = Catalogue::tableFor(m_dictionaryChooser->caption());
 
     const QString word = m_wordBox->currentText();
     QStringList history;
@@ -371,8 +364,7 @@ void MainWindow::search()
     // result has opened: the search still shows its count, then reports it.
     std::exception_ptr firstRowFailure;
     try {
-        WordSearch::run(m_query, m_query.sqlText(), word, m_insideWordBox->isChecked(),
-                        m_insideDescriptionBox->isChecked());
+        WordSearch::run(m_query, table, word, m_insideWordBox->isChecked(), m_insideDescriptionBox->isChecked());
     } catch (...) {
         if (!m_query.isActive())
             throw;

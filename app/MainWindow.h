@@ -38,7 +38,6 @@ public:
                         std::unique_ptr<TrayIcon> trayIcon = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    static QString connectionStringFor(const QString& folder);
     static QString makerWebPage();
     // The program's title, shown as the tray icon's hint.
     static QString applicationTitle();

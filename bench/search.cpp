@@ -1,5 +1,5 @@
-// Times the word search on a large generated dictionary: the engine's answers to the exact query
-// texts that the search composes, beside stock SQLite and a plain substring scan.
+// Times the word search on a large generated dictionary: the engine's answers to the requests
+// that the search composes, beside stock SQLite and a plain substring scan.
 //   search [rows] [runs] [database file, made when missing and kept]
 
 #include "bench/BenchData.h"
@@ -9,6 +9,7 @@
 #include "data/DescriptionMatcher.h"
 #include "data/Sqlite.h"
 #include "richtext/DescriptionSearch.h"
+#include "tests/support/SqlOracle.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -60,14 +61,12 @@ int main(int argc, char** argv)
     std::printf("descriptions matched by %u worker threads besides the calling one\n",
                 DescriptionMatcher::defaultWorkers());
 
-    const QString connectionString =
-        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
     SqliteDb stock(path, SqliteDb::Access::ReadOnly);
 
     // (e) The first search after the connection opens.
     const Timing cold = measure(runs, [&] {
         DbConnection connection;
-        connection.setConnectionString(connectionString);
+        connection.setPath(path);
         connection.open();
         connection.setDescriptionText(descriptionSearchText);
         DbQuery query(&connection);
@@ -75,7 +74,7 @@ int main(int argc, char** argv)
     });
 
     DbConnection connection;
-    connection.setConnectionString(connectionString);
+    connection.setPath(path);
     connection.open();
     connection.setDescriptionText(descriptionSearchText);
     DbQuery query(&connection);
@@ -98,8 +97,8 @@ int main(int argc, char** argv)
         const Case& c = cases[i];
         const Timing engine = measure(
             runs, [&] { return engineSearch(query, c.word, c.insideWord, c.insideDescription); });
-        // Stock SQLite runs the text that the search gave the query.
-        const QString text = query.sqlText();
+        // Stock SQLite runs the search's request as SQL text.
+        const QString text = SqlOracle::statement(query.request());
         const int stockRuns = c.insideDescription ? std::max(3, runs / 5) : runs;
         stockTimings[i] = measure(stockRuns, [&] { return stockSearch(stock, text); });
         print(c.name, engine, stockTimings[i], "sqlite");

@@ -1,6 +1,6 @@
 // Times the search inside descriptions on real dictionary entries: the English-Turkish table of
 // the sample database that kavrel-sampledb makes, and its entries repeated to a million rows,
-// each beside stock SQLite running the same query text on the same file.
+// each beside stock SQLite running the same request as SQL text on the same file.
 //   search_real SAMPLE_DATABASE [runs] [scaled database, made when missing and kept] [rows]
 
 #include "bench/SearchBench.h"
@@ -11,6 +11,7 @@
 #include "data/DescriptionMatcher.h"
 #include "data/Sqlite.h"
 #include "richtext/DescriptionSearch.h"
+#include "tests/support/SqlOracle.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,11 +28,6 @@ using namespace SearchBench;
 
 const QString kCaption = QStringLiteral("İngilizce - Türkçe");
 const QString kWord = QStringLiteral("kit");
-
-QString connectionStringFor(const QString& path)
-{
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
-}
 
 // A file with the caption's table only, holding the sample's rows again and again, each copy's
 // headwords with the number of the copy after them, up to the given count.
@@ -71,7 +67,7 @@ void run(const QString& label, const QString& path, int runs)
     // The first search after opening indexes the headwords, reads and folds every description.
     const Timing first = measure(std::max(3, runs / 4), [&] {
         DbConnection connection;
-        connection.setConnectionString(connectionStringFor(path));
+        connection.setPath(path);
         connection.open();
         connection.setDescriptionText(descriptionSearchText);
         DbQuery query(&connection);
@@ -79,7 +75,7 @@ void run(const QString& label, const QString& path, int runs)
     });
 
     DbConnection connection;
-    connection.setConnectionString(connectionStringFor(path));
+    connection.setPath(path);
     connection.open();
     connection.setDescriptionText(descriptionSearchText);
     DbQuery query(&connection);
@@ -93,7 +89,8 @@ void run(const QString& label, const QString& path, int runs)
     engineSearch(query, kCaption, kWord, true, true);
     const Timing later =
         measure(runs, [&] { return engineSearch(query, kCaption, kWord, true, true); });
-    const Timing sqlite = measure(runs, [&] { return stockSearch(stock, query.sqlText()); });
+    const Timing sqlite =
+        measure(runs, [&] { return stockSearch(stock, SqlOracle::statement(query.request())); });
 
     print("(c) «kit», first after opening", first, sqlite, "sqlite");
     print("(c) «kit», reading descriptions", pass, sqlite, "sqlite");

@@ -137,9 +137,4 @@ QString tableFor(const QString& caption)
     return found ? found->table : QStringLiteral("t_kavrel_turkce_ingilizce");
 }
 
-QString baseStatement(const QString& caption)
-{
-    return QStringLiteral("select * from ") + tableFor(caption);
-}
-
 } // namespace Catalogue

@@ -39,7 +39,4 @@ const CatalogueNode* leafFor(const QString& caption);
 // The table of a leaf caption, compared exactly; any other caption gives the default table.
 QString tableFor(const QString& caption);
 
-// "select * from " and the table of the caption.
-QString baseStatement(const QString& caption);
-
 } // namespace Catalogue

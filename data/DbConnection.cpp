@@ -1,6 +1,5 @@
 #include "data/DbConnection.h"
 
-#include "data/ConnectionString.h"
 #include "data/DescriptionIndex.h"
 #include "data/EngineError.h"
 #include "data/HeadwordIndex.h"
@@ -10,25 +9,34 @@
 
 #include <string>
 
-void DbConnection::setConnectionString(const QString& text)
+namespace {
+
+void requireClosed(const DbConnection& connection)
 {
-    if (isOpen())
+    if (connection.isOpen())
         throw EngineError(QStringLiteral("Operation is not allowed when the object is open."));
-    m_connectionString = text;
+}
+
+} // namespace
+
+void DbConnection::setPath(const QString& path)
+{
+    requireClosed(*this);
+    m_path = path;
+}
+
+void DbConnection::setReadOnly(bool readOnly)
+{
+    requireClosed(*this);
+    m_readOnly = readOnly;
 }
 
 void DbConnection::open()
 {
     if (isOpen())
         return;
-    const ConnectionString parts = ConnectionString::parse(m_connectionString);
-    if (parts.provider().compare(QLatin1String(ProviderName), Qt::CaseInsensitive) != 0)
-        throw EngineError(
-            QStringLiteral("Provider cannot be found. It may not be properly installed."));
-    m_path = parts.dataSource();
-    m_readOnly = parts.readOnly();
     if (m_path.isEmpty())
-        throw EngineError(QStringLiteral("No data source is named in the connection string."));
+        throw EngineError(QStringLiteral("No database file is named."));
     openFile();
 }
 
@@ -57,7 +65,6 @@ void DbConnection::openFile()
     // Reading the schema proves that the file is a database.
     db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     registerTurkishLike(db);
-    registerShownText(db);
     m_db.swap(db);
     dropIndexes();
     m_identity = identity;
@@ -114,18 +121,4 @@ void DbConnection::setBusyTimeout(int milliseconds)
     m_busyTimeout = milliseconds;
     if (isOpen())
         m_db.setBusyTimeout(milliseconds);
-}
-
-void DbConnection::registerShownText(SqliteDb& db)
-{
-    db.createFunction(ShownTextFunction, 1, [this](SqliteCall& call) {
-        if (call.isNull(0))
-            return;
-        thread_local std::u16string text;
-        text.clear();
-        if (m_descriptionText && m_descriptionText(call.utf8(0), text))
-            call.setText(text);
-        else
-            call.setArgument(0);
-    });
 }

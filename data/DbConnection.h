@@ -13,20 +13,18 @@
 class DescriptionIndex;
 class HeadwordIndex;
 
-// The connection to the dictionary database. Its connection string names the provider and the
-// file ("Provider=...;Data Source=<path>"); the file is opened shared, without a login.
+// The connection to the dictionary database: a file opened shared, without a login.
 class DbConnection {
 public:
-    static constexpr const char* ProviderName = "Microsoft.Jet.OLEDB.4.0";
-    // The SQL function that gives a description's shown text, so that every condition on
-    // descriptions matches what the reader sees.
-    static constexpr const char* ShownTextFunction = "shown";
+    // The database file, and whether it is opened for reading only; set while the connection is
+    // closed.
+    void setPath(const QString& path);
+    QString path() const { return m_path; }
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
 
-    void setConnectionString(const QString& text);
-    QString connectionString() const { return m_connectionString; }
-
-    // Opens the file named by the connection string; throws EngineError on any failure:
-    // unknown provider, missing file, a file that is not a database.
+    // Opens the file; throws EngineError on any failure: no file named, a missing file, a file
+    // that is not a database.
     void open();
     void close();
     bool isOpen() const { return m_db.isOpen(); }
@@ -55,11 +53,9 @@ public:
 
 private:
     void openFile();
-    void registerShownText(SqliteDb& db);
     void dropIndexes();
     void dropIndexesIfChanged();
 
-    QString m_connectionString;
     QString m_path;
     bool m_readOnly = false;
     std::optional<FileIdentity> m_identity;

@@ -7,7 +7,6 @@
 #include "data/ResultFields.h"
 #include "data/ResultRows.h"
 #include "data/Schema.h"
-#include "data/SelectStatement.h"
 #include "data/TurkishFolding.h"
 
 #include <algorithm>
@@ -31,14 +30,6 @@ DbQuery::~DbQuery()
 {
     for (DbDataSource* source : std::vector<DbDataSource*>(m_sources))
         source->setDataSet(nullptr);
-}
-
-QString DbQuery::sqlText() const
-{
-    QString text;
-    for (const QString& line : m_sql)
-        text += line + QLatin1String("\r\n");
-    return text;
 }
 
 void DbQuery::attachDataSource(DbDataSource* source)
@@ -87,12 +78,12 @@ void DbQuery::open()
         throw EngineError(QStringLiteral("Connection is not open."));
     m_connection->reopenIfReplaced();
 
-    const SelectStatement statement = SelectStatement::parse(sqlText());
+    const QString table = m_request.table;
     SqliteDb& db = m_connection->database();
 
     // Every field must exist with a type that can serve it.
     SqliteStatement info =
-        db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(statement.table)));
+        db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
     QStringList names;
     QStringList types;
     while (info.step()) {
@@ -100,7 +91,7 @@ void DbQuery::open()
         types.append(info.text(2));
     }
     if (names.isEmpty())
-        throw EngineError(QStringLiteral("no such table: %1").arg(statement.table));
+        throw EngineError(QStringLiteral("no such table: %1").arg(table));
     for (const ResultField& field : ResultFields::all()) {
         const auto named = [&](const QString& name) {
             return name.compare(QLatin1String(field.name), Qt::CaseInsensitive) == 0;
@@ -116,13 +107,13 @@ void DbQuery::open()
                     .arg(field.label, check.expected, check.actual));
     }
 
-    Schema::requireRowIds(db, statement.table);
+    Schema::requireRowIds(db, table);
     // Taken before the keys: a commit by another program in between counts as a change since.
     const std::int64_t keysVersion = db.dataVersion();
-    buildKeyset(statement);
-    m_reader = RowReader(db, statement.table, keysVersion);
+    buildKeyset();
+    m_reader = RowReader(db, table, keysVersion);
 
-    m_table = statement.table;
+    m_table = table;
     m_state = State::Browse;
     m_current = m_ranks.empty() ? -1 : 0;
     m_bof = true;
@@ -136,24 +127,26 @@ void DbQuery::open()
         notifyRowChanged({RowChange::Reason::Opened, 0, true});
 }
 
-void DbQuery::buildKeyset(const SelectStatement& statement)
+void DbQuery::buildKeyset()
 {
-    const bool byHeadword =
-        statement.orderColumn.compare(QLatin1String("f_kelime"), Qt::CaseInsensitive) == 0;
-    if (!statement.orderColumn.isEmpty() && !byHeadword)
-        throw EngineError(QStringLiteral("A result can be ordered by f_kelime only."));
-    m_index = m_connection->headwordIndex(statement.table);
-    m_ranks = ResultRows::matching(m_connection->database(), *m_index, statement.table,
-                                   statement.condition, m_connection->descriptionText(),
-                                   m_connection->descriptionIndex(statement.table));
-    m_ascending = byHeadword && !statement.descending;
-    if (!byHeadword) {
+    const QString& table = m_request.table;
+    m_index = m_connection->headwordIndex(table);
+    m_ranks = ResultRows::matching(m_connection->database(), *m_index, m_request,
+                                   m_connection->descriptionText(),
+                                   m_connection->descriptionIndex(table));
+    switch (m_request.order) {
+    case QueryRequest::Order::HeadwordAscending:
+        break;
+    case QueryRequest::Order::HeadwordDescending:
+        std::reverse(m_ranks.begin(), m_ranks.end());
+        break;
+    case QueryRequest::Order::None:
         std::sort(m_ranks.begin(), m_ranks.end(), [this](std::uint32_t a, std::uint32_t b) {
             return m_index->rowid(a) < m_index->rowid(b);
         });
-    } else if (statement.descending) {
-        std::reverse(m_ranks.begin(), m_ranks.end());
+        break;
     }
+    m_ascending = m_request.order == QueryRequest::Order::HeadwordAscending;
 }
 
 std::int64_t DbQuery::rowidAt(int index) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataLink.h"
+#include "data/QueryRequest.h"
 #include "data/ResultFields.h"
 #include "data/ResultRecord.h"
 #include "data/RowReader.h"
@@ -19,7 +20,6 @@
 class DbConnection;
 class DbDataSource;
 class HeadwordIndex;
-struct SelectStatement;
 
 // The result set: a keyset cursor over one dictionary table. Opening fixes the ordered keys of
 // the result and its exact row count; the values of a row are read from the file only when a
@@ -33,11 +33,9 @@ public:
     DbQuery(const DbQuery&) = delete;
     DbQuery& operator=(const DbQuery&) = delete;
 
-    // The query text, as lines.
-    QStringList& sql() { return m_sql; }
-    const QStringList& sql() const { return m_sql; }
-    // The lines joined, each ended by a carriage return and line feed.
-    QString sqlText() const;
+    // What the next open selects; the open result keeps the rows it selected.
+    void setRequest(const QueryRequest& request) { m_request = request; }
+    const QueryRequest& request() const { return m_request; }
 
     void open();
     void close();
@@ -131,11 +129,11 @@ private:
     void forEachLink(Fn fn);
     void notifyRowChanged(const RowChange& change);
 
-    void buildKeyset(const SelectStatement& statement);
+    void buildKeyset();
     std::int64_t rowidAt(int index) const;
 
     DbConnection* m_connection = nullptr;
-    QStringList m_sql;
+    QueryRequest m_request;
     std::vector<DbDataSource*> m_sources;
     std::function<void()> m_afterScroll;
 

@@ -1,13 +1,10 @@
 #include "data/ResultRows.h"
 
-#include "data/DbConnection.h"
 #include "data/DescriptionIndex.h"
 #include "data/DescriptionMatcher.h"
-#include "data/EngineError.h"
 #include "data/HeadwordIndex.h"
-#include "data/LikeCondition.h"
 #include "data/LikePattern.h"
-#include "data/ResultFields.h"
+#include "data/QueryRequest.h"
 #include "data/Sqlite.h"
 #include "data/TurkishFolding.h"
 
@@ -17,11 +14,6 @@
 
 namespace ResultRows {
 namespace {
-
-bool isField(const QString& column, ResultFields::Index field)
-{
-    return ResultFields::indexOf(column) == field;
-}
 
 void addPattern(std::vector<LikePattern>& patterns, const QString& pattern)
 {
@@ -65,76 +57,29 @@ std::vector<std::uint32_t> matchingDescriptions(SqliteDb& db, const HeadwordInde
     return found;
 }
 
-// The table with its description column read as the description pane shows it: a condition on
-// f_aciklama of any form then matches the same text as the fast path does.
-QString tableWithShownDescriptions(SqliteDb& db, const QString& table)
-{
-    SqliteStatement info =
-        db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
-    QStringList columns{QStringLiteral("rowid AS rowid")};
-    while (info.step()) {
-        const QString column = quoteIdentifier(info.text(1));
-        if (isField(info.text(1), ResultFields::Aciklama))
-            columns.append(QStringLiteral("%1(%2) AS %2")
-                               .arg(QLatin1String(DbConnection::ShownTextFunction), column));
-        else
-            columns.append(column);
-    }
-    return QStringLiteral("(SELECT %1 FROM %2) AS %2")
-        .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(table));
-}
-
-// Any other condition: SQLite selects the rows, with the Turkish LIKE.
-std::vector<std::uint32_t> matchingBySqlite(SqliteDb& db, const HeadwordIndex& index,
-                                            const QString& table, const QString& condition)
-{
-    SqliteStatement rows = db.prepare(QStringLiteral("SELECT rowid FROM %1 WHERE (%2)")
-                                          .arg(tableWithShownDescriptions(db, table), condition));
-    if (!rows.isReadOnly())
-        throw EngineError(QStringLiteral("The condition of a query may not change the database."));
-    std::vector<std::uint32_t> ranks;
-    while (rows.step()) {
-        const std::int64_t rank = index.rankOf(rows.integer(0));
-        if (rank >= 0)
-            ranks.push_back(std::uint32_t(rank));
-    }
-    std::sort(ranks.begin(), ranks.end());
-    return ranks;
-}
-
 } // namespace
 
-std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, const QString& table,
-                                    const QString& condition,
+std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index,
+                                    const QueryRequest& request,
                                     const DescriptionText& descriptionText,
                                     std::shared_ptr<const DescriptionIndex>& descriptions)
 {
-    if (condition.trimmed().isEmpty()) {
+    if (request.headwordPatterns.isEmpty() && request.descriptionPatterns.isEmpty()) {
         std::vector<std::uint32_t> all(index.size());
         std::iota(all.begin(), all.end(), 0u);
         return all;
     }
-    const auto terms = LikeCondition::parse(condition);
-    const bool known = terms && std::all_of(terms->begin(), terms->end(), [](const LikeTerm& t) {
-                           return isField(t.column, ResultFields::Kelime) ||
-                                  isField(t.column, ResultFields::Aciklama);
-                       });
-    if (!known)
-        return matchingBySqlite(db, index, table, condition);
-
     std::vector<LikePattern> headword;
+    for (const QString& pattern : request.headwordPatterns)
+        addPattern(headword, pattern);
     std::vector<LikePattern> description;
-    for (const LikeTerm& term : *terms) {
-        // A Null pattern matches no row.
-        if (term.pattern)
-            addPattern(isField(term.column, ResultFields::Kelime) ? headword : description,
-                       *term.pattern);
-    }
+    for (const QString& pattern : request.descriptionPatterns)
+        addPattern(description, pattern);
     std::vector<std::uint32_t> ranks;
     for (const LikePattern& pattern : headword)
         ranks = unite(ranks, index.matches(pattern));
     if (!description.empty())
-        ranks = unite(ranks, matchingDescriptions(db, index, table, std::move(description),
+        ranks = unite(ranks, matchingDescriptions(db, index, request.table, std::move(description),
                                                   descriptionText, descriptions));
     return ranks;
 }

@@ -12,18 +12,18 @@
 class DescriptionIndex;
 class HeadwordIndex;
 class SqliteDb;
+struct QueryRequest;
 
-// Which rows of a table meet a query's condition, as ranks of the table's headword index in
-// ascending order. Conditions of LIKE terms on the headword and the description, as the word
-// search writes them, are answered from the index and one pass over the descriptions; any other
-// condition is handed to SQLite.
+// Which rows of a table a request selects, as ranks of the table's headword index in ascending
+// order: its LIKE patterns on the headword are answered from the index, those on the description
+// from one pass over the descriptions.
 namespace ResultRows {
 
-// Description conditions are matched against the text that descriptionText gives, when it is set:
+// Description patterns are matched against the text that descriptionText gives, when it is set:
 // from the folded descriptions in `descriptions` when it holds them, otherwise from the file, and
 // the folded descriptions are then left in it.
-std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, const QString& table,
-                                    const QString& condition,
+std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index,
+                                    const QueryRequest& request,
                                     const DescriptionText& descriptionText,
                                     std::shared_ptr<const DescriptionIndex>& descriptions);
 

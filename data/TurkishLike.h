@@ -1,7 +1,11 @@
 #pragma once
 
+class SqliteCall;
 class SqliteDb;
 
-// Replaces SQLite's LIKE on a connection with the dictionary's case-insensitive one: letters fold
-// by TurkishFolding's LIKE rule, '%' and '_' count characters, not bytes.
+// The dictionary's case-insensitive LIKE as the SQL function like(pattern, text): letters fold by
+// TurkishFolding's LIKE rule, '%' and '_' count characters, not bytes.
+void turkishLike(SqliteCall& call);
+
+// Replaces SQLite's LIKE on a connection with turkishLike.
 void registerTurkishLike(SqliteDb& db);

@@ -1,10 +1,20 @@
 #include "search/WordSearch.h"
 
 #include "data/DbQuery.h"
-#include "data/LikeCondition.h"
 #include "data/TurkishFolding.h"
 #include "search/SqlLiteral.h"
 #include "search/TurkishText.h"
+
+namespace {
+
+// The text of a pattern as SqlLiteral encloses it. The pattern ends with '%', so it is never
+// Null.
+QString literalValue(const QString& pattern)
+{
+    return *SqlLiteralValue(pattern);
+}
+
+} // namespace
 
 namespace WordSearch {
 
@@ -14,29 +24,29 @@ QStringList caseForms(const QString& word)
             TurkishText::upper(word), TurkishText::lower(word)};
 }
 
-QString conditionPart(const QString& word, bool insideWord, bool insideDescription)
+QueryRequest request(const QString& table, const QString& word, bool insideWord,
+                     bool insideDescription)
 {
-    QString condition;
-    if (!TurkishText::trimmed(word).isEmpty()) {
-        const QString prefix = insideWord ? QStringLiteral("%") : QString();
-        const QStringList forms = caseForms(word);
-        std::vector<LikeTerm> terms;
+    QueryRequest request{table, {}, {}, QueryRequest::Order::HeadwordAscending};
+    if (TurkishText::trimmed(word).isEmpty())
+        return request;
+    const QString prefix = insideWord ? QStringLiteral("%") : QString();
+    const QStringList forms = caseForms(word);
+    for (const QString& form : forms)
+        request.headwordPatterns.append(literalValue(prefix + form + u'%'));
+    if (insideDescription) {
         for (const QString& form : forms)
-            terms.push_back({QStringLiteral("f_kelime"), SqlLiteralValue(prefix + form + u'%')});
-        if (insideDescription) {
-            for (const QString& form : forms)
-                terms.push_back(
-                    {QStringLiteral("f_aciklama"), SqlLiteralValue(u'%' + form + u'%')});
-        }
-        condition = QStringLiteral(" where ") + LikeCondition::write(terms);
+            request.descriptionPatterns.append(literalValue(u'%' + form + u'%'));
     }
-    return condition + QStringLiteral(" order by f_kelime ASC");
+    return request;
 }
 
-void run(DbQuery& query, const QString& baseStatement, const QString& word, bool insideWord,
+void run(DbQuery& query, const QString& table, const QString& word, bool insideWord,
          bool insideDescription)
 {
-    RunQuery(query, TurkishText::firstLine(baseStatement), conditionPart(word, insideWord, insideDescription));
+    query.close();
+    query.setRequest(request(table, word, insideWord, insideDescription));
+    query.open();
 }
 
 QString secondsText(qint64 milliseconds)
@@ -58,12 +68,3 @@ bool entersHistory(const QStringList& history, const QString& word)
 }
 
 } // namespace WordSearch
-
-void RunQuery(DbQuery& query, const QString& firstLine, const QString& secondText)
-{
-    query.close();
-    query.sql().clear();
-    query.sql().append(firstLine);
-    query.sql().append(u' ' + secondText);
-    query.open();
-}

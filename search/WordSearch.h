@@ -1,11 +1,13 @@
 #pragma once
 
+#include "data/QueryRequest.h"
+
 #include <QString>
 #include <QStringList>
 
 class DbQuery;
 
-// How a typed word becomes the query text of a search.
+// How a typed word becomes the request of a search.
 namespace WordSearch {
 
 // The longest word that the word box takes; a longer paste is cut to it. A headword has at most 50
@@ -21,12 +23,14 @@ constexpr bool InsideDescriptionAtStart = false;
 // The five case forms of a word: as typed, ASCII upper, ASCII lower, Turkish upper, Turkish lower.
 QStringList caseForms(const QString& word);
 
-// The condition part that follows the base statement: up to ten LIKE conditions and the order.
-QString conditionPart(const QString& word, bool insideWord, bool insideDescription);
+// The request of a word in a table, ordered by headword: the five case forms as LIKE patterns on
+// the headword (inside it or at its start) and, when asked, inside the description. A blank word
+// asks for every row.
+QueryRequest request(const QString& table, const QString& word, bool insideWord,
+                     bool insideDescription);
 
-// Runs the search of a word: the query gets the first line of the base statement and the
-// condition part, through RunQuery.
-void run(DbQuery& query, const QString& baseStatement, const QString& word, bool insideWord,
+// Runs the search of a word: closes the query, gives it the word's request and opens it.
+void run(DbQuery& query, const QString& table, const QString& word, bool insideWord,
          bool insideDescription);
 
 // The time a search took, as the status bar shows it: whole seconds followed by " sn".
@@ -37,6 +41,3 @@ QString secondsText(qint64 milliseconds);
 bool entersHistory(const QStringList& history, const QString& word);
 
 } // namespace WordSearch
-
-// Closes the query, gives it the two lines (the second one space and the text) and opens it.
-void RunQuery(DbQuery& query, const QString& firstLine, const QString& secondText);

@@ -25,8 +25,10 @@ ALLOWED = {
     "programs/ara": ["data", "search", "richtext"],
     "programs/import": ["data", "richtext", "programs/dictd"],
     "tools": ["data", "richtext", "bitmap"],
+    # The tests' shared fixtures; the benchmarks run the tests' SQL oracle as their peer.
+    "tests/support": ["data", "app"],
     "bench": ["data", "richtext", "bitmap", "widgets", "search", "view", "view/chooser", "app",
-              "programs/dictd", "programs/sampledb", "programs/import"],
+              "programs/dictd", "programs/sampledb", "programs/import", "tests/support"],
 }
 
 SOURCE_SUFFIXES = (".h", ".cpp")

@@ -60,7 +60,8 @@ int search(const Options& options, const QString& programFolder, Printer& printe
                              : options.database;
     DbConnection connection;
     try {
-        connection.setConnectionString(readOnlyConnectionString(file));
+        connection.setPath(file);
+        connection.setReadOnly(true);
         connection.open();
     } catch (const EngineError& error) {
         throw Failure{QStringLiteral("veritabanı açılamadı ya da bulunamadı: %1 (%2)")

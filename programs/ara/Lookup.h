@@ -6,7 +6,7 @@
 
 class DbConnection;
 
-// A word looked up as the main window searches it: the same query text through the same engine,
+// A word looked up as the main window searches it: the same request through the same engine,
 // and each entry's description as the description pane shows it.
 namespace Ara {
 
@@ -15,10 +15,6 @@ struct Entry {
     // The description pane's text as one line.
     QString description;
 };
-
-// The connection string that opens a database file for reading only; throws EngineError for a
-// file name that it cannot hold.
-QString readOnlyConnectionString(const QString& file);
 
 // Searches the dictionary of a leaf caption in the open connection and hands each entry of the
 // result to the callback, in the result's order. Throws EngineError when the query fails.

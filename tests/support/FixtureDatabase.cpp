@@ -1,6 +1,5 @@
 #include "tests/support/FixtureDatabase.h"
 
-#include "data/DbConnection.h"
 #include "data/Schema.h"
 
 #include <QDir>
@@ -13,12 +12,6 @@ FixtureDatabase::FixtureDatabase(const QString& subfolder)
         m_folder += subfolder + QLatin1Char('/');
     }
     m_db.open(path(), SqliteDb::Access::Create);
-}
-
-QString FixtureDatabase::connectionString(const QString& extra) const
-{
-    return QStringLiteral("Provider=%1;Data Source=%2;Persist Security Info=False%3")
-        .arg(QLatin1String(DbConnection::ProviderName), path(), extra);
 }
 
 void FixtureDatabase::createTable(const QString& table)

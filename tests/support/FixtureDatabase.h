@@ -22,7 +22,6 @@ public:
 
     QString folder() const { return m_folder; }
     QString path() const { return m_folder + QStringLiteral("Kavrel.mdb"); }
-    QString connectionString(const QString& extra = QString()) const;
 
     void createTable(const QString& table);
     void exec(const QString& sql);

@@ -63,12 +63,10 @@ int make(const QString& path, int rows)
 int loop(const QString& path)
 {
     DbConnection connection;
-    connection.setConnectionString(QStringLiteral("Provider=%1;Data Source=%2")
-                                       .arg(QLatin1String(DbConnection::ProviderName), path));
+    connection.setPath(path);
     connection.open();
     DbQuery query(&connection);
-    query.sql() = QStringList{QStringLiteral("select * from ") + Table,
-                              QStringLiteral(" order by f_kelime ASC")};
+    query.setRequest({Table, {}, {}, QueryRequest::Order::HeadwordAscending});
     query.open();
     for (quint64 number = 1;; ++number) {
         try {

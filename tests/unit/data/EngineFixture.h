@@ -17,9 +17,10 @@ inline const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
 
 // The connection, result set, data source and one recording control, as the window wires them.
 struct Engine {
-    explicit Engine(const FixtureDatabase& fixture, const QString& extra = QString())
+    explicit Engine(const FixtureDatabase& fixture, bool readOnly = false)
     {
-        connection.setConnectionString(fixture.connectionString(extra));
+        connection.setPath(fixture.path());
+        connection.setReadOnly(readOnly);
         connection.open();
         source.setDataSet(&query);
         source.addLink(&link);
@@ -35,14 +36,12 @@ struct Engine {
         }
         return u"no error"_qs;
     }
-    void open(const QString& condition = QString(), const QString& table = kTable)
+    // Every row of the table, or the rows whose headword is like the pattern, by headword.
+    void open(const QString& headwordPattern = QString(), const QString& table = kTable)
     {
-        query.sql().clear();
-        query.sql().append(QStringLiteral("select * from ") + table);
-        query.sql().append(
-            QStringLiteral("  ") +
-            (condition.isEmpty() ? QString() : QStringLiteral("where ") + condition) +
-            QStringLiteral(" order by f_kelime ASC"));
+        const QStringList patterns =
+            headwordPattern.isEmpty() ? QStringList() : QStringList{headwordPattern};
+        query.setRequest({table, patterns, {}, QueryRequest::Order::HeadwordAscending});
         query.open();
     }
     QStringList headwords()

@@ -48,7 +48,6 @@ void TestCatalogue::everyLeafMapsToItsTable()
         QCOMPARE(Catalogue::leafFor(leaf->caption), leaf);
         captions.append(leaf->caption);
         QCOMPARE(Catalogue::tableFor(leaf->caption), leaf->table);
-        QCOMPARE(Catalogue::baseStatement(leaf->caption), u"select * from "_qs + leaf->table);
     }
     QCOMPARE(Catalogue::leafCaptions(), captions);
 }
@@ -84,7 +83,7 @@ void TestCatalogue::otherCaptionsGiveTheDefault_data()
 void TestCatalogue::otherCaptionsGiveTheDefault()
 {
     QFETCH(QString, caption);
-    QCOMPARE(Catalogue::baseStatement(caption), u"select * from t_kavrel_turkce_ingilizce"_qs);
+    QCOMPARE(Catalogue::tableFor(caption), u"t_kavrel_turkce_ingilizce"_qs);
     QCOMPARE(Catalogue::leafFor(caption), nullptr);
 }
 

@@ -35,8 +35,8 @@ private slots:
     void missingColumn();
     void typeMismatch();
     void missingTableLeavesQueryClosed();
-    void badStatementLeavesQueryClosed_data();
-    void badStatementLeavesQueryClosed();
+    void badTableLeavesQueryClosed_data();
+    void badTableLeavesQueryClosed();
     void pictureSavedByNextMove();
     void pictureDroppedByClose();
     void unchangedEditDroppedWithoutNotification();
@@ -50,47 +50,46 @@ private slots:
 
 void TestEngine::connectionOpen_data()
 {
-    QTest::addColumn<QString>("connectionString");
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("fileContent");
     QTest::addColumn<bool>("opens");
 
-    QTest::newRow("database") << QString() << QByteArray() << true;
-    QTest::newRow("missing file") << u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1yok.mdb"_qs
-                                  << QByteArray() << false;
-    QTest::newRow("not a database") << QString() << QByteArray(4096, 'x') << false;
-    QTest::newRow("empty file is no database") << QString() << QByteArray("") << false;
-    QTest::newRow("unknown provider")
-        << u"Provider=Microsoft.ACE.OLEDB.12.0;Data Source=%1Kavrel.mdb"_qs << QByteArray()
-        << false;
-    QTest::newRow("no provider") << u"Data Source=%1Kavrel.mdb"_qs << QByteArray() << false;
-    QTest::newRow("provider in other case, quoted path")
-        << u"provider=microsoft.jet.oledb.4.0; data source=\"%1Kavrel.mdb\""_qs << QByteArray()
-        << true;
+    QTest::newRow("database") << u"Kavrel.mdb"_qs << QByteArray() << true;
+    QTest::newRow("missing file") << u"yok.mdb"_qs << QByteArray() << false;
+    QTest::newRow("not a database") << u"Bozuk.mdb"_qs << QByteArray(4096, 'x') << false;
+    QTest::newRow("empty file is no database") << u"Bozuk.mdb"_qs << QByteArray("") << false;
+    QTest::newRow("no file named") << QString() << QByteArray() << false;
+    // A path is a path: quotes, semicolons and spaces at its ends are part of the name.
+    QTest::newRow("quotes and semicolons in the name")
+        << u" Kav\"rel';Mode=Read.mdb "_qs << QByteArray() << true;
 }
 
 void TestEngine::connectionOpen()
 {
-    QFETCH(QString, connectionString);
+    QFETCH(QString, file);
     QFETCH(QByteArray, fileContent);
     QFETCH(bool, opens);
 
     FixtureDatabase fixture(QStringLiteral("Sözlük Klasörü"));
     fixture.createTable(kTable);
+    const QString path = file.isEmpty() ? QString() : fixture.folder() + file;
     if (!fileContent.isNull()) {
-        QFile file(fixture.folder() + QStringLiteral("Bozuk.mdb"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(fileContent);
-        file.close();
-        connectionString = u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1Bozuk.mdb"_qs;
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(fileContent);
+    } else if (opens && file != u"Kavrel.mdb") {
+        QVERIFY(QFile::copy(fixture.path(), path));
     }
     DbConnection connection;
-    connection.setConnectionString(connectionString.isEmpty()
-                                       ? fixture.connectionString()
-                                       : connectionString.arg(fixture.folder()));
+    connection.setPath(path);
+    QCOMPARE(connection.path(), path);
     if (opens) {
         connection.open();
         QVERIFY(connection.isOpen());
-        QVERIFY_THROWS_EXCEPTION(EngineError, connection.setConnectionString(QString()));
+        QVERIFY(connection.isWritable());
+        QVERIFY_THROWS_EXCEPTION(EngineError, connection.setPath(QString()));
+        QVERIFY_THROWS_EXCEPTION(EngineError, connection.setReadOnly(true));
+        QCOMPARE(connection.path(), path);
     } else {
         QVERIFY_THROWS_EXCEPTION(EngineError, connection.open());
         QVERIFY(!connection.isOpen());
@@ -117,7 +116,7 @@ void TestEngine::openWaitsOutABriefLock()
     });
     locked.get_future().wait();
     DbConnection connection;
-    connection.setConnectionString(fixture.connectionString());
+    connection.setPath(fixture.path());
     QString failure;
     try {
         connection.open();
@@ -155,7 +154,7 @@ void TestEngine::oneRowFiresOneNotification()
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"kitap"_qs, u"defter"_qs});
     Engine engine(fixture);
-    engine.open(u"f_kelime like 'kit%'"_qs);
+    engine.open(u"kit%"_qs);
     QCOMPARE(engine.query.recordCount(), 1);
     QCOMPARE(engine.rowNotifications(), 1);
     QCOMPARE(engine.link.changes.size(), 1);
@@ -469,7 +468,7 @@ void TestEngine::changesByAnotherProgramShowInTheNextSearch()
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"kitap"_qs, u"kalem"_qs, u"defter"_qs, u"silgi"_qs});
     Engine engine(fixture);
-    engine.open(u"f_kelime like 'k%'"_qs);
+    engine.open(u"k%"_qs);
     QCOMPARE(engine.headwords(), (QStringList{u"kalem"_qs, u"kitap"_qs}));
 
     // Another program inserts, renames and deletes rows between two searches.
@@ -478,10 +477,10 @@ void TestEngine::changesByAnotherProgramShowInTheNextSearch()
         u"UPDATE t_kavrel_turkce_ingilizce SET f_kelime = 'karton' WHERE f_kelime = 'defter'"_qs);
     fixture.exec(u"DELETE FROM t_kavrel_turkce_ingilizce WHERE f_kelime = 'kalem'"_qs);
     engine.query.close();
-    engine.open(u"f_kelime like 'k%'"_qs);
+    engine.open(u"k%"_qs);
     QCOMPARE(engine.headwords(), (QStringList{u"karton"_qs, u"kitap"_qs, u"KİTAPLIK"_qs}));
     engine.query.close();
-    engine.open(u"f_kelime like '%İ%'"_qs);
+    engine.open(u"%İ%"_qs);
     QCOMPARE(engine.headwords(), (QStringList{u"kitap"_qs, u"KİTAPLIK"_qs, u"silgi"_qs}));
     QVERIFY(engine.query.locate(u"f_kelime"_qs, u"s"_qs, true));
     QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"silgi"_qs);
@@ -546,27 +545,25 @@ void TestEngine::missingTableLeavesQueryClosed()
     QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.fieldText(u"f_kelime"_qs));
 }
 
-void TestEngine::badStatementLeavesQueryClosed_data()
+void TestEngine::badTableLeavesQueryClosed_data()
 {
-    QTest::addColumn<QString>("sql");
-    QTest::newRow("not a select") << u"delete from t_kavrel_turkce_ingilizce"_qs;
-    QTest::newRow("second statement")
-        << u"select * from t_kavrel_turkce_ingilizce where f_kelime like 'a'; delete from t_kavrel_turkce_ingilizce"_qs;
-    QTest::newRow("unknown column")
-        << u"select * from t_kavrel_turkce_ingilizce where f_yok like 'a'"_qs;
-    QTest::newRow("unterminated literal")
-        << u"select * from t_kavrel_turkce_ingilizce where f_kelime like 'a order by f_kelime"_qs;
+    QTest::addColumn<QString>("table");
+    QTest::newRow("no table") << QString();
+    // A table name is a name, never SQL text.
+    QTest::newRow("statement in the name")
+        << u"t_kavrel_turkce_ingilizce; delete from t_kavrel_turkce_ingilizce"_qs;
+    QTest::newRow("quote in the name") << u"t_kavrel_turkce_ingilizce\" where 0 --"_qs;
 }
 
-void TestEngine::badStatementLeavesQueryClosed()
+void TestEngine::badTableLeavesQueryClosed()
 {
-    QFETCH(QString, sql);
+    QFETCH(QString, table);
     FixtureDatabase fixture;
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"a"_qs});
     Engine engine(fixture);
-    engine.query.sql() = QStringList{sql};
-    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.open());
+    const QString message = engine.openError(table);
+    QVERIFY2(message.contains(u"no such table"_qs), qPrintable(message));
     QVERIFY(!engine.query.isActive());
     engine.open();
     QCOMPARE(engine.query.recordCount(), 1);
@@ -659,15 +656,15 @@ void TestEngine::saveFailsWhileAnotherProgramWrites()
 void TestEngine::readOnlyFileAcceptsNoChanges_data()
 {
     QTest::addColumn<bool>("fileReadOnly");
-    QTest::addColumn<QString>("mode");
-    QTest::newRow("file without write permission") << true << QString();
-    QTest::newRow("opened for reading") << false << u";Mode=Read"_qs;
+    QTest::addColumn<bool>("openedReadOnly");
+    QTest::newRow("file without write permission") << true << false;
+    QTest::newRow("opened for reading") << false << true;
 }
 
 void TestEngine::readOnlyFileAcceptsNoChanges()
 {
     QFETCH(bool, fileReadOnly);
-    QFETCH(QString, mode);
+    QFETCH(bool, openedReadOnly);
     FixtureDatabase fixture;
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"a"_qs, u"b"_qs});
@@ -675,7 +672,7 @@ void TestEngine::readOnlyFileAcceptsNoChanges()
     QVERIFY(permissions.ok());
     if (fileReadOnly)
         QVERIFY(QFile::setPermissions(fixture.path(), QFile::ReadOwner | QFile::ReadGroup));
-    Engine engine(fixture, mode);
+    Engine engine(fixture, openedReadOnly);
     QVERIFY(!engine.connection.isWritable());
     engine.open();
     QVERIFY(!engine.query.canModify());

@@ -22,7 +22,7 @@ struct Dictionary {
         fixture.insertWords(kTable, headwords);
         for (const FixtureDatabase::Entry& entry : entries)
             fixture.insert(kTable, entry);
-        connection.setConnectionString(fixture.connectionString());
+        connection.setPath(fixture.path());
         connection.open();
     }
     // The headwords of the open result from the current row on.
@@ -64,7 +64,7 @@ QList<FixtureDatabase::Entry> describedWords()
 
 void search(DbQuery& query, const QString& word, bool insideWord, bool insideDescription)
 {
-    WordSearch::run(query, u"select * from "_qs + kTable, word, insideWord, insideDescription);
+    WordSearch::run(query, kTable, word, insideWord, insideDescription);
 }
 
 // Stores bytes as a headword and a description, as a file written by another program can hold
@@ -128,8 +128,7 @@ void TestEngineMatching::likePattern()
     QFETCH(QStringList, matches);
 
     Dictionary dictionary(likeWords());
-    dictionary.query.sql() = QStringList{u"select * from "_qs + kTable +
-                                         u" where f_kelime like '"_qs + pattern + u"'"_qs};
+    dictionary.query.setRequest({kTable, {pattern}, {}, QueryRequest::Order::None});
     dictionary.query.open();
     QCOMPARE(dictionary.fromCurrentRow(), matches);
 }

@@ -61,7 +61,7 @@ void TestEngineSaves::saveOntoTheRowAsRead()
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs});
     Engine engine(fixture);
-    engine.open(u"f_kelime like 'kitap'"_qs);
+    engine.open(u"kitap"_qs);
     QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"kitap"_qs);
     const QString key = engine.query.fieldText(u"id"_qs);
     engine.query.setFieldBytes(u"f_resim"_qs, picture('p'));

@@ -1,9 +1,8 @@
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
-#include "data/LikeCondition.h"
+#include "richtext/DescriptionSearch.h"
 #include "search/WordSearch.h"
 #include "tests/support/FixtureDatabase.h"
-#include "richtext/DescriptionSearch.h"
 
 #include <QtTest>
 
@@ -35,8 +34,8 @@ private slots:
     void initTestCase();
     void matchesTheShownText_data();
     void matchesTheShownText();
-    void everyFormOfConditionMatchesTheShownText_data();
-    void everyFormOfConditionMatchesTheShownText();
+    void patternMatchesTheShownText_data();
+    void patternMatchesTheShownText();
     void extraction_data();
     void extraction();
     void largeTableOnEveryCore();
@@ -51,7 +50,7 @@ void TestDescriptionSearch::initTestCase()
     m_fixture.createTable(kTable);
     for (const auto& [headword, description] : kDescriptions)
         m_fixture.insert(kTable, {QString::fromLatin1(headword), QString::fromUtf8(description)});
-    m_connection.setConnectionString(m_fixture.connectionString());
+    m_connection.setPath(m_fixture.path());
     m_connection.open();
     m_connection.setDescriptionText(descriptionSearchText);
 }
@@ -83,8 +82,7 @@ void TestDescriptionSearch::matchesTheShownText()
     QFETCH(QString, word);
     QFETCH(QStringList, found);
     DbQuery query(&m_connection);
-    RunQuery(query, u"select * from t_kavrel_turkce_ingilizce"_qs,
-             WordSearch::conditionPart(word, false, true));
+    WordSearch::run(query, kTable, word, false, true);
     QStringList headwords;
     for (int i = 0; i < query.recordCount(); ++i) {
         headwords.append(query.fieldText(u"f_kelime"_qs));
@@ -93,7 +91,7 @@ void TestDescriptionSearch::matchesTheShownText()
     QCOMPARE(headwords, found);
 }
 
-void TestDescriptionSearch::everyFormOfConditionMatchesTheShownText_data()
+void TestDescriptionSearch::patternMatchesTheShownText_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QStringList>("found");
@@ -103,25 +101,18 @@ void TestDescriptionSearch::everyFormOfConditionMatchesTheShownText_data()
     QTest::newRow("letters written as escapes") << u"%ÇİÇEK%"_qs << QStringList{u"d1"_qs, u"d5"_qs};
 }
 
-// A condition on descriptions means the same whether the engine answers it itself (the form the
-// word search writes) or hands it to SQLite (in parentheses, or joined with another condition).
-void TestDescriptionSearch::everyFormOfConditionMatchesTheShownText()
+// One pattern on descriptions, as a request of its own rather than the word search's five.
+void TestDescriptionSearch::patternMatchesTheShownText()
 {
     QFETCH(QString, pattern);
     QFETCH(QStringList, found);
-    const QString like = u"f_aciklama like "_qs + LikeCondition::literal(pattern);
-    for (const QString& condition :
-         {like, u"("_qs + like + u")"_qs, like + u" and 1=1"_qs,
-          u"t_kavrel_turkce_ingilizce.f_aciklama like "_qs + LikeCondition::literal(pattern)}) {
-        DbQuery query(&m_connection);
-        query.sql() = QStringList{u"select * from t_kavrel_turkce_ingilizce where "_qs + condition +
-                                  u" order by f_kelime"_qs};
-        query.open();
-        QStringList headwords;
-        for (int i = 0; i < query.recordCount(); ++i, query.next())
-            headwords.append(query.fieldText(u"f_kelime"_qs));
-        QVERIFY2(headwords == found, qPrintable(condition + u" gave "_qs + headwords.join(u' ')));
-    }
+    DbQuery query(&m_connection);
+    query.setRequest({kTable, {}, {pattern}, QueryRequest::Order::HeadwordAscending});
+    query.open();
+    QStringList headwords;
+    for (int i = 0; i < query.recordCount(); ++i, query.next())
+        headwords.append(query.fieldText(u"f_kelime"_qs));
+    QCOMPARE(headwords, found);
 }
 
 void TestDescriptionSearch::extraction_data()
@@ -173,7 +164,7 @@ void TestDescriptionSearch::largeTableOnEveryCore()
     DbQuery query(&m_connection);
     for (const auto& [word, perCopy] :
          {std::pair{u"çiçek"_qs, 2}, {u"kitap"_qs, 1}, {u"SOĞUK"_qs, 1}, {u"par"_qs, 0}}) {
-        RunQuery(query, u"select * from t_genel"_qs, WordSearch::conditionPart(word, false, true));
+        WordSearch::run(query, table, word, false, true);
         QCOMPARE(query.recordCount(), perCopy * copies);
     }
 }

@@ -2,17 +2,22 @@
 #include "data/DbQuery.h"
 #include "search/WordSearch.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/SqlOracle.h"
 
 #include <QCollator>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <numeric>
 
-// The engine's rows and order, compared with a plain evaluation of the same rules on every row:
-// folding character by character, LIKE by recursion, the Turkish collation, ties by id.
+Q_DECLARE_METATYPE(QueryRequest)
+
+// The engine's rows and order for a request, compared with two oracles: stock SQLite running the
+// request as SQL text, and a plain evaluation of the same rules on every row (folding character
+// by character, LIKE by the textbook table, the Turkish collation, ties by id).
 namespace {
+
+using Order = QueryRequest::Order;
 
 const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
 const QString kLetters =
@@ -103,12 +108,17 @@ class TestSearchDifferential : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void sameRowsAsThePlainRules();
+    void requests_data();
+    void requests();
+    void wordSearches();
     void locateFindsThePlainRulesRow();
 
 private:
-    QList<qint64> engineIds(const QString& sql);
-    QList<qint64> referenceIds(const QString& sql) const;
+    QList<qint64> engineIds(const QueryRequest& request);
+    QList<qint64> referenceIds(const QueryRequest& request) const;
+    // Compares the engine with the plain rules and, when asked, with stock SQLite; the message
+    // names the request on a difference.
+    bool sameAsTheOracles(const QueryRequest& request, bool withSqlite, QString& message);
 
     FixtureDatabase m_fixture;
     DbConnection m_connection;
@@ -184,14 +194,14 @@ void TestSearchDifferential::initTestCase()
     m_words << QString() << u"   "_qs << u"I"_qs << u"ı"_qs << u"İ"_qs << u"i"_qs << u"kita"_qs
             << u"KİTA"_qs << u"ÇİÇ"_qs << u"d'or"_qs << u"zzz"_qs;
 
-    m_connection.setConnectionString(m_fixture.connectionString());
+    m_connection.setPath(m_fixture.path());
     m_connection.open();
 }
 
-QList<qint64> TestSearchDifferential::engineIds(const QString& sql)
+QList<qint64> TestSearchDifferential::engineIds(const QueryRequest& request)
 {
     DbQuery query(&m_connection);
-    query.sql() = sql.split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    query.setRequest(request);
     query.open();
     QList<qint64> ids;
     for (int i = 0; i < query.recordCount(); ++i) {
@@ -201,17 +211,17 @@ QList<qint64> TestSearchDifferential::engineIds(const QString& sql)
     return ids;
 }
 
-QList<qint64> TestSearchDifferential::referenceIds(const QString& sql) const
+QList<qint64> TestSearchDifferential::referenceIds(const QueryRequest& request) const
 {
-    static const QRegularExpression term(u"(f_kelime|f_aciklama) like (?:'([^']*)'|Null)"_qs);
     QList<QPair<bool, QString>> terms;
-    for (const auto& match : term.globalMatch(sql))
-        terms.append({match.captured(1) == u"f_kelime", referenceFold(match.captured(2))});
-    const bool hasCondition = sql.contains(u" where "_qs);
+    for (const QString& pattern : request.headwordPatterns)
+        terms.append({true, referenceFold(pattern)});
+    for (const QString& pattern : request.descriptionPatterns)
+        terms.append({false, referenceFold(pattern)});
 
     QList<Row> selected;
     for (const Row& row : m_rows) {
-        bool hit = !hasCondition;
+        bool hit = terms.isEmpty();
         for (const auto& [headword, pattern] : terms) {
             // A null description matches nothing, and nothing matches a pattern with a NUL.
             if ((!headword && row.nullDescription) || pattern.contains(QChar(0)))
@@ -222,38 +232,100 @@ QList<qint64> TestSearchDifferential::referenceIds(const QString& sql) const
         if (hit)
             selected.append(row);
     }
-    std::stable_sort(selected.begin(), selected.end(),
-                     [](const Row& a, const Row& b) { return a.rank < b.rank; });
+    // The rows are in the order of their id already.
+    if (request.order != Order::None) {
+        std::stable_sort(selected.begin(), selected.end(),
+                         [](const Row& a, const Row& b) { return a.rank < b.rank; });
+    }
+    if (request.order == Order::HeadwordDescending)
+        std::reverse(selected.begin(), selected.end());
     QList<qint64> ids;
     for (const Row& row : selected)
         ids.append(row.id);
     return ids;
 }
 
-void TestSearchDifferential::sameRowsAsThePlainRules()
+bool TestSearchDifferential::sameAsTheOracles(const QueryRequest& request, bool withSqlite,
+                                              QString& message)
+{
+    const QList<qint64> actual = engineIds(request);
+    const QList<qint64> reference = referenceIds(request);
+    const QList<qint64> sqlite = withSqlite ? SqlOracle::ids(m_fixture.path(), request) : reference;
+    if (actual == sqlite && actual == reference)
+        return true;
+    message = u"%1: %2 rows, stock SQLite %3, plain rules %4"_qs
+                  .arg(SqlOracle::statement(request).replace(QChar(0), u"\\0"_qs))
+                  .arg(actual.size())
+                  .arg(sqlite.size())
+                  .arg(reference.size());
+    return false;
+}
+
+void TestSearchDifferential::requests_data()
+{
+    QTest::addColumn<QueryRequest>("request");
+    const auto add = [](const char* name, QStringList headword, QStringList description,
+                        Order order) {
+        QTest::newRow(name) << QueryRequest{kTable, std::move(headword), std::move(description),
+                                            order};
+    };
+    add("every row by headword", {}, {}, Order::HeadwordAscending);
+    add("every row by headword, descending", {}, {}, Order::HeadwordDescending);
+    add("every row in the table's order", {}, {}, Order::None);
+    add("prefix", {u"ka%"_qs}, {}, Order::HeadwordAscending);
+    add("prefix, descending", {u"ka%"_qs}, {}, Order::HeadwordDescending);
+    add("prefix, table order", {u"ka%"_qs}, {}, Order::None);
+    add("capital I is i", {u"%IL%"_qs}, {}, Order::HeadwordAscending);
+    add("dotless ı is its own letter", {u"%ı%"_qs}, {}, Order::HeadwordAscending);
+    add("dotted capital İ is i", {u"İs%"_qs}, {}, Order::HeadwordDescending);
+    add("underscore is one letter", {u"_e%"_qs, u"__"_qs}, {}, Order::HeadwordAscending);
+    add("whole headword", {u"kitap"_qs, u"ÖZ"_qs}, {}, Order::HeadwordAscending);
+    add("space inside", {u"% %"_qs}, {}, Order::HeadwordDescending);
+    add("empty headwords", {u""_qs}, {}, Order::HeadwordAscending);
+    add("descriptions only", {}, {u"%şe%"_qs}, Order::HeadwordAscending);
+    add("descriptions only, table order", {}, {u"%ÜN%"_qs}, Order::None);
+    add("line break in descriptions", {}, {u"%\n%"_qs}, Order::HeadwordAscending);
+    add("headwords or descriptions", {u"ab%"_qs, u"%na"_qs}, {u"%ğa%"_qs, u"%tap%"_qs},
+        Order::HeadwordDescending);
+    add("same pattern twice", {u"de%"_qs, u"DE%"_qs}, {u"%de%"_qs, u"%de%"_qs},
+        Order::HeadwordAscending);
+    add("apostrophe", {u"d'%"_qs}, {u"%'%"_qs}, Order::HeadwordAscending);
+    add("NUL matches nothing", {u"ka"_qs + QChar(0) + u"%"_qs}, {}, Order::HeadwordAscending);
+    add("no match", {u"zzz%"_qs}, {u"%zzz%"_qs}, Order::HeadwordAscending);
+}
+
+void TestSearchDifferential::requests()
+{
+    QFETCH(QueryRequest, request);
+    QString message;
+    QVERIFY2(sameAsTheOracles(request, true, message), qPrintable(message));
+}
+
+// The requests of the word search for many words, each with both check boxes either way. Stock
+// SQLite, which folds every headword again for each pattern, runs those of every other word.
+void TestSearchDifferential::wordSearches()
 {
     int compared = 0;
-    for (const QString& word : std::as_const(m_words)) {
+    int bySqlite = 0;
+    for (qsizetype i = 0; i < m_words.size(); ++i) {
+        const bool withSqlite = i % 2 == 0;
         for (const bool insideWord : {false, true}) {
             for (const bool insideDescription : {false, true}) {
-                const QString sql = u"select * from t_kavrel_turkce_ingilizce\r\n "_qs +
-                                    WordSearch::conditionPart(word, insideWord, insideDescription);
-                const QList<qint64> expected = referenceIds(sql);
+                const QueryRequest request =
+                    WordSearch::request(kTable, m_words.at(i), insideWord, insideDescription);
                 // Every other search inside the descriptions reads them from the file, the rest
                 // match the folded texts that the connection keeps.
                 if (insideDescription && compared % 4 == 1)
-                    m_connection.descriptionIndex(u"t_kavrel_turkce_ingilizce"_qs).reset();
-                const QList<qint64> actual = engineIds(sql);
-                QVERIFY2(actual == expected,
-                         qPrintable(u"%1: %2 rows, expected %3"_qs
-                                        .arg(QString(sql).replace(QChar(0), u"\\0"_qs))
-                                        .arg(actual.size())
-                                        .arg(expected.size())));
+                    m_connection.descriptionIndex(kTable).reset();
+                QString message;
+                QVERIFY2(sameAsTheOracles(request, withSqlite, message), qPrintable(message));
                 ++compared;
+                bySqlite += withSqlite ? 1 : 0;
             }
         }
     }
     QVERIFY(compared >= 400);
+    QVERIFY(bySqlite >= 200);
 }
 
 // The alphabet's locate on the results of a few searches: the first row of the result whose
@@ -275,7 +347,7 @@ void TestSearchDifferential::locateFindsThePlainRulesRow()
     int found = 0;
     for (const QString& word : {QString(), u"i"_qs, u"kı"_qs, u"I"_qs}) {
         DbQuery query(&m_connection);
-        WordSearch::run(query, u"select * from t_kavrel_turkce_ingilizce"_qs, word, true, false);
+        WordSearch::run(query, kTable, word, true, false);
         QStringList headwords;
         for (int i = 0; i < query.recordCount(); ++i) {
             headwords.append(referenceTurkishFold(query.fieldText(u"f_kelime"_qs)));

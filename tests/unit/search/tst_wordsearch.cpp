@@ -1,11 +1,10 @@
 #include "data/Catalogue.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
-#include "data/LikeCondition.h"
-#include "data/SelectStatement.h"
 #include "search/WordSearch.h"
 #include "search/TurkishText.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/SqlOracle.h"
 
 #include <QtTest>
 
@@ -13,10 +12,10 @@ class TestWordSearch : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void queryText_data();
-    void queryText();
-    void conditionReadsBackAsWritten_data();
-    void conditionReadsBackAsWritten();
+    void requestText_data();
+    void requestText();
+    void requestHoldsTheCaseForms_data();
+    void requestHoldsTheCaseForms();
     void history_data();
     void history();
     void seconds_data();
@@ -31,11 +30,11 @@ void TestWordSearch::initTestCase()
 {
     for (const QString& table : Catalogue::tables())
         m_fixture.createTable(table);
-    m_connection.setConnectionString(m_fixture.connectionString());
+    m_connection.setPath(m_fixture.path());
     m_connection.open();
 }
 
-void TestWordSearch::queryText_data()
+void TestWordSearch::requestText_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("word");
@@ -46,56 +45,58 @@ void TestWordSearch::queryText_data()
     const QString tr = u"Türkçe - İngilizce"_qs;
     QTest::newRow("Çiçek, both boxes")
         << tr << u"Çiçek"_qs << true << true
-        << u"select * from t_kavrel_turkce_ingilizce\r\n"
-           "  where f_kelime like '%Çiçek%' or f_kelime like '%ÇIçEK%' or f_kelime like '%Çiçek%'"
+        << u"select * from t_kavrel_turkce_ingilizce"
+           " where f_kelime like '%Çiçek%' or f_kelime like '%ÇIçEK%' or f_kelime like '%Çiçek%'"
            " or f_kelime like '%ÇİÇEK%' or f_kelime like '%çiçek%' or f_aciklama like '%Çiçek%'"
            " or f_aciklama like '%ÇIçEK%' or f_aciklama like '%Çiçek%' or f_aciklama like "
-           "'%ÇİÇEK%' or f_aciklama like '%çiçek%' order by f_kelime ASC\r\n"_qs;
+           "'%ÇİÇEK%' or f_aciklama like '%çiçek%' order by f_kelime ASC"_qs;
     QTest::newRow("kitap, no box")
         << tr << u"kitap"_qs << false << false
-        << u"select * from t_kavrel_turkce_ingilizce\r\n"
-           "  where f_kelime like 'kitap%' or f_kelime like 'KITAP%' or f_kelime like 'kitap%' or "
-           "f_kelime like 'KİTAP%' or f_kelime like 'kitap%' order by f_kelime ASC\r\n"_qs;
+        << u"select * from t_kavrel_turkce_ingilizce"
+           " where f_kelime like 'kitap%' or f_kelime like 'KITAP%' or f_kelime like 'kitap%' or "
+           "f_kelime like 'KİTAP%' or f_kelime like 'kitap%' order by f_kelime ASC"_qs;
     QTest::newRow("empty word ignores the boxes")
         << u"Tarvenik"_qs << QString() << true << true
-        << u"select * from t_tarih_tarvenik\r\n  order by f_kelime ASC\r\n"_qs;
-    QTest::newRow("spaces only") << tr << u"   "_qs << false << true
-                                 << u"select * from t_kavrel_turkce_ingilizce\r\n  order by "
-                                    "f_kelime ASC\r\n"_qs;
+        << u"select * from t_tarih_tarvenik order by f_kelime ASC"_qs;
+    QTest::newRow("spaces only")
+        << tr << u"   "_qs << false << true
+        << u"select * from t_kavrel_turkce_ingilizce order by f_kelime ASC"_qs;
     QTest::newRow("spaces around, inside word")
         << tr << u"  ab  "_qs << true << false
-        << u"select * from t_kavrel_turkce_ingilizce\r\n  where f_kelime like '%  ab  %' or "
+        << u"select * from t_kavrel_turkce_ingilizce where f_kelime like '%  ab  %' or "
            "f_kelime like '%  AB  %' or f_kelime like '%  ab  %' or f_kelime like '%AB%' or "
-           "f_kelime like '%ab%' order by f_kelime ASC\r\n"_qs;
+           "f_kelime like '%ab%' order by f_kelime ASC"_qs;
     QTest::newRow("spaces around, prefix")
         << tr << u"  ab  "_qs << false << false
-        << u"select * from t_kavrel_turkce_ingilizce\r\n  where f_kelime like 'ab  %' or "
+        << u"select * from t_kavrel_turkce_ingilizce where f_kelime like 'ab  %' or "
            "f_kelime like 'AB  %' or f_kelime like 'ab  %' or f_kelime like 'AB%' or f_kelime "
-           "like 'ab%' order by f_kelime ASC\r\n"_qs;
+           "like 'ab%' order by f_kelime ASC"_qs;
     QTest::newRow("apostrophe") << u"Sizin Ekledikleriniz"_qs << u"d'or"_qs << true << false
-                                << u"select * from t_diger\r\n  where f_kelime like '%d`or%' or "
+                                << u"select * from t_diger where f_kelime like '%d`or%' or "
                                    "f_kelime like '%D`OR%' or f_kelime like '%d`or%' or f_kelime "
                                    "like '%D`OR%' or f_kelime like '%d`or%' order by f_kelime "
-                                   "ASC\r\n"_qs;
+                                   "ASC"_qs;
     QTest::newRow("percent and underscore")
         << u"Elementler"_qs << u"a%_b"_qs << false << false
-        << u"select * from t_bilim_element\r\n  where f_kelime like 'a%_b%' or f_kelime like "
+        << u"select * from t_bilim_element where f_kelime like 'a%_b%' or f_kelime like "
            "'A%_B%' or f_kelime like 'a%_b%' or f_kelime like 'A%_B%' or f_kelime like 'a%_b%' "
-           "order by f_kelime ASC\r\n"_qs;
+           "order by f_kelime ASC"_qs;
     QTest::newRow("description with prefix search keeps both percent signs")
         << u"Elementler"_qs << u"ılık"_qs << false << true
-        << u"select * from t_bilim_element\r\n  where f_kelime like 'ılık%' or f_kelime like "
+        << u"select * from t_bilim_element where f_kelime like 'ılık%' or f_kelime like "
            "'ıLıK%' or f_kelime like 'ılık%' or f_kelime like 'ILIK%' or f_kelime like 'ılık%' "
            "or f_aciklama like '%ılık%' or f_aciklama like '%ıLıK%' or f_aciklama like '%ılık%' "
-           "or f_aciklama like '%ILIK%' or f_aciklama like '%ılık%' order by f_kelime ASC\r\n"_qs;
+           "or f_aciklama like '%ILIK%' or f_aciklama like '%ılık%' order by f_kelime ASC"_qs;
     QTest::newRow("a group searches the default table")
         << u"TARİH"_qs << u"x"_qs << false << false
-        << u"select * from t_kavrel_turkce_ingilizce\r\n  where f_kelime like 'x%' or f_kelime "
+        << u"select * from t_kavrel_turkce_ingilizce where f_kelime like 'x%' or f_kelime "
            "like 'X%' or f_kelime like 'x%' or f_kelime like 'X%' or f_kelime like 'x%' order by "
-           "f_kelime ASC\r\n"_qs;
+           "f_kelime ASC"_qs;
 }
 
-void TestWordSearch::queryText()
+// The request written as SQL text: the statement of a search, with the five case forms of the
+// word in LIKE conditions, apostrophes as grave accents, each pattern trimmed.
+void TestWordSearch::requestText()
 {
     QFETCH(QString, caption);
     QFETCH(QString, word);
@@ -103,12 +104,12 @@ void TestWordSearch::queryText()
     QFETCH(bool, insideDescription);
     QFETCH(QString, expected);
     DbQuery query(&m_connection);
-    WordSearch::run(query, Catalogue::baseStatement(caption), word, insideWord, insideDescription);
-    QCOMPARE(query.sqlText(), expected);
+    WordSearch::run(query, Catalogue::tableFor(caption), word, insideWord, insideDescription);
+    QCOMPARE(SqlOracle::statement(query.request()), expected);
     QVERIFY(query.isActive());
 }
 
-void TestWordSearch::conditionReadsBackAsWritten_data()
+void TestWordSearch::requestHoldsTheCaseForms_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("insideWord");
@@ -123,31 +124,30 @@ void TestWordSearch::conditionReadsBackAsWritten_data()
     }
 }
 
-// The engine reads the condition that the search writes as the LIKE terms of the five case forms,
-// on the headword and, when asked, on the description.
-void TestWordSearch::conditionReadsBackAsWritten()
+// The request holds the LIKE patterns of the five case forms, on the headword and, when asked, on
+// the description, in the order of the forms, and orders by headword.
+void TestWordSearch::requestHoldsTheCaseForms()
 {
     QFETCH(QString, word);
     QFETCH(bool, insideWord);
     QFETCH(bool, insideDescription);
-    const SelectStatement statement =
-        SelectStatement::parse(u"select * from t_genel "_qs +
-                               WordSearch::conditionPart(word, insideWord, insideDescription));
-    const auto terms = LikeCondition::parse(statement.condition);
-    QVERIFY(terms);
+    const QueryRequest request =
+        WordSearch::request(u"t_genel"_qs, word, insideWord, insideDescription);
 
-    std::vector<LikeTerm> expected;
     const QStringList forms = WordSearch::caseForms(word);
     QCOMPARE(forms.size(), 5);
     const QString prefix = insideWord ? u"%"_qs : QString();
-    for (const QString& form : forms)
-        expected.push_back({u"f_kelime"_qs, TurkishText::trimmed(prefix + form + u'%').replace(u'\'', u'`')});
-    if (insideDescription) {
-        for (const QString& form : forms)
-            expected.push_back({u"f_aciklama"_qs, TurkishText::trimmed(u'%' + form + u'%').replace(u'\'', u'`')});
+    QStringList headword;
+    QStringList description;
+    for (const QString& form : forms) {
+        headword.append(TurkishText::trimmed(prefix + form + u'%').replace(u'\'', u'`'));
+        if (insideDescription)
+            description.append(TurkishText::trimmed(u'%' + form + u'%').replace(u'\'', u'`'));
     }
-    QCOMPARE(*terms, expected);
-    QCOMPARE(LikeCondition::parse(LikeCondition::write(expected)), expected);
+    QCOMPARE(request.table, u"t_genel"_qs);
+    QCOMPARE(request.headwordPatterns, headword);
+    QCOMPARE(request.descriptionPatterns, description);
+    QVERIFY(request.order == QueryRequest::Order::HeadwordAscending);
 }
 
 void TestWordSearch::history_data()

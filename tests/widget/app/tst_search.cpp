@@ -105,10 +105,12 @@ void TestSearch::enterAndButtonGiveTheSameResult()
     QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(2), u"ekitap"_qs);
     QCOMPARE(started.history(), QStringList{u"kitap"_qs});
     QCOMPARE(control<QComboBox>(frmMain, "cmbKelime")->currentText(), u"kitap"_qs);
-    QCOMPARE(frmMain.query().sqlText(),
-             u"select * from t_kavrel_turkce_ingilizce\r\n  where f_kelime like '%kitap%' or "
-             "f_kelime like '%KITAP%' or f_kelime like '%kitap%' or f_kelime like '%KİTAP%' or "
-             "f_kelime like '%kitap%' order by f_kelime ASC\r\n"_qs);
+    const QueryRequest& request = frmMain.query().request();
+    QCOMPARE(request.table, u"t_kavrel_turkce_ingilizce"_qs);
+    QCOMPARE(request.headwordPatterns, (QStringList{u"%kitap%"_qs, u"%KITAP%"_qs, u"%kitap%"_qs,
+                                                    u"%KİTAP%"_qs, u"%kitap%"_qs}));
+    QCOMPARE(request.descriptionPatterns, QStringList());
+    QVERIFY(request.order == QueryRequest::Order::HeadwordAscending);
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused == control<QComboBox>(frmMain, "cmbKelime") ||
             focused == control<QComboBox>(frmMain, "cmbKelime")->lineEdit());
@@ -141,7 +143,7 @@ void TestSearch::longPasteIsCutToTheWordLimit()
     QCOMPARE(control<QComboBox>(frmMain, "cmbKelime")->currentText(), cut);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(started.history(), QStringList{cut});
-    QVERIFY(frmMain.query().sqlText().contains(u"f_kelime like '%"_qs + cut + u"%'"_qs));
+    QVERIFY(frmMain.query().request().headwordPatterns.contains(u'%' + cut + u'%'));
     QCOMPARE(frmMain.query().recordCount(), 0);
 }
 

@@ -105,12 +105,10 @@ void TestStartup::startsWithTheDatabase()
     QVERIFY(frmMain.tray().isActive());
     QCOMPARE(frmMain.tray().hint(), u"Kavrel 2005"_qs);
     QVERIFY(frmMain.connection().isOpen());
-    QCOMPARE(frmMain.connection().connectionString(),
-             u"Provider=Microsoft.Jet.OLEDB.4.0;Data Source="_qs + fixture.folder() +
-                 u"Kavrel.mdb;Persist Security Info=False"_qs);
+    QCOMPARE(frmMain.connection().path(), fixture.folder() + u"Kavrel.mdb"_qs);
+    QVERIFY(!frmMain.connection().isReadOnly());
     QCOMPARE(control<DictionaryChooser>(frmMain, "treKavrel")->caption(), u"Türkçe - İngilizce"_qs);
-    QAccessibleInterface* chooser =
-        QAccessible::queryAccessibleInterface(control<DictionaryChooser>(frmMain, "treKavrel"));
+    QAccessibleInterface* chooser = QAccessible::queryAccessibleInterface(control<DictionaryChooser>(frmMain, "treKavrel"));
     QVERIFY(chooser);
     QCOMPARE(chooser->role(), QAccessible::ComboBox);
     QCOMPARE(chooser->text(QAccessible::Value), u"Türkçe - İngilizce"_qs);
@@ -182,7 +180,8 @@ void TestStartup::kapatClosesTheWindow()
     fixture.insertWords(QStringLiteral("t_kavrel_turkce_ingilizce"), {u"kitap"_qs});
     QPointer<MainWindow> frmMain = new MainWindow(fixture.folder());
     frmMain->show();
-    frmMain->query().sql() = QStringList{u"select * from t_kavrel_turkce_ingilizce"_qs};
+    frmMain->query().setRequest(
+        {u"t_kavrel_turkce_ingilizce"_qs, {}, {}, QueryRequest::Order::None});
     frmMain->query().open();
     QVERIFY(frmMain->query().isActive());
 

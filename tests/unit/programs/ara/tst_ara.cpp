@@ -73,6 +73,7 @@ private slots:
     void lookUp();
     void failures_data();
     void failures();
+    void namedFileOfAnyName();
     void listPrintsTheCatalogueCaptions();
     void failedWriteIsAFailure();
     void programThroughASymlink_data();
@@ -223,9 +224,6 @@ void TestAra::failures_data()
     QTest::newRow("a named file that is missing")
         << QStringList{u"--veritabani"_s, u"/yok/Kavrel.mdb"_s, u"kitap"_s} << true
         << u"veritabanı açılamadı ya da bulunamadı: /yok/Kavrel.mdb"_s;
-    QTest::newRow("a file name with both quotes")
-        << QStringList{u"--veritabani"_s, u"/a\"b'c"_s, u"kitap"_s} << true
-        << u"veritabanı açılamadı ya da bulunamadı: /a\"b'c"_s;
     QTest::newRow("unknown caption")
         << QStringList{u"--sozluk"_s, u"Türkçe-İngilizce"_s, u"kitap"_s} << true
         << u"bilinmeyen sözlük: Türkçe-İngilizce"_s;
@@ -249,6 +247,21 @@ void TestAra::failures()
     QCOMPARE(ran.status, int(Ara::Failed));
     QCOMPARE(ran.out, QByteArray());
     verifyOneErrorLine(ran.err, message);
+}
+
+// The database is named by its path alone: quotes, a semicolon and an equals sign are part of it.
+void TestAra::namedFileOfAnyName()
+{
+    FixtureDatabase fixture;
+    fill(fixture);
+    const QString named = fixture.folder() + u"a\"b'c;Mode=Read.mdb"_s;
+    QVERIFY(QFile::copy(fixture.path(), named));
+    QTemporaryDir elsewhere;
+    const Ran ran = runCommand({u"--veritabani"_s, named, u"--kelime-icinde=hayır"_s, u"KİTAP"_s},
+                               elsewhere.path());
+    QCOMPARE(ran.err, QByteArray());
+    QCOMPARE(ran.status, int(Ara::Found));
+    QCOMPARE(QString::fromUtf8(ran.out), u"kitap\tbook volume\nKitapçı\tbookseller\n"_s);
 }
 
 void TestAra::listPrintsTheCatalogueCaptions()

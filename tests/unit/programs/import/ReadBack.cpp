@@ -14,13 +14,11 @@
 QList<ShownRow> rowsThroughSearch(const QString& databasePath, const QString& caption)
 {
     DbConnection connection;
-    connection.setConnectionString(
-        QStringLiteral("Provider=%1;Data Source=%2")
-            .arg(QLatin1String(DbConnection::ProviderName), databasePath));
+    connection.setPath(databasePath);
     connection.open();
     DbQuery query(&connection);
     // The empty word: every row of the table, ordered by headword.
-    WordSearch::run(query, Catalogue::baseStatement(caption), QString(), false, false);
+    WordSearch::run(query, Catalogue::tableFor(caption), QString(), false, false);
     QList<ShownRow> rows;
     for (int i = 0; i < query.recordCount(); ++i) {
         query.moveTo(i);

@@ -88,7 +88,7 @@ struct Bound {
     Bound()
     {
         fixture.createTable(kTable);
-        connection.setConnectionString(fixture.connectionString());
+        connection.setPath(fixture.path());
         source.setDataSet(&query);
         auto* layout = new QVBoxLayout(&window);
         pane = new DescriptionPane;
@@ -118,8 +118,7 @@ struct Bound {
     {
         if (!connection.isOpen())
             connection.open();
-        query.sql() = QStringList{QStringLiteral("select * from ") + kTable,
-                                  QStringLiteral("  order by f_kelime ASC")};
+        query.setRequest({kTable, {}, {}, QueryRequest::Order::HeadwordAscending});
         query.open();
     }
     QString shown() const { return RichText::documentPlainText(*pane->document()); }
@@ -257,8 +256,7 @@ void TestDescriptionPane::closedResultClearsThePane()
     QCOMPARE(bound.pane->toPlainText(), QString());
     QVERIFY(!bound.pane->isLoaded());
     // An empty result leaves the pane empty.
-    bound.query.sql() = QStringList{QStringLiteral("select * from ") + kTable,
-                                    QStringLiteral("  where f_kelime = 'yok' order by f_kelime")};
+    bound.query.setRequest({kTable, {u"yok"_qs}, {}, QueryRequest::Order::HeadwordAscending});
     bound.query.open();
     QCOMPARE(bound.pane->toPlainText(), QString());
 }

@@ -29,11 +29,12 @@ QStringList numberedWords(int count)
 
 // A result list bound to a result, in a window beside another control, as the main window has it.
 struct Bound {
-    explicit Bound(const QStringList& words, const QString& mode = QString())
+    explicit Bound(const QStringList& words, bool readOnly = false)
     {
         fixture.createTable(kTable);
         fixture.insertWords(kTable, words);
-        connection.setConnectionString(fixture.connectionString(mode));
+        connection.setPath(fixture.path());
+        connection.setReadOnly(readOnly);
         connection.open();
         source.setDataSet(&query);
         query.setAfterScroll([this] { ++notifications; });
@@ -56,8 +57,7 @@ struct Bound {
     }
     void open()
     {
-        query.sql() = QStringList{u"select * from t_kavrel_turkce_ingilizce"_qs,
-                                  u"  order by f_kelime ASC"_qs};
+        query.setRequest({kTable, {}, {}, QueryRequest::Order::HeadwordAscending});
         query.open();
     }
     int thumb() const { return list->verticalScrollBar()->value(); }
@@ -337,7 +337,7 @@ void TestResultList::blankRowAppendedAndDropped()
 
 void TestResultList::downAtTheEndOfAReadOnlyResult()
 {
-    Bound bound({u"a"_qs, u"b"_qs}, u";Mode=Read"_qs);
+    Bound bound({u"a"_qs, u"b"_qs}, true);
     bound.open();
     QTest::keyClick(bound.list, Qt::Key_Down);
     QTest::keyClick(bound.list, Qt::Key_Down);

@@ -46,10 +46,11 @@ QByteArray bitmap(const QImage& image)
 
 // A picture pane on a result, beside another control, in a shown window.
 struct Bound {
-    explicit Bound(const QString& extra = QString())
+    explicit Bound(bool readOnly = false)
     {
         fixture.createTable(kTable);
-        connection.setConnectionString(fixture.connectionString(extra));
+        connection.setPath(fixture.path());
+        connection.setReadOnly(readOnly);
         source.setDataSet(&query);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -74,8 +75,7 @@ struct Bound {
     {
         if (!connection.isOpen())
             connection.open();
-        query.sql() = QStringList{QStringLiteral("select * from ") + kTable,
-                                  QStringLiteral("  order by f_kelime ASC")};
+        query.setRequest({kTable, {}, {}, QueryRequest::Order::HeadwordAscending});
         query.open();
     }
     // Puts a picture on the clipboard and pastes it into the pane with Ctrl+V, as a user does.
@@ -371,7 +371,7 @@ void TestPicturePane::newSearchDropsThePaste()
 
 void TestPicturePane::readOnlyFileTakesNoChange()
 {
-    Bound bound(u";Mode=Read"_qs);
+    Bound bound(true);
     bound.add(u"a"_qs, bitmap(filled(Qt::red)));
     bound.show();
     bound.open();

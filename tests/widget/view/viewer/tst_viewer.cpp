@@ -83,7 +83,7 @@ struct Viewer {
         fixture.createTable(kTable);
         fixture.insert(kTable, {u"kitap"_qs, kKitap});
         fixture.insert(kTable, {u"boş"_qs, QString()});
-        connection.setConnectionString(fixture.connectionString());
+        connection.setPath(fixture.path());
         connection.open();
         source.setDataSet(&query);
         auto* layout = new QVBoxLayout(&window);
@@ -97,8 +97,7 @@ struct Viewer {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("the window was not shown");
-        query.sql() = QStringList{QStringLiteral("select * from ") + kTable,
-                                  QStringLiteral("  order by f_kelime ASC")};
+        query.setRequest({kTable, {}, {}, QueryRequest::Order::HeadwordAscending});
         query.open();
         query.locate(u"f_kelime"_qs, u"kitap"_qs, false);
     }

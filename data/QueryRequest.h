@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What a result set selects: the rows of one dictionary table whose headword (f_kelime) or shown
+// description (f_aciklama) is LIKE any one of the patterns, every row when there is no pattern,
+// in Turkish order of the headword either way or in the order of the table.
+struct QueryRequest {
+    enum class Order { None, HeadwordAscending, HeadwordDescending };
+
+    QString table;
+    QStringList headwordPatterns;
+    QStringList descriptionPatterns;
+    Order order = Order::None;
+
+    bool operator==(const QueryRequest&) const = default;
+};

@@ -1,0 +1,126 @@
+#include "tests/support/SqlOracle.h"
+
+#include "data/Sqlite.h"
+#include "data/TurkishLike.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QStringList>
+#include <QStringView>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace SqlOracle {
+namespace {
+
+const char* const kCollation = "turkish";
+
+// A string literal; a NUL, which the text of a statement cannot hold, is joined in as char(0).
+QString literal(QString text)
+{
+    text.replace(u'\'', u"''"_qs);
+    text.replace(QChar(0), u"' || char(0) || '"_qs);
+    return u'\'' + text + u'\'';
+}
+
+QString whereClause(const QueryRequest& request)
+{
+    QStringList terms;
+    for (const QString& pattern : request.headwordPatterns)
+        terms.append(u"f_kelime like "_qs + literal(pattern));
+    for (const QString& pattern : request.descriptionPatterns)
+        terms.append(u"f_aciklama like "_qs + literal(pattern));
+    return terms.isEmpty() ? QString() : u" where "_qs + terms.join(u" or "_qs);
+}
+
+QString selectFrom(const QueryRequest& request)
+{
+    return u"select * from "_qs + request.table + whereClause(request);
+}
+
+QString orderClause(QueryRequest::Order order, bool runnable)
+{
+    const QString collate = runnable ? u" collate "_qs + QLatin1String(kCollation) : QString();
+    switch (order) {
+    case QueryRequest::Order::HeadwordAscending:
+        return u" order by f_kelime"_qs + collate + (runnable ? u" ASC, id ASC"_qs : u" ASC"_qs);
+    case QueryRequest::Order::HeadwordDescending:
+        return u" order by f_kelime"_qs + collate + (runnable ? u" DESC, id DESC"_qs : u" DESC"_qs);
+    case QueryRequest::Order::None:
+        break;
+    }
+    return runnable ? u" order by id"_qs : QString();
+}
+
+void like(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    SqliteCall call(context, arguments);
+    turkishLike(call);
+}
+
+int compare(void* collator, int lengthA, const void* a, int lengthB, const void* b)
+{
+    return static_cast<const QCollator*>(collator)->compare(
+        QStringView(static_cast<const QChar*>(a), lengthA / 2),
+        QStringView(static_cast<const QChar*>(b), lengthB / 2));
+}
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+[[noreturn]] void fail(sqlite3* db)
+{
+    throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+} // namespace
+
+QString statement(const QueryRequest& request)
+{
+    return selectFrom(request) + orderClause(request.order, false);
+}
+
+QList<qint64> ids(const QString& path, const QueryRequest& request)
+{
+    sqlite3* opened = nullptr;
+    const int status =
+        sqlite3_open_v2(path.toUtf8().constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, CloseDb> db(opened);
+    if (status != SQLITE_OK)
+        fail(opened);
+    static const QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
+    if (sqlite3_create_function_v2(db.get(), "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                   like, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_create_collation_v2(db.get(), kCollation, SQLITE_UTF16,
+                                    const_cast<QCollator*>(&collator), compare,
+                                    nullptr) != SQLITE_OK)
+        fail(db.get());
+
+    const QByteArray text = (selectFrom(request) + orderClause(request.order, true)).toUtf8();
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v2(db.get(), text.constData(), int(text.size()), &prepared, nullptr) !=
+        SQLITE_OK)
+        fail(db.get());
+    const std::unique_ptr<sqlite3_stmt, FinalizeStatement> select(prepared);
+    int idColumn = -1;
+    for (int column = 0; column < sqlite3_column_count(prepared); ++column) {
+        if (qstricmp(sqlite3_column_name(prepared, column), "id") == 0)
+            idColumn = column;
+    }
+    QList<qint64> found;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(prepared)) == SQLITE_ROW)
+        found.append(sqlite3_column_int64(prepared, idColumn));
+    if (step != SQLITE_DONE)
+        fail(db.get());
+    return found;
+}
+
+} // namespace SqlOracle
