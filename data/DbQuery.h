@@ -108,6 +108,18 @@ private:
     QString headword(int index) const;
     int totalRows() const { return recordCount() + (m_state == State::Insert ? 1 : 0); }
 
+    // The cursor (DbQuery.cpp).
+    int moveFrom(bool droppedRow, int target, int distance);
+    void makeCurrent(int index, RowChange::Reason reason, bool droppedRow);
+    bool locateFirst(const QString& column, const QStringList& keys, bool partialKey);
+    // The first row whose field begins with the key (equals it when wholeKey), or -1.
+    int firstMatch(int field, const QString& key, bool wholeKey) const;
+    void forEachLink(const std::function<void(DataLink*)>& fn);
+    void notifyRowChanged(const RowChange& change);
+    void buildKeyset();
+    std::int64_t rowidAt(int index) const;
+
+    // The editing (DbQueryEditing.cpp).
     // Settles a pending change before a move; true when a blank new row was dropped.
     bool settle();
     // Leaves edit state without saving and without telling the bound controls.
@@ -117,20 +129,10 @@ private:
     // Tells the bound controls that the blank new row went: of the row that is current again,
     // or of the window when none is.
     void tellDroppedRow();
-    int moveFrom(bool droppedRow, int target, int distance);
-    void makeCurrent(int index, RowChange::Reason reason, bool droppedRow);
+
+    // The row window (DbQueryWindow.cpp).
     int scrollWindowTo(int index);
     void centreWindowOn(int index);
-    bool locateFirst(const QString& column, const QStringList& keys, bool partialKey);
-    // The first row whose field begins with the key (equals it when wholeKey), or -1.
-    int firstMatch(int field, const QString& key, bool wholeKey) const;
-
-    template <typename Fn>
-    void forEachLink(Fn fn);
-    void notifyRowChanged(const RowChange& change);
-
-    void buildKeyset();
-    std::int64_t rowidAt(int index) const;
 
     DbConnection* m_connection = nullptr;
     QueryRequest m_request;
