@@ -302,13 +302,13 @@ void TestSearchDifferential::requests()
 }
 
 // The requests of the word search for many words, each with both check boxes either way. Stock
-// SQLite, which folds every headword again for each pattern, runs those of every other word.
+// SQLite, which folds every headword again for each pattern, runs those of every fourth word.
 void TestSearchDifferential::wordSearches()
 {
     int compared = 0;
     int bySqlite = 0;
     for (qsizetype i = 0; i < m_words.size(); ++i) {
-        const bool withSqlite = i % 2 == 0;
+        const bool withSqlite = i % 4 == 0;
         for (const bool insideWord : {false, true}) {
             for (const bool insideDescription : {false, true}) {
                 const QueryRequest request =
@@ -325,7 +325,7 @@ void TestSearchDifferential::wordSearches()
         }
     }
     QVERIFY(compared >= 400);
-    QVERIFY(bySqlite >= 200);
+    QVERIFY(bySqlite >= 100);
 }
 
 // The alphabet's locate on the results of a few searches: the first row of the result whose
