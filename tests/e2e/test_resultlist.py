@@ -82,6 +82,30 @@ class ResultListTest(unittest.TestCase):
             e2e.request_close(window)
             self.assertEqual(program.wait_exit(), 0)
 
+    def test_double_click_opens_through_the_cell_hint(self):
+        """A double-click on a long headword whose hint is up opens that headword's viewer,
+        as it does on a short row."""
+        # Fifty wide capitals do not fit the list's width.
+        long_headword = "W" * 50
+        with e2e.Program(self.id()) as program:
+            e2e.make_fixture_database(program.database, ["ayva", long_headword])
+            window, frame = program.start_main_window()
+            program.press_key(window, "Return")
+            program.wait_accessible(frame, name="2 adet")
+            result_list = program.wait_accessible(frame, role=pyatspi.ROLE_LIST, name="Kelimeler")
+            e2e.wait_until(lambda: selected_row(result_list) == "ayva", "the first row selected",
+                           check=program.ensure_running)
+
+            windows_before = set(e2e.visible_windows_of(program.process.pid))
+            x, y, _, height = e2e.extents_of(result_list.getChildAtIndex(1))
+            e2e.move_pointer(x + 40, y + height // 2)
+            e2e.wait_until(lambda: set(e2e.visible_windows_of(program.process.pid)) - windows_before,
+                           "the cell hint", check=program.ensure_running)
+            e2e._xdotool("click", "--repeat", "2", "--delay", "80", "1")
+            e2e.wait_until(lambda: e2e.visible_windows(long_headword), "the viewer window",
+                           check=program.ensure_running)
+            e2e.screenshot(program.name + "-viewer")
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -102,7 +103,22 @@ void CellHintWindow::showText(const QString& text, const QRect& geometry, const 
     setFont(font);
     setGeometry(geometry);
     show();
+    passInputThrough();
     update();
+}
+
+void CellHintWindow::passInputThrough()
+{
+    // Qt makes a new native window at each show, and on X11 it leaves that window's input region
+    // over the whole hint although the flag asks for none. Presses then land on the hint, and the
+    // second press of a double-click, made after the first one's row change hid the hint, lands
+    // on the main window: two windows, so no double-click. Setting the flag anew on the shown
+    // window empties the region.
+    QWindow* window = windowHandle();
+    if (!window)
+        return;
+    window->setFlag(Qt::WindowTransparentForInput, false);
+    window->setFlag(Qt::WindowTransparentForInput, true);
 }
 
 void CellHintWindow::paintEvent(QPaintEvent*)

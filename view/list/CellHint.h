@@ -54,6 +54,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void passInputThrough();
+
     QWidget* m_receiver;
     QString m_text;
 };
