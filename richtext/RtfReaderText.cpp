@@ -131,7 +131,7 @@ void RtfReader::appendText(QStringView text)
         settleSurrogate();
     for (qsizetype i = 0; i < text.size(); ++i) {
         char16_t c = text[i].unicode();
-        if (c < 0x20 && c != u'\t')
+        if ((c < 0x20 && c != u'\t') || c == 0x7F)
             continue;
         if (c == 0xFFFC)
             continue;
@@ -217,7 +217,7 @@ void RtfReader::decodeBytes(std::string_view bytes)
     char16_t* out = begin;
     for (const char byte : bytes) {
         const char16_t c = byteDecoder.character(static_cast<unsigned char>(byte));
-        if (c >= 0x20 || c == u'\t')
+        if ((c >= 0x20 && c != 0x7F) || c == u'\t')
             *out++ = c;
     }
     m_text.resize(start + std::size_t(out - begin));
