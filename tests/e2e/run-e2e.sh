@@ -98,7 +98,9 @@ export QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_ACCESSIBILITY=1
 export NO_AT_BRIDGE=0
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# The program's leaks fail the test; the system libraries' known ones are suppressed.
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/.." && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 if [[ -z ${KAVREL_E2E_ARTIFACTS-} ]]; then
     KAVREL_E2E_ARTIFACTS=$(mktemp -d "${TMPDIR:-/tmp}/kavrel-e2e-artifacts.XXXXXX") || exit 2
 fi

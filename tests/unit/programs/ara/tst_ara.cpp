@@ -326,7 +326,6 @@ void TestAra::programThroughASymlink()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"LC_ALL"_s, u"C"_s);
     environment.insert(u"LANG"_s, u"C"_s);
-    environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(working.path());
     process.start(bin.filePath(u"kavrel-ara"_s), arguments);
