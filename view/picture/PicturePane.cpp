@@ -159,10 +159,10 @@ void PicturePane::cutToClipboard()
 
 void PicturePane::pasteFromClipboard()
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasImage() || !rowCanChange())
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasImage() || !rowCanChange())
         return;
-    const QImage pasted = qvariant_cast<QImage>(data->imageData());
+    const QImage pasted = qvariant_cast<QImage>(mime->imageData());
     if (pasted.isNull())
         return;
     query()->edit();
