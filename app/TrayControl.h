@@ -13,7 +13,7 @@
 // The tray icon of the main window: while active its icon stays in the notification area; a
 // click hides the window to the tray or brings it back, a menu request shows the window's pop-up
 // menu, and minimising hides the window to the tray while the icon is shown there.
-class TrayControl : private TrayIcon::Listener, private TrayWindow::Listener {
+class TrayControl final : private TrayIcon::Listener, private TrayWindow::Listener {
 public:
     TrayControl(std::unique_ptr<TrayIcon> icon, std::unique_ptr<TrayWindow> window,
                 std::unique_ptr<TrayTimer> timer);
