@@ -182,7 +182,7 @@ QString writeFault(Fault fault, const QString& dir)
         replaceIn(ifo, "version=2.4.2", "version=1.0");
         return ifo;
     case Fault::StarDict64BitOffsetsInOldVersion:
-        starDict({.offsetBits = 64});
+        starDict({.sameTypeSequence = {}, .offsetBits = 64});
         return ifo;
     case Fault::StarDictTruncatedIndex:
         starDict();
@@ -203,7 +203,7 @@ QString writeFault(Fault fault, const QString& dir)
         replaceIn(idx, starDictRecord("ağaç", 115, 6), starDictRecord("ağaç", 115, 5));
         return ifo;
     case Fault::StarDictCorruptChunk:
-        starDict({.compressed = true});
+        starDict({.sameTypeSequence = {}, .compressed = true});
         rewrite(base + u".dict.dz"_s, [](QByteArray bytes) {
             const auto [at, size] = dictzipChunk(bytes, 1);
             return bytes.replace(at, size, QByteArray(size, '\xFF'));
