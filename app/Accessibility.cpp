@@ -1,10 +1,10 @@
 #include "app/Accessibility.h"
 
+#include "view/alphabet/AlphabetBarAccessible.h"
 #include "view/chooser/ChooserTreeAccessible.h"
 #include "view/chooser/DictionaryChooserAccessible.h"
-#include "view/alphabet/AlphabetBarAccessible.h"
-#include "view/picture/PicturePaneAccessible.h"
 #include "view/list/ResultListAccessible.h"
+#include "view/picture/PicturePaneAccessible.h"
 
 #include <QAccessibleWidget>
 

@@ -1,24 +1,24 @@
 #include "app/MainWindow.h"
 
 #include "app/AppIcon.h"
-#include "widgets/BevelPanel.h"
-#include "widgets/ClickableImage.h"
 #include "app/EntryPanel.h"
 #include "app/ErrorReport.h"
 #include "app/JpegDecoder.h"
 #include "app/ProcessExit.h"
-#include "widgets/StatusBar.h"
 #include "data/Catalogue.h"
-#include "view/chooser/DictionaryChooser.h"
+#include "richtext/DescriptionSearch.h"
 #include "search/Shell.h"
 #include "search/WordSearch.h"
 #include "view/alphabet/AlphabetBar.h"
+#include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
-#include "view/picture/PicturePane.h"
 #include "view/list/ResultList.h"
-#include "richtext/DescriptionSearch.h"
+#include "view/picture/PicturePane.h"
+#include "widgets/BevelPanel.h"
+#include "widgets/ClickableImage.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ProgramName.h"
+#include "widgets/StatusBar.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -364,7 +364,8 @@ void MainWindow::search()
     // result has opened: the search still shows its count, then reports it.
     std::exception_ptr firstRowFailure;
     try {
-        WordSearch::run(m_query, table, word, m_insideWordBox->isChecked(), m_insideDescriptionBox->isChecked());
+        WordSearch::run(m_query, table, word, m_insideWordBox->isChecked(),
+                        m_insideDescriptionBox->isChecked());
     } catch (...) {
         if (!m_query.isActive())
             throw;

@@ -1,7 +1,7 @@
 #include "app/AppIcon.h"
 #include "app/KavrelApplication.h"
-#include "app/ProcessExit.h"
 #include "app/MainWindow.h"
+#include "app/ProcessExit.h"
 
 #include <QPointer>
 

@@ -4,9 +4,9 @@
 #include "data/DbQuery.h"
 #include "data/Sqlite.h"
 #include "data/TurkishFolding.h"
-#include "search/WordSearch.h"
-#include "search/TurkishText.h"
 #include "richtext/DescriptionSearch.h"
+#include "search/TurkishText.h"
+#include "search/WordSearch.h"
 
 #include <QElapsedTimer>
 
@@ -64,8 +64,10 @@ long long ruleCount(SqliteDb& db, const QString& table, const QString& word, boo
     for (const QString& form : WordSearch::caseForms(word)) {
         QString headword = (insideWord ? QStringLiteral("%") : QString()) + form + u'%';
         QString description = u'%' + form + u'%';
-        headwordPatterns.push_back(TurkishFolding::foldedUtf8(TurkishText::trimmed(headword), kRule));
-        descriptionPatterns.push_back(TurkishFolding::foldedUtf8(TurkishText::trimmed(description), kRule));
+        headwordPatterns.push_back(
+            TurkishFolding::foldedUtf8(TurkishText::trimmed(headword), kRule));
+        descriptionPatterns.push_back(
+            TurkishFolding::foldedUtf8(TurkishText::trimmed(description), kRule));
     }
     SqliteStatement rows = db.prepare(QStringLiteral("SELECT f_kelime, f_aciklama FROM ") + table);
     long long count = 0;

@@ -28,8 +28,8 @@ LineMetrics measure(const QFont& font)
 {
     const QRawFont raw = QRawFont::fromFont(font);
     if (raw.isValid()) {
-        if (const auto metrics = LineMetrics::fromOs2Table(
-                raw.fontTable("OS/2"), raw.unitsPerEm(), raw.pixelSize()))
+        if (const auto metrics =
+                LineMetrics::fromOs2Table(raw.fontTable("OS/2"), raw.unitsPerEm(), raw.pixelSize()))
             return *metrics;
     }
     const QFontMetrics fallback(font);
@@ -66,8 +66,7 @@ std::optional<LineMetrics> LineMetrics::fromOs2Table(const QByteArray& os2, int 
                        static_cast<int>(std::lround(readUint16(os2, WinDescentOffset) * scale))};
 }
 
-QSize wrappedTextSize(const QFont& font, const QString& text, int width,
-                      const LineMetrics& metrics)
+QSize wrappedTextSize(const QFont& font, const QString& text, int width, const LineMetrics& metrics)
 {
     QTextLayout layout(text, font);
     layout.setTextOption(lineOption(font, QTextOption::WordWrap));

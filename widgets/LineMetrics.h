@@ -12,8 +12,8 @@ class QSize;
 
 // The height of a line of text as the classic Windows metrics give it: the font's Windows ascent
 // and descent from its OS/2 table, scaled to the pixel size. Fonts that ask for their
-// typographic metrics (USE_TYPO_METRICS, as Wine's Tahoma does) otherwise report lines too short for accented
-// capitals, and rows sized from them cut off the marks of İ, Ü, Ö, Ğ, Ç, Ş and Â.
+// typographic metrics (USE_TYPO_METRICS, as Wine's Tahoma does) otherwise report lines too short
+// for accented capitals, and rows sized from them cut off the marks of İ, Ü, Ö, Ğ, Ç, Ş and Â.
 struct LineMetrics {
     int ascent = 0;
     int descent = 0;

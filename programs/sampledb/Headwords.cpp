@@ -11,8 +11,7 @@ bool repairCodePage(QString& text)
     // The Turkish abbreviations of the notes, lower-cased by the source: "İng." (British
     // spelling) and "kıs." (abbreviation).
     static const QRegularExpression british(QStringLiteral("(?<!\\p{L})ýng(?!\\p{L})\\.?"));
-    static const QRegularExpression abbreviation(
-        QStringLiteral("(?<!\\p{L})kýs(?!\\p{L})\\.?"));
+    static const QRegularExpression abbreviation(QStringLiteral("(?<!\\p{L})kýs(?!\\p{L})\\.?"));
     if (!text.contains(slipped))
         return false;
     text.replace(british, QStringLiteral("İng."));

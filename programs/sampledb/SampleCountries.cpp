@@ -1,7 +1,7 @@
+#include "bitmap/BitmapWriter.h"
 #include "programs/sampledb/Pictures.h"
 #include "programs/sampledb/RtfWriter.h"
 #include "programs/sampledb/SampleTables.h"
-#include "bitmap/BitmapWriter.h"
 
 #include <optional>
 

@@ -138,8 +138,7 @@ Result build(const Options& options)
     // Read the dictionaries first, so that missing files fail before anything is written.
     QList<LoadedDictionary> dictionaries;
     for (const DictionarySource& source : dictionarySources())
-        dictionaries.append(
-            {source.table, loadDictionary(options.dictDir, source, result)});
+        dictionaries.append({source.table, loadDictionary(options.dictDir, source, result)});
 
     const QList<LoadedDictionary> samples = {
         {QStringLiteral("t_cografya_turkiye"), SampleTables::provinces()},

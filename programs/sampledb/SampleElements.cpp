@@ -1,8 +1,8 @@
+#include "bitmap/BitmapWriter.h"
 #include "programs/sampledb/GraphicHeader.h"
 #include "programs/sampledb/Pictures.h"
 #include "programs/sampledb/RtfWriter.h"
 #include "programs/sampledb/SampleTables.h"
-#include "bitmap/BitmapWriter.h"
 
 namespace {
 

@@ -58,8 +58,7 @@ int main(int argc, char* argv[])
         const SampleDb::HeadwordRepairs& repairs = result.repairs;
         out << "Mended headwords: " << repairs.codePage << " code page slips, "
             << repairs.homographMarks << " homograph numbers, " << repairs.punctuation
-            << " trailing commas or spaces, " << repairs.commaSpacing
-            << " spaces before a comma\n";
+            << " trailing commas or spaces, " << repairs.commaSpacing << " spaces before a comma\n";
         out << "Wrote " << options.outputPath << '\n';
     } catch (const EngineError& error) {
         err << "kavrel-sampledb: " << error.message() << '\n';

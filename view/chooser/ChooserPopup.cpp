@@ -5,8 +5,8 @@
 #include "view/chooser/ChooserTreeAccessible.h"
 #include "view/chooser/ChooserTreeLayout.h"
 #include "widgets/DottedLine.h"
-#include "widgets/LineMetrics.h"
 #include "widgets/ImageList.h"
+#include "widgets/LineMetrics.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -132,9 +132,9 @@ void ChooserPopup::checkHint()
         m_hint->setAutoFillBackground(true);
     }
     m_hint->setFont(font());
-    const QRect place = Layout::hintRect(tree.node(shown).level, rowRect(tree.rowOf(shown)).top(),
-                                         rowHeight(), textWidth(shown),
-                                         LineMetrics::of(font()).height());
+    const QRect place =
+        Layout::hintRect(tree.node(shown).level, rowRect(tree.rowOf(shown)).top(), rowHeight(),
+                         textWidth(shown), LineMetrics::of(font()).height());
     m_hint->setText(tree.node(shown).caption);
     m_hint->setGeometry(QRect(viewport()->mapToGlobal(place.topLeft()), place.size()));
     m_hint->show();

@@ -6,8 +6,8 @@
 #include "view/chooser/ChooserState.h"
 #include "view/chooser/DictionaryChooserAccessible.h"
 #include "widgets/DottedLine.h"
-#include "widgets/LineMetrics.h"
 #include "widgets/ImageList.h"
+#include "widgets/LineMetrics.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -388,7 +388,6 @@ void DictionaryChooser::paintEditedCaption(QPainter& painter, const QRect& area)
     drawPart(start, end, true);
     drawPart(end, int(text.size()), false);
     const int caret = area.left() + metrics.horizontalAdvance(text.left(m_state->caretPosition()));
-    painter.fillRect(QRect(caret, area.top(), 1, line.height()),
-                     palette().color(QPalette::Text));
+    painter.fillRect(QRect(caret, area.top(), 1, line.height()), palette().color(QPalette::Text));
     painter.restore();
 }

@@ -78,8 +78,8 @@ bool CellHintWindow::event(QEvent* event)
     case QEvent::MouseMove: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const QPointF global = mouse->globalPosition();
-        QMouseEvent copy(mouse->type(), m_receiver->mapFromGlobal(global), global,
-                         mouse->button(), mouse->buttons(), mouse->modifiers());
+        QMouseEvent copy(mouse->type(), m_receiver->mapFromGlobal(global), global, mouse->button(),
+                         mouse->buttons(), mouse->modifiers());
         QCoreApplication::sendEvent(m_receiver, &copy);
         return true;
     }
@@ -87,8 +87,8 @@ bool CellHintWindow::event(QEvent* event)
         const auto* wheel = static_cast<QWheelEvent*>(event);
         const QPointF global = wheel->globalPosition();
         QWheelEvent copy(m_receiver->mapFromGlobal(global), global, wheel->pixelDelta(),
-                         wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
-                         wheel->phase(), wheel->inverted());
+                         wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                         wheel->inverted());
         QCoreApplication::sendEvent(m_receiver, &copy);
         return true;
     }

@@ -2,7 +2,6 @@
 
 #include <QRect>
 
-
 // The arithmetic of the result list's rows: every row has the same height and is followed by a
 // one-pixel line.
 struct ListGeometry {

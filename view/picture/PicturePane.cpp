@@ -1,11 +1,11 @@
 #include "view/picture/PicturePane.h"
 
+#include "bitmap/BitmapReader.h"
+#include "bitmap/BitmapWriter.h"
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
 #include "data/EngineError.h"
 #include "view/picture/PictureLayout.h"
-#include "bitmap/BitmapReader.h"
-#include "bitmap/BitmapWriter.h"
 
 #include <QClipboard>
 #include <QFocusEvent>

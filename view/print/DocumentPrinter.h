@@ -1,7 +1,7 @@
 #pragma once
 
-#include "view/print/PrintLayout.h"
 #include "view/description/RichEditSettings.h"
+#include "view/print/PrintLayout.h"
 
 #include <QList>
 #include <QString>

@@ -134,7 +134,7 @@ void DescriptionViewer::createMenus()
 }
 
 QAction* DescriptionViewer::addCommand(QMenu* menu, ViewerCommand command, const QString& caption,
-                                   const QKeySequence& shortcut, int picture)
+                                       const QKeySequence& shortcut, int picture)
 {
     QAction* action = menu->addAction(caption);
     // The shortcut is shown beside the entry; the window's key handling runs it.

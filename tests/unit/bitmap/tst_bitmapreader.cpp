@@ -1,5 +1,5 @@
-#include "tests/unit/bitmap/BitmapFixtures.h"
 #include "bitmap/BitmapReader.h"
+#include "tests/unit/bitmap/BitmapFixtures.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,6 +1,6 @@
-#include "tests/unit/bitmap/BitmapFixtures.h"
 #include "bitmap/BitmapReader.h"
 #include "bitmap/BitmapWriter.h"
+#include "tests/unit/bitmap/BitmapFixtures.h"
 
 #include <QBuffer>
 #include <QImageReader>

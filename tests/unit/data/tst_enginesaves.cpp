@@ -85,7 +85,6 @@ void TestEngineSaves::saveOntoTheRowAsRead()
     QCOMPARE(headwordsWithPicture(fixture), withPicture);
 }
 
-
 void TestEngineSaves::controlsWriteTheirChangeBeforeTheRowSettles_data()
 {
     QTest::addColumn<QString>("how");

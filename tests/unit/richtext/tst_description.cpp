@@ -1,6 +1,6 @@
-#include "tests/unit/richtext/RtfFixtures.h"
 #include "richtext/Description.h"
 #include "richtext/DocumentText.h"
+#include "tests/unit/richtext/RtfFixtures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -143,7 +143,8 @@ void TestDescription::textWithoutAFontUsesThePaneFont()
 void TestDescription::linksInPlainText()
 {
     QTextDocument document;
-    loadDescription(document, u"Bkz. www.tdk.gov.tr ya da C:\\kavrel.exe"_qs, RtfFixtures::paneFont());
+    loadDescription(document, u"Bkz. www.tdk.gov.tr ya da C:\\kavrel.exe"_qs,
+                    RtfFixtures::paneFont());
     QTextCursor cursor(&document);
     cursor.setPosition(7);
     QVERIFY(cursor.charFormat().isAnchor());

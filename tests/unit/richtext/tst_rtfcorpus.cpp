@@ -1,8 +1,8 @@
-#include "tests/unit/richtext/RtfCorpus.h"
 #include "richtext/Description.h"
 #include "richtext/DocumentText.h"
 #include "richtext/RtfDocumentBuilder.h"
 #include "richtext/RtfDocumentWriter.h"
+#include "tests/unit/richtext/RtfCorpus.h"
 
 #include <QFile>
 #include <QFont>

@@ -1,7 +1,7 @@
-#include "tests/unit/richtext/RtfFixtures.h"
 #include "richtext/DocumentText.h"
 #include "richtext/RtfDocumentBuilder.h"
 #include "richtext/RtfPlainText.h"
+#include "tests/unit/richtext/RtfFixtures.h"
 
 #include <QRandomGenerator>
 #include <QTextDocument>

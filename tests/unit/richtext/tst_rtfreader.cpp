@@ -1,7 +1,7 @@
-#include "tests/unit/richtext/RtfFixtures.h"
 #include "richtext/DocumentText.h"
 #include "richtext/RtfDocumentBuilder.h"
 #include "richtext/RtfPictures.h"
+#include "tests/unit/richtext/RtfFixtures.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -128,8 +128,9 @@ void TestRtfReader::text_data()
                                   << u"a\uFFFDb"_qs;
     QTest::newRow("a zero byte ends the data") << QByteArray("{\\rtf1 a\0b}", 11) << u"a"_qs;
     QTest::newRow("raw tab") << QByteArray("{\\rtf1 a\tb}") << u"a\tb"_qs;
-    QTest::newRow("delete is a control character")
-        << QByteArray("{\\rtf1 a\x7f" "b\\'7fc\\u127?d}") << u"abcd"_qs;
+    QTest::newRow("delete is a control character") << QByteArray("{\\rtf1 a\x7f"
+                                                                 "b\\'7fc\\u127?d}")
+                                                   << u"abcd"_qs;
     QTest::newRow("raw line ends are no text") << QByteArray("{\\rtf1 a\r\nb\rc\nd}") << u"abcd"_qs;
     QTest::newRow("invalid hex escape") << QByteArray("{\\rtf1 a\\'zzb\\'4}") << u"azzb4"_qs;
     QTest::newRow("surrogate pair")

@@ -1,7 +1,7 @@
-#include "tests/unit/richtext/RtfCorpus.h"
-#include "tests/unit/richtext/RtfFixtures.h"
 #include "richtext/RtfDocumentBuilder.h"
 #include "richtext/RtfDocumentWriter.h"
+#include "tests/unit/richtext/RtfCorpus.h"
+#include "tests/unit/richtext/RtfFixtures.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

@@ -1,9 +1,9 @@
-#include "tests/unit/richtext/RtfFixtures.h"
 #include "richtext/DocumentText.h"
 #include "richtext/RichTextMimeData.h"
 #include "richtext/RtfDocumentBuilder.h"
 #include "richtext/RtfDocumentWriter.h"
 #include "richtext/RtfEscape.h"
+#include "tests/unit/richtext/RtfFixtures.h"
 
 #include <QMimeData>
 #include <QTextBlock>

@@ -57,9 +57,8 @@ DrawnLine draw(const QString& text, const QFont& font)
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    DrawnLine drawn{QImage(int(line.naturalTextWidth()) + 8, int(line.height()) + 8,
-                           QImage::Format_RGB32),
-                    {}};
+    DrawnLine drawn{
+        QImage(int(line.naturalTextWidth()) + 8, int(line.height()) + 8, QImage::Format_RGB32), {}};
     drawn.image.fill(Qt::white);
     {
         QPainter painter(&drawn.image);

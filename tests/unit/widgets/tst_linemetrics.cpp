@@ -129,14 +129,12 @@ void TestLineMetrics::lineDrawnOnItsBaselineAndClipped()
     const QImage line = draw([&](QPainter& painter) {
         drawTextLine(painter, QRect(0, 10, 400, metrics.height()), text, metrics);
     });
-    const QImage unclipped = draw([&](QPainter& painter) {
-        painter.drawText(QPoint(0, 10 + metrics.ascent), text);
-    });
+    const QImage unclipped =
+        draw([&](QPainter& painter) { painter.drawText(QPoint(0, 10 + metrics.ascent), text); });
     QCOMPARE(line, unclipped);
 
-    const QImage cut = draw([&](QPainter& painter) {
-        drawTextLine(painter, QRect(0, 14, 100, 5), text, metrics);
-    });
+    const QImage cut = draw(
+        [&](QPainter& painter) { drawTextLine(painter, QRect(0, 14, 100, 5), text, metrics); });
     int inkInside = 0;
     for (int y = 0; y < cut.height(); ++y) {
         for (int x = 0; x < cut.width(); ++x) {

@@ -57,7 +57,8 @@ void TestCaptions::checkBoxCaptionFits()
     option.text = box->text();
     const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
     const int needed = box->fontMetrics().horizontalAdvance(caption);
-    QVERIFY2(room.width() >= needed, qPrintable(u"%1 of %2 pixels"_qs.arg(room.width()).arg(needed)));
+    QVERIFY2(room.width() >= needed,
+             qPrintable(u"%1 of %2 pixels"_qs.arg(room.width()).arg(needed)));
     QVERIFY(box->rect().contains(room.topLeft()));
     QVERIFY(room.left() + needed <= box->width());
 }

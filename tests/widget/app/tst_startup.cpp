@@ -4,8 +4,8 @@
 #include "app/ProcessExit.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
-#include "widgets/Fonts.h"
 #include "view/chooser/DictionaryChooser.h"
+#include "widgets/Fonts.h"
 #include "widgets/MessageBox.h"
 
 #include <QAccessible>
@@ -92,8 +92,8 @@ void TestStartup::startsWithTheDatabase()
     // The window asks for Tahoma; where none is installed, the stand-in draws it.
     QCOMPARE(frmMain.font().family(), u"Tahoma"_qs);
     QCOMPARE(control<QComboBox>(frmMain, "cmbKelime")->font().family(), u"Tahoma"_qs);
-    const QString drawnBy = QFontDatabase::families().contains(u"Tahoma"_qs) ? u"Tahoma"_qs
-                                                                              : tahomaStandIn;
+    const QString drawnBy =
+        QFontDatabase::families().contains(u"Tahoma"_qs) ? u"Tahoma"_qs : tahomaStandIn;
     const QFontInfo windowFont(frmMain.font());
     QCOMPARE(windowFont.family(), drawnBy);
     QCOMPARE(windowFont.pixelSize(), 11);
@@ -108,7 +108,8 @@ void TestStartup::startsWithTheDatabase()
     QCOMPARE(frmMain.connection().path(), fixture.folder() + u"Kavrel.mdb"_qs);
     QVERIFY(!frmMain.connection().isReadOnly());
     QCOMPARE(control<DictionaryChooser>(frmMain, "treKavrel")->caption(), u"Türkçe - İngilizce"_qs);
-    QAccessibleInterface* chooser = QAccessible::queryAccessibleInterface(control<DictionaryChooser>(frmMain, "treKavrel"));
+    QAccessibleInterface* chooser =
+        QAccessible::queryAccessibleInterface(control<DictionaryChooser>(frmMain, "treKavrel"));
     QVERIFY(chooser);
     QCOMPARE(chooser->role(), QAccessible::ComboBox);
     QCOMPARE(chooser->text(QAccessible::Value), u"Türkçe - İngilizce"_qs);

@@ -1,7 +1,7 @@
 #include "data/Catalogue.h"
-#include "tests/support/FixtureDatabase.h"
 #include "programs/ara/AraCommand.h"
 #include "programs/ara/AraOptions.h"
+#include "tests/support/FixtureDatabase.h"
 
 #include <QBuffer>
 #include <QFile>

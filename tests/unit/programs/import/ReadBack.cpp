@@ -3,9 +3,9 @@
 #include "data/Catalogue.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
-#include "search/WordSearch.h"
 #include "richtext/Description.h"
 #include "richtext/DescriptionValue.h"
+#include "search/WordSearch.h"
 
 #include <QFont>
 #include <QTextCursor>

@@ -1,4 +1,3 @@
-#include "tests/unit/programs/import/SourceFixtures.h"
 #include "programs/dictd/Dictd.h"
 #include "programs/import/DescriptionDocument.h"
 #include "programs/import/Dictzip.h"
@@ -7,6 +6,7 @@
 #include "programs/import/SourceFormat.h"
 #include "programs/import/TabSource.h"
 #include "richtext/Description.h"
+#include "tests/unit/programs/import/SourceFixtures.h"
 
 #include "data/EngineError.h"
 

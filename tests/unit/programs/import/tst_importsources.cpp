@@ -3,12 +3,12 @@
 #include "data/DbQuery.h"
 #include "data/Schema.h"
 #include "data/Sqlite.h"
+#include "programs/dictd/Dictd.h"
+#include "programs/import/Importer.h"
 #include "search/WordSearch.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/unit/programs/import/ReadBack.h"
 #include "tests/unit/programs/import/SourceFixtures.h"
-#include "programs/dictd/Dictd.h"
-#include "programs/import/Importer.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -212,8 +212,8 @@ void TestSampleDb::parseDefinition_data()
         << u"aint"_s << u"ain't /eɪnt/\ndeğil\n"_s << u"ain't"_s << u"/eɪnt/"_s << QString()
         << QStringList{u"değil"_s};
     QTest::newRow("dotted capital kept")
-        << u"istanbul"_s << u"İstanbul /istanbuɫ/\nIstanbul\n"_s << u"İstanbul"_s
-        << u"/istanbuɫ/"_s << QString() << QStringList{u"Istanbul"_s};
+        << u"istanbul"_s << u"İstanbul /istanbuɫ/\nIstanbul\n"_s << u"İstanbul"_s << u"/istanbuɫ/"_s
+        << QString() << QStringList{u"Istanbul"_s};
     QTest::newRow("other word on the headword line")
         << u"kedi"_s << u"köpek <n>\ndog\n"_s << u"kedi"_s << QString() << u"n"_s
         << QStringList{u"dog"_s};
@@ -242,8 +242,8 @@ void TestSampleDb::mendHeadword_data()
     QTest::addColumn<bool>("commaSpacing");
 
     QTest::newRow("sound") << u"book"_s << u"book"_s << false << false << false << false;
-    QTest::newRow("Turkish letters") << u"ağaç ırmak İzmir"_s << u"ağaç ırmak İzmir"_s << false
-                                     << false << false << false;
+    QTest::newRow("Turkish letters")
+        << u"ağaç ırmak İzmir"_s << u"ağaç ırmak İzmir"_s << false << false << false << false;
     QTest::newRow("İng. note") << u"jail ýng gaol"_s << u"jail İng. gaol"_s << true << false
                                << false << false;
     QTest::newRow("İng. note with its stop, comma after a space")
@@ -251,8 +251,8 @@ void TestSampleDb::mendHeadword_data()
     QTest::newRow("kıs. note") << u"pc kýs"_s << u"pc kıs."_s << true << false << false << false;
     QTest::newRow("English i lower-cased the Turkish way")
         << u"idee fýxe"_s << u"idee fixe"_s << true << false << false << false;
-    QTest::newRow("ýng inside a word") << u"surfing, surfrýdýng"_s << u"surfing, surfriding"_s
-                                       << true << false << false << false;
+    QTest::newRow("ýng inside a word")
+        << u"surfing, surfrýdýng"_s << u"surfing, surfriding"_s << true << false << false << false;
     QTest::newRow("ş and ğ") << u"fiance eril fiancee diþil"_s << u"fiance eril fiancee dişil"_s
                              << true << false << false << false;
     QTest::newRow("capitals") << u"ÝÞÐ"_s << u"İŞĞ"_s << true << false << false << false;
@@ -261,16 +261,16 @@ void TestSampleDb::mendHeadword_data()
         << u"earth 2"_s << u"earth"_s << false << true << false << false;
     QTest::newRow("name with a digit") << u"k2"_s << u"k2"_s << false << false << false << false;
     QTest::newRow("digits inside") << u"ga11"_s << u"ga11"_s << false << false << false << false;
-    QTest::newRow("trailing comma") << u"atrabilious,"_s << u"atrabilious"_s << false << false
-                                    << true << false;
-    QTest::newRow("trailing space") << u"cheers "_s << u"cheers"_s << false << false << true
-                                    << false;
-    QTest::newRow("abbreviation keeps its stop") << u"cf."_s << u"cf."_s << false << false
-                                                 << false << false;
-    QTest::newRow("comma inside kept") << u"coition, coitus"_s << u"coition, coitus"_s << false
-                                       << false << false << false;
-    QTest::newRow("number, then comma") << u"echo 1,"_s << u"echo"_s << false << true << true
-                                        << false;
+    QTest::newRow("trailing comma")
+        << u"atrabilious,"_s << u"atrabilious"_s << false << false << true << false;
+    QTest::newRow("trailing space")
+        << u"cheers "_s << u"cheers"_s << false << false << true << false;
+    QTest::newRow("abbreviation keeps its stop")
+        << u"cf."_s << u"cf."_s << false << false << false << false;
+    QTest::newRow("comma inside kept")
+        << u"coition, coitus"_s << u"coition, coitus"_s << false << false << false << false;
+    QTest::newRow("number, then comma")
+        << u"echo 1,"_s << u"echo"_s << false << true << true << false;
     QTest::newRow("space before a comma")
         << u"draft , draught"_s << u"draft, draught"_s << false << false << false << true;
 }
@@ -477,8 +477,8 @@ void TestSampleDb::buildFromFreeDict()
     }
     // Headwords come out as the index has them, not as a garbled headword line spells them.
     for (const QString& table : {turEngTable, engTurTable}) {
-        SqliteStatement garbled = db.prepare(
-            u"SELECT f_kelime FROM %1 WHERE substr(f_kelime, 1, 1) = '('"_s.arg(
+        SqliteStatement garbled =
+            db.prepare(u"SELECT f_kelime FROM %1 WHERE substr(f_kelime, 1, 1) = '('"_s.arg(
                 quoteIdentifier(table)));
         QVERIFY2(!garbled.step(), qPrintable(table + u": "_s + garbled.text(0)));
     }
@@ -497,8 +497,8 @@ void TestSampleDb::buildFromFreeDict()
         query.step();
         QVERIFY2(query.integer(0) == rows, qPrintable(word));
     }
-    SqliteStatement colloquial = db.prepare(
-        u"SELECT count(*) FROM %1 WHERE f_kelime = 'colloquial'"_s.arg(
+    SqliteStatement colloquial =
+        db.prepare(u"SELECT count(*) FROM %1 WHERE f_kelime = 'colloquial'"_s.arg(
             quoteIdentifier(engTurTable)));
     colloquial.step();
     QCOMPARE(colloquial.integer(0), 1);

@@ -1,3 +1,5 @@
+#include "bitmap/BitmapReader.h"
+#include "bitmap/BitmapWriter.h"
 #include "data/DbConnection.h"
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
@@ -6,8 +8,6 @@
 #include "tests/support/FixtureDatabase.h"
 #include "view/picture/PicturePane.h"
 #include "view/picture/PicturePaneAccessible.h"
-#include "bitmap/BitmapReader.h"
-#include "bitmap/BitmapWriter.h"
 
 #include <QAccessible>
 #include <QBuffer>
