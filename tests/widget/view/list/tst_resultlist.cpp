@@ -1,8 +1,5 @@
 #include "app/KavrelApplication.h"
-#include "data/DbConnection.h"
-#include "data/DbDataSource.h"
-#include "data/DbQuery.h"
-#include "tests/support/FixtureDatabase.h"
+#include "tests/support/BoundResult.h"
 #include "view/list/CellHint.h"
 #include "view/list/ResultList.h"
 #include "widgets/MessageBox.h"
@@ -17,8 +14,6 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
-
 QStringList numberedWords(int count)
 {
     QStringList words;
@@ -28,15 +23,11 @@ QStringList numberedWords(int count)
 }
 
 // A result list bound to a result, in a window beside another control, as the main window has it.
-struct Bound {
+struct Bound : BoundResult {
     explicit Bound(const QStringList& words, bool readOnly = false)
+        : BoundResult(readOnly)
     {
-        fixture.createTable(kTable);
-        fixture.insertWords(kTable, words);
-        connection.setPath(fixture.path());
-        connection.setReadOnly(readOnly);
-        connection.open();
-        source.setDataSet(&query);
+        addWords(words);
         query.setAfterScroll([this] { ++notifications; });
         auto* layout = new QVBoxLayout(&window);
         list = new ResultList;
@@ -55,18 +46,8 @@ struct Bound {
             qFatal("the window did not become active");
         list->setFocus();
     }
-    void open()
-    {
-        query.setRequest({kTable, {}, {}, QueryRequest::Order::HeadwordAscending});
-        query.open();
-    }
     int thumb() const { return list->verticalScrollBar()->value(); }
-    QString current() const { return query.fieldText(u"f_kelime"_qs); }
 
-    FixtureDatabase fixture;
-    DbConnection connection;
-    DbQuery query{&connection};
-    DbDataSource source;
     QWidget window;
     ResultList* list = nullptr;
     QLineEdit* other = nullptr;
@@ -237,7 +218,7 @@ void TestResultList::keys()
     const int expected = std::min(99, base + perPage * bound.list->rowsShown());
     QCOMPARE(bound.query.currentIndex(), expected);
     QCOMPARE(bound.list->selectedRow(), bound.query.currentWindowRow());
-    QCOMPARE(bound.list->rowText(bound.list->selectedRow()), bound.current());
+    QCOMPARE(bound.list->rowText(bound.list->selectedRow()), bound.headword());
     QCOMPARE(bound.thumb(), thumb);
     QCOMPARE(bound.notifications - before, notified);
 }
@@ -528,7 +509,7 @@ void TestResultList::cellHint()
         // A click that lands on the hint reaches the list: the row under it becomes current,
         // and the move of the current row closes the hint.
         QTest::mouseClick(hint, Qt::LeftButton, {}, QPoint(20, hint->height() / 2));
-        QCOMPARE(bound.current(), headword);
+        QCOMPARE(bound.headword(), headword);
         QVERIFY(!bound.list->hintShown());
     } else {
         noHintOver(headword);
@@ -683,14 +664,14 @@ void TestResultList::rowsChangedByAnotherProgram()
     QVERIFY(list);
 
     QTest::keyClick(bound.list, Qt::Key_End);
-    QCOMPARE(bound.current(), u"DEĞİŞTİ"_qs);
+    QCOMPARE(bound.headword(), u"DEĞİŞTİ"_qs);
     QCOMPARE(bound.list->rowText(2), u"DEĞİŞTİ"_qs);
     QCOMPARE(list->child(2)->text(QAccessible::Name), u"DEĞİŞTİ"_qs);
     QCOMPARE(list->child(2)->text(QAccessible::Description), QString());
 
     QTest::keyClick(bound.list, Qt::Key_Up);
     QCOMPARE(bound.list->selectedRow(), 1);
-    QCOMPARE(bound.current(), QString());
+    QCOMPARE(bound.headword(), QString());
     QCOMPARE(bound.list->rowText(1), QString());
     QCOMPARE(bound.list->rowState(1), RowState::Deleted);
     QAccessibleInterface* deleted = list->child(1);
