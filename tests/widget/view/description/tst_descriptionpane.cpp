@@ -1,10 +1,7 @@
-#include "data/DbConnection.h"
-#include "data/DbDataSource.h"
-#include "data/DbQuery.h"
 #include "richtext/DocumentText.h"
 #include "richtext/RichTextMimeData.h"
 #include "search/Shell.h"
-#include "tests/support/FixtureDatabase.h"
+#include "tests/support/BoundResult.h"
 #include "view/description/DescriptionFind.h"
 #include "view/description/DescriptionMenu.h"
 #include "view/description/DescriptionPane.h"
@@ -27,8 +24,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
 
 // A shell that remembers what it was asked to open.
 class RecordingShell : public Shell {
@@ -84,12 +79,9 @@ protected:
 };
 
 // A description pane bound to a result, in a shown window, as the main window has it.
-struct Bound {
+struct Bound : BoundResult {
     Bound()
     {
-        fixture.createTable(kTable);
-        connection.setPath(fixture.path());
-        source.setDataSet(&query);
         auto* layout = new QVBoxLayout(&window);
         pane = new DescriptionPane;
         QFont font(QStringLiteral("Tahoma"));
@@ -98,10 +90,6 @@ struct Bound {
         layout->addWidget(pane);
         pane->setDataSource(&source);
         window.resize(300, 200);
-    }
-    void add(const QString& headword, std::optional<QString> description)
-    {
-        fixture.insert(kTable, {headword, std::move(description)});
     }
     void addHex(const QString& headword, const char* hex)
     {
@@ -114,19 +102,8 @@ struct Bound {
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("the window was not shown");
     }
-    void open()
-    {
-        if (!connection.isOpen())
-            connection.open();
-        query.setRequest({kTable, {}, {}, QueryRequest::Order::HeadwordAscending});
-        query.open();
-    }
     QString shown() const { return RichText::documentPlainText(*pane->document()); }
 
-    FixtureDatabase fixture;
-    DbConnection connection;
-    DbQuery query{&connection};
-    DbDataSource source;
     KeyRecorder window;
     DescriptionPane* pane = nullptr;
     QMenu* menu() const { return pane->popupMenu()->menu(); }
@@ -256,8 +233,7 @@ void TestDescriptionPane::closedResultClearsThePane()
     QCOMPARE(bound.pane->toPlainText(), QString());
     QVERIFY(!bound.pane->isLoaded());
     // An empty result leaves the pane empty.
-    bound.query.setRequest({kTable, {u"yok"_qs}, {}, QueryRequest::Order::HeadwordAscending});
-    bound.query.open();
+    bound.open({u"yok"_qs});
     QCOMPARE(bound.pane->toPlainText(), QString());
 }
 
