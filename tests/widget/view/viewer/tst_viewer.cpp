@@ -1,8 +1,5 @@
-#include "data/DbConnection.h"
-#include "data/DbDataSource.h"
-#include "data/DbQuery.h"
 #include "richtext/DocumentText.h"
-#include "tests/support/FixtureDatabase.h"
+#include "tests/support/BoundResult.h"
 #include "view/description/DescriptionFind.h"
 #include "view/description/DescriptionMenu.h"
 #include "view/description/DescriptionPane.h"
@@ -24,8 +21,6 @@
 #include <QtTest>
 
 namespace {
-
-const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
 
 const QString kKitap = QStringLiteral(
     "{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fnil\\fcharset162 Tahoma;}}\\pard\\f0\\fs16 "
@@ -77,15 +72,11 @@ public:
 };
 
 // A description pane on a result, in a shown window, and the viewer runs that tests script.
-struct Viewer {
+struct Viewer : BoundResult {
     Viewer()
     {
-        fixture.createTable(kTable);
-        fixture.insert(kTable, {u"kitap"_qs, kKitap});
-        fixture.insert(kTable, {u"boş"_qs, QString()});
-        connection.setPath(fixture.path());
-        connection.open();
-        source.setDataSet(&query);
+        add(u"kitap"_qs, kKitap);
+        add(u"boş"_qs, QString());
         auto* layout = new QVBoxLayout(&window);
         pane = new DescriptionPane;
         QFont font(QStringLiteral("Tahoma"));
@@ -97,8 +88,7 @@ struct Viewer {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("the window was not shown");
-        query.setRequest({kTable, {}, {}, QueryRequest::Order::HeadwordAscending});
-        query.open();
+        BoundResult::open();
         query.locate(u"f_kelime"_qs, u"kitap"_qs, false);
     }
     ~Viewer() { DescriptionViewer::setModalRunner(nullptr); }
@@ -129,10 +119,6 @@ struct Viewer {
         return titles;
     }
 
-    FixtureDatabase fixture;
-    DbConnection connection;
-    DbQuery query{&connection};
-    DbDataSource source;
     QWidget window;
     DescriptionPane* pane = nullptr;
     int openings = 0;
@@ -241,7 +227,7 @@ void TestViewer::everyCloseCountsAsOk()
     QCOMPARE(MessageBox::shownCount(), shownBefore);
     QCOMPARE(RichText::documentPlainText(*viewer.pane->document()), paneText);
     QCOMPARE(viewer.query.state(), DbQuery::State::Browse);
-    QCOMPARE(viewer.query.fieldText(u"f_kelime"_qs), u"kitap"_qs);
+    QCOMPARE(viewer.headword(), u"kitap"_qs);
     viewer.query.close();
     viewer.connection.close();
     QCOMPARE(fileBytes(viewer.fixture.path()), before);
@@ -414,7 +400,7 @@ void TestViewer::printsTheWholeTextToTheChosenPrinter()
         senses += QStringLiteral("%1. anlam, uzun bir açıklama satırı\\par ").arg(n);
     viewer.fixture.exec(QStringLiteral("update %1 set f_aciklama = '{\\rtf1\\ansi %2}' "
                                        "where f_kelime = 'kitap'")
-                            .arg(kTable, senses));
+                            .arg(BoundResult::kTable, senses));
     viewer.query.close();
     viewer.query.open();
     viewer.query.locate(u"f_kelime"_qs, u"kitap"_qs, false);
