@@ -1,11 +1,8 @@
 #include "bitmap/BitmapReader.h"
 #include "bitmap/BitmapWriter.h"
-#include "data/DbConnection.h"
-#include "data/DbDataSource.h"
-#include "data/DbQuery.h"
 #include "data/EngineError.h"
 #include "data/Sqlite.h"
-#include "tests/support/FixtureDatabase.h"
+#include "tests/support/BoundResult.h"
 #include "view/picture/PicturePane.h"
 #include "view/picture/PicturePaneAccessible.h"
 
@@ -19,8 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
 
 // A picture whose every pixel tells where it is: red grows to the right, green downwards.
 QImage gradient(int width, int height)
@@ -45,13 +40,10 @@ QByteArray bitmap(const QImage& image)
 }
 
 // A picture pane on a result, beside another control, in a shown window.
-struct Bound {
+struct Bound : BoundResult {
     explicit Bound(bool readOnly = false)
+        : BoundResult(readOnly)
     {
-        fixture.createTable(kTable);
-        connection.setPath(fixture.path());
-        connection.setReadOnly(readOnly);
-        source.setDataSet(&query);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         pane = new PicturePane;
@@ -61,22 +53,11 @@ struct Bound {
         layout->addWidget(other);
         pane->setDataSource(&source);
     }
-    void add(const QString& headword, std::optional<QByteArray> picture)
-    {
-        fixture.insert(kTable, {headword, u"{\\rtf1 x}"_qs, std::move(picture)});
-    }
     void show()
     {
         window.show();
         if (!QTest::qWaitForWindowActive(&window))
             qFatal("the window did not become active");
-    }
-    void open()
-    {
-        if (!connection.isOpen())
-            connection.open();
-        query.setRequest({kTable, {}, {}, QueryRequest::Order::HeadwordAscending});
-        query.open();
     }
     // Puts a picture on the clipboard and pastes it into the pane with Ctrl+V, as a user does.
     void paste(const QImage& picture)
@@ -100,10 +81,6 @@ struct Bound {
         return bytes && bytes->isNull();
     }
 
-    FixtureDatabase fixture;
-    DbConnection connection;
-    DbQuery query{&connection};
-    DbDataSource source;
     QWidget window;
     PicturePane* pane = nullptr;
     QLineEdit* other = nullptr;
@@ -137,9 +114,9 @@ private slots:
 void TestPicturePane::followsTheRowWhetherShownOrNot()
 {
     Bound bound;
-    bound.add(u"a"_qs, bitmap(filled(Qt::red)));
-    bound.add(u"b"_qs, std::nullopt);
-    bound.add(u"c"_qs, QByteArray(""));
+    bound.addPicture(u"a"_qs, bitmap(filled(Qt::red)));
+    bound.addPicture(u"b"_qs, std::nullopt);
+    bound.addPicture(u"c"_qs, QByteArray(""));
     bound.open();
     // Hidden: it still follows the row.
     QVERIFY(!bound.pane->isVisible());
@@ -163,8 +140,8 @@ void TestPicturePane::headerAndPlainFileShowTheSamePicture()
     header[0] = 1;
     header[3] = 1;
     qToLittleEndian<qint32>(qint32(plain.size()), header.data() + 4);
-    bound.add(u"a"_qs, header + plain);
-    bound.add(u"b"_qs, plain);
+    bound.addPicture(u"a"_qs, header + plain);
+    bound.addPicture(u"b"_qs, plain);
     bound.open();
     const QImage withHeader = bound.pane->picture().convertToFormat(QImage::Format_RGB32);
     bound.query.next();
@@ -175,10 +152,10 @@ void TestPicturePane::headerAndPlainFileShowTheSamePicture()
 void TestPicturePane::unreadablePictureShowsTheBackground()
 {
     Bound bound;
-    bound.add(u"a"_qs, bitmap(filled(Qt::red)));
-    bound.add(u"b"_qs, QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01"
-                                  "\x00\x01\x00\x00\xFF\xDB\x00\x43\x00",
-                                  25));
+    bound.addPicture(u"a"_qs, bitmap(filled(Qt::red)));
+    bound.addPicture(u"b"_qs, QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01"
+                                         "\x00\x01\x00\x00\xFF\xDB\x00\x43\x00",
+                                         25));
     bound.show();
     bound.open();
     QVERIFY_THROWS_EXCEPTION(EngineError, bound.query.next());
@@ -196,7 +173,7 @@ void TestPicturePane::paintsTheMiddleOrStretches()
 {
     Bound bound;
     const QImage large = gradient(300, 200);
-    bound.add(u"a"_qs, bitmap(large));
+    bound.addPicture(u"a"_qs, bitmap(large));
     bound.show();
     bound.open();
     bound.other->setFocus();
@@ -225,7 +202,7 @@ void TestPicturePane::paintsTheMiddleOrStretches()
 void TestPicturePane::frameWhileActive()
 {
     Bound bound;
-    bound.add(u"a"_qs, bitmap(filled(Qt::red, 100)));
+    bound.addPicture(u"a"_qs, bitmap(filled(Qt::red, 100)));
     bound.show();
     bound.open();
     bound.other->setFocus();
@@ -242,7 +219,7 @@ void TestPicturePane::frameWhileActive()
 void TestPicturePane::copyLeavesTheRowAlone()
 {
     Bound bound;
-    bound.add(u"a"_qs, bitmap(filled(Qt::red)));
+    bound.addPicture(u"a"_qs, bitmap(filled(Qt::red)));
     bound.show();
     bound.open();
     bound.pane->setFocus();
@@ -259,8 +236,8 @@ void TestPicturePane::copyLeavesTheRowAlone()
 void TestPicturePane::pasteThenMoveSaves()
 {
     Bound bound;
-    bound.add(u"a"_qs, bitmap(filled(Qt::red)));
-    bound.add(u"b"_qs, std::nullopt);
+    bound.addPicture(u"a"_qs, bitmap(filled(Qt::red)));
+    bound.addPicture(u"b"_qs, std::nullopt);
     bound.show();
     bound.open();
     const QImage pasted = gradient(30, 20);
@@ -282,8 +259,8 @@ void TestPicturePane::pasteThenMoveSaves()
 void TestPicturePane::transparentPasteIsSavedOnTheBackground()
 {
     Bound bound;
-    bound.add(u"a"_qs, bitmap(filled(Qt::green)));
-    bound.add(u"b"_qs, std::nullopt);
+    bound.addPicture(u"a"_qs, bitmap(filled(Qt::green)));
+    bound.addPicture(u"b"_qs, std::nullopt);
     bound.show();
     bound.open();
     QImage drawn(40, 30, QImage::Format_ARGB32);
@@ -324,8 +301,8 @@ void TestPicturePane::transparentPasteIsSavedOnTheBackground()
 void TestPicturePane::cutThenMoveStoresNull()
 {
     Bound bound;
-    bound.add(u"a"_qs, bitmap(filled(Qt::red)));
-    bound.add(u"b"_qs, std::nullopt);
+    bound.addPicture(u"a"_qs, bitmap(filled(Qt::red)));
+    bound.addPicture(u"b"_qs, std::nullopt);
     bound.show();
     bound.open();
     bound.pane->setFocus();
@@ -342,8 +319,8 @@ void TestPicturePane::cutThenMoveStoresNull()
 void TestPicturePane::escapeDropsAnUnwrittenPaste()
 {
     Bound bound;
-    bound.add(u"a"_qs, bitmap(filled(Qt::red)));
-    bound.add(u"b"_qs, std::nullopt);
+    bound.addPicture(u"a"_qs, bitmap(filled(Qt::red)));
+    bound.addPicture(u"b"_qs, std::nullopt);
     bound.show();
     bound.open();
     bound.paste(filled(Qt::green));
@@ -358,7 +335,7 @@ void TestPicturePane::escapeDropsAnUnwrittenPaste()
 void TestPicturePane::newSearchDropsThePaste()
 {
     Bound bound;
-    bound.add(u"a"_qs, bitmap(filled(Qt::red)));
+    bound.addPicture(u"a"_qs, bitmap(filled(Qt::red)));
     bound.show();
     bound.open();
     bound.paste(filled(Qt::green));
@@ -372,7 +349,7 @@ void TestPicturePane::newSearchDropsThePaste()
 void TestPicturePane::readOnlyFileTakesNoChange()
 {
     Bound bound(true);
-    bound.add(u"a"_qs, bitmap(filled(Qt::red)));
+    bound.addPicture(u"a"_qs, bitmap(filled(Qt::red)));
     bound.show();
     bound.open();
     QVERIFY(!bound.query.canModify());
@@ -388,8 +365,8 @@ void TestPicturePane::readOnlyFileTakesNoChange()
 void TestPicturePane::locateWithTheFocusInThePaneSaves()
 {
     Bound bound;
-    bound.add(u"a"_qs, bitmap(filled(Qt::red)));
-    bound.add(u"b"_qs, std::nullopt);
+    bound.addPicture(u"a"_qs, bitmap(filled(Qt::red)));
+    bound.addPicture(u"b"_qs, std::nullopt);
     bound.show();
     bound.open();
     bound.paste(filled(Qt::green));
@@ -403,7 +380,7 @@ void TestPicturePane::locateWithTheFocusInThePaneSaves()
 void TestPicturePane::droppedChangeShowsTheStoredPicture()
 {
     Bound bound;
-    bound.add(u"a"_qs, bitmap(filled(Qt::red)));
+    bound.addPicture(u"a"_qs, bitmap(filled(Qt::red)));
     bound.show();
     bound.open();
     bound.paste(filled(Qt::green));
@@ -420,8 +397,8 @@ void TestPicturePane::droppedChangeShowsTheStoredPicture()
 void TestPicturePane::refusedSaveIsKeptAndTriedAgain()
 {
     Bound bound;
-    bound.add(u"a"_qs, bitmap(filled(Qt::red)));
-    bound.add(u"b"_qs, std::nullopt);
+    bound.addPicture(u"a"_qs, bitmap(filled(Qt::red)));
+    bound.addPicture(u"b"_qs, std::nullopt);
     bound.show();
     bound.open();
     bound.connection.setBusyTimeout(50);
@@ -458,7 +435,7 @@ void TestPicturePane::keysMoveTheFocus()
 void TestPicturePane::accessibleDescription()
 {
     Bound bound;
-    bound.add(u"a"_qs, bitmap(filled(Qt::red, 24)));
+    bound.addPicture(u"a"_qs, bitmap(filled(Qt::red, 24)));
     bound.show();
     bound.open();
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bound.pane);
