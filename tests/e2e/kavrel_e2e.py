@@ -190,9 +190,9 @@ def move_pointer(x: int, y: int) -> None:
         _xdotool("mousemove", "--sync", str(x), str(y))
 
 
-def click_here(button: int = 1) -> None:
-    """Clicks where the pointer is."""
-    _xdotool("click", str(button))
+def click_here(button: int = 1, repeat: int = 1) -> None:
+    """Clicks where the pointer is; repeat 2 is a double-click."""
+    _xdotool("click", "--repeat", str(repeat), "--delay", "80", str(button))
 
 
 def click(x: int, y: int, button: int = 1) -> None:

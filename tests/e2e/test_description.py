@@ -80,7 +80,7 @@ class DescriptionTest(unittest.TestCase):
 
             # Double-click the first word, copy it, and read the clipboard.
             e2e.move_pointer(x + 8, y + 8)
-            e2e._xdotool("click", "--repeat", "2", "--delay", "80", "1")
+            e2e.click_here(repeat=2)
             program.press_key(window, "ctrl+c")
             e2e.wait_until(lambda: clipboard() == b"kitap", "kitap on the clipboard",
                            check=program.ensure_running)

@@ -25,6 +25,24 @@ def selected_row(result_list):
     return None
 
 
+def show_hint_over_second_row(program, long_headword):
+    """Starts the program on "ayva" and a headword too wide for the list, searches, and rests
+    the pointer on the wide row until its hint shows; gives the window and the list."""
+    e2e.make_fixture_database(program.database, ["ayva", long_headword])
+    window, frame = program.start_main_window()
+    program.press_key(window, "Return")
+    program.wait_accessible(frame, name="2 adet")
+    result_list = program.wait_accessible(frame, role=pyatspi.ROLE_LIST, name="Kelimeler")
+    e2e.wait_until(lambda: selected_row(result_list) == "ayva", "the first row selected",
+                   check=program.ensure_running)
+    windows_before = set(e2e.visible_windows_of(program.process.pid))
+    x, y, _, height = e2e.extents_of(result_list.getChildAtIndex(1))
+    e2e.move_pointer(x + 40, y + height // 2)
+    e2e.wait_until(lambda: set(e2e.visible_windows_of(program.process.pid)) - windows_before,
+                   "the cell hint", check=program.ensure_running)
+    return window, result_list
+
+
 class ResultListTest(unittest.TestCase):
 
     def test_arrow_keys_walk_the_rows(self):
@@ -60,24 +78,12 @@ class ResultListTest(unittest.TestCase):
     def test_click_lands_through_the_cell_hint(self):
         """A headword wider than the list shows whole in a hint over its cell; a click made
         while the hint is up still reaches the list and makes that row current."""
-        long_headword = "çok uzun bir başlık " * 8
+        long_headword = ("çok uzun bir başlık " * 8).strip()
         with e2e.Program(self.id()) as program:
-            e2e.make_fixture_database(program.database, ["ayva", long_headword.strip()])
-            window, frame = program.start_main_window()
-            program.press_key(window, "Return")
-            program.wait_accessible(frame, name="2 adet")
-            result_list = program.wait_accessible(frame, role=pyatspi.ROLE_LIST, name="Kelimeler")
-            e2e.wait_until(lambda: selected_row(result_list) == "ayva", "the first row selected",
-                           check=program.ensure_running)
-
-            windows_before = set(e2e.visible_windows_of(program.process.pid))
-            x, y, _, height = e2e.extents_of(result_list.getChildAtIndex(1))
-            e2e.move_pointer(x + 40, y + height // 2)
-            e2e.wait_until(lambda: set(e2e.visible_windows_of(program.process.pid)) - windows_before,
-                           "the cell hint", check=program.ensure_running)
+            window, result_list = show_hint_over_second_row(program, long_headword)
             e2e.screenshot(program.name + "-hint")
             e2e.click_here()
-            e2e.wait_until(lambda: selected_row(result_list) == long_headword.strip(),
+            e2e.wait_until(lambda: selected_row(result_list) == long_headword,
                            "the long row selected by the click", check=program.ensure_running)
             e2e.request_close(window)
             self.assertEqual(program.wait_exit(), 0)
@@ -88,24 +94,11 @@ class ResultListTest(unittest.TestCase):
         # Fifty wide capitals do not fit the list's width.
         long_headword = "W" * 50
         with e2e.Program(self.id()) as program:
-            e2e.make_fixture_database(program.database, ["ayva", long_headword])
-            window, frame = program.start_main_window()
-            program.press_key(window, "Return")
-            program.wait_accessible(frame, name="2 adet")
-            result_list = program.wait_accessible(frame, role=pyatspi.ROLE_LIST, name="Kelimeler")
-            e2e.wait_until(lambda: selected_row(result_list) == "ayva", "the first row selected",
-                           check=program.ensure_running)
-
-            windows_before = set(e2e.visible_windows_of(program.process.pid))
-            x, y, _, height = e2e.extents_of(result_list.getChildAtIndex(1))
-            e2e.move_pointer(x + 40, y + height // 2)
-            e2e.wait_until(lambda: set(e2e.visible_windows_of(program.process.pid)) - windows_before,
-                           "the cell hint", check=program.ensure_running)
-            e2e._xdotool("click", "--repeat", "2", "--delay", "80", "1")
+            show_hint_over_second_row(program, long_headword)
+            e2e.click_here(repeat=2)
             e2e.wait_until(lambda: e2e.visible_windows(long_headword), "the viewer window",
                            check=program.ensure_running)
             e2e.screenshot(program.name + "-viewer")
-
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -63,7 +63,7 @@ def click_icon(icon: int, button: int = 1, repeat: int = 1) -> None:
     x, y, width, height = e2e.window_geometry(icon)
     _last_quarter[0] = 4 - _last_quarter[0]
     e2e.move_pointer(x + width * _last_quarter[0] // 4, y + height // 2)
-    e2e._xdotool("click", "--repeat", str(repeat), "--delay", "80", str(button))
+    e2e.click_here(button, repeat)
 
 
 def is_shown() -> bool:

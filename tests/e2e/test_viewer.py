@@ -37,7 +37,7 @@ class ViewerTest(unittest.TestCase):
             result_list = program.wait_accessible(frame, role=pyatspi.ROLE_LIST, name="Kelimeler")
             x, y, width, height = e2e.extents_of(result_list.getChildAtIndex(0))
             e2e.move_pointer(x + 20, y + height // 2)
-            e2e._xdotool("click", "--repeat", "2", "--delay", "80", "1")
+            e2e.click_here(repeat=2)
 
             viewers = e2e.wait_until(lambda: e2e.visible_windows("kitap"), "the viewer window",
                                      check=program.ensure_running)
