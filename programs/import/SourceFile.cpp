@@ -5,13 +5,37 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
 namespace Import {
+
+EngineError missingFileError(const QString& path)
+{
+    return sourceError(path, QStringLiteral("dosya yok"));
+}
 
 QByteArray readSourceFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // O_NONBLOCK: opening a pipe without a writer returns at once instead of waiting for one.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw sourceError(path,
+                          QStringLiteral("okunamadı (%1)")
+                              .arg(QString::fromStdString(std::generic_category().message(errno))));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw missingFileError(path);
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw sourceError(path, QStringLiteral("okunamadı (%1)").arg(file.errorString()));
+    }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw sourceError(path, QStringLiteral("okunamadı (%1)").arg(file.errorString()));

@@ -1,7 +1,7 @@
 #include "programs/import/SourceFormat.h"
 
 #include "programs/import/DictdSource.h"
-#include "programs/import/SourceError.h"
+#include "programs/import/SourceFile.h"
 #include "programs/import/StarDictSource.h"
 #include "programs/import/TabSource.h"
 
@@ -35,18 +35,18 @@ bool isFile(const QString& path)
 QString requireFile(const QString& path)
 {
     if (!isFile(path))
-        throw sourceError(path, QStringLiteral("dosya yok"));
+        throw missingFileError(path);
     return path;
 }
 
 // The definitions of a dictd dictionary: the file given, else the compressed one beside the
-// index when there is one.
+// index when there is one (of any kind: it is refused by name when it is not a regular file).
 QString dictdData(const QString& path, const QString& base)
 {
     if (path.endsWith(QLatin1String(".dict")) || path.endsWith(QLatin1String(".dict.dz")))
         return path;
     const QString compressed = base + QStringLiteral(".dict.dz");
-    return isFile(compressed) ? compressed : base + QStringLiteral(".dict");
+    return QFileInfo::exists(compressed) ? compressed : base + QStringLiteral(".dict");
 }
 
 } // namespace

@@ -1,0 +1,162 @@
+#include "tests/support/FixtureDatabase.h"
+#include "tests/unit/programs/import/SourceFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using namespace SourceFixtures;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString err;
+};
+
+// kavrel-import in a child process: a reader that waits on a pipe fails the test at the deadline
+// instead of holding it. A reader that reads a device to its end stops at the sanitizer's
+// allocation limit instead of filling the machine's memory.
+Run runImport(const QString& database, const QString& source)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"ASAN_OPTIONS"_s,
+                       environment.value(u"ASAN_OPTIONS"_s) + u":max_allocation_size_mb=256"_s);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KAVREL_IMPORT_BIN),
+                  {u"--veritabani"_s, database, u"--sozluk"_s, u"Sizin Ekledikleriniz"_s, source});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+enum class Format { Tab, Dictd, DictdCompressed, StarDict, StarDictCompressed };
+
+// Writes a small dictionary; returns the path to give the importer.
+QString writeSource(Format format, const QString& base)
+{
+    const QList<DictdEntry> dictd = {{"çiçek", "çiçek\nflower\n"}, {"kuş", "kuş\nbird\n"}};
+    const QList<StarDictEntry> starDict = {{"çiçek", {{'m', "flower"}}}, {"kuş", {{'m', "bird"}}}};
+    switch (format) {
+    case Format::Tab:
+        writeFile(base + u".txt"_s, "çiçek\tflower\nkuş\tbird\n");
+        return base + u".txt"_s;
+    case Format::Dictd:
+    case Format::DictdCompressed:
+        writeDictd(base, dictd, format == Format::DictdCompressed);
+        return base + u".index"_s;
+    case Format::StarDict:
+    case Format::StarDictCompressed: {
+        const bool compressed = format == Format::StarDictCompressed;
+        writeStarDict(
+            base, starDict,
+            {.sameTypeSequence = "m", .compressed = compressed, .compressedIndex = compressed});
+        return base + u".ifo"_s;
+    }
+    }
+    return {};
+}
+
+// What takes a file's place.
+enum class Stand { Pipe, LinkToDevice, Folder, LinkToFile };
+
+bool replaceWith(Stand stand, const QString& path)
+{
+    const QString original = path + u".asıl"_s;
+    if (!QFile::rename(path, original))
+        return false;
+    switch (stand) {
+    case Stand::Pipe:
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    case Stand::LinkToDevice:
+        return QFile::link(u"/dev/zero"_s, path);
+    case Stand::Folder:
+        return QDir().mkdir(path);
+    case Stand::LinkToFile:
+        return QFile::link(original, path);
+    }
+    return false;
+}
+
+} // namespace
+
+class TestSourceFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
+};
+
+void TestSourceFiles::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("stand");
+    // Whether the import goes on: a link to a regular file is read, the ".syn" file is not read.
+    QTest::addColumn<bool>("imported");
+
+    const struct {
+        const char* name;
+        Format format;
+        const char* ending;
+    } files[] = {
+        {"tab file", Format::Tab, ".txt"},
+        {"dictd index", Format::Dictd, ".index"},
+        {"dictd definitions", Format::Dictd, ".dict"},
+        {"dictd dictzip definitions", Format::DictdCompressed, ".dict.dz"},
+        {"StarDict .ifo", Format::StarDict, ".ifo"},
+        {"StarDict .idx", Format::StarDict, ".idx"},
+        {"StarDict .idx.gz", Format::StarDictCompressed, ".idx.gz"},
+        {"StarDict .dict", Format::StarDict, ".dict"},
+        {"StarDict .dict.dz", Format::StarDictCompressed, ".dict.dz"},
+    };
+    const struct {
+        const char* name;
+        Stand stand;
+    } stands[] = {{"pipe", Stand::Pipe},
+                  {"link to /dev/zero", Stand::LinkToDevice},
+                  {"folder", Stand::Folder},
+                  {"link to a file", Stand::LinkToFile}};
+    for (const auto& file : files) {
+        for (const auto& stand : stands)
+            QTest::addRow("%s: %s", file.name, stand.name)
+                << int(file.format) << QString::fromLatin1(file.ending) << int(stand.stand)
+                << (stand.stand == Stand::LinkToFile);
+    }
+    QTest::newRow("StarDict .syn: pipe")
+        << int(Format::StarDict) << u".syn"_s << int(Stand::Pipe) << true;
+}
+
+// A pipe, a device or a folder in the place of any file of a source stops the import with the
+// file named as missing, at once; a link to a regular file is read as the file.
+void TestSourceFiles::onlyRegularFilesAreRead()
+{
+    QFETCH(int, format);
+    QFETCH(QString, ending);
+    QFETCH(int, stand);
+    QFETCH(bool, imported);
+    QTemporaryDir dir;
+    const QString base = dir.filePath(u"sözlük"_s);
+    const QString source = writeSource(Format(format), base);
+    QVERIFY(replaceWith(Stand(stand), base + ending));
+    FixtureDatabase database;
+
+    const Run run = runImport(database.path(), source);
+    if (imported) {
+        QCOMPARE(run.exitCode, 0);
+    } else {
+        QCOMPARE(run.exitCode, 2);
+        const QString message = base + ending + u": dosya yok"_s;
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
+}
+
+QTEST_MAIN(TestSourceFiles)
+#include "tst_sourcefiles.moc"
