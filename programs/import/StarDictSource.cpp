@@ -63,13 +63,21 @@ qint64 requiredNumber(const QMap<QString, QString>& values, const QString& key,
 
 Info readInfo(const QString& ifoPath)
 {
-    QString text = decodeText(std::string_view(readSourceFile(ifoPath)), ifoPath);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+    const QByteArray bytes = readSourceFile(ifoPath);
+    std::string_view rest(bytes.constData(), std::size_t(bytes.size()));
+    if (rest.starts_with("\xEF\xBB\xBF"))
+        rest.remove_prefix(3);
+    // Each line is checked on its own, so that a fault is named by its line.
+    QStringList lines;
+    while (true) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        lines.append(decodeText(line, linePlace(ifoPath, lines.size() + 1)));
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
     }
     if (lines.first() != ifoMagic)
         throw sourceError(

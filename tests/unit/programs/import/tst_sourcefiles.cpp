@@ -1,3 +1,5 @@
+#include "data/EngineError.h"
+#include "programs/import/SourceFormat.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/unit/programs/import/SourceFixtures.h"
 
@@ -84,6 +86,23 @@ bool replaceWith(Stand stand, const QString& path)
     return false;
 }
 
+// The message of the error that reading the source throws; empty when it reads.
+QString readError(const QString& path, Import::Format format)
+{
+    try {
+        Import::readSource(path, format);
+    } catch (const EngineError& error) {
+        return error.message();
+    }
+    return {};
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestSourceFiles : public QObject {
@@ -92,6 +111,8 @@ class TestSourceFiles : public QObject {
 private slots:
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
+    void badByteInInfoFileIsNamed_data();
+    void badByteInInfoFileIsNamed();
 };
 
 void TestSourceFiles::onlyRegularFilesAreRead_data()
@@ -156,6 +177,47 @@ void TestSourceFiles::onlyRegularFilesAreRead()
         const QString message = base + ending + u": dosya yok"_s;
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
+}
+
+void TestSourceFiles::badByteInInfoFileIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("fault");
+    // The .ifo lines: the magic line, version, bookname, wordcount, idxfilesize,
+    // sametypesequence, synwordcount.
+    QTest::newRow("zero byte in the version") << QByteArray("version=2.4.2")
+                                              << QByteArray("version=\0"
+                                                            "2.4.2",
+                                                            14)
+                                              << u"satır 2: sıfır baytı (bayt 8)"_s;
+    QTest::newRow("zero byte in a later line")
+        << QByteArray("bookname=Fixture") << QByteArray("bookname=Fi\0xture", 17)
+        << u"satır 3: sıfır baytı (bayt 11)"_s;
+    QTest::newRow("zero byte in the magic line, after a byte order mark")
+        << QByteArray("StarDict's") << QByteArray("\xEF\xBB\xBFStarDict\0s", 13)
+        << u"satır 1: sıfır baytı (bayt 8)"_s;
+    QTest::newRow("zero byte before a CR LF line end")
+        << QByteArray("synwordcount=1\n") << QByteArray("synwordcount=1\0\r\n", 17)
+        << u"satır 7: sıfır baytı (bayt 14)"_s;
+    QTest::newRow("invalid UTF-8")
+        << QByteArray("bookname=Fixture") << QByteArray("bookname=Fi\xC3xture")
+        << u"satır 3: geçersiz UTF-8 (bayt 11)"_s;
+}
+
+// A zero byte or invalid UTF-8 in the .ifo stops the import with the line and the byte, as in
+// the other files of a source, instead of cutting the file there.
+void TestSourceFiles::badByteInInfoFileIsNamed()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, fault);
+    QTemporaryDir dir;
+    const QString ifo = writeSource(Format::StarDict, dir.filePath(u"sözlük"_s));
+    const QByteArray info = readAll(ifo);
+    QVERIFY(info.contains(before));
+    QVERIFY(writeFile(ifo, QByteArray(info).replace(before, after)));
+    QCOMPARE(readError(ifo, Import::Format::StarDict), ifo + u": "_s + fault);
 }
 
 QTEST_MAIN(TestSourceFiles)
