@@ -84,7 +84,7 @@ std::optional<qint64> decodeNumber(QStringView digits)
     return value;
 }
 
-QByteArray gunzip(const QByteArray& compressed)
+QByteArray gunzip(const QByteArray& compressed, qint64 limit)
 {
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
@@ -100,6 +100,10 @@ QByteArray gunzip(const QByteArray& compressed)
         stream.avail_out = sizeof buffer;
         rc = inflate(&stream, Z_NO_FLUSH);
         out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+        if (out.size() > limit) {
+            inflateEnd(&stream);
+            throw GzipFault{out.size(), false, true};
+        }
         if (rc == Z_STREAM_END && stream.avail_in > 0 && inflateReset(&stream) == Z_OK)
             continue; // another gzip member follows
         if (rc != Z_OK)

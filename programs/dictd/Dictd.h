@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <limits>
 #include <optional>
 
 // Reads dictionaries in the dictd format: a text index of "headword<TAB>offset<TAB>length"
@@ -30,15 +31,17 @@ struct Definition {
 // digit first. Empty, invalid or over-long text gives nothing.
 std::optional<qint64> decodeNumber(QStringView digits);
 
-// Gzip data that ended inside a member or is corrupt, found after `decoded` bytes of output.
+// Gzip data that ended inside a member, is corrupt or holds more than it may, found after
+// `decoded` bytes of output.
 struct GzipFault {
     qint64 decoded = 0;
     bool truncated = false;
+    bool tooLong = false;
 };
 
 // Decompresses a whole gzip file (one or more members). Throws GzipFault on corrupt or truncated
-// data.
-QByteArray gunzip(const QByteArray& compressed);
+// data, and as soon as the output passes `limit` bytes: it stops then, at most 64 KiB past it.
+QByteArray gunzip(const QByteArray& compressed, qint64 limit = std::numeric_limits<qint64>::max());
 
 // Reads every entry of a dictionary except the "00database..." information entries, in index
 // order. Throws EngineError when a file is missing or malformed.

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -75,8 +76,11 @@ std::vector<IndexLine> readIndex(const QString& path)
 QByteArray readDefinitions(const QString& indexPath, const QString& dataPath,
                            const std::vector<IndexLine>& index)
 {
+    qint64 farthestEnd = 0;
+    for (const IndexLine& entry : index)
+        farthestEnd = std::max(farthestEnd, entry.offset + entry.length);
     try {
-        return readDataFile(dataPath);
+        return readDataFile(dataPath, indexedDataLimit(farthestEnd));
     } catch (const CompressedDataFault& fault) {
         for (const IndexLine& entry : index) {
             if (fault.offset >= 0 && entry.offset + entry.length > fault.offset)

@@ -34,6 +34,12 @@ quint32 le32(const QByteArray& bytes, qsizetype at)
     throw CompressedDataFault{offset, fault};
 }
 
+[[noreturn]] void failTooLong(qint64 inflated, const InflateLimit& limit)
+{
+    fail(inflated, QStringLiteral("açılan veri %1 baytı aşıyor (%2)")
+                       .arg(QString::number(limit.bytes), limit.setBy));
+}
+
 // Moves past a zero-terminated field of the header.
 qsizetype skipString(const QByteArray& file, qsizetype at)
 {
@@ -96,7 +102,7 @@ std::optional<ChunkTable> chunkTable(const QByteArray& file)
     return table;
 }
 
-QByteArray inflateChunks(const QByteArray& file, const ChunkTable& table)
+QByteArray inflateChunks(const QByteArray& file, const ChunkTable& table, const InflateLimit& limit)
 {
     const qsizetype count = qsizetype(table.chunkSizes.size());
     // The output grows chunk by chunk: the table's sizes are not trusted before the chunks are
@@ -142,6 +148,10 @@ QByteArray inflateChunks(const QByteArray& file, const ChunkTable& table)
             break;
         }
         out.append(chunk.constData(), length);
+        if (out.size() > limit.bytes) {
+            inflateEnd(&stream);
+            failTooLong(out.size(), limit);
+        }
         at += size;
         ended = rc == Z_STREAM_END;
     }
@@ -164,11 +174,13 @@ QByteArray inflateChunks(const QByteArray& file, const ChunkTable& table)
 }
 
 // A gzip file of one or more members without a chunk table, checked by zlib as it goes.
-QByteArray inflateStream(const QByteArray& file)
+QByteArray inflateStream(const QByteArray& file, const InflateLimit& limit)
 {
     try {
-        return Dictd::gunzip(file);
+        return Dictd::gunzip(file, limit.bytes);
     } catch (const Dictd::GzipFault& fault) {
+        if (fault.tooLong)
+            failTooLong(fault.decoded, limit);
         fail(fault.decoded,
              fault.truncated ? QStringLiteral("dosya kesik") : QStringLiteral("bozuk gzip verisi"));
     }
@@ -176,12 +188,12 @@ QByteArray inflateStream(const QByteArray& file)
 
 } // namespace
 
-QByteArray inflateGzip(const QByteArray& file)
+QByteArray inflateGzip(const QByteArray& file, const InflateLimit& limit)
 {
     const std::optional<ChunkTable> table = chunkTable(file);
     if (!table)
-        return inflateStream(file);
-    const QByteArray data = inflateChunks(file, *table);
+        return inflateStream(file, limit);
+    const QByteArray data = inflateChunks(file, *table, limit);
     const quint32 crc =
         quint32(crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.constData()),
                         std::size_t(data.size())));

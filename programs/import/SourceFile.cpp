@@ -1,6 +1,5 @@
 #include "programs/import/SourceFile.h"
 
-#include "programs/import/Dictzip.h"
 #include "programs/import/SourceError.h"
 
 #include <QFile>
@@ -42,12 +41,17 @@ QByteArray readSourceFile(const QString& path)
     return bytes;
 }
 
-QByteArray readDataFile(const QString& path)
+QByteArray readDataFile(const QString& path, const InflateLimit& limit)
 {
     QByteArray bytes = readSourceFile(path);
     if (path.endsWith(QLatin1String(".dz")) || path.endsWith(QLatin1String(".gz")))
-        return inflateGzip(bytes);
+        return inflateGzip(bytes, limit);
     return bytes;
+}
+
+InflateLimit indexedDataLimit(qint64 farthestEnd)
+{
+    return {farthestEnd, QStringLiteral("dizindeki girdilerin en uzak sonu")};
 }
 
 } // namespace Import

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/EngineError.h"
+#include "programs/import/Dictzip.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,9 +17,13 @@ EngineError missingFileError(const QString& path);
 // before it is read.
 QByteArray readSourceFile(const QString& path);
 
-// The bytes of a data file, uncompressed when its name ends in ".dz" or ".gz". Throws as
-// readSourceFile, and CompressedDataFault for damaged compressed data, which the caller turns
-// into a message naming the first entry whose bytes are lost.
-QByteArray readDataFile(const QString& path);
+// The bytes of a data file, uncompressed when its name ends in ".dz" or ".gz", where inflating
+// past the limit is a fault. Throws as readSourceFile, and CompressedDataFault for damaged or
+// too long compressed data, which the caller turns into a message naming the first entry whose
+// bytes are lost.
+QByteArray readDataFile(const QString& path, const InflateLimit& limit);
+
+// The limit of a data file read through its index: the farthest end of an entry's bytes.
+InflateLimit indexedDataLimit(qint64 farthestEnd);
 
 } // namespace Import

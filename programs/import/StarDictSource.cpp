@@ -128,7 +128,8 @@ std::vector<IndexRecord> readIndex(const QString& ifoPath, const Info& info, QSt
         indexPath += QStringLiteral(".gz");
     QByteArray bytes;
     try {
-        bytes = readDataFile(indexPath);
+        bytes = readDataFile(
+            indexPath, {info.indexFileSize, QStringLiteral(".ifo dosyasındaki \"idxfilesize\"")});
     } catch (const CompressedDataFault& fault) {
         throw sourceError(indexPath, fault.fault);
     }
@@ -175,8 +176,11 @@ QByteArray readData(const QString& ifoPath, const std::vector<IndexRecord>& reco
     dataPath = fileBeside(ifoPath, QStringLiteral(".dict"));
     if (!QFileInfo::exists(dataPath) && QFileInfo::exists(dataPath + QStringLiteral(".dz")))
         dataPath += QStringLiteral(".dz");
+    qint64 farthestEnd = 0;
+    for (const IndexRecord& record : records)
+        farthestEnd = std::max(farthestEnd, record.offset + record.size);
     try {
-        return readDataFile(dataPath);
+        return readDataFile(dataPath, indexedDataLimit(farthestEnd));
     } catch (const CompressedDataFault& fault) {
         for (const IndexRecord& record : records) {
             if (fault.offset >= 0 && record.offset + record.size > fault.offset)

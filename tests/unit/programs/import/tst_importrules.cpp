@@ -59,6 +59,12 @@ QByteArray gzipMembers(const QByteArray& first, const QByteArray& second)
     return out;
 }
 
+// A limit of exactly the size of the data: the data inflates whole.
+Import::InflateLimit limitOf(qint64 bytes)
+{
+    return {bytes, u"sınama"_s};
+}
+
 } // namespace
 
 class TestImportRules : public QObject {
@@ -337,15 +343,15 @@ void TestImportRules::dictzipRoundTrip()
     QByteArray data;
     for (int i = 0; i < size; ++i)
         data += char("çiçek ağaç\n"[(i * 7 + i / 13) % 13]);
-    QCOMPARE(Import::inflateGzip(SourceFixtures::dictzip(data, chunkLength)), data);
+    QCOMPARE(Import::inflateGzip(SourceFixtures::dictzip(data, chunkLength), limitOf(size)), data);
 }
 
 void TestImportRules::gzipWithoutChunkTable()
 {
-    QCOMPARE(Import::inflateGzip(gzipMembers("birinci ", "ikinci")), "birinci ikinci");
+    QCOMPARE(Import::inflateGzip(gzipMembers("birinci ", "ikinci"), limitOf(14)), "birinci ikinci");
     const QByteArray cut = gzipMembers("birinci ", "ikinci").chopped(4);
     try {
-        Import::inflateGzip(cut);
+        Import::inflateGzip(cut, limitOf(14));
         QFAIL("a file cut short was read");
     } catch (const Import::CompressedDataFault& fault) {
         QCOMPARE(fault.fault, u"dosya kesik"_s);
@@ -367,7 +373,7 @@ void TestImportRules::hostileChunkTable()
     QByteArray hostile = file.left(10) + char(table.size() & 0xFF) + char(table.size() >> 8) +
                          table + file.mid(10 + oldExtra);
     try {
-        Import::inflateGzip(hostile);
+        Import::inflateGzip(hostile, limitOf(qint64(count) * 65535));
         QFAIL("the hostile table was read");
     } catch (const Import::CompressedDataFault& fault) {
         QCOMPARE(fault.offset, 0);
@@ -382,7 +388,7 @@ void TestImportRules::freeDictDictzipMatchesAStreamRead()
     QFile file(u"/usr/share/dictd/freedict-eng-tur.dict.dz"_s);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray compressed = file.readAll();
-    const QByteArray data = Import::inflateGzip(compressed);
+    const QByteArray data = Import::inflateGzip(compressed, limitOf(4826548));
     QCOMPARE(data.size(), 4826548);
     QCOMPARE(data, Dictd::gunzip(compressed));
 }

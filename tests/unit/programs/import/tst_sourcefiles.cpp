@@ -1,4 +1,6 @@
 #include "data/EngineError.h"
+#include "programs/dictd/Dictd.h"
+#include "programs/import/Dictzip.h"
 #include "programs/import/SourceFormat.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/unit/programs/import/SourceFixtures.h"
@@ -103,6 +105,16 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Eight megabytes of zeros: a few kilobytes compressed.
+const QByteArray zeros(8 << 20, '\0');
+
+enum class Packing { Dictzip, Gzip };
+
+QByteArray pack(Packing packing, const QByteArray& data)
+{
+    return packing == Packing::Dictzip ? dictzip(data, 60000) : gzip(data);
+}
+
 } // namespace
 
 class TestSourceFiles : public QObject {
@@ -113,6 +125,10 @@ private slots:
     void onlyRegularFilesAreRead();
     void badByteInInfoFileIsNamed_data();
     void badByteInInfoFileIsNamed();
+    void compressedFileLongerThanAskedIsRefused_data();
+    void compressedFileLongerThanAskedIsRefused();
+    void inflatingStopsPastTheLimit_data();
+    void inflatingStopsPastTheLimit();
 };
 
 void TestSourceFiles::onlyRegularFilesAreRead_data()
@@ -218,6 +234,77 @@ void TestSourceFiles::badByteInInfoFileIsNamed()
     QVERIFY(info.contains(before));
     QVERIFY(writeFile(ifo, QByteArray(info).replace(before, after)));
     QCOMPARE(readError(ifo, Import::Format::StarDict), ifo + u": "_s + fault);
+}
+
+void TestSourceFiles::compressedFileLongerThanAskedIsRefused_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("packing");
+    QTest::addColumn<QString>("setBy");
+    const QString indexSize = u".ifo dosyasındaki \"idxfilesize\""_s;
+    const QString entries = u"dizindeki girdilerin en uzak sonu"_s;
+    QTest::newRow("StarDict .idx.gz")
+        << int(Format::StarDictCompressed) << u".idx.gz"_s << int(Packing::Gzip) << indexSize;
+    QTest::newRow("StarDict .dict.dz, dictzip")
+        << int(Format::StarDictCompressed) << u".dict.dz"_s << int(Packing::Dictzip) << entries;
+    QTest::newRow("StarDict .dict.dz, gzip without a chunk table")
+        << int(Format::StarDictCompressed) << u".dict.dz"_s << int(Packing::Gzip) << entries;
+    QTest::newRow("dictd .dict.dz, dictzip")
+        << int(Format::DictdCompressed) << u".dict.dz"_s << int(Packing::Dictzip) << entries;
+    QTest::newRow("dictd .dict.dz, gzip without a chunk table")
+        << int(Format::DictdCompressed) << u".dict.dz"_s << int(Packing::Gzip) << entries;
+}
+
+// A compressed file whose data runs on, in zeros, past what the source asks for (the index
+// size that the .ifo gives, the farthest end of an entry that the index gives) is refused with
+// that size.
+void TestSourceFiles::compressedFileLongerThanAskedIsRefused()
+{
+    QFETCH(int, format);
+    QFETCH(QString, ending);
+    QFETCH(int, packing);
+    QFETCH(QString, setBy);
+    QTemporaryDir dir;
+    const QString base = dir.filePath(u"sözlük"_s);
+    const QString source = writeSource(Format(format), base);
+    const QString path = base + ending;
+    const QByteArray data = Dictd::gunzip(readAll(path));
+    QVERIFY(!data.isEmpty());
+    QVERIFY(writeFile(path, pack(Packing(packing), data + zeros)));
+
+    const Import::Format read = Format(format) == Format::DictdCompressed
+                                    ? Import::Format::Dictd
+                                    : Import::Format::StarDict;
+    QCOMPARE(readError(source, read),
+             path + u": açılan veri %1 baytı aşıyor (%2)"_s.arg(data.size()).arg(setBy));
+}
+
+void TestSourceFiles::inflatingStopsPastTheLimit_data()
+{
+    QTest::addColumn<int>("packing");
+    QTest::addColumn<qint64>("piece");
+    QTest::newRow("dictzip") << int(Packing::Dictzip) << qint64(60000);
+    QTest::newRow("gzip without a chunk table") << int(Packing::Gzip) << qint64(64 << 10);
+}
+
+// Inflating stops less than a piece (a dictzip chunk, or the 64 KiB of a stream read) past
+// the limit, not at the end of the data; data of exactly the limit inflates whole.
+void TestSourceFiles::inflatingStopsPastTheLimit()
+{
+    QFETCH(int, packing);
+    QFETCH(qint64, piece);
+    const QByteArray file = pack(Packing(packing), zeros);
+    const qint64 limit = 1000;
+    try {
+        Import::inflateGzip(file, {limit, u"sınama"_s});
+        QFAIL("the data was read past the limit");
+    } catch (const Import::CompressedDataFault& fault) {
+        QCOMPARE(fault.fault, u"açılan veri 1000 baytı aşıyor (sınama)"_s);
+        QVERIFY2(fault.offset > limit && fault.offset <= limit + piece,
+                 qPrintable(QString::number(fault.offset)));
+    }
+    QCOMPARE(Import::inflateGzip(file, {zeros.size(), u"sınama"_s}), zeros);
 }
 
 QTEST_MAIN(TestSourceFiles)
