@@ -11,6 +11,14 @@
 #include <unistd.h>
 
 namespace Import {
+namespace {
+
+EngineError unreadable(const QString& path, const QString& reason)
+{
+    return sourceError(path, QStringLiteral("okunamadı (%1)").arg(reason));
+}
+
+} // namespace
 
 EngineError missingFileError(const QString& path)
 {
@@ -22,9 +30,7 @@ QByteArray readSourceFile(const QString& path)
     // O_NONBLOCK: opening a pipe without a writer returns at once instead of waiting for one.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw sourceError(path,
-                          QStringLiteral("okunamadı (%1)")
-                              .arg(QString::fromStdString(std::generic_category().message(errno))));
+        throw unreadable(path, QString::fromStdString(std::generic_category().message(errno)));
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
@@ -33,11 +39,11 @@ QByteArray readSourceFile(const QString& path)
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw sourceError(path, QStringLiteral("okunamadı (%1)").arg(file.errorString()));
+        throw unreadable(path, file.errorString());
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw sourceError(path, QStringLiteral("okunamadı (%1)").arg(file.errorString()));
+        throw unreadable(path, file.errorString());
     return bytes;
 }
 
