@@ -30,6 +30,21 @@ QString unescaped(QStringView text)
     return out;
 }
 
+// Takes the next line off the front of `rest`, without its end: LF, CRLF or a lone CR, as
+// Unix, Windows and old Macintosh files end their lines, mixed in one file too.
+std::string_view nextLine(std::string_view& rest)
+{
+    const std::size_t end = rest.find_first_of("\r\n");
+    const std::string_view line = rest.substr(0, end);
+    if (end == std::string_view::npos) {
+        rest = {};
+        return line;
+    }
+    const bool crlf = rest[end] == '\r' && rest.substr(end + 1).starts_with('\n');
+    rest.remove_prefix(end + (crlf ? 2 : 1));
+    return line;
+}
+
 } // namespace
 
 bool looksLikeHtml(const QString& text)
@@ -53,11 +68,7 @@ Source readTab(const QString& path)
     qint64 number = 0;
     while (!rest.empty()) {
         ++number;
-        const std::size_t end = rest.find('\n');
-        std::string_view bytesOfLine = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (bytesOfLine.ends_with('\r'))
-            bytesOfLine.remove_suffix(1);
+        const std::string_view bytesOfLine = nextLine(rest);
         const QString place = linePlace(path, number);
         const QString line = decodeText(bytesOfLine, place);
         if (line.trimmed().isEmpty())

@@ -78,6 +78,10 @@ private slots:
     void picturesAreNotLoaded();
     void looksLikeHtml_data();
     void looksLikeHtml();
+    void tabLineEnds_data();
+    void tabLineEnds();
+    void tabLineEndsNumberTheLines_data();
+    void tabLineEndsNumberTheLines();
     void progressLine_data();
     void progressLine();
     void recogniseFormat_data();
@@ -261,6 +265,67 @@ void TestImportRules::looksLikeHtml()
     QFETCH(QString, text);
     QFETCH(bool, html);
     QCOMPARE(Import::looksLikeHtml(text), html);
+}
+
+void TestImportRules::tabLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("LF") << QByteArray("elma\tapple\narmut\tpear\nkiraz\tcherry\n");
+    QTest::newRow("CRLF") << QByteArray("elma\tapple\r\narmut\tpear\r\nkiraz\tcherry\r\n");
+    QTest::newRow("CR") << QByteArray("elma\tapple\rarmut\tpear\rkiraz\tcherry\r");
+    QTest::newRow("CR, no end on the last line")
+        << QByteArray("elma\tapple\rarmut\tpear\rkiraz\tcherry");
+    QTest::newRow("mixed") << QByteArray("elma\tapple\rarmut\tpear\r\nkiraz\tcherry\n");
+    QTest::newRow("blank lines of every kind")
+        << QByteArray("\r\n\relma\tapple\r\r\n\narmut\tpear\n\r\rkiraz\tcherry\r\n\r");
+    QTest::newRow("byte order mark, CR") << QByteArray("\xEF\xBB\xBF"
+                                                       "elma\tapple\rarmut\tpear\rkiraz\tcherry");
+}
+
+// Lines end with LF, CRLF or a lone CR, mixed too: each line is an entry, and no line end stays
+// in a description.
+void TestImportRules::tabLineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"kaynak.txt"_s);
+    QVERIFY(SourceFixtures::writeFile(path, bytes));
+    const Import::Source source = Import::readTab(path);
+    QStringList entries;
+    for (const Import::SourceEntry& entry : source.entries) {
+        QCOMPARE(entry.parts.size(), 1);
+        entries.append(entry.headword + u'=' + entry.parts.first().text);
+    }
+    QCOMPARE(entries, (QStringList{u"elma=apple"_s, u"armut=pear"_s, u"kiraz=cherry"_s}));
+}
+
+void TestImportRules::tabLineEndsNumberTheLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("LF") << QByteArray("a\tb\n\nc d\n") << u"satır 3: sekme yok"_s;
+    QTest::newRow("CRLF") << QByteArray("a\tb\r\n\r\nc d\r\n") << u"satır 3: sekme yok"_s;
+    QTest::newRow("CR") << QByteArray("a\tb\r\rc d\r") << u"satır 3: sekme yok"_s;
+    QTest::newRow("CR then LF, one end each")
+        << QByteArray("a\tb\n\rc d\n") << u"satır 3: sekme yok"_s;
+    QTest::newRow("CR inside a line ends it")
+        << QByteArray("a\tb\rc\xFF\td\n") << u"satır 2: geçersiz UTF-8 (bayt 1)"_s;
+}
+
+// A message names the line as a text editor counts it, whatever ends the lines.
+void TestImportRules::tabLineEndsNumberTheLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"kaynak.txt"_s);
+    QVERIFY(SourceFixtures::writeFile(path, bytes));
+    try {
+        Import::readTab(path);
+        QFAIL("the source was read");
+    } catch (const EngineError& error) {
+        QVERIFY2(error.message().startsWith(path + u": "_s + message), qPrintable(error.message()));
+    }
 }
 
 void TestImportRules::progressLine_data()
