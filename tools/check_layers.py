@@ -19,11 +19,12 @@ ALLOWED = {
     "view/chooser": ["data", "widgets"],
     "view": ["data", "richtext", "bitmap", "widgets", "search"],
     "app": ["data", "richtext", "bitmap", "widgets", "search", "view", "view/chooser"],
+    "programs/console": [],
     "programs/dictd": ["data"],
     "programs/sampledb": ["data", "richtext", "bitmap", "programs/dictd"],
     # kavrel-ara runs the window's word search.
-    "programs/ara": ["data", "search", "richtext"],
-    "programs/import": ["data", "richtext", "programs/dictd"],
+    "programs/ara": ["data", "search", "richtext", "programs/console"],
+    "programs/import": ["data", "richtext", "programs/dictd", "programs/console"],
     "tools": ["data", "richtext", "bitmap"],
     # The tests' shared fixtures; the benchmarks run the tests' SQL oracle as their peer.
     "tests/support": ["data", "app"],

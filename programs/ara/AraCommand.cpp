@@ -5,6 +5,7 @@
 #include "data/EngineError.h"
 #include "programs/ara/AraOptions.h"
 #include "programs/ara/Lookup.h"
+#include "programs/console/Printable.h"
 
 #include <QDir>
 #include <QIODevice>
@@ -47,7 +48,7 @@ private:
 
 void fail(QIODevice& err, const QString& message)
 {
-    err.write((QStringLiteral("kavrel-ara: ") + printable(message) + u'\n').toUtf8());
+    err.write((QStringLiteral("kavrel-ara: ") + Console::printable(message) + u'\n').toUtf8());
 }
 
 int search(const Options& options, const QString& programFolder, Printer& printer)
@@ -70,22 +71,14 @@ int search(const Options& options, const QString& programFolder, Printer& printe
     int rows = 0;
     lookUp(connection, options.caption, options.word, options.insideWord, options.insideDescription,
            [&](const Entry& entry) {
-               printer.line(printable(entry.headword) + u'\t' + printable(entry.description));
+               printer.line(Console::printable(entry.headword) + u'\t' +
+                            Console::printable(entry.description));
                ++rows;
            });
     return rows > 0 ? Found : NothingFound;
 }
 
 } // namespace
-
-QString printable(QString text)
-{
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control)
-            c = u' ';
-    }
-    return text;
-}
 
 int run(const QStringList& arguments, const QString& programFolder, QIODevice& out, QIODevice& err)
 {

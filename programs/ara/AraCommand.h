@@ -6,8 +6,8 @@
 class QIODevice;
 
 // kavrel-ara: looks a word up in the dictionary database and prints the result, one entry a line:
-// the headword, a tab and the description as the description pane shows it, in UTF-8. Control
-// characters of the database's text print as spaces, so that an entry stays on its line and
+// the headword, a tab and the description as the description pane shows it, in UTF-8. The
+// database's text is printed as Console::printable makes it: an entry stays on its line and
 // nothing in the database can command the terminal.
 namespace Ara {
 
@@ -20,8 +20,5 @@ enum ExitStatus {
 // Runs the command on its arguments (after the program's name); "Kavrel.mdb" is looked up in
 // programFolder unless the arguments name a file. A failure is written to err as one line.
 int run(const QStringList& arguments, const QString& programFolder, QIODevice& out, QIODevice& err);
-
-// The text as it is printed: every control character a space.
-QString printable(QString text);
 
 } // namespace Ara

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "programs/ara/AraCommand.h"
+#include "programs/console/Printable.h"
 #include "programs/sampledb/SampleDbBuilder.h"
 #include "richtext/DocumentText.h"
 #include "tests/support/Controls.h"
@@ -25,8 +26,8 @@ QStringList windowEntries(MainWindow& frmMain)
     QStringList entries;
     for (int row = 0; row < frmMain.query().recordCount(); ++row) {
         frmMain.query().moveTo(row);
-        entries.append(Ara::printable(frmMain.query().fieldText(u"f_kelime"_s)) + u'\t' +
-                       Ara::printable(RichText::documentPlainText(
+        entries.append(Console::printable(frmMain.query().fieldText(u"f_kelime"_s)) + u'\t' +
+                       Console::printable(RichText::documentPlainText(
                            *control<DescriptionPane>(frmMain, "ricAciklama")->document())));
     }
     return entries;
