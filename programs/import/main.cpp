@@ -3,6 +3,7 @@
 
 #include "data/Catalogue.h"
 #include "data/EngineError.h"
+#include "programs/console/Printable.h"
 #include "programs/import/Importer.h"
 #include "programs/import/ProgressLine.h"
 
@@ -78,12 +79,21 @@ private:
     qint64 m_drawnAt = -1000;
 };
 
+// One line of the tool on standard error. The message names files and headwords of the source,
+// whose control characters would break the line or command the terminal: they print as spaces.
+void tell(QTextStream& err, const QString& message)
+{
+    err << "kavrel-import: " << Console::printable(message) << '\n';
+}
+
 // Standard error carries only the tool's own lines: Qt's notes about the environment of the
 // offscreen platform mean nothing to the user.
 void dropQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        QTextStream(stderr) << "kavrel-import: " << message << '\n';
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        QTextStream err(stderr);
+        tell(err, message);
+    }
 }
 
 QString defaultDatabase()
@@ -133,7 +143,7 @@ int main(int argc, char* argv[])
                        "ya da \"başlık<SEKME>açıklama\" satırlarından oluşan UTF-8 metin."));
 
     const auto fail = [&](const QString& message) {
-        err << "kavrel-import: " << message << '\n';
+        tell(err, message);
         return ExitFailure;
     };
     if (!parser.parse(QCoreApplication::arguments()))
@@ -173,7 +183,7 @@ int main(int argc, char* argv[])
             stopRequested);
         progress.finish();
         for (const QString& warning : result.warnings)
-            err << "kavrel-import: uyarı: " << warning << '\n';
+            tell(err, QStringLiteral("uyarı: ") + warning);
         err.flush();
         out << QStringLiteral("%1 girdi eklendi: «%2» (%3), %4 sn\n")
                    .arg(QString::number(result.added), options.caption, result.table,
@@ -186,7 +196,7 @@ int main(int argc, char* argv[])
         return fail(QStringLiteral("bellek yetmedi; veritabanı değişmedi"));
     } catch (const Import::Interrupted&) {
         progress.finish();
-        err << "kavrel-import: kesildi; veritabanı değişmedi\n";
+        tell(err, QStringLiteral("kesildi; veritabanı değişmedi"));
         return ExitInterrupted;
     }
     return 0;

@@ -276,6 +276,8 @@ private slots:
     void listPrintsTheCaptions();
     void defaultDatabaseIsBesideTheProgram();
     void longHeadwordIsCutWithAWarning();
+    void controlCharactersPrintAsSpaces_data();
+    void controlCharactersPrintAsSpaces();
     void interruptRollsBack();
 };
 
@@ -545,6 +547,59 @@ void TestImportCli::longHeadwordIsCutWithAWarning()
     QStringList expected = {u"kısa"_s, longWord.left(50), fifty};
     expected.sort();
     QCOMPARE(stored, expected);
+}
+
+void TestImportCli::controlCharactersPrintAsSpaces_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("window title in a headword")
+        << u"kaynak.txt"_s << QByteArray("kuş\x1b]0;başlık\x07\tbird\n") << 2
+        << u"kaynak.txt: satır 1 «kuş ]0;başlık »: "_s;
+    QTest::newRow("clear screen in a headword")
+        << u"kaynak.txt"_s << QByteArray("elma\tapple\nzil\x1b[2J\tbell\n") << 2
+        << u"kaynak.txt: satır 2 «zil [2J»: "_s;
+    QTest::newRow("C1 escape in a headword") << u"kaynak.txt"_s
+                                             << QByteArray("zil\xC2\x9B"
+                                                           "2J\tbell\n")
+                                             << 2 << u"kaynak.txt: satır 1 «zil 2J»: "_s;
+    QTest::newRow("escape and carriage return in the source's name")
+        << u"sözlük\x1b[2J\r.txt"_s << QByteArray("kuş bird\n") << 2
+        << u"sözlük [2J .txt: satır 1: sekme yok"_s;
+    QTest::newRow("carriage return in a dictd headword")
+        << u"sözlük.index"_s << QByteArray("ku\rş\tBA\n") << 2
+        << u"sözlük.index: satır 1 «ku ş»: "_s;
+}
+
+// Text of the source (headwords, file names) prints with its control characters as spaces: each
+// message stays one line and nothing in a dictionary commands the terminal.
+void TestImportCli::controlCharactersPrintAsSpaces()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(fileName);
+    QVERIFY(writeFile(source, bytes));
+    if (source.endsWith(u".index"_s))
+        QVERIFY(writeFile(dir.filePath(u"sözlük.dict"_s), "kuş\nbird\n"));
+    FixtureDatabase database;
+    database.createTable(ownTable);
+    const Run run =
+        runImport(QStringList{u"--bicim"_s, source.endsWith(u".index"_s) ? u"dictd"_s : u"tab"_s} +
+                  importArguments(database.path(), source));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.startsWith(u"kavrel-import: "_s) && run.err.endsWith(u'\n'),
+             qPrintable(run.err));
+    QCOMPARE(run.err.count(u'\n'), 1);
+    for (const QChar c : run.err.chopped(1))
+        QVERIFY2(c.category() != QChar::Other_Control,
+                 qPrintable(run.err.toUtf8().toPercentEncoding()));
+    QVERIFY2(run.err.contains(shown), qPrintable(run.err));
 }
 
 // Ctrl+C while the rows are being written rolls the transaction back: exit status 130, the
