@@ -1,5 +1,6 @@
 #include "programs/import/DescriptionDocument.h"
 
+#include "programs/import/HtmlNesting.h"
 #include "programs/import/PangoMarkup.h"
 #include "richtext/DescriptionValue.h"
 #include "richtext/RtfDocumentWriter.h"
@@ -21,7 +22,7 @@ QFont descriptionFont()
     return font;
 }
 
-QString htmlOf(const EntryPart& part, const QString& place, QStringList& warnings)
+QString markupAsHtml(const EntryPart& part, const QString& place, QStringList& warnings)
 {
     if (part.markup == Markup::Html)
         return part.text;
@@ -29,6 +30,12 @@ QString htmlOf(const EntryPart& part, const QString& place, QStringList& warning
         return *html;
     warnings.append(QStringLiteral("%1: Pango biçimlemesi bozuk, HTML olarak okundu").arg(place));
     return QString(part.text).replace(u'\n', QStringLiteral("<br>"));
+}
+
+// The HTML that the document reads: flattened past the depth that its reader handles quickly.
+QString htmlOf(const EntryPart& part, const QString& place, QStringList& warnings)
+{
+    return boundedNesting(markupAsHtml(part, place, warnings));
 }
 
 // The lines of plain text, each a paragraph; the blank lines that end many definitions are left

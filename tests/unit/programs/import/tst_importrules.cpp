@@ -2,6 +2,7 @@
 #include "programs/import/DescriptionDocument.h"
 #include "programs/import/Dictzip.h"
 #include "programs/import/Headword.h"
+#include "programs/import/HtmlNesting.h"
 #include "programs/import/ProgressLine.h"
 #include "programs/import/SourceFormat.h"
 #include "programs/import/TabSource.h"
@@ -76,6 +77,10 @@ private slots:
     void markupKeepsItsFormats_data();
     void markupKeepsItsFormats();
     void picturesAreNotLoaded();
+    void boundedNesting_data();
+    void boundedNesting();
+    void deepMarkupIsFlattened_data();
+    void deepMarkupIsFlattened();
     void looksLikeHtml_data();
     void looksLikeHtml();
     void tabLineEnds_data();
@@ -242,6 +247,107 @@ void TestImportRules::picturesAreNotLoaded()
              u"resim yok\n• dış\n• iç"_s);
     QVERIFY(blockOf(document, u"iç"_s).leftMargin() > blockOf(document, u"dış"_s).leftMargin());
     QVERIFY(blockOf(document, u"dış"_s).leftMargin() > 0);
+}
+
+void TestImportRules::boundedNesting_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("maxDepth");
+    QTest::addColumn<QString>("bounded");
+
+    const auto same = [](const char* name, const QString& html, int maxDepth) {
+        QTest::newRow(name) << html << maxDepth << html;
+    };
+    same("under the bound", u"<b>a<i>b</i>c</b>"_s, 3);
+    same("at the bound", u"<b>a<i>b<u>c</u>d</i>e</b>"_s, 3);
+    QTest::newRow("past the bound") << u"<b>a<i>b<u>c<s>d<sub>e</sub>f</s>g</u>h</i>i</b>j"_s << 3
+                                    << u"<b>a<i>b<u>cdefg</u>h</i>i</b>j"_s;
+    QTest::newRow("past the bound, attributes holding \">\" and \"<\"")
+        << u"<b><span title=\"a>b\">x<font color='<red>'>y</font></span></b>"_s << 1
+        << u"<b>xy</b>"_s;
+    QTest::newRow("never closed") << u"<b>a<b>b<b>c<b>d<b>e"_s << 3 << u"<b>a<b>b<b>cde"_s;
+    same("end tags without their elements", u"</i>a<b>b</u>c</b>d</b></p>"_s, 1);
+    QTest::newRow("an end tag closes the elements inside it")
+        << u"<b><i><u>a</b><b><i><u>b</u></i></b></u>"_s << 2
+        << u"<b><i>a</b><b><i>b</i></b></u>"_s;
+    QTest::newRow("capitals") << u"<B><I>a</i></B>"_s << 1 << u"<B>a</B>"_s;
+    same("paragraphs close each other", u"<p>a<p>b<p>c<p>d"_s, 1);
+    same("a paragraph closes the inline elements in it", u"<p><b>a<p><i>b<p><u>c"_s, 2);
+    QTest::newRow("a paragraph in a block nests")
+        << u"<div><p><div><p><div><p>x"_s << 3 << u"<div><p><div>x"_s;
+    same("list items close the one before", u"<ul><li>a<li>b<li>c</ul>"_s, 2);
+    QTest::newRow("list items inside inline elements nest")
+        << u"<li><b>a<li><b>b<li><b>c"_s << 3 << u"<li><b>a<li>bc"_s;
+    same("cells and rows close what lies between them and their table",
+         u"<table><tr><td><b>a<td>b<tr><td><i>c<td>d</table>"_s, 4);
+    same("terms and definitions", u"<dl><dt><b>a<dd><i>b<dt>c<dd>d</dl>"_s, 4);
+    same("elements that hold nothing", u"<b><br>a<img src=x><hr/>b<meta>c<i/><u />d</b>"_s, 1);
+    same("comments and declarations", u"<!DOCTYPE html><!-- <b><i><u> --><b>a</b>"_s, 1);
+    QTest::newRow("whatever a \"<\" opens counts") << u"<b>< i>a<5>b<?x>c"_s << 1 << u"<b>abc"_s;
+    QTest::newRow("a tag cut by the end") << u"<b>a<i"_s << 1 << u"<b>a"_s;
+
+    QString deep;
+    QString kept;
+    for (int i = 0; i < 200000; ++i) {
+        deep += u"<b>"_s + QString::number(i);
+        if (i < Import::MaxHtmlDepth)
+            kept += u"<b>"_s;
+        kept += QString::number(i);
+    }
+    for (int i = 0; i < 200000; ++i) {
+        deep += u"</b>."_s;
+        kept += i >= 200000 - Import::MaxHtmlDepth ? u"</b>."_s : u"."_s;
+    }
+    QTest::newRow("200,000 nested, the text whole") << deep << Import::MaxHtmlDepth << kept;
+}
+
+// Tags of elements nested past the bound are left out, as a text document's HTML reader would
+// nest them; every character of text stays.
+void TestImportRules::boundedNesting()
+{
+    QFETCH(QString, html);
+    QFETCH(int, maxDepth);
+    QFETCH(QString, bounded);
+    QCOMPARE(Import::boundedNesting(html, maxDepth), bounded);
+}
+
+void TestImportRules::deepMarkupIsFlattened_data()
+{
+    QTest::addColumn<int>("markup");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("italic");
+    const int html = int(Import::Markup::Html);
+    const int pango = int(Import::Markup::Pango);
+    const int bound = Import::MaxHtmlDepth;
+    QTest::newRow("HTML, at the bound") << html << bound << true;
+    QTest::newRow("HTML, past the bound") << html << bound + 1 << false;
+    QTest::newRow("HTML, 20,000 deep") << html << 20000 << false;
+    // Pango markup is wrapped in one element of its own.
+    QTest::newRow("Pango, at the bound") << pango << bound - 1 << true;
+    QTest::newRow("Pango, past the bound") << pango << bound << false;
+    QTest::newRow("Pango, 20,000 deep") << pango << 20000 << false;
+}
+
+// A description of bold elements nested `depth` deep, the innermost italic: the text is whole
+// and bold, and the italic stays only when it lies no deeper than the bound.
+void TestImportRules::deepMarkupIsFlattened()
+{
+    QFETCH(int, markup);
+    QFETCH(int, depth);
+    QFETCH(bool, italic);
+    const QString text =
+        u"<b>kalın "_s.repeated(depth - 1) + u"<i>eğik</i>"_s + u" son</b>"_s.repeated(depth - 1);
+    Import::DescriptionWriter writer;
+    QStringList warnings;
+    writer.rtf({{Import::Markup(markup), text}}, u"yer"_s, warnings);
+    QCOMPARE(warnings, QStringList());
+    const QTextDocument& document = writer.document();
+    QCOMPARE(document.toPlainText(),
+             u"kalın "_s.repeated(depth - 1) + u"eğik"_s + u" son"_s.repeated(depth - 1));
+    const std::optional<QTextCharFormat> format = formatOf(document, u"eğik"_s);
+    QVERIFY(format);
+    QVERIFY(format->fontWeight() >= QFont::Bold);
+    QCOMPARE(format->fontItalic(), italic);
 }
 
 void TestImportRules::looksLikeHtml_data()
