@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextList>
 
+#include <utility>
 #include <vector>
 
 namespace Import {
@@ -68,7 +69,8 @@ QString markerOf(const QTextList& list, const QTextBlock& block)
 
 } // namespace
 
-DescriptionWriter::DescriptionWriter()
+DescriptionWriter::DescriptionWriter(StopCheck stop)
+    : m_stop(std::move(stop))
 {
     m_document.setUndoRedoEnabled(false);
 }
@@ -79,19 +81,26 @@ QByteArray DescriptionWriter::rtf(const QList<EntryPart>& parts, const QString& 
     m_document.clear();
     m_document.setDefaultFont(descriptionFont());
     fill(parts, place, warnings);
+    stopIfAsked(m_stop);
     flattenLists(m_document);
-    return RichText::writeRtf(m_document);
+    stopIfAsked(m_stop);
+    QByteArray rtf = RichText::writeRtf(m_document);
+    stopIfAsked(m_stop);
+    return rtf;
 }
 
 void DescriptionWriter::fill(const QList<EntryPart>& parts, const QString& place,
                              QStringList& warnings)
 {
     if (parts.size() == 1 && parts.first().markup != Markup::PlainText) {
-        m_document.setHtml(htmlOf(parts.first(), place, warnings));
+        const QString html = htmlOf(parts.first(), place, warnings);
+        stopIfAsked(m_stop);
+        m_document.setHtml(html);
         return;
     }
     QTextCursor cursor(&m_document);
     for (qsizetype i = 0; i < parts.size(); ++i) {
+        stopIfAsked(m_stop);
         if (i > 0)
             cursor.insertBlock();
         if (parts[i].markup == Markup::PlainText)

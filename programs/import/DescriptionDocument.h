@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programs/import/SourceEntry.h"
+#include "programs/import/StopCheck.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -11,10 +12,11 @@ namespace Import {
 // Turns the parts of an entry into the RTF document stored as its description: each part goes
 // into a text document (plain text line by line, HTML and Pango markup through the document's
 // HTML reader) and the program's own RTF writer writes the document. One writer serves many
-// entries, reusing its document.
+// entries, reusing its document. `stop` is asked between the steps, each of which may take long
+// for a large entry: when it says to stop, rtf() throws Interrupted.
 class DescriptionWriter {
 public:
-    DescriptionWriter();
+    explicit DescriptionWriter(StopCheck stop = {});
 
     // The RTF of the parts, in Tahoma 10 pt unless the markup says otherwise. Pango markup that
     // is not well formed is read leniently as HTML, with a warning naming the place. Elements
@@ -34,6 +36,7 @@ private:
 
     void fill(const QList<EntryPart>& parts, const QString& place, QStringList& warnings);
 
+    StopCheck m_stop;
     Document m_document;
 };
 

@@ -8,8 +8,7 @@
 
 namespace Import {
 
-Result importDictionary(const Options& options, const Progress& progress,
-                        const std::atomic<bool>& stop)
+Result importDictionary(const Options& options, const Progress& progress, const StopCheck& stop)
 {
     const CatalogueNode* leaf = Catalogue::leafFor(options.caption);
     if (leaf == nullptr)
@@ -29,20 +28,21 @@ Result importDictionary(const Options& options, const Progress& progress,
     headwords.reserve(source.entries.size());
     for (const SourceEntry& entry : source.entries)
         headwords.append(storedHeadword(entry, result.warnings));
-    if (stop)
-        throw Interrupted();
+    stopIfAsked(stop);
 
     try {
         TableWriter writer(options.databasePath, leaf->table, options.replace);
-        DescriptionWriter descriptions;
+        DescriptionWriter descriptions(stop);
         const qint64 total = source.entries.size();
         for (qint64 i = 0; i < total; ++i) {
-            if (stop)
-                throw Interrupted();
+            stopIfAsked(stop);
             const SourceEntry& entry = source.entries[i];
             writer.add(headwords[i], descriptions.rtf(entry.parts, entry.place, result.warnings));
             progress(i + 1, total);
         }
+        // The last chance: a Ctrl+C that came during the last entry still leaves the file as it
+        // was.
+        stopIfAsked(stop);
         writer.commit();
         result.added = total;
     } catch (const EngineError& error) {

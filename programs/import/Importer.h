@@ -1,11 +1,11 @@
 #pragma once
 
 #include "programs/import/SourceFormat.h"
+#include "programs/import/StopCheck.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -28,17 +28,15 @@ struct Result {
     QStringList warnings;
 };
 
-// Thrown when the stop flag was raised: nothing was written.
-struct Interrupted {};
-
 // Told after each row: the rows done and the rows of the source.
 using Progress = std::function<void(qint64 done, qint64 total)>;
 
 // Imports a dictionary into the table of a catalogue caption. The whole source is read and
 // checked before the database file is opened; the rows then go in one transaction, which a
-// failure or the stop flag rolls back, leaving the file as it was. Throws EngineError with a
-// one-line message, or Interrupted.
-Result importDictionary(const Options& options, const Progress& progress,
-                        const std::atomic<bool>& stop);
+// failure or a stop rolls back, leaving the file as it was. `stop` is asked after the source is
+// read, before each entry, between the steps of turning an entry into RTF and last just before
+// the commit: once it says to stop, nothing is written. Throws EngineError with a one-line
+// message, or Interrupted.
+Result importDictionary(const Options& options, const Progress& progress, const StopCheck& stop);
 
 } // namespace Import

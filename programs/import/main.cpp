@@ -180,7 +180,7 @@ int main(int argc, char* argv[])
     try {
         const Import::Result result = Import::importDictionary(
             options, [&](qint64 done, qint64 total) { progress.update(done, total); },
-            stopRequested);
+            [] { return stopRequested.load(); });
         progress.finish();
         for (const QString& warning : result.warnings)
             tell(err, QStringLiteral("uyarı: ") + warning);

@@ -279,6 +279,8 @@ private slots:
     void controlCharactersPrintAsSpaces_data();
     void controlCharactersPrintAsSpaces();
     void interruptRollsBack();
+    void signalDuringASlowEntryRollsBack_data();
+    void signalDuringASlowEntryRollsBack();
 };
 
 void TestImportCli::malformedSourceChangesNothing_data()
@@ -627,6 +629,50 @@ void TestImportCli::interruptRollsBack()
         QThread::usleep(500);
     QVERIFY2(QFile::exists(journal), "the import never started writing");
     QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 130);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             u"kavrel-import: kesildi; veritabanı değişmedi\n"_s);
+    QCOMPARE(checksum(database.path()), before);
+    QVERIFY(!QFile::exists(journal));
+}
+
+void TestImportCli::signalDuringASlowEntryRollsBack_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+// A signal that comes while the last entry is being converted, which takes a while, stops the
+// import before its commit: exit status 130 and the file as it was.
+void TestImportCli::signalDuringASlowEntryRollsBack()
+{
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    const QString source = dir.filePath(u"yavaş.txt"_s);
+    // Tens of thousands of paragraphs, each with a bold word.
+    QByteArray slow;
+    for (int i = 0; i < 40000; ++i)
+        slow += "<p><b>kalın</b> " + QByteArray::number(i);
+    QVERIFY(writeFile(source, "elma\tapple\narmut\t" + slow + '\n'));
+    FixtureDatabase database;
+    fillDatabase(database);
+    const QByteArray before = checksum(database.path());
+    const QString journal = database.path() + u"-journal"_s;
+
+    QProcess process;
+    process.start(QStringLiteral(KAVREL_IMPORT_BIN), importArguments(database.path(), source));
+    QVERIFY(process.waitForStarted());
+    // The journal appears with the first entry's row; the slow one comes after it.
+    const QDeadlineTimer deadline(60000);
+    while (!QFile::exists(journal) && process.state() == QProcess::Running &&
+           !deadline.hasExpired())
+        QThread::usleep(500);
+    QVERIFY2(QFile::exists(journal), "the import never started writing");
+    QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 130);

@@ -188,14 +188,12 @@ Import::Result importInto(const QString& database, const QString& caption, const
     options.databasePath = database;
     options.caption = caption;
     options.sourcePath = source;
-    const std::atomic<bool> stop{false};
-    return Import::importDictionary(
-        options,
-        [&](qint64 done, qint64) {
-            if (lastDone)
-                *lastDone = done;
-        },
-        stop);
+    return Import::importDictionary(options,
+                                    [&](qint64 done, qint64) {
+                                        if (lastDone)
+                                            *lastDone = done;
+                                    },
+                                    {});
 }
 
 // A headword as a dictd index spells it: lower-case letters and digits only, the dotted and
