@@ -10,6 +10,8 @@ public:
         Engine,
         // The file is damaged: a page that cannot be read as what it should hold.
         DamagedFile,
+        // A value longer than the engine can hold in one field or row.
+        TooBig,
     };
 
     explicit EngineError(const QString& message, Cause cause = Cause::Engine)

@@ -10,6 +10,20 @@
 
 namespace {
 
+EngineError::Cause causeOf(int rc)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return EngineError::Cause::DamagedFile;
+    case SQLITE_TOOBIG:
+        return EngineError::Cause::TooBig;
+    default:
+        break;
+    }
+    return EngineError::Cause::Engine;
+}
+
 void callFunction(sqlite3_context* context, int, sqlite3_value** arguments)
 {
     SqliteCall call(context, arguments);
@@ -107,10 +121,11 @@ void SqliteDb::createFunction(const char* name, int arguments, SqliteFunction fu
 void SqliteDb::exec(const QString& sql)
 {
     char* error = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
         sqlite3_free(error);
-        throw EngineError(message);
+        throw EngineError(message, causeOf(rc));
     }
 }
 
@@ -158,28 +173,37 @@ bool SqliteStatement::isReadOnly() const
     return sqlite3_stmt_readonly(m_stmt) != 0;
 }
 
+// A value that fails to bind would leave the parameter null: the statement must not run.
+void SqliteStatement::checkBind(int rc) const
+{
+    if (rc != SQLITE_OK)
+        throw EngineError(QString::fromUtf8(sqlite3_errstr(rc)), causeOf(rc));
+}
+
 void SqliteStatement::bindText(int index, const QString& value)
 {
     const QByteArray utf8 = value.toUtf8();
-    sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    checkBind(sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                  SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 void SqliteStatement::bindBlob(int index, const QByteArray& value)
 {
     if (value.isNull())
-        sqlite3_bind_null(m_stmt, index);
+        bindNull(index);
     else
-        sqlite3_bind_blob(m_stmt, index, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+        checkBind(sqlite3_bind_blob64(m_stmt, index, value.constData(),
+                                      sqlite3_uint64(value.size()), SQLITE_TRANSIENT));
 }
 
 void SqliteStatement::bindInt(int index, std::int64_t value)
 {
-    sqlite3_bind_int64(m_stmt, index, value);
+    checkBind(sqlite3_bind_int64(m_stmt, index, value));
 }
 
 void SqliteStatement::bindNull(int index)
 {
-    sqlite3_bind_null(m_stmt, index);
+    checkBind(sqlite3_bind_null(m_stmt, index));
 }
 
 bool SqliteStatement::step()
@@ -191,10 +215,7 @@ bool SqliteStatement::step()
         return false;
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     sqlite3_reset(m_stmt);
-    const int primary = rc & 0xFF;
-    throw EngineError(message, primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB
-                                   ? EngineError::Cause::DamagedFile
-                                   : EngineError::Cause::Engine);
+    throw EngineError(message, causeOf(rc));
 }
 
 void SqliteStatement::reset()
@@ -278,8 +299,9 @@ void SqliteCall::setInt(int value)
 
 void SqliteCall::setText(std::u16string_view text)
 {
-    sqlite3_result_text16(m_context, text.data(), int(text.size() * sizeof(char16_t)),
-                          SQLITE_TRANSIENT);
+    sqlite3_result_text64(m_context, reinterpret_cast<const char*>(text.data()),
+                          sqlite3_uint64(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT,
+                          SQLITE_UTF16);
 }
 
 void SqliteCall::setArgument(int argument)

@@ -19,7 +19,8 @@ class SqliteStatement;
 // An SQL function of the program's own: reads its arguments and sets its result on the call.
 using SqliteFunction = std::function<void(SqliteCall& call)>;
 
-// Owns one SQLite connection; every failure raises EngineError with SQLite's message.
+// Owns one SQLite connection; every failure raises EngineError with SQLite's message. A value
+// too big to bind or store raises it too, never becomes null.
 class SqliteDb {
 public:
     enum class Access { ReadWrite, ReadOnly, Create };
@@ -96,6 +97,8 @@ public:
     std::string_view utf8(int column) const;
 
 private:
+    void checkBind(int rc) const;
+
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
 };

@@ -1,8 +1,12 @@
+#include "tests/support/SqliteLengthLimit.h"
 #include "tests/unit/data/EngineFixture.h"
 
 #include <QtTest>
 
 namespace {
+
+// The longest value that the connections of a test that lowers it may hold, in bytes.
+constexpr int PictureLimit = 4000;
 
 // The headwords of the rows that hold a picture, read through a connection of their own.
 QStringList headwordsWithPicture(const FixtureDatabase& fixture)
@@ -30,6 +34,8 @@ private slots:
     void controlsWriteTheirChangeBeforeTheRowSettles();
     void cancellingTellsTheControls();
     void aFailingControlDoesNotStopTheRowChange();
+    void pictureTooBigStaysPending_data();
+    void pictureTooBigStaysPending();
 };
 
 void TestEngineSaves::saveOntoTheRowAsRead_data()
@@ -165,6 +171,38 @@ void TestEngineSaves::aFailingControlDoesNotStopTheRowChange()
     QCOMPARE(engine.query.currentIndex(), 1);
     engine.source.removeLink(&failing);
     engine.source.removeLink(&after);
+}
+
+void TestEngineSaves::pictureTooBigStaysPending_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("within the limit") << PictureLimit / 2 << true;
+    QTest::newRow("past the limit") << PictureLimit * 2 << false;
+}
+
+// A picture that the database cannot hold is refused as any save that fails: the row keeps its
+// old picture, never a null one, and the change stays pending.
+void TestEngineSaves::pictureTooBigStaysPending()
+{
+    QFETCH(int, size);
+    QFETCH(bool, saves);
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insert(kTable, {u"kitap"_qs, QString(), picture('o')});
+    const SqliteLengthLimit limit(PictureLimit);
+    Engine engine(fixture);
+    engine.open(u"kitap"_qs);
+    engine.query.setFieldBytes(u"f_resim"_qs, picture('p', size));
+    if (saves) {
+        engine.query.post();
+        QCOMPARE(fixture.picture(kTable, u"kitap"_qs), picture('p', size));
+    } else {
+        QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.post());
+        QCOMPARE(engine.query.state(), DbQuery::State::Edit);
+        QVERIFY(engine.query.isModified());
+        QCOMPARE(fixture.picture(kTable, u"kitap"_qs), picture('o'));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestEngineSaves)
