@@ -60,9 +60,18 @@ void TableWriter::requireColumns(const QString& table)
 
 void TableWriter::add(const QString& headword, const QByteArray& rtf)
 {
-    m_insert.bindText(1, headword);
-    m_insert.bindText(2, QString::fromLatin1(rtf));
-    m_insert.step();
+    try {
+        m_insert.bindText(1, headword);
+        m_insert.bindText(2, QString::fromLatin1(rtf));
+        m_insert.step();
+    } catch (const EngineError& error) {
+        if (error.cause() != EngineError::Cause::TooBig)
+            throw;
+        throw EngineError(QStringLiteral("«%1» girdisi veritabanına sığmayacak kadar büyük "
+                                         "(açıklaması %2 bayt): %3")
+                              .arg(headword, QString::number(rtf.size()), error.message()),
+                          EngineError::Cause::TooBig);
+    }
     m_insert.reset();
 }
 

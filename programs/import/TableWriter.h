@@ -21,7 +21,8 @@ public:
     TableWriter(const TableWriter&) = delete;
     TableWriter& operator=(const TableWriter&) = delete;
 
-    // A row with the headword and the RTF description; f_tur and f_resim stay null.
+    // A row with the headword and the RTF description; f_tur and f_resim stay null. A value too
+    // big for the database is an error that names the entry.
     void add(const QString& headword, const QByteArray& rtf);
     void commit();
 

@@ -1,12 +1,14 @@
 #include "data/Catalogue.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
+#include "data/EngineError.h"
 #include "data/Schema.h"
 #include "data/Sqlite.h"
 #include "programs/dictd/Dictd.h"
 #include "programs/import/Importer.h"
 #include "search/WordSearch.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/SqliteLengthLimit.h"
 #include "tests/unit/programs/import/ReadBack.h"
 #include "tests/unit/programs/import/SourceFixtures.h"
 
@@ -23,6 +25,8 @@ namespace {
 
 const QString ownCaption = u"Sizin Ekledikleriniz"_s;
 const QString ownTable = u"t_diger"_s;
+// The longest value that the connections of a test that lowers it may hold, in bytes.
+constexpr int ValueLimit = 4000;
 
 struct Expected {
     QString headword;
@@ -220,6 +224,8 @@ private slots:
     void freeDictReadsBack();
     void missingTableIsCreated();
     void openConnectionSeesRowsAtItsNextSearch();
+    void valueTooBigRollsBack_data();
+    void valueTooBigRollsBack();
 };
 
 void TestImportSources::rowsReadBackThroughTheSearch_data()
@@ -389,6 +395,54 @@ void TestImportSources::openConnectionSeesRowsAtItsNextSearch()
     QCOMPARE(query.fieldText(u"f_kelime"_s), u"ağaç"_s);
     WordSearch::run(query, Catalogue::tableFor(ownCaption), QString(), false, false);
     QCOMPARE(query.recordCount(), 1 + fixture.rows.size());
+}
+
+void TestImportSources::valueTooBigRollsBack_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("refused"); // empty: every entry fits
+    const QByteArray big = QByteArray(ValueLimit, 'x');
+    QTest::newRow("every entry fits") << QByteArray("elma\tapple\nkuş\tbird\n") << QString();
+    QTest::newRow("the first entry too big")
+        << QByteArray("elma\t" + big + "\nkuş\tbird\n") << u"elma"_s;
+    QTest::newRow("the last entry too big")
+        << QByteArray("elma\tapple\nkuş\tbird\nağaç\t" + big + "\n") << u"ağaç"_s;
+}
+
+// A description that the database cannot hold is an error naming its entry, and no entry is
+// added: the file stays as it was, byte for byte. It never goes in as null.
+void TestImportSources::valueTooBigRollsBack()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, refused);
+    QTemporaryDir sources;
+    const QString path = sources.filePath(u"kaynak.txt"_s);
+    QVERIFY(writeFile(path, source));
+    FixtureDatabase database;
+    database.createTable(ownTable);
+    database.insert(ownTable, {u"mevcut"_s, u"{\\rtf1 mevcut}"_s});
+    const QByteArray before = checksum(database.path());
+    {
+        const SqliteLengthLimit limit(ValueLimit);
+        if (refused.isEmpty()) {
+            QCOMPARE(importInto(database.path(), ownCaption, path).added, 2);
+        } else {
+            try {
+                importInto(database.path(), ownCaption, path);
+                QFAIL("the import should have failed");
+            } catch (const EngineError& error) {
+                QVERIFY2(error.message().contains(u"«%1» girdisi veritabanına sığmayacak"_s.arg(
+                             refused)),
+                         qPrintable(error.message()));
+            }
+        }
+    }
+    if (refused.isEmpty()) {
+        QCOMPARE(rowsThroughSearch(database.path(), ownCaption).size(), 3);
+    } else {
+        QCOMPARE(checksum(database.path()), before);
+        QCOMPARE(rowsThroughSearch(database.path(), ownCaption).size(), 1);
+    }
 }
 
 QTEST_MAIN(TestImportSources)
