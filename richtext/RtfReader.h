@@ -36,6 +36,7 @@ public:
     // Pictures are skipped unread unless the handler wants them.
     virtual bool wantsPictures() const { return false; }
     virtual void picture(const RtfPicture&) {}
+    // The instruction of the field whose result begins; empty when it was too long to keep whole.
     virtual void fieldResultBegin(QStringView /*instruction*/) {}
     virtual void fieldResultEnd() {}
     virtual void documentEnd() {}
@@ -102,6 +103,9 @@ private:
     struct Field {
         std::size_t depth = 0; // depth of the group that holds \field
         QString instruction;
+        // The instruction was longer than MaxFieldInstruction: what was kept is not the field's,
+        // and a link read from it would lead somewhere else.
+        bool cut = false;
     };
 
     bool run();

@@ -74,8 +74,10 @@ void RtfReader::appendDecoded(QStringView text)
         return;
     case Destination::FieldInstruction:
         if (!m_fields.empty()) {
-            QString& instruction = m_fields.back().instruction;
-            instruction.append(text.left(MaxFieldInstruction - instruction.size()));
+            Field& field = m_fields.back();
+            const qsizetype room = MaxFieldInstruction - field.instruction.size();
+            field.cut = field.cut || text.size() > room;
+            field.instruction.append(text.left(room));
         }
         return;
     case Destination::ColorTable:

@@ -1,6 +1,7 @@
 #include "richtext/DocumentText.h"
 #include "richtext/RtfDocumentBuilder.h"
 #include "richtext/RtfPictures.h"
+#include "richtext/RtfReader.h"
 #include "tests/unit/richtext/RtfFixtures.h"
 
 #include <QBuffer>
@@ -100,6 +101,8 @@ private slots:
     void table();
     void shortRowLeavesPaddingCells();
     void linkField();
+    void cutLinkIsNoLink_data();
+    void cutLinkIsNoLink();
     void pngPictureAtItsGoalSize();
     void deviceIndependentBitmap();
     void metafileKeepsItsPlaceAsAnEmptyBox();
@@ -373,6 +376,47 @@ void TestRtfReader::linkField()
     const auto page = read(RtfFixtures::named("other fields by their result"));
     QVERIFY(page);
     QVERIFY(!formatAt(*page, u"7"_qs, 0).isAnchor());
+}
+
+void TestRtfReader::cutLinkIsNoLink_data()
+{
+    QTest::addColumn<QByteArray>("instruction");
+    QTest::addColumn<QString>("target"); // empty: the result is no link
+
+    // What an instruction holds around its address: HYPERLINK "...".
+    const qsizetype around = qsizetype(sizeof("HYPERLINK \"\"") - 1);
+    const auto address = [](qsizetype length) {
+        return "http://a.com/" + QByteArray(length - 13, 'x');
+    };
+    const auto link = [](const QByteArray& to) { return "HYPERLINK \"" + to + '"'; };
+    const qsizetype fits = RtfReader::MaxFieldInstruction - around;
+    QTest::newRow("short") << link(address(20)) << QString::fromLatin1(address(20));
+    QTest::newRow("as long as an instruction may be")
+        << link(address(fits)) << QString::fromLatin1(address(fits));
+    QTest::newRow("one character longer") << link(address(fits + 1)) << QString();
+    QTest::newRow("200,000 characters") << link(address(200000)) << QString();
+    QTest::newRow("longer in pieces")
+        << "{HYPERLINK }{\"" + address(fits / 2) + "}{" + QByteArray(fits, 'y') + "\"}"
+        << QString();
+    // The address is whole but the switches after it were cut, and a switch may change where
+    // the link leads (\l adds a bookmark).
+    QTest::newRow("cut in its switches")
+        << link(address(fits)) + " \\\\o \"" + QByteArray(fits, 't') + '"' << QString();
+}
+
+// The address of a link field whose instruction was too long to keep is not the field's: the
+// result shows as plain text, never as a link to part of the address.
+void TestRtfReader::cutLinkIsNoLink()
+{
+    QFETCH(QByteArray, instruction);
+    QFETCH(QString, target);
+    const auto document =
+        read("{\\rtf1 {\\field{\\*\\fldinst " + instruction + "}{\\fldrslt baglanti}} son}");
+    QVERIFY(document);
+    QCOMPARE(documentPlainText(*document), u"baglanti son"_qs);
+    const QTextCharFormat format = formatAt(*document, u"baglanti"_qs, 2);
+    QCOMPARE(format.isAnchor(), !target.isEmpty());
+    QCOMPARE(format.anchorHref(), target);
 }
 
 void TestRtfReader::pngPictureAtItsGoalSize()
