@@ -1,5 +1,8 @@
 #include "richtext/LinkDetection.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <array>
 
 namespace RichText {
@@ -9,6 +12,30 @@ namespace {
 constexpr std::array<QStringView, 6> Prefixes = {
     u"http://", u"https://", u"ftp://", u"www.", u"mailto:", u"file:",
 };
+
+// The header fields of a mail link that are opened with it: the rest (attach, cc, bcc, from...)
+// would let a description attach a local file or add recipients that the reader does not see.
+constexpr std::array<QStringView, 2> MailFields = {u"subject", u"body"};
+
+// A mail link with only its address and the fields above; an empty URL when its address is not
+// a plain one (a "?" hidden in the path would be read as the start of more fields).
+QUrl mailLink(QUrl url)
+{
+    if (url.path().contains(u'?'))
+        return {};
+    QStringList kept;
+    const QString query = url.query(QUrl::FullyEncoded);
+    for (const QString& field : query.split(u'&', Qt::SkipEmptyParts)) {
+        const QString name = QUrl::fromPercentEncoding(field.section(u'=', 0, 0).toUtf8());
+        if (std::any_of(MailFields.begin(), MailFields.end(), [&](QStringView wanted) {
+                return name.compare(wanted, Qt::CaseInsensitive) == 0;
+            }))
+            kept.append(field);
+    }
+    url.setQuery(kept.isEmpty() ? QString() : kept.join(u'&'));
+    url.setFragment(QString());
+    return url;
+}
 
 bool endsLink(QChar c)
 {
@@ -133,7 +160,7 @@ QUrl openableLink(const QString& linkText)
     if ((scheme == u"http" || scheme == u"https" || scheme == u"ftp") && !url.host().isEmpty())
         return url;
     if (scheme == u"mailto" && !url.path().isEmpty())
-        return url;
+        return mailLink(url);
     return {};
 }
 

@@ -21,8 +21,9 @@ struct LinkRange {
 QList<LinkRange> findLinks(QStringView text);
 
 // The address to open for a link text, or an empty URL when the link must not be opened:
-// only http, https and ftp addresses with a host, mailto addresses, and www. texts (taken as
-// http://) are opened; file: links, paths and anything else stay inert.
+// only http, https and ftp addresses with a host, mailto addresses (with no header fields but
+// the subject and body), and www. texts (taken as http://) are opened; file: links, paths and
+// anything else stay inert.
 QUrl openableLink(const QString& linkText);
 
 } // namespace RichText

@@ -84,6 +84,24 @@ void TestLinkDetection::openableLink_data()
     QTest::newRow("http without a host") << u"http:///etc/passwd"_qs << QString();
     QTest::newRow("empty mailto") << u"mailto:"_qs << QString();
     QTest::newRow("control character") << u"http://a.com/\nx"_qs << QString();
+    QTest::newRow("mailto: a file to attach")
+        << u"mailto:ali@ornek.com?attach=/etc/passwd"_qs << u"mailto:ali@ornek.com"_qs;
+    QTest::newRow("mailto: subject and body kept")
+        << u"mailto:ali@ornek.com?subject=Merhaba&body=Selam%26dostum"_qs
+        << u"mailto:ali@ornek.com?subject=Merhaba&body=Selam%26dostum"_qs;
+    QTest::newRow("mailto: field names in any case")
+        << u"mailto:ali@ornek.com?SUBJECT=a&Attach=/etc/passwd&Body=b"_qs
+        << u"mailto:ali@ornek.com?SUBJECT=a&Body=b"_qs;
+    QTest::newRow("mailto: other header fields")
+        << u"mailto:ali@ornek.com?cc=a@b.com&bcc=c@b.com&to=d@b.com&from=e@b.com&subject=s"_qs
+        << u"mailto:ali@ornek.com?subject=s"_qs;
+    QTest::newRow("mailto: an encoded field name")
+        << u"mailto:ali@ornek.com?%61ttach=/etc/passwd&%73ubject=s"_qs
+        << u"mailto:ali@ornek.com?subject=s"_qs;
+    QTest::newRow("mailto: a question mark encoded in the address")
+        << u"mailto:ali@ornek.com%3Fattach=/etc/passwd"_qs << QString();
+    QTest::newRow("mailto: a fragment") << u"mailto:ali@ornek.com#x"_qs
+                                        << u"mailto:ali@ornek.com"_qs;
 }
 
 void TestLinkDetection::openableLink()
