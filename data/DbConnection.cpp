@@ -42,14 +42,15 @@ void DbConnection::open()
 
 void DbConnection::reopenIfReplaced()
 {
-    if (isOpen() && FileIdentity::of(m_path) != m_identity)
+    if (isOpen() && FileIdentity::of(plainFilePath(m_path)) != m_identity)
         openFile();
 }
 
 // Opens the file at m_path; the connection that was open stays when this fails.
 void DbConnection::openFile()
 {
-    const QFileInfo file(m_path);
+    const QString path = plainFilePath(m_path);
+    const QFileInfo file(path);
     if (!file.isFile())
         throw EngineError(QStringLiteral("Could not find file '%1'.").arg(m_path));
     // SQLite would take an empty file for a new database; here it holds no dictionary.
@@ -57,9 +58,9 @@ void DbConnection::openFile()
         throw EngineError(QStringLiteral("file is not a database"));
 
     // Taken before the open: a file put there meanwhile makes the next search open it again.
-    const std::optional<FileIdentity> identity = FileIdentity::of(m_path);
+    const std::optional<FileIdentity> identity = FileIdentity::of(path);
     SqliteDb db;
-    db.open(m_path, m_readOnly ? SqliteDb::Access::ReadOnly : SqliteDb::Access::ReadWrite);
+    db.open(path, m_readOnly ? SqliteDb::Access::ReadOnly : SqliteDb::Access::ReadWrite);
     // Waits out a brief lock held by another program, from the first read on.
     db.setBusyTimeout(m_busyTimeout);
     // Reading the schema proves that the file is a database.

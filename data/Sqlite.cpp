@@ -48,6 +48,10 @@ SqliteDb::~SqliteDb()
 void SqliteDb::open(const QString& path, Access access)
 {
     close();
+    if (path.isEmpty())
+        throw EngineError(QStringLiteral("No database file is named."));
+    // Without SQLITE_OPEN_URI, and the name made plain: a build of SQLite that reads URIs by
+    // default would still take "file:..." for one.
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (access) {
     case Access::ReadWrite:
@@ -61,7 +65,7 @@ void SqliteDb::open(const QString& path, Access access)
         break;
     }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(plainFilePath(path).toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -328,6 +332,11 @@ void* SqliteCall::auxiliary(int argument) const
 void SqliteCall::keepAuxiliary(int argument, void* data, void (*destroy)(void*))
 {
     sqlite3_set_auxdata(m_context, argument, data, destroy);
+}
+
+QString plainFilePath(const QString& path)
+{
+    return path.startsWith(u'/') ? path : QStringLiteral("./") + path;
 }
 
 QString quoteIdentifier(const QString& name)

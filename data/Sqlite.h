@@ -31,6 +31,8 @@ public:
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
 
+    // Opens the file at path, always a file name: never a URI, an in-memory or temporary
+    // database; an empty name is refused.
     void open(const QString& path, Access access);
     void close();
     void swap(SqliteDb& other) noexcept { std::swap(m_db, other.m_db); }
@@ -161,6 +163,10 @@ private:
     sqlite3_context* m_context;
     sqlite3_value** m_arguments;
 };
+
+// A file name that names the file whatever it holds: a relative one gets "./" in front, so that
+// neither SQLite (":memory:", "file:" URIs) nor Qt (":" for resources) reads it as anything else.
+QString plainFilePath(const QString& path);
 
 // Quotes an identifier for SQLite: "name" with embedded quotes doubled.
 QString quoteIdentifier(const QString& name);

@@ -2,7 +2,11 @@
 #include "data/Sqlite.h"
 #include "tests/support/FixtureDatabase.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 // The SQLite wrapper: transactions and the program's own SQL functions.
 class TestSqlite : public QObject {
@@ -11,11 +15,47 @@ private slots:
     void transactionRollsBackUnlessCommitted();
     void failedRollbackKeepsTheFirstError();
     void functionErrorsEndTheStatement();
+    void namesAreFileNames_data();
+    void namesAreFileNames();
 };
 
 namespace {
 
 const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
+
+// Makes a folder the current one for as long as it lives.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& folder)
+        : m_previous(QDir::currentPath())
+    {
+        QDir::setCurrent(folder);
+    }
+    ~CurrentFolder() { QDir::setCurrent(m_previous); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    QString m_previous;
+};
+
+// Sets whether SQLite reads file names beginning with "file:" as URIs by default, as a build
+// with SQLITE_USE_URI=1 does, for as long as it lives. No connection may be open meanwhile.
+class UriDefault {
+public:
+    explicit UriDefault(bool on) { set(on); }
+    ~UriDefault() { set(false); }
+    UriDefault(const UriDefault&) = delete;
+    UriDefault& operator=(const UriDefault&) = delete;
+
+private:
+    static void set(bool on)
+    {
+        sqlite3_shutdown();
+        sqlite3_config(SQLITE_CONFIG_URI, int(on));
+        sqlite3_initialize();
+    }
+};
 
 } // namespace
 
@@ -75,6 +115,40 @@ void TestSqlite::functionErrorsEndTheStatement()
     QCOMPARE(good.text(0), u"good"_qs);
     SqliteStatement bad = db.prepare(u"SELECT failing('bad')"_qs);
     QVERIFY_THROWS_EXCEPTION(EngineError, bad.step());
+}
+
+void TestSqlite::namesAreFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("uriDefault");
+    for (const bool uriDefault : {false, true}) {
+        const char* const build = uriDefault ? "URIs by default" : "no URIs by default";
+        for (const char* name : {"Kavrel.mdb", ":memory:", "file::memory:", "file:Kavrel.mdb",
+                                 "file:Kavrel.mdb?mode=memory", "Kavrel.mdb?mode=ro"})
+            QTest::addRow("%s, %s", name, build) << QString::fromLatin1(name) << uriDefault;
+    }
+}
+
+// A database is named by a file name: a name that SQLite would take for an in-memory database or
+// a URI makes a file of that very name in the current folder, and no other file.
+void TestSqlite::namesAreFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, uriDefault);
+    QTemporaryDir dir;
+    {
+        const CurrentFolder current(dir.path());
+        const UriDefault uri(uriDefault);
+        SqliteDb db(name, SqliteDb::Access::Create);
+        db.exec(u"CREATE TABLE t (x); INSERT INTO t VALUES ('kept')"_qs);
+        db.close();
+        QVERIFY_THROWS_EXCEPTION(EngineError, db.open(QString(), SqliteDb::Access::Create));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    SqliteDb reader(dir.path() + u'/' + name, SqliteDb::Access::ReadOnly);
+    SqliteStatement rows = reader.prepare(u"SELECT x FROM t"_qs);
+    QVERIFY(rows.step());
+    QCOMPARE(rows.text(0), u"kept"_qs);
 }
 
 QTEST_GUILESS_MAIN(TestSqlite)
