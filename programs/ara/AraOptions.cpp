@@ -65,6 +65,9 @@ std::variant<Options, UsageError> parseArguments(const QStringList& arguments)
             } else {
                 return UsageError{QStringLiteral("%1 bir değer ister").arg(name)};
             }
+            // An empty name would fall back to the file beside the program.
+            if (name == kDatabase && value.isEmpty())
+                return UsageError{QStringLiteral("%1 bir dosya adı ister").arg(name)};
             (name == kCaption ? options.caption : options.database) = value;
         } else if (name == kInsideWord || name == kInsideDescription) {
             bool on = true;

@@ -165,6 +165,8 @@ int main(int argc, char* argv[])
 
     Import::Options options;
     options.databasePath = parser.value(database);
+    if (options.databasePath.isEmpty())
+        return fail(QStringLiteral("--veritabani bir dosya adı ister"));
     options.caption = parser.value(dictionary);
     options.replace = parser.isSet(replace);
     options.sourcePath = sources.first();

@@ -4,6 +4,7 @@
 #include "tests/support/FixtureDatabase.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -74,6 +75,8 @@ private slots:
     void failures_data();
     void failures();
     void namedFileOfAnyName();
+    void namesAreFileNames_data();
+    void namesAreFileNames();
     void listPrintsTheCatalogueCaptions();
     void failedWriteIsAFailure();
     void programThroughASymlink_data();
@@ -145,6 +148,10 @@ void TestAra::usageErrors_data()
         << QStringList{u"a"_s, u"--sozluk"_s} << u"--sozluk bir değer ister"_s;
     QTest::newRow("file without its value")
         << QStringList{u"--veritabani"_s} << u"--veritabani bir değer ister"_s;
+    QTest::newRow("empty file name")
+        << QStringList{u"--veritabani"_s, QString(), u"a"_s} << u"--veritabani bir dosya adı ister"_s;
+    QTest::newRow("empty attached file name")
+        << QStringList{u"--veritabani="_s, u"a"_s} << u"--veritabani bir dosya adı ister"_s;
     QTest::newRow("neither yes nor no") << QStringList{u"--aciklama-icinde=1"_s, u"a"_s}
                                         << u"--aciklama-icinde için evet ya da hayır"_s;
     QTest::newRow("list with a word")
@@ -259,6 +266,32 @@ void TestAra::namedFileOfAnyName()
     QTemporaryDir elsewhere;
     const Ran ran = runCommand({u"--veritabani"_s, named, u"--kelime-icinde=hayır"_s, u"KİTAP"_s},
                                elsewhere.path());
+    QCOMPARE(ran.err, QByteArray());
+    QCOMPARE(ran.status, int(Ara::Found));
+    QCOMPARE(QString::fromUtf8(ran.out), u"kitap\tbook volume\nKitapçı\tbookseller\n"_s);
+}
+
+void TestAra::namesAreFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {":memory:", "file::memory:", "file:Kavrel.mdb?mode=memory"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// A name that SQLite would take for an in-memory database or a URI names a file in the current
+// folder, as any other name does.
+void TestAra::namesAreFileNames()
+{
+    QFETCH(QString, name);
+    FixtureDatabase fixture;
+    fill(fixture);
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(fixture.path(), dir.path() + u'/' + name));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const Ran ran =
+        runCommand({u"--veritabani"_s, name, u"--kelime-icinde=hayır"_s, u"KİTAP"_s}, dir.path());
+    QVERIFY(QDir::setCurrent(previous));
     QCOMPARE(ran.err, QByteArray());
     QCOMPARE(ran.status, int(Ara::Found));
     QCOMPARE(QString::fromUtf8(ran.out), u"kitap\tbook volume\nKitapçı\tbookseller\n"_s);

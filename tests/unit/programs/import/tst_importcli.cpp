@@ -5,6 +5,7 @@
 #include "tests/unit/programs/import/SourceFixtures.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,9 +28,10 @@ struct Run {
     QString err;
 };
 
-Run runImport(const QStringList& arguments)
+Run runImport(const QStringList& arguments, const QString& workingDirectory = QString())
 {
     QProcess process;
+    process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(KAVREL_IMPORT_BIN), arguments);
     if (!process.waitForFinished(100000) || process.exitStatus() != QProcess::NormalExit)
         return {};
@@ -268,6 +270,8 @@ private slots:
     void unusableDatabaseChangesNothing_data();
     void unusableDatabaseChangesNothing();
     void missingDatabaseIsNotCreated();
+    void databaseIsNamedByAFileName_data();
+    void databaseIsNamedByAFileName();
     void usageErrors_data();
     void usageErrors();
     void replaceOrAdd_data();
@@ -421,6 +425,41 @@ void TestImportCli::missingDatabaseIsNotCreated()
     QVERIFY(!QFile::exists(path));
 }
 
+void TestImportCli::databaseIsNamedByAFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exists");
+    for (const bool exists : {false, true}) {
+        for (const char* name : {":memory:", "file::memory:", "file:Kavrel.mdb?mode=memory"})
+            QTest::addRow("%s, %s", name, exists ? "there" : "missing")
+                << QString::fromLatin1(name) << exists;
+    }
+}
+
+// The name of the database is the name of a file in the working folder: never an in-memory
+// database or a URI. The rows go into that file, or, when there is none, nothing is made.
+void TestImportCli::databaseIsNamedByAFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exists);
+    QTemporaryDir dir;
+    const QString source = dir.path() + u"/kaynak.txt"_s;
+    QVERIFY(writeFile(source, "çiçek\tflower\n"));
+    const QString file = dir.path() + u'/' + name;
+    if (exists)
+        SqliteDb(file, SqliteDb::Access::Create).exec(u"PRAGMA user_version = 1"_s);
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+    const Run run = runImport(importArguments(name, source), dir.path());
+    if (exists) {
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(headwords(file, ownCaption), QStringList{u"çiçek"_s});
+    } else {
+        verifyOneLineError(run, {name + u": "_s, u"; veritabanı değişmedi"_s});
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+}
+
 void TestImportCli::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -435,6 +474,9 @@ void TestImportCli::usageErrors_data()
                                  << u"tek bir KAYNAK gerekli"_s;
     QTest::newRow("unknown option")
         << QStringList{u"--sözlük"_s, ownCaption, u"a"_s} << u"sözlük"_s;
+    QTest::newRow("empty database name")
+        << QStringList{u"--veritabani"_s, QString(), u"--sozluk"_s, ownCaption, u"kaynak"_s}
+        << u"--veritabani bir dosya adı ister"_s;
     QTest::newRow("missing source file")
         << QStringList{u"--sozluk"_s, ownCaption, u"/nonexistent/kaynak"_s}
         << u"/nonexistent/kaynak: dosya yok"_s;
