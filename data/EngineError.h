@@ -12,6 +12,9 @@ public:
         DamagedFile,
         // A value longer than the engine can hold in one field or row.
         TooBig,
+        // The file was left in the middle of a write: its journal must be played back before it
+        // can be read, and a connection that may not write cannot do that.
+        Unrecovered,
     };
 
     explicit EngineError(const QString& message, Cause cause = Cause::Engine)

@@ -21,6 +21,8 @@ EngineError::Cause causeOf(int rc)
     default:
         break;
     }
+    if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY)
+        return EngineError::Cause::Unrecovered;
     return EngineError::Cause::Engine;
 }
 

@@ -46,6 +46,16 @@ private:
     QByteArray m_buffer;
 };
 
+// A file left in the middle of a write is there, but only a program that may write to it can
+// play its journal back; this command never writes.
+Failure unrecovered(const QString& file)
+{
+    return {QStringLiteral("veritabanı yarıda kalmış bir yazmadan sonra kurtarılmayı bekliyor: %1 "
+                           "(Kavrel'i dosyaya yazabilen bir kullanıcıyla bir kez açın; kavrel-ara "
+                           "dosyaya yazmaz)")
+                .arg(file)};
+}
+
 void fail(QIODevice& err, const QString& message)
 {
     err.write((QStringLiteral("kavrel-ara: ") + Console::printable(message) + u'\n').toUtf8());
@@ -65,16 +75,23 @@ int search(const Options& options, const QString& programFolder, Printer& printe
         connection.setReadOnly(true);
         connection.open();
     } catch (const EngineError& error) {
+        if (error.cause() == EngineError::Cause::Unrecovered)
+            throw unrecovered(file);
         throw Failure{QStringLiteral("veritabanı açılamadı ya da bulunamadı: %1 (%2)")
                           .arg(file, error.message())};
     }
     int rows = 0;
-    lookUp(connection, options.caption, options.word, options.insideWord, options.insideDescription,
-           [&](const Entry& entry) {
-               printer.line(Console::printable(entry.headword) + u'\t' +
-                            Console::printable(entry.description));
-               ++rows;
-           });
+    try {
+        lookUp(connection, options.caption, options.word, options.insideWord,
+               options.insideDescription, [&](const Entry& entry) {
+                   printer.line(Console::printable(entry.headword) + u'\t' + Console::printable(entry.description));
+                   ++rows;
+               });
+    } catch (const EngineError& error) {
+        if (error.cause() == EngineError::Cause::Unrecovered)
+            throw unrecovered(file);
+        throw;
+    }
     return rows > 0 ? Found : NothingFound;
 }
 

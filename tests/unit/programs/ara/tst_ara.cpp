@@ -77,6 +77,8 @@ private slots:
     void namedFileOfAnyName();
     void namesAreFileNames_data();
     void namesAreFileNames();
+    void fileLeftMidWrite_data();
+    void fileLeftMidWrite();
     void listPrintsTheCatalogueCaptions();
     void failedWriteIsAFailure();
     void programThroughASymlink_data();
@@ -295,6 +297,64 @@ void TestAra::namesAreFileNames()
     QCOMPARE(ran.err, QByteArray());
     QCOMPARE(ran.status, int(Ara::Found));
     QCOMPARE(QString::fromUtf8(ran.out), u"kitap\tbook volume\nKitapçı\tbookseller\n"_s);
+}
+
+void TestAra::fileLeftMidWrite_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<int>("status");
+    QTest::newRow("a journal left by a write") << u"hot journal"_s << int(Ara::Failed);
+    QTest::newRow("played back by a program that may write")
+        << u"played back"_s << int(Ara::Found);
+    QTest::newRow("an empty journal") << u"empty journal"_s << int(Ara::Found);
+}
+
+// A file left in the middle of a write cannot be read until its journal is played back, which
+// this command, reading only, may not do: it says so, and what to do, instead of calling the
+// file missing.
+void TestAra::fileLeftMidWrite()
+{
+    QFETCH(QString, left);
+    FixtureDatabase fixture;
+    fill(fixture);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(u"Kavrel.mdb"_s);
+    const QString journal = copy + u"-journal"_s;
+    if (left == u"empty journal") {
+        QVERIFY(QFile::copy(fixture.path(), copy));
+        QFile empty(journal);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    } else {
+        // The files as a kill during the write leaves them: copied while the transaction is
+        // open, once the changes have spilled from the small cache into the file, so that the
+        // journal is complete and the file is partly written.
+        SqliteDb writer(fixture.path(), SqliteDb::Access::ReadWrite);
+        writer.exec(u"PRAGMA journal_mode = DELETE"_s);
+        writer.exec(u"PRAGMA cache_size = 10"_s);
+        SqliteTransaction transaction(writer, SqliteTransaction::Lock::Immediate);
+        writer.exec(u"DELETE FROM "_s + kTurEng);
+        writer.exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                    "INSERT INTO "_s +
+                    kTurEng + u" (f_kelime, f_aciklama) SELECT 'kitap' || i, zeroblob(2000) FROM n"_s);
+        QVERIFY(QFile::exists(fixture.path() + u"-journal"_s));
+        QVERIFY(QFile::copy(fixture.path(), copy));
+        QVERIFY(QFile::copy(fixture.path() + u"-journal"_s, journal));
+    }
+    if (left == u"played back")
+        SqliteDb(copy, SqliteDb::Access::ReadWrite).exec(u"SELECT count(*) FROM sqlite_master"_s);
+
+    const Ran ran = runCommand({u"--kelime-icinde=hayır"_s, u"KİTAP"_s}, dir.path());
+    QTEST(ran.status, "status");
+    if (ran.status == Ara::Found) {
+        QCOMPARE(QString::fromUtf8(ran.out), u"kitap\tbook volume\nKitapçı\tbookseller\n"_s);
+        QCOMPARE(ran.err, QByteArray());
+    } else {
+        QCOMPARE(ran.out, QByteArray());
+        verifyOneErrorLine(
+            ran.err, u"veritabanı yarıda kalmış bir yazmadan sonra kurtarılmayı bekliyor: "_s + copy);
+        verifyOneErrorLine(ran.err, u"Kavrel'i dosyaya yazabilen bir kullanıcıyla bir kez açın"_s);
+        QVERIFY(QFile::exists(journal));
+    }
 }
 
 void TestAra::listPrintsTheCatalogueCaptions()
