@@ -123,14 +123,16 @@ void TestSqlite::namesAreFileNames_data()
     QTest::addColumn<bool>("uriDefault");
     for (const bool uriDefault : {false, true}) {
         const char* const build = uriDefault ? "URIs by default" : "no URIs by default";
-        for (const char* name : {"Kavrel.mdb", ":memory:", "file::memory:", "file:Kavrel.mdb",
+        for (const char* name : {"", "Kavrel.mdb", ":memory:", "file::memory:", "file:Kavrel.mdb",
                                  "file:Kavrel.mdb?mode=memory", "Kavrel.mdb?mode=ro"})
-            QTest::addRow("%s, %s", name, build) << QString::fromLatin1(name) << uriDefault;
+            QTest::addRow("%s, %s", *name ? name : "no name", build)
+                << QString::fromLatin1(name) << uriDefault;
     }
 }
 
 // A database is named by a file name: a name that SQLite would take for an in-memory database or
-// a URI makes a file of that very name in the current folder, and no other file.
+// a URI makes a file of that very name in the current folder, and no other file; no name is no
+// file.
 void TestSqlite::namesAreFileNames()
 {
     QFETCH(QString, name);
@@ -139,10 +141,15 @@ void TestSqlite::namesAreFileNames()
     {
         const CurrentFolder current(dir.path());
         const UriDefault uri(uriDefault);
-        SqliteDb db(name, SqliteDb::Access::Create);
+        SqliteDb db;
+        if (name.isEmpty()) {
+            // SQLite would open a temporary database.
+            QVERIFY_THROWS_EXCEPTION(EngineError, db.open(name, SqliteDb::Access::Create));
+            QVERIFY(!db.isOpen());
+            return;
+        }
+        db.open(name, SqliteDb::Access::Create);
         db.exec(u"CREATE TABLE t (x); INSERT INTO t VALUES ('kept')"_qs);
-        db.close();
-        QVERIFY_THROWS_EXCEPTION(EngineError, db.open(QString(), SqliteDb::Access::Create));
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     SqliteDb reader(dir.path() + u'/' + name, SqliteDb::Access::ReadOnly);
