@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestCatalogue : public QObject {
@@ -140,7 +141,8 @@ void TestCatalogue::everyTableReachedOnce()
 // A new database holds exactly the catalogue's tables.
 void TestCatalogue::schemaCreatesTheCatalogueTables()
 {
-    SqliteDb db(u":memory:"_qs, SqliteDb::Access::Create);
+    QTemporaryDir dir;
+    SqliteDb db(dir.filePath(u"Kavrel.mdb"_qs), SqliteDb::Access::Create);
     Schema::createAllDictionaryTables(db);
     SqliteStatement names =
         db.prepare(u"SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 't\\_%' "
