@@ -100,8 +100,8 @@ void TestLinkDetection::openableLink_data()
         << u"mailto:ali@ornek.com?subject=s"_qs;
     QTest::newRow("mailto: a question mark encoded in the address")
         << u"mailto:ali@ornek.com%3Fattach=/etc/passwd"_qs << QString();
-    QTest::newRow("mailto: a fragment") << u"mailto:ali@ornek.com#x"_qs
-                                        << u"mailto:ali@ornek.com"_qs;
+    QTest::newRow("mailto: a fragment")
+        << u"mailto:ali@ornek.com#x"_qs << u"mailto:ali@ornek.com"_qs;
 }
 
 void TestLinkDetection::openableLink()

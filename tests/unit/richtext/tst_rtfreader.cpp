@@ -388,7 +388,9 @@ void TestRtfReader::cutLinkIsNoLink_data()
     const auto address = [](qsizetype length) {
         return "http://a.com/" + QByteArray(length - 13, 'x');
     };
-    const auto link = [](const QByteArray& to) { return "HYPERLINK \"" + to + '"'; };
+    const auto link = [](const QByteArray& to) {
+        return "HYPERLINK \"" + to + '"';
+    };
     const qsizetype fits = RtfReader::MaxFieldInstruction - around;
     QTest::newRow("short") << link(address(20)) << QString::fromLatin1(address(20));
     QTest::newRow("as long as an instruction may be")

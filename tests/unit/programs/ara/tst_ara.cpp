@@ -150,8 +150,8 @@ void TestAra::usageErrors_data()
         << QStringList{u"a"_s, u"--sozluk"_s} << u"--sozluk bir değer ister"_s;
     QTest::newRow("file without its value")
         << QStringList{u"--veritabani"_s} << u"--veritabani bir değer ister"_s;
-    QTest::newRow("empty file name")
-        << QStringList{u"--veritabani"_s, QString(), u"a"_s} << u"--veritabani bir dosya adı ister"_s;
+    QTest::newRow("empty file name") << QStringList{u"--veritabani"_s, QString(), u"a"_s}
+                                     << u"--veritabani bir dosya adı ister"_s;
     QTest::newRow("empty attached file name")
         << QStringList{u"--veritabani="_s, u"a"_s} << u"--veritabani bir dosya adı ister"_s;
     QTest::newRow("neither yes nor no") << QStringList{u"--aciklama-icinde=1"_s, u"a"_s}
@@ -304,8 +304,7 @@ void TestAra::fileLeftMidWrite_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<int>("status");
     QTest::newRow("a journal left by a write") << u"hot journal"_s << int(Ara::Failed);
-    QTest::newRow("played back by a program that may write")
-        << u"played back"_s << int(Ara::Found);
+    QTest::newRow("played back by a program that may write") << u"played back"_s << int(Ara::Found);
     QTest::newRow("an empty journal") << u"empty journal"_s << int(Ara::Found);
 }
 
@@ -333,9 +332,10 @@ void TestAra::fileLeftMidWrite()
         writer.exec(u"PRAGMA cache_size = 10"_s);
         SqliteTransaction transaction(writer, SqliteTransaction::Lock::Immediate);
         writer.exec(u"DELETE FROM "_s + kTurEng);
-        writer.exec(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
-                    "INSERT INTO "_s +
-                    kTurEng + u" (f_kelime, f_aciklama) SELECT 'kitap' || i, zeroblob(2000) FROM n"_s);
+        writer.exec(
+            u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+            "INSERT INTO "_s +
+            kTurEng + u" (f_kelime, f_aciklama) SELECT 'kitap' || i, zeroblob(2000) FROM n"_s);
         QVERIFY(QFile::exists(fixture.path() + u"-journal"_s));
         QVERIFY(QFile::copy(fixture.path(), copy));
         QVERIFY(QFile::copy(fixture.path() + u"-journal"_s, journal));
@@ -351,7 +351,8 @@ void TestAra::fileLeftMidWrite()
     } else {
         QCOMPARE(ran.out, QByteArray());
         verifyOneErrorLine(
-            ran.err, u"veritabanı yarıda kalmış bir yazmadan sonra kurtarılmayı bekliyor: "_s + copy);
+            ran.err,
+            u"veritabanı yarıda kalmış bir yazmadan sonra kurtarılmayı bekliyor: "_s + copy);
         verifyOneErrorLine(ran.err, u"Kavrel'i dosyaya yazabilen bir kullanıcıyla bir kez açın"_s);
         QVERIFY(QFile::exists(journal));
     }

@@ -431,8 +431,8 @@ void TestImportSources::valueTooBigRollsBack()
                 importInto(database.path(), ownCaption, path);
                 QFAIL("the import should have failed");
             } catch (const EngineError& error) {
-                QVERIFY2(error.message().contains(u"«%1» girdisi veritabanına sığmayacak"_s.arg(
-                             refused)),
+                QVERIFY2(error.message().contains(
+                             u"«%1» girdisi veritabanına sığmayacak"_s.arg(refused)),
                          qPrintable(error.message()));
             }
         }
