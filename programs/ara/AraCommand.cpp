@@ -61,14 +61,18 @@ void fail(QIODevice& err, const QString& message)
     err.write((QStringLiteral("kavrel-ara: ") + Console::printable(message) + u'\n').toUtf8());
 }
 
+QString databaseFile(const Options& options, const QString& programFolder)
+{
+    return options.database.isEmpty() ? QDir(programFolder).filePath(QStringLiteral("Kavrel.mdb"))
+                                      : options.database;
+}
+
 int search(const Options& options, const QString& programFolder, Printer& printer)
 {
     if (!Catalogue::leafCaptions().contains(options.caption))
         throw Failure{QStringLiteral("bilinmeyen sözlük: %1 (sözlükler: kavrel-ara --liste)")
                           .arg(options.caption)};
-    const QString file = options.database.isEmpty()
-                             ? QDir(programFolder).filePath(QStringLiteral("Kavrel.mdb"))
-                             : options.database;
+    const QString file = databaseFile(options, programFolder);
     DbConnection connection;
     try {
         connection.setPath(file);
@@ -81,17 +85,11 @@ int search(const Options& options, const QString& programFolder, Printer& printe
                           .arg(file, error.message())};
     }
     int rows = 0;
-    try {
-        lookUp(connection, options.caption, options.word, options.insideWord,
-               options.insideDescription, [&](const Entry& entry) {
-                   printer.line(Console::printable(entry.headword) + u'\t' + Console::printable(entry.description));
-                   ++rows;
-               });
-    } catch (const EngineError& error) {
-        if (error.cause() == EngineError::Cause::Unrecovered)
-            throw unrecovered(file);
-        throw;
-    }
+    lookUp(connection, options.caption, options.word, options.insideWord, options.insideDescription,
+           [&](const Entry& entry) {
+               printer.line(Console::printable(entry.headword) + u'\t' + Console::printable(entry.description));
+               ++rows;
+           });
     return rows > 0 ? Found : NothingFound;
 }
 
@@ -119,7 +117,10 @@ int run(const QStringList& arguments, const QString& programFolder, QIODevice& o
     } catch (const Failure& failure) {
         fail(err, failure.message);
     } catch (const EngineError& error) {
-        fail(err, QStringLiteral("arama yapılamadı: %1").arg(error.message()));
+        // The search may meet the file left mid-write after it opened.
+        fail(err, error.cause() == EngineError::Cause::Unrecovered
+                      ? unrecovered(databaseFile(options, programFolder)).message
+                      : QStringLiteral("arama yapılamadı: %1").arg(error.message()));
     }
     return Failed;
 }
