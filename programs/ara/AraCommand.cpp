@@ -87,7 +87,8 @@ int search(const Options& options, const QString& programFolder, Printer& printe
     int rows = 0;
     lookUp(connection, options.caption, options.word, options.insideWord, options.insideDescription,
            [&](const Entry& entry) {
-               printer.line(Console::printable(entry.headword) + u'\t' + Console::printable(entry.description));
+               printer.line(Console::printable(entry.headword) + u'\t' +
+                            Console::printable(entry.description));
                ++rows;
            });
     return rows > 0 ? Found : NothingFound;
