@@ -12,38 +12,49 @@ namespace RichText {
 
 namespace {
 
-void fillPlain(QTextDocument& document, const QStringList& lines)
+void fillPlain(QTextDocument& document, const QStringList& lines, const ShownBound& bound)
 {
+    ShownBudget budget(bound);
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
+    for (qsizetype i = 0; i < lines.size() && !budget.cut(); ++i) {
+        if (i > 0) {
+            if (!budget.takeCharacter())
+                break;
             cursor.insertBlock();
-        cursor.insertText(lines[i]);
+        }
+        budget.show(lines[i], 0, [&](QStringView piece, bool breakBefore) {
+            if (breakBefore)
+                cursor.insertBlock();
+            cursor.insertText(piece.toString());
+        });
     }
     cursor.endEditBlock();
+    if (budget.cut())
+        appendCutNotice(document, bound.characters);
 }
 
 } // namespace
 
-DescriptionFormat loadDescription(QTextDocument& document, const QVariant& value, const QFont& font)
+DescriptionFormat loadDescription(QTextDocument& document, const QVariant& value, const QFont& font,
+                                  const ShownBound& bound)
 {
     document.clear();
     document.setUndoRedoEnabled(false);
     document.setDefaultFont(font);
     const DescriptionValue description = descriptionValue(value);
     if (const auto rtf = rtfBytes(description)) {
-        if (readRtf(document, viewOf(rtf->first), rtf->second)) {
+        if (readRtf(document, viewOf(rtf->first), rtf->second, bound)) {
             markLinks(document);
             return DescriptionFormat::Rtf;
         }
     }
     const QString text = plainTextOf(description);
     if (isEvidentlyBinary(text)) {
-        fillPlain(document, {failedToLoadText()});
+        fillPlain(document, {failedToLoadText()}, bound);
         return DescriptionFormat::Failed;
     }
-    fillPlain(document, plainTextLines(text));
+    fillPlain(document, plainTextLines(text, bound.characters), bound);
     markLinks(document);
     return DescriptionFormat::PlainText;
 }

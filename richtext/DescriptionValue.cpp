@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QVariant>
 
+#include <limits>
+
 namespace RichText {
 
 DescriptionValue descriptionValue(const QVariant& value)
@@ -59,25 +61,35 @@ QString plainTextOf(const DescriptionValue& value)
 
 QStringList plainTextLines(QStringView text)
 {
+    return plainTextLines(text, std::numeric_limits<qsizetype>::max());
+}
+
+QStringList plainTextLines(QStringView text, qsizetype limit)
+{
     QStringList lines;
     QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype shown = 0;
+    for (qsizetype i = 0; i < text.size() && shown <= limit; ++i) {
         const char16_t c = text[i].unicode();
         if (c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029) {
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
                 ++i;
             lines.append(line);
             line.clear();
+            ++shown;
         } else if (c == 0xFFFC) {
             continue;
         } else if (c == 0xFDD0 || c == 0xFDD1) {
             line.append(QChar(0xFFFD));
+            ++shown;
         } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
                    text[i + 1].isLowSurrogate()) {
             line.append(text[i]);
             line.append(text[++i]);
+            shown += 2;
         } else {
             line.append(QChar::isSurrogate(c) ? QChar(0xFFFD) : QChar(c));
+            ++shown;
         }
     }
     lines.append(line);

@@ -40,6 +40,9 @@ QString plainTextOf(const DescriptionValue& value);
 // The lines of plain text (LF, CR, CR LF and the Unicode line and paragraph separators break
 // them), with only characters that a text document holds as such.
 QStringList plainTextLines(QStringView text);
+// The same, stopping once the lines hold more than `limit` characters (each break counting one):
+// what a bound on the shown text needs, without reading the rest into lines.
+QStringList plainTextLines(QStringView text, qsizetype limit);
 
 // What the pane shows for a value that is neither RTF nor plain text.
 QString failedToLoadText();
@@ -48,9 +51,9 @@ QString failedToLoadText();
 // ends, it holds a control character other than tab, line feed and carriage return.
 bool isEvidentlyBinary(QStringView text);
 
-// The text that loadDescription shows for the value, as one line (documentPlainText of the
-// document it builds): the RTF reader's text when the value is RTF that it accepts, else the
-// plain text's lines joined by spaces, or failedToLoadText() for binary data.
+// The text that loadDescription shows for a value within its bound, as one line
+// (documentPlainText of the document it builds): the RTF reader's text when the value is RTF that
+// it accepts, else the plain text's lines joined by spaces, or failedToLoadText() for binary data.
 QString descriptionPlainText(const QVariant& value);
 
 inline std::string_view viewOf(const QByteArray& bytes)

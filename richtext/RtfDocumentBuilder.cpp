@@ -79,9 +79,10 @@ QTextCharFormat::UnderlineStyle underlineStyleOf(Underline underline)
 // spent at its start is laid out as paragraphs in the same way.
 class DocumentBuilder final : public RtfHandler {
 public:
-    explicit DocumentBuilder(QTextDocument& document)
+    DocumentBuilder(QTextDocument& document, const ShownBound& bound)
         : m_document(document)
         , m_cursor(&document)
+        , m_shown(bound)
     {
         m_cursor.beginEditBlock();
     }
@@ -94,15 +95,28 @@ public:
 
     void attach(const RtfReader& reader) { m_reader = &reader; }
 
+    bool full() const override { return m_shown.cut(); }
+
     void text(QStringView text) override
     {
+        if (m_shown.cut())
+            return;
         enterContent();
-        m_cursor.insertText(text.toString(), charFormat());
+        m_shown.show(text, m_cursor.block().length() - 1,
+                     [this](QStringView piece, bool breakBefore) {
+                         if (breakBefore) {
+                             finishBlock();
+                             m_cursor.insertBlock();
+                         }
+                         m_cursor.insertText(piece.toString(), charFormat());
+                     });
         m_blockFinished = false;
     }
 
     void paragraphEnd() override
     {
+        if (m_shown.cut())
+            return;
         enterContent();
         finishBlock();
         m_blockFinished = true;
@@ -110,6 +124,8 @@ public:
 
     void newParagraph() override
     {
+        if (!m_shown.takeCharacter())
+            return;
         enterContent();
         m_cursor.insertBlock();
         m_blockFinished = false;
@@ -117,13 +133,14 @@ public:
 
     void lineBreak() override
     {
-        enterContent();
-        m_cursor.insertText(QString(QChar::LineSeparator), charFormat());
-        m_blockFinished = false;
+        const QChar separator = QChar::LineSeparator;
+        text(QStringView(&separator, 1));
     }
 
     void tableBegin() override
     {
+        if (m_shown.cut())
+            return;
         const RowDefinition& row = m_reader->rowDefinition();
         const int columns = std::clamp(row.cellCount, 1, MaxColumns);
         if (m_cellsUsed + columns > MaxTableCells) {
@@ -138,6 +155,8 @@ public:
 
     void cellEnd() override
     {
+        if (!m_shown.takeCharacter())
+            return;
         enterContent();
         finishBlock();
         m_blockFinished = false;
@@ -149,6 +168,8 @@ public:
 
     void rowEnd() override
     {
+        if (m_shown.cut())
+            return;
         if (m_spill == Spill::Row) {
             m_spill = Spill::None;
             m_breakPending = false;
@@ -166,6 +187,8 @@ public:
 
     void tableEnd() override
     {
+        if (m_shown.cut())
+            return;
         if (m_spill == Spill::Tableless && m_breakPending)
             m_cursor.insertBlock();
         m_spill = Spill::None;
@@ -183,6 +206,8 @@ public:
 
     void picture(const RtfPicture& picture) override
     {
+        if (!m_shown.takeCharacter())
+            return;
         enterContent();
         const ShownPicture shown = showPicture(picture, m_budget);
         const QString name = QStringLiteral("kavrel-picture:%1").arg(++m_pictures);
@@ -216,6 +241,8 @@ public:
         QTextOption option = m_document.defaultTextOption();
         option.setTabStopDistance(pixels(m_reader->defaultTabWidth()));
         m_document.setDefaultTextOption(option);
+        if (m_shown.cut())
+            appendCutNotice(m_document, m_shown.bound().characters);
         m_cursor.endEditBlock();
         m_ended = true;
     }
@@ -419,6 +446,7 @@ private:
 
     PixelBudget m_budget;
     int m_pictures = 0;
+    ShownBudget m_shown;
 };
 
 } // namespace
@@ -428,13 +456,14 @@ int pixelsForHalfPoints(int halfPoints)
     return std::max(1, qRound(halfPoints * 2 / 3.0));
 }
 
-bool readRtf(QTextDocument& document, std::string_view data, RtfReader::RawBytes rawBytes)
+bool readRtf(QTextDocument& document, std::string_view data, RtfReader::RawBytes rawBytes,
+             const ShownBound& bound)
 {
     document.clear();
     document.setUndoRedoEnabled(false);
     bool accepted = false;
     {
-        DocumentBuilder builder(document);
+        DocumentBuilder builder(document, bound);
         RtfReader reader(builder, rawBytes);
         builder.attach(reader);
         accepted = reader.read(data);

@@ -77,6 +77,11 @@ bool RtfReader::run()
             appendCharacter(u'\t');
             break;
         }
+        // Long text goes to the handler in parts, so that one that is full stops the reading.
+        if (m_text.size() >= PendingTextLimit && m_highSurrogate == 0)
+            flush();
+        if (m_handler.full())
+            finish();
         if (m_done)
             return true;
     }

@@ -40,6 +40,8 @@ public:
     virtual void fieldResultBegin(QStringView /*instruction*/) {}
     virtual void fieldResultEnd() {}
     virtual void documentEnd() {}
+    // True when the handler takes nothing more: the reader ends the document there.
+    virtual bool full() const { return false; }
 };
 
 // Reads RTF and tells a handler what it shows. Decides everything about which text is shown,
@@ -58,6 +60,8 @@ public:
     static constexpr qsizetype MaxFieldInstruction = 4096;
     static constexpr qsizetype MaxFontName = 128;
     static constexpr int MaxLength = 31680 * 2; // twips (44 inches): lengths are clamped to it
+    // Shown text held back from the handler: past this it is handed on.
+    static constexpr std::size_t PendingTextLimit = 64 * 1024;
 
     explicit RtfReader(RtfHandler& handler, RawBytes rawBytes = RawBytes::CodePage);
     ~RtfReader();
