@@ -1,5 +1,6 @@
 #include "richtext/RtfTokenizer.h"
 
+#include <algorithm>
 #include <array>
 
 namespace RichText {
@@ -20,6 +21,11 @@ constexpr std::array<bool, 256> SpecialBytes = makeSpecialBytes();
 bool isLetter(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 bool isDigit(unsigned char c)
@@ -47,9 +53,15 @@ RtfToken RtfTokenizer::next()
         const auto c = static_cast<unsigned char>(m_data[m_pos]);
         if (!SpecialBytes[c]) {
             const std::size_t start = m_pos;
-            while (m_pos < m_data.size() &&
-                   !SpecialBytes[static_cast<unsigned char>(m_data[m_pos])])
+            const std::size_t end = std::min(m_data.size(), start + MaxTextRun);
+            while (m_pos < end && !SpecialBytes[static_cast<unsigned char>(m_data[m_pos])])
                 ++m_pos;
+            // A run cut at its limit ends before a UTF-8 continuation byte (of which a character
+            // has three at most).
+            if (m_pos == end && m_pos < m_data.size()) {
+                for (int i = 0; i < 3 && m_pos > start + 1 && isContinuation(m_data[m_pos]); ++i)
+                    --m_pos;
+            }
             token.kind = RtfToken::Kind::Text;
             token.text = m_data.substr(start, m_pos - start);
             return token;

@@ -30,9 +30,13 @@ struct RtfToken {
 int hexDigitValue(char c);
 
 // Splits RTF into tokens without allocating. Raw CR and LF and other control bytes are
-// dropped; a zero byte ends the data. Numbers beyond the 32-bit range are clamped.
+// dropped; a zero byte ends the data. Numbers beyond the 32-bit range are clamped. A long text
+// run comes in parts of at most MaxTextRun bytes, none beginning with a UTF-8 continuation byte,
+// so that a reader can stop inside it.
 class RtfTokenizer {
 public:
+    static constexpr std::size_t MaxTextRun = 64 * 1024;
+
     explicit RtfTokenizer(std::string_view data)
         : m_data(data)
     {

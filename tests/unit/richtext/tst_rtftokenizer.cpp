@@ -49,6 +49,8 @@ class TestRtfTokenizer : public QObject {
 private slots:
     void tokens_data();
     void tokens();
+    void longTextRuns_data();
+    void longTextRuns();
     void binaryData();
     void skipGroup();
 };
@@ -84,6 +86,41 @@ void TestRtfTokenizer::tokens()
 {
     QFETCH(QByteArray, data);
     QTEST(::tokens(data), "expected");
+}
+
+void TestRtfTokenizer::longTextRuns_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QList<qsizetype>>("runs");
+
+    const qsizetype max = RtfTokenizer::MaxTextRun;
+    QTest::newRow("at the limit") << QByteArray(max, 'a') << QList<qsizetype>{max};
+    QTest::newRow("just past the limit") << QByteArray(max + 1, 'a') << QList<qsizetype>{max, 1};
+    QTest::newRow("three parts") << QByteArray(2 * max + 5, 'a') << QList<qsizetype>{max, max, 5};
+    QTest::newRow("a two-byte character at the limit") << QByteArray(max - 1, 'a') + "\xc3\xa7"
+                                                                                     "b"
+                                                       << QList<qsizetype>{max - 1, 3};
+    QTest::newRow("a four-byte character at the limit")
+        << QByteArray(max - 2, 'a') + "\xf0\x9f\x98\x80" << QList<qsizetype>{max - 2, 4};
+    QTest::newRow("continuation bytes alone")
+        << QByteArray(max + 10, '\x80') << QList<qsizetype>{max - 3, 13};
+    QTest::newRow("markup ends a run first")
+        << QByteArray(10, 'a') + "}" + QByteArray(max, 'a') << QList<qsizetype>{10, max};
+}
+
+// A long run of text comes in parts of at most MaxTextRun bytes, none beginning inside a UTF-8
+// character, together the whole run.
+void TestRtfTokenizer::longTextRuns()
+{
+    QFETCH(QByteArray, data);
+    RtfTokenizer tokenizer({data.constData(), std::size_t(data.size())});
+    QList<qsizetype> runs;
+    for (RtfToken token = tokenizer.next(); token.kind != RtfToken::Kind::End;
+         token = tokenizer.next()) {
+        if (token.kind == RtfToken::Kind::Text)
+            runs.append(qsizetype(token.text.size()));
+    }
+    QTEST(runs, "runs");
 }
 
 void TestRtfTokenizer::binaryData()
