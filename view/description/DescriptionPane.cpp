@@ -176,7 +176,7 @@ void DescriptionPane::loadDescription()
 void DescriptionPane::fill(const QVariant& value)
 {
     if (storedSize(value) < kLargeValue) {
-        RichText::loadDescription(*document(), value, font());
+        RichText::loadDescription(*document(), value, font(), m_shownBound);
         return;
     }
     // A large text goes into a new document that the pane then shows. Filled in place, the edit's
@@ -185,7 +185,7 @@ void DescriptionPane::fill(const QVariant& value)
     // out from its beginning, the rest in steps between events.
     auto* filled = new QTextDocument(this);
     filled->setDocumentMargin(0);
-    RichText::loadDescription(*filled, value, font());
+    RichText::loadDescription(*filled, value, font(), m_shownBound);
     const QPointer<QTextDocument> previous = document();
     setDocument(filled);
     delete previous.data();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataLink.h"
+#include "richtext/ShownBound.h"
 #include "view/description/PopupMenuLogic.h"
 #include "view/description/RichEditSettings.h"
 
@@ -32,6 +33,10 @@ public:
     void loadDescription();
     // Whether the pane holds the current row's description.
     bool isLoaded() const { return m_loaded; }
+
+    // How much of a description the pane shows; past the bound it shows the cut notice.
+    const RichText::ShownBound& shownBound() const { return m_shownBound; }
+    void setShownBound(const RichText::ShownBound& bound) { m_shownBound = bound; }
 
     // Opens the viewer window for this pane, modally, and returns whether it closed with OK.
     bool openViewer();
@@ -107,5 +112,6 @@ private:
     DescriptionFind* m_find;
     DescriptionPopup* m_popup;
     ViewerSettings m_viewer;
+    RichText::ShownBound m_shownBound;
     PopupOptions m_popupOptions = allPopupOptions();
 };

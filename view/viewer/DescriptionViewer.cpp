@@ -62,6 +62,7 @@ DescriptionViewer::DescriptionViewer(DescriptionPane& source, QWidget* parent)
     m_textArea->setObjectName(QStringLiteral("viewerText"));
     m_textArea->setAccessibleName(given.caption);
     m_textArea->setFont(source.font());
+    m_textArea->setShownBound(source.shownBound());
     m_textArea->setPalette(source.palette());
     m_textArea->setLineWrapMode(source.lineWrapMode());
     m_textArea->setTabChangesFocus(false);

@@ -1,5 +1,6 @@
 #include "richtext/DocumentText.h"
 #include "richtext/RichTextMimeData.h"
+#include "richtext/ShownBound.h"
 #include "search/Shell.h"
 #include "tests/support/BoundResult.h"
 #include "view/description/DescriptionFind.h"
@@ -173,6 +174,9 @@ private slots:
     void pasteKeysSwallowedWithNothingToPaste();
     void findThroughTheDialog_data();
     void findThroughTheDialog();
+    void descriptionPastTheBound_data();
+    void descriptionPastTheBound();
+    void oneParagraphPastTheRealBound();
 };
 
 void TestDescriptionPane::initialDocument()
@@ -341,6 +345,8 @@ void TestDescriptionPane::longTextIsLaidOutInSteps()
         body += QStringLiteral("{\\b Satır %1} uzun bir açıklama metni\\par ").arg(i);
     bound.add(u"uzun"_qs, rtf(body));
     bound.add(u"kısa"_qs, rtf(u"kısa"_qs));
+    // A bound that holds the whole text (1.4 million characters, past the default one).
+    bound.pane->setShownBound({2'000'000, RichText::ShownBound().paragraph});
     bound.show();
     bound.open();
     QVERIFY(bound.query.locate(u"f_kelime"_qs, u"uzun"_qs, false));
@@ -688,6 +694,81 @@ void TestDescriptionPane::findThroughTheDialog()
             QCOMPARE(selection.selectedText().size(), word.size());
         }
     }
+}
+
+void TestDescriptionPane::descriptionPastTheBound_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("paragraphs"); // shown before the cut notice
+    QTest::newRow("plain text, one paragraph")
+        << u"kitap defter kalem silgi"_qs << QStringList{u"kitap defter"_qs};
+    QTest::newRow("RTF without a paragraph mark")
+        << rtf(u"kitap defter kalem silgi"_qs) << QStringList{u"kitap defter"_qs};
+    QTest::newRow("RTF, cut in the second of three paragraphs")
+        << rtf(u"kitap\\par defter kalem silgi\\par bal"_qs)
+        << QStringList{u"kitap"_qs, u"defter"_qs};
+}
+
+// Past its bound the pane shows the description's beginning and the cut notice, without
+// changing the stored value; find, copy and the viewer see what the pane shows.
+void TestDescriptionPane::descriptionPastTheBound()
+{
+    QFETCH(QString, value);
+    QFETCH(QStringList, paragraphs);
+    Bound bound;
+    bound.pane->setShownBound({12, 100});
+    bound.add(u"uzun"_qs, value);
+    bound.show();
+    bound.open();
+    const QTextDocument& document = *bound.pane->document();
+    QStringList shown;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        shown.append(block.text());
+    QCOMPARE(shown, paragraphs + QStringList{RichText::cutNotice(12)});
+    QVERIFY(bound.pane->isReadOnly());
+    QVERIFY(!document.isModified());
+    QCOMPARE(bound.query.fieldValue(u"f_aciklama"_qs).toString(), value);
+
+    // Find: what is shown is found, what was cut is not.
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    const int messages = MessageBox::shownCount();
+    bound.pane->find()->findNext(u"silgi"_qs, {false, false});
+    QCOMPARE(MessageBox::shownCount(), messages + 1);
+    QCOMPARE(MessageBox::lastShown().text, u"No more matches found"_qs);
+    bound.pane->find()->findNext(u"gösterilmedi"_qs, {false, false});
+    QCOMPARE(bound.pane->textCursor().selectedText(), u"gösterilmedi"_qs);
+
+    // Copy: the text as shown, the notice with it.
+    bound.pane->selectAll();
+    bound.pane->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), bound.pane->toPlainText());
+    QVERIFY(QGuiApplication::clipboard()->text().endsWith(RichText::cutNotice(12)));
+
+    // The viewer shows the same, cut at the same place.
+    ViewerSpy viewers;
+    QVERIFY(bound.pane->openViewer());
+    QCOMPARE(viewers.texts, QStringList{bound.shown()});
+}
+
+// A one-paragraph description just past the program's own bound, in a shown pane: cut, in
+// paragraphs no longer than the limit, laid out from its beginning.
+void TestDescriptionPane::oneParagraphPastTheRealBound()
+{
+    const RichText::ShownBound real;
+    QString text;
+    while (text.size() <= real.characters)
+        text += u"kelime "_qs;
+    text.truncate(real.characters + 1);
+    Bound bound;
+    bound.add(u"uzun"_qs, text);
+    bound.show();
+    bound.open();
+    const QTextDocument& document = *bound.pane->document();
+    QCOMPARE(document.lastBlock().text(), RichText::cutNotice(real.characters));
+    QVERIFY(document.blockCount() > real.characters / real.paragraph);
+    QVERIFY(document.firstBlock().length() - 1 <= real.paragraph);
+    QVERIFY(document.firstBlock().layout()->lineCount() > 0);
+    bound.pane->repaint();
 }
 
 QTEST_MAIN(TestDescriptionPane)

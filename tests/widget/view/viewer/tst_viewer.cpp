@@ -1,4 +1,5 @@
 #include "richtext/DocumentText.h"
+#include "richtext/ShownBound.h"
 #include "tests/support/BoundResult.h"
 #include "view/description/DescriptionFind.h"
 #include "view/description/DescriptionMenu.h"
@@ -139,6 +140,8 @@ private slots:
     void enabledStatesFollowTheText();
     void findWithTurkishLettersAndFindNext();
     void copyPutsTheSelectionOnTheClipboard();
+    void cutDescriptionFoundAndCopiedAsShown_data();
+    void cutDescriptionFoundAndCopiedAsShown();
     void textAreaMenuAndF2();
     void placementOverTheGivenBounds();
     void printSettingsComeBackToThePane();
@@ -338,6 +341,48 @@ void TestViewer::copyPutsTheSelectionOnTheClipboard()
         QCOMPARE(QGuiApplication::clipboard()->text(), u"kitap"_qs);
         form.close();
     });
+}
+
+void TestViewer::cutDescriptionFoundAndCopiedAsShown_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain text") << u"kitap defter kalem silgi"_qs;
+    QTest::newRow("RTF without a paragraph mark")
+        << u"{\\rtf1\\ansi\\pard kitap defter kalem silgi}"_qs;
+}
+
+// A description past the pane's bound: the viewer shows what the pane shows, the cut notice
+// last, and its find and copy act on that.
+void TestViewer::cutDescriptionFoundAndCopiedAsShown()
+{
+    QFETCH(QString, value);
+    Viewer viewer;
+    viewer.add(u"uzun"_qs, value);
+    viewer.pane->setShownBound({12, 100});
+    viewer.query.close();
+    viewer.BoundResult::open();
+    QVERIFY(viewer.query.locate(u"f_kelime"_qs, u"uzun"_qs, false));
+    const QString paneShows = RichText::documentPlainText(*viewer.pane->document());
+    QCOMPARE(paneShows, u"kitap defter "_qs + RichText::cutNotice(12));
+    viewer.open([&](DescriptionViewer& form) {
+        QCOMPARE(Viewer::shown(form), paneShows);
+        QCOMPARE(form.textArea()->document()->lastBlock().text(), RichText::cutNotice(12));
+
+        QTest::keyClick(form.textArea(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form.textArea(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), form.textArea()->toPlainText());
+        QVERIFY(QGuiApplication::clipboard()->text().endsWith(RichText::cutNotice(12)));
+
+        MessageBox::setNextAnswer(MessageBox::Ok);
+        const int messages = MessageBox::shownCount();
+        form.textArea()->find()->findNext(u"silgi"_qs, {false, false});
+        QCOMPARE(MessageBox::shownCount(), messages + 1);
+        QCOMPARE(MessageBox::lastShown().text, u"No more matches found"_qs);
+        form.textArea()->find()->findNext(u"defter"_qs, {false, false});
+        QCOMPARE(form.textArea()->textCursor().selectedText(), u"defter"_qs);
+        form.close();
+    });
+    QCOMPARE(viewer.openings, 1);
 }
 
 void TestViewer::textAreaMenuAndF2()
