@@ -8,6 +8,11 @@
 
 namespace RichText {
 
+qsizetype shownLength(const QTextDocument& document)
+{
+    return document.characterCount() - 1;
+}
+
 QString cutNotice(qsizetype characters)
 {
     return QStringLiteral("(Açıklama %1 karakterden uzun; geri kalanı gösterilmedi.)")

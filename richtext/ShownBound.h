@@ -22,6 +22,9 @@ struct ShownBound {
     qsizetype paragraph = 5'000;
 };
 
+// The characters of a document as the bound counts them.
+qsizetype shownLength(const QTextDocument& document);
+
 // The line that follows a description cut at `characters`.
 QString cutNotice(qsizetype characters);
 

@@ -4,6 +4,9 @@
 #include "programs/import/PangoMarkup.h"
 #include "richtext/DescriptionValue.h"
 #include "richtext/RtfDocumentWriter.h"
+#include "richtext/ShownBound.h"
+
+#include <QLocale>
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -84,6 +87,13 @@ QByteArray DescriptionWriter::rtf(const QList<EntryPart>& parts, const QString& 
     stopIfAsked(m_stop);
     flattenLists(m_document);
     stopIfAsked(m_stop);
+    const qsizetype length = RichText::shownLength(m_document);
+    if (const qsizetype shown = RichText::ShownBound().characters; length > shown) {
+        const QLocale turkish(QLocale::Turkish);
+        warnings.append(QStringLiteral("%1: açıklama %2 karakterden uzun (%3 karakter); Kavrel "
+                                       "yalnızca ilk %2 karakterini gösterir")
+                            .arg(place, turkish.toString(shown), turkish.toString(length)));
+    }
     QByteArray rtf = RichText::writeRtf(m_document);
     stopIfAsked(m_stop);
     return rtf;

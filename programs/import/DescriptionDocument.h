@@ -19,8 +19,9 @@ public:
     explicit DescriptionWriter(StopCheck stop = {});
 
     // The RTF of the parts, in Tahoma 10 pt unless the markup says otherwise. Pango markup that
-    // is not well formed is read leniently as HTML, with a warning naming the place. Elements
-    // nested deeper than MaxHtmlDepth lose their formats and keep their text.
+    // is not well formed is read leniently as HTML, with a warning naming the place; so is a
+    // description longer than the program shows, which is written whole. Elements nested deeper
+    // than MaxHtmlDepth lose their formats and keep their text.
     QByteArray rtf(const QList<EntryPart>& parts, const QString& place, QStringList& warnings);
 
     // The document of the last call.

@@ -282,6 +282,7 @@ private slots:
     void longHeadwordIsCutWithAWarning();
     void controlCharactersPrintAsSpaces_data();
     void controlCharactersPrintAsSpaces();
+    void longDescriptionIsImportedWithAWarning();
     void interruptRollsBack();
     void signalDuringASlowEntryRollsBack_data();
     void signalDuringASlowEntryRollsBack();
@@ -644,6 +645,31 @@ void TestImportCli::controlCharactersPrintAsSpaces()
         QVERIFY2(c.category() != QChar::Other_Control,
                  qPrintable(run.err.toUtf8().toPercentEncoding()));
     QVERIFY2(run.err.contains(shown), qPrintable(run.err));
+}
+
+// A description longer than the description pane shows is imported whole, with a one-line
+// warning that names the line.
+void TestImportCli::longDescriptionIsImportedWithAWarning()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(u"uzun.txt"_s);
+    QByteArray description;
+    while (description.size() <= 1'000'000)
+        description += "anlam ";
+    description.truncate(1'000'001);
+    QVERIFY(writeFile(source, "kısa\tshort\nuzun\t" + description + '\n'));
+    FixtureDatabase database;
+    database.createTable(ownTable);
+    const Run run = runImport(importArguments(database.path(), source));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(
+        run.err,
+        u"kavrel-import: uyarı: %1: satır 2: açıklama 1.000.000 karakterden uzun "
+        "(1.000.001 karakter); Kavrel yalnızca ilk 1.000.000 karakterini gösterir\n"_s.arg(source));
+    const QList<ShownRow> rows = rowsThroughSearch(database.path(), ownCaption);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].headword, u"uzun"_s);
+    QCOMPARE(rows[1].text, QString::fromLatin1(description));
 }
 
 // Ctrl+C while the rows are being written rolls the transaction back: exit status 130, the

@@ -81,6 +81,8 @@ private slots:
     void boundedNesting();
     void deepMarkupIsFlattened_data();
     void deepMarkupIsFlattened();
+    void longDescriptionIsWrittenWholeWithAWarning_data();
+    void longDescriptionIsWrittenWholeWithAWarning();
     void looksLikeHtml_data();
     void looksLikeHtml();
     void tabLineEnds_data();
@@ -348,6 +350,51 @@ void TestImportRules::deepMarkupIsFlattened()
     QVERIFY(format);
     QVERIFY(format->fontWeight() >= QFont::Bold);
     QCOMPARE(format->fontItalic(), italic);
+}
+
+void TestImportRules::longDescriptionIsWrittenWholeWithAWarning_data()
+{
+    QTest::addColumn<int>("markup");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("shown"); // the characters of the stored description
+    QTest::addColumn<QString>("warning");
+
+    const qsizetype bound = RichText::ShownBound().characters;
+    const auto words = [](qsizetype length) {
+        QString text;
+        while (text.size() < length)
+            text += u"kelime "_s;
+        text.truncate(length);
+        return text;
+    };
+    const QString warning =
+        u"yer: açıklama 1.000.000 karakterden uzun (%1 karakter); Kavrel yalnızca ilk "
+        "1.000.000 karakterini gösterir"_s;
+    const int plain = int(Import::Markup::PlainText);
+    QTest::newRow("plain text at the bound") << plain << words(bound) << bound << QString();
+    QTest::newRow("plain text just past the bound")
+        << plain << words(bound + 1) << bound + 1 << warning.arg(u"1.000.001"_s);
+    QTest::newRow("lines past the bound, each a paragraph")
+        << plain << (words(99'999) + u'\n').repeated(10) + u'x' << bound + 1
+        << warning.arg(u"1.000.001"_s);
+    QTest::newRow("HTML past the bound")
+        << int(Import::Markup::Html) << u"<p>"_s + words(bound + 2) + u"</p>"_s << bound + 2
+        << warning.arg(u"1.000.002"_s);
+}
+
+// A description longer than the description pane shows is written whole, with a warning that
+// names the place and its length.
+void TestImportRules::longDescriptionIsWrittenWholeWithAWarning()
+{
+    QFETCH(int, markup);
+    QFETCH(QString, text);
+    QFETCH(qsizetype, shown);
+    QFETCH(QString, warning);
+    Import::DescriptionWriter writer;
+    QStringList warnings;
+    const QByteArray rtf = writer.rtf({{Import::Markup(markup), text}}, u"yer"_s, warnings);
+    QCOMPARE(warnings, warning.isEmpty() ? QStringList() : QStringList{warning});
+    QCOMPARE(RichText::descriptionPlainText(QString::fromLatin1(rtf)).size(), shown);
 }
 
 void TestImportRules::looksLikeHtml_data()
