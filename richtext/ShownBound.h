@@ -19,7 +19,7 @@ struct ShownBound {
     qsizetype characters = 1'000'000;
     // The characters of one shown paragraph; a longer paragraph breaks, at a space near the
     // limit when there is one.
-    qsizetype paragraph = 5'000;
+    qsizetype paragraph = 2'000;
 };
 
 // The characters of a document as the bound counts them.
