@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Runs the real main window on two files too large for the test suite, by hand.
+"""Runs the real main window on files too large for the test suite, by hand.
 
     tools/hostile_large.py BUILD_DIR
 
-BUILD_DIR is a build with benchmarks (bench/bench_description_pane). Two dictionaries are made
-in a temporary folder, each as "Kavrel.mdb":
+BUILD_DIR is a build with benchmarks (bench/bench_description_pane). Dictionaries are made in
+a temporary folder, each as "Kavrel.mdb":
   - a Turkish-English table whose entry «kitap» has a 50 MB RTF description;
-  - a small table in a file stretched past 2 GB with a sparse tail.
+  - a small table in a file stretched past 2 GB with a sparse tail;
+  - «kitap» with a description of one paragraph past the pane's bound of 1,000,000 characters:
+    2,000,000 characters of plain text, and 140,000,000 as plain text and as RTF without \\par.
 For each, the benchmark starts the main window, searches and shows the largest description; the
 script prints its figures, its exit status and its peak memory.
 """
@@ -32,6 +34,12 @@ def make(path: Path, description: str, words=("kalem", "kitap")) -> None:
                        (word, description if word == "kitap" else "{\\rtf1 kısa}"))
 
 
+def one_paragraph(characters: int) -> str:
+    """Turkish words without a paragraph break, exactly `characters` long."""
+    words = "kitap öğretmen çiçek ışık İstanbul söz güneş ağaç "
+    return (words * (characters // len(words) + 1))[:characters]
+
+
 def run(bench: Path, folder: Path) -> None:
     done = subprocess.run(["/usr/bin/time", "-f", "peak %M KB", str(bench), str(folder), "3"],
                           capture_output=True, text=True, timeout=1800,
@@ -55,6 +63,19 @@ def main() -> int:
         make(big / "Kavrel.mdb", "{\\rtf1\\ansi\\ansicpg1254 " + body + "}")
         print(f"50 MB description ({os.path.getsize(big / 'Kavrel.mdb'):,} bytes of file):")
         run(bench, big)
+
+        for name, characters, rtf in (("2 M", 2_000_000, False), ("140 M", 140_000_000, False),
+                                      ("140 M RTF", 140_000_000, True)):
+            folder = Path(root) / name.replace(" ", "_")
+            folder.mkdir()
+            text = one_paragraph(characters)
+            if rtf:
+                text = "{\\rtf1\\ansi " + text + "}"
+            make(folder / "Kavrel.mdb", text)
+            del text
+            print(f"one paragraph of {characters:,} characters{' in RTF' if rtf else ''}:")
+            run(bench, folder)
+            (folder / "Kavrel.mdb").unlink()
 
         sparse = Path(root) / "sparse"
         sparse.mkdir()
