@@ -51,9 +51,10 @@ QString failedToLoadText();
 // ends, it holds a control character other than tab, line feed and carriage return.
 bool isEvidentlyBinary(QStringView text);
 
-// The text that loadDescription shows for a value within its bound, as one line
-// (documentPlainText of the document it builds): the RTF reader's text when the value is RTF that
-// it accepts, else the plain text's lines joined by spaces, or failedToLoadText() for binary data.
+// The text that loadDescription shows for the value without a bound (ShownBound::none()), as one
+// line (documentPlainText of the document it builds): the RTF reader's text when the value is RTF
+// that it accepts, else the plain text's lines joined by spaces, or failedToLoadText() for binary
+// data.
 QString descriptionPlainText(const QVariant& value);
 
 inline std::string_view viewOf(const QByteArray& bytes)

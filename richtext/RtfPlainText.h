@@ -13,8 +13,8 @@ namespace RichText {
 // The text that an RTF document shows, read in one streaming pass without building a
 // document: paragraphs, line breaks and table cells as one space each, \'hh in the font's
 // code page, \uN decoded, ignorable destinations and pictures skipped. It is the reader's own
-// text, so it equals documentPlainText of the document read from the same bytes. Empty when
-// the data is refused as RTF.
+// text, so it equals documentPlainText of the document read from the same bytes without a
+// bound (ShownBound::none()). Empty when the data is refused as RTF.
 std::optional<QString> rtfPlainText(std::string_view rtf,
                                     RtfReader::RawBytes rawBytes = RtfReader::RawBytes::CodePage);
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <limits>
+
 class QTextDocument;
 
 // How much of a description a text document shows. Qt lays out a paragraph whole and at once,
@@ -20,6 +22,13 @@ struct ShownBound {
     // The characters of one shown paragraph; a longer paragraph breaks, at a space near the
     // limit when there is one.
     qsizetype paragraph = 2'000;
+
+    // No bound: every description whole, its paragraphs as they are. What the RTF reader's
+    // handlers are compared with, as the bound changes only what is shown.
+    static constexpr ShownBound none()
+    {
+        return {std::numeric_limits<qsizetype>::max(), std::numeric_limits<qsizetype>::max()};
+    }
 };
 
 // The characters of a document as the bound counts them.

@@ -127,7 +127,7 @@ void TestRtfCorpus::extractionEqualsDocumentText()
     QFETCH(QString, file);
     const QByteArray bytes = contents(file);
     QTextDocument document;
-    loadDescription(document, bytes, QFont(u"Tahoma"_qs));
+    loadDescription(document, bytes, QFont(u"Tahoma"_qs), ShownBound::none());
     QCOMPARE(descriptionPlainText(bytes), documentPlainText(document));
 }
 

@@ -33,7 +33,8 @@ std::string_view view(const QByteArray& bytes)
 void readBothWays(const QByteArray& data, RichText::RtfReader::RawBytes rawBytes)
 {
     QTextDocument document;
-    const bool accepted = RichText::readRtf(document, view(data), rawBytes);
+    const bool accepted =
+        RichText::readRtf(document, view(data), rawBytes, RichText::ShownBound::none());
     const std::optional<QString> text = RichText::rtfPlainText(view(data), rawBytes);
     if (accepted != text.has_value())
         stop("the readers disagree on refusing", data);
@@ -45,7 +46,8 @@ void readBothWays(const QByteArray& data, RichText::RtfReader::RawBytes rawBytes
 
     const QByteArray written = RichText::writeRtf(document);
     QTextDocument again;
-    if (!RichText::readRtf(again, view(written)))
+    if (!RichText::readRtf(again, view(written), RichText::RtfReader::RawBytes::CodePage,
+                           RichText::ShownBound::none()))
         stop("the writer's RTF is refused", data);
     if (RichText::documentPlainText(again) != shown)
         stop("the round trip changes the text", data);
@@ -67,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* bytes, std::size_t si
     readBothWays(data, RichText::RtfReader::RawBytes::Utf8);
 
     QTextDocument document;
-    RichText::loadDescription(document, QVariant(data), QFont(QStringLiteral("Tahoma")));
+    RichText::loadDescription(document, QVariant(data), QFont(QStringLiteral("Tahoma")),
+                              RichText::ShownBound::none());
     if (RichText::descriptionPlainText(QVariant(data)) != RichText::documentPlainText(document))
         stop("the description's text differs from the pane's", data);
     return 0;
