@@ -52,6 +52,7 @@ private slots:
     void realBound_data();
     void realBound();
     void noticeNamesTheBound();
+    void noBoundShowsTheTextAsItIs();
 };
 
 void TestShownBound::shown_data()
@@ -176,6 +177,19 @@ void TestShownBound::noticeNamesTheBound()
 {
     QCOMPARE(cutNotice(1'000'000),
              u"(Açıklama 1.000.000 karakterden uzun; geri kalanı gösterilmedi.)"_qs);
+}
+
+// Without a bound a paragraph past the default limit stays one, and the document's text is the
+// plain-text pass's.
+void TestShownBound::noBoundShowsTheTextAsItIs()
+{
+    const QString paragraph = u"kelime "_qs.repeated(ShownBound().paragraph);
+    for (const QVariant& value : {QVariant(paragraph), QVariant(rtfOf({paragraph, u"son"_qs}))}) {
+        QTextDocument document;
+        loadDescription(document, value, QFont(), ShownBound::none());
+        QCOMPARE(document.firstBlock().text(), paragraph);
+        QCOMPARE(documentPlainText(document), descriptionPlainText(value));
+    }
 }
 
 QTEST_MAIN(TestShownBound)
