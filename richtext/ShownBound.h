@@ -21,7 +21,7 @@ struct ShownBound {
     qsizetype characters = 1'000'000;
     // The characters of one shown paragraph; a longer paragraph breaks, at a space near the
     // limit when there is one.
-    qsizetype paragraph = 2'000;
+    qsizetype paragraph = 10'000;
 
     // No bound: every description whole, its paragraphs as they are. What the RTF reader's
     // handlers are compared with, as the bound changes only what is shown.
