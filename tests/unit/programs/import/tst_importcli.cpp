@@ -283,9 +283,8 @@ private slots:
     void controlCharactersPrintAsSpaces_data();
     void controlCharactersPrintAsSpaces();
     void longDescriptionIsImportedWithAWarning();
-    void interruptRollsBack();
-    void signalDuringASlowEntryRollsBack_data();
-    void signalDuringASlowEntryRollsBack();
+    void signalBeforeTheCommitRollsBack_data();
+    void signalBeforeTheCommitRollsBack();
 };
 
 void TestImportCli::malformedSourceChangesNothing_data()
@@ -672,15 +671,35 @@ void TestImportCli::longDescriptionIsImportedWithAWarning()
     QCOMPARE(rows[1].text, QString::fromLatin1(description));
 }
 
-// Ctrl+C while the rows are being written rolls the transaction back: exit status 130, the
-// file as it was and no journal left.
-void TestImportCli::interruptRollsBack()
+void TestImportCli::signalBeforeTheCommitRollsBack_data()
 {
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<int>("signal");
+
+    QByteArray many;
+    for (int i = 0; i < 300000; ++i)
+        many += "kelime" + QByteArray::number(i) + "\tanlam " + QByteArray::number(i) + '\n';
+    QTest::newRow("SIGINT while the rows are written") << many << SIGINT;
+
+    // Tens of thousands of paragraphs, each with a bold word: the last entry takes a while.
+    QByteArray slow;
+    for (int i = 0; i < 40000; ++i)
+        slow += "<p><b>kalın</b> " + QByteArray::number(i);
+    const QByteArray slowLast = "elma\tapple\narmut\t" + slow + '\n';
+    QTest::newRow("SIGINT during a slow entry") << slowLast << SIGINT;
+    QTest::newRow("SIGTERM during a slow entry") << slowLast << SIGTERM;
+    QTest::newRow("SIGHUP during a slow entry") << slowLast << SIGHUP;
+}
+
+// A signal that comes after the first row is written and before the commit (while more rows are
+// written, or while the last entry is converted) rolls the transaction back: exit status 130,
+// the file as it was and no journal left.
+void TestImportCli::signalBeforeTheCommitRollsBack()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(int, signal);
     QTemporaryDir dir;
     const QString source = dir.filePath(u"büyük.txt"_s);
-    QByteArray lines;
-    for (int i = 0; i < 300000; ++i)
-        lines += "kelime" + QByteArray::number(i) + "\tanlam " + QByteArray::number(i) + '\n';
     QVERIFY(writeFile(source, lines));
     FixtureDatabase database;
     fillDatabase(database);
@@ -691,50 +710,6 @@ void TestImportCli::interruptRollsBack()
     process.start(QStringLiteral(KAVREL_IMPORT_BIN), importArguments(database.path(), source));
     QVERIFY(process.waitForStarted());
     // The journal appears with the transaction's first written row.
-    const QDeadlineTimer deadline(60000);
-    while (!QFile::exists(journal) && process.state() == QProcess::Running &&
-           !deadline.hasExpired())
-        QThread::usleep(500);
-    QVERIFY2(QFile::exists(journal), "the import never started writing");
-    QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 130);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-             u"kavrel-import: kesildi; veritabanı değişmedi\n"_s);
-    QCOMPARE(checksum(database.path()), before);
-    QVERIFY(!QFile::exists(journal));
-}
-
-void TestImportCli::signalDuringASlowEntryRollsBack_data()
-{
-    QTest::addColumn<int>("signal");
-    QTest::newRow("SIGINT") << SIGINT;
-    QTest::newRow("SIGTERM") << SIGTERM;
-    QTest::newRow("SIGHUP") << SIGHUP;
-}
-
-// A signal that comes while the last entry is being converted, which takes a while, stops the
-// import before its commit: exit status 130 and the file as it was.
-void TestImportCli::signalDuringASlowEntryRollsBack()
-{
-    QFETCH(int, signal);
-    QTemporaryDir dir;
-    const QString source = dir.filePath(u"yavaş.txt"_s);
-    // Tens of thousands of paragraphs, each with a bold word.
-    QByteArray slow;
-    for (int i = 0; i < 40000; ++i)
-        slow += "<p><b>kalın</b> " + QByteArray::number(i);
-    QVERIFY(writeFile(source, "elma\tapple\narmut\t" + slow + '\n'));
-    FixtureDatabase database;
-    fillDatabase(database);
-    const QByteArray before = checksum(database.path());
-    const QString journal = database.path() + u"-journal"_s;
-
-    QProcess process;
-    process.start(QStringLiteral(KAVREL_IMPORT_BIN), importArguments(database.path(), source));
-    QVERIFY(process.waitForStarted());
-    // The journal appears with the first entry's row; the slow one comes after it.
     const QDeadlineTimer deadline(60000);
     while (!QFile::exists(journal) && process.state() == QProcess::Running &&
            !deadline.hasExpired())
