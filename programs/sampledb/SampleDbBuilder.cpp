@@ -6,12 +6,14 @@
 #include "data/Sqlite.h"
 #include "programs/dictd/Dictd.h"
 #include "programs/sampledb/Headwords.h"
+#include "programs/sampledb/Reversal.h"
 #include "programs/sampledb/RtfWriter.h"
 #include "programs/sampledb/SampleTables.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <filesystem>
 #include <system_error>
 
@@ -24,16 +26,12 @@ struct DictionarySource {
     QString package;
 };
 
-const QList<DictionarySource>& dictionarySources()
-{
-    static const QList<DictionarySource> sources = {
-        {QStringLiteral("t_kavrel_turkce_ingilizce"), QStringLiteral("freedict-tur-eng"),
-         QStringLiteral("dict-freedict-tur-eng")},
-        {QStringLiteral("t_kavrel_ingilizce_turkce"), QStringLiteral("freedict-eng-tur"),
-         QStringLiteral("dict-freedict-eng-tur")},
-    };
-    return sources;
-}
+const DictionarySource turkishEnglish = {QStringLiteral("t_kavrel_turkce_ingilizce"),
+                                         QStringLiteral("freedict-tur-eng"),
+                                         QStringLiteral("dict-freedict-tur-eng")};
+const DictionarySource englishTurkish = {QStringLiteral("t_kavrel_ingilizce_turkce"),
+                                         QStringLiteral("freedict-eng-tur"),
+                                         QStringLiteral("dict-freedict-eng-tur")};
 
 struct LoadedDictionary {
     QString table;
@@ -56,10 +54,18 @@ void tally(HeadwordRepairs& repairs, const MendedHeadword& mended)
     repairs.commaSpacing += mended.commaSpacing ? 1 : 0;
 }
 
-// Reads a FreeDict dictionary and turns each definition into a row with an RTF description,
-// its headword mended.
-QList<SampleEntry> loadDictionary(const QString& dictDir, const DictionarySource& source,
-                                  Result& result)
+// One dictionary entry before it becomes a row.
+struct DictionaryEntry {
+    QString headword;
+    QString partOfSpeech;
+    QString pronunciation;
+    QStringList lines;
+};
+
+// Reads a FreeDict dictionary, its headwords mended. With `reversal`, every entry's senses are
+// also handed to it.
+QList<DictionaryEntry> readDictionary(const QString& dictDir, const DictionarySource& source,
+                                      Result& result, Reversal* reversal)
 {
     const QString base = QDir(dictDir).filePath(source.baseName);
     const QString indexPath = base + QStringLiteral(".index");
@@ -71,7 +77,7 @@ QList<SampleEntry> loadDictionary(const QString& dictDir, const DictionarySource
                                   .arg(path, source.package));
     }
 
-    QList<SampleEntry> rows;
+    QList<DictionaryEntry> entries;
     for (const Dictd::Entry& entry : Dictd::read(indexPath, dictPath)) {
         const Dictd::Definition definition =
             Dictd::parseDefinition(entry.headword, entry.definition);
@@ -81,11 +87,44 @@ QList<SampleEntry> loadDictionary(const QString& dictDir, const DictionarySource
             continue;
         }
         tally(result.repairs, headword);
-        rows.append({headword.text,
-                     definition.partOfSpeech,
-                     Rtf::document(headword.text, definition.lines, definition.pronunciation),
-                     {}});
+        if (reversal)
+            reversal->addEntry(headword.text, senseLines(entry.definition));
+        entries.append(
+            {headword.text, definition.partOfSpeech, definition.pronunciation, definition.lines});
     }
+    return entries;
+}
+
+// Adds the reversed English-Turkish entries to the Turkish-English ones: a Turkish word that is
+// already a headword gets the English words to its first entry's lines, any other becomes a new
+// entry.
+void addReversal(QList<DictionaryEntry>& turkish, const Reversal& reversal, Result& result)
+{
+    QHash<QString, qsizetype> first;
+    for (qsizetype i = turkish.size() - 1; i >= 0; --i)
+        first.insert(turkish.at(i).headword, i);
+    for (const QString& word : reversal.headwords()) {
+        const auto found = first.constFind(word);
+        if (found == first.cend()) {
+            turkish.append({word, {}, {}, describe({}, reversal.groups(word))});
+            ++result.reversal.added;
+        } else {
+            DictionaryEntry& entry = turkish[found.value()];
+            entry.lines = describe(entry.lines, reversal.groups(word));
+            ++result.reversal.merged;
+        }
+    }
+}
+
+QList<SampleEntry> rowsOf(const QList<DictionaryEntry>& entries)
+{
+    QList<SampleEntry> rows;
+    rows.reserve(entries.size());
+    for (const DictionaryEntry& entry : entries)
+        rows.append({entry.headword,
+                     entry.partOfSpeech,
+                     Rtf::document(entry.headword, entry.lines, entry.pronunciation),
+                     {}});
     return rows;
 }
 
@@ -136,9 +175,16 @@ Result build(const Options& options)
 
     Result result;
     // Read the dictionaries first, so that missing files fail before anything is written.
-    QList<LoadedDictionary> dictionaries;
-    for (const DictionarySource& source : dictionarySources())
-        dictionaries.append({source.table, loadDictionary(options.dictDir, source, result)});
+    // The Turkish-English table holds its own source's entries and the English-Turkish ones
+    // turned around.
+    Reversal reversal;
+    QList<DictionaryEntry> turkish =
+        readDictionary(options.dictDir, turkishEnglish, result, nullptr);
+    const QList<DictionaryEntry> english =
+        readDictionary(options.dictDir, englishTurkish, result, &reversal);
+    addReversal(turkish, reversal, result);
+    const QList<LoadedDictionary> dictionaries = {{turkishEnglish.table, rowsOf(turkish)},
+                                                  {englishTurkish.table, rowsOf(english)}};
 
     const QList<LoadedDictionary> samples = {
         {QStringLiteral("t_cografya_turkiye"), SampleTables::provinces()},

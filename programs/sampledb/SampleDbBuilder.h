@@ -6,7 +6,8 @@
 #include <QString>
 
 // Builds the sample database: every dictionary table of the schema, the two FreeDict
-// dictionaries and the small hand-written tables.
+// dictionaries (the Turkish-English one with the English-Turkish one turned around added to it)
+// and the small hand-written tables.
 namespace SampleDb {
 
 struct Options {
@@ -30,12 +31,21 @@ struct HeadwordRepairs {
     int commaSpacing = 0;
 };
 
+// What the English-Turkish entries turned around gave the Turkish-English table.
+struct ReversalCount {
+    // Turkish words that became headwords of their own.
+    int added = 0;
+    // Turkish words whose English words went to an entry of the Turkish-English source.
+    int merged = 0;
+};
+
 struct Result {
     // Every table in catalogue order.
     QList<TableCount> counts;
     // Dictionary entries left out because their headword is longer than 50 characters.
     int skippedHeadwords = 0;
     HeadwordRepairs repairs;
+    ReversalCount reversal;
 };
 
 constexpr int maxHeadwordLength = Schema::MaxHeadwordLength;

@@ -59,6 +59,8 @@ int main(int argc, char* argv[])
         out << "Mended headwords: " << repairs.codePage << " code page slips, "
             << repairs.homographMarks << " homograph numbers, " << repairs.punctuation
             << " trailing commas or spaces, " << repairs.commaSpacing << " spaces before a comma\n";
+        out << "Turkish headwords from the English-Turkish entries: " << result.reversal.added
+            << " added, " << result.reversal.merged << " merged into Turkish-English entries\n";
         out << "Wrote " << options.outputPath << '\n';
     } catch (const EngineError& error) {
         err << "kavrel-sampledb: " << error.message() << '\n';

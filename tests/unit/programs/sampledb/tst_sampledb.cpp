@@ -4,6 +4,7 @@
 #include "programs/dictd/Dictd.h"
 #include "programs/sampledb/GraphicHeader.h"
 #include "programs/sampledb/Headwords.h"
+#include "programs/sampledb/Reversal.h"
 #include "programs/sampledb/RtfWriter.h"
 #include "programs/sampledb/SampleDbBuilder.h"
 #include "tests/support/OutsideData.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,7 +76,8 @@ bool writeDictd(const QString& base, const QList<std::pair<QString, QString>>& e
 }
 
 // Three entries each, after an information entry that the builder must skip; the
-// English-Turkish one then has four with headwords to mend.
+// English-Turkish one then has one whose Turkish word is a Turkish-English headword, and four with
+// headwords to mend.
 bool writeFixtureDictionaries(const QString& dir)
 {
     const auto info = std::pair{QStringLiteral("00databaseshort"), QStringLiteral("Fixture\n")};
@@ -86,6 +89,7 @@ bool writeFixtureDictionaries(const QString& dir)
            writeDictd(dir + QStringLiteral("/freedict-eng-tur"),
                       {info,
                        {u"book"_s, u"book /bˈʊk/\n1. kitap\n2. defter\n"_s},
+                       {u"fowl"_s, u"fowl /fˈaʊl/\n1. kuş\n2. (eski) tavuk, kuş\n"_s},
                        {u"ice"_s, u"ice /ˈaɪs/\nbuz\n"_s},
                        {u"water"_s, u"water /wˈɔːtə/ <v>\nsulamak\n"_s},
                        {u"jail ýng gaol"_s, u"jail, (ýng.) gaol /dʒˈeɪl/\n1. cezaevi\n"_s},
@@ -139,6 +143,15 @@ QList<Row> allRows(const SqliteDb& db)
     return rows;
 }
 
+// A Turkish word and its labels as "word|label|label".
+QStringList flattened(const QList<SampleDb::TurkishWord>& words)
+{
+    QStringList out;
+    for (const SampleDb::TurkishWord& word : words)
+        out.append((QStringList{word.word} + word.labels).join(u'|'));
+    return out;
+}
+
 } // namespace
 
 class TestSampleDb : public QObject {
@@ -151,6 +164,13 @@ private slots:
     void parseDefinition();
     void mendHeadword_data();
     void mendHeadword();
+    void turkishWords_data();
+    void turkishWords();
+    void senseLines_data();
+    void senseLines();
+    void describe_data();
+    void describe();
+    void reversal();
     void rtfDocument();
     void graphicHeader_data();
     void graphicHeader();
@@ -286,6 +306,161 @@ void TestSampleDb::mendHeadword()
     QTEST(mended.commaSpacing, "commaSpacing");
 }
 
+void TestSampleDb::turkishWords_data()
+{
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("sense");
+    QTest::addColumn<QStringList>("words");
+
+    QTest::newRow("items") << u"book"_s << u"kitap, defter"_s
+                           << QStringList{u"kitap"_s, u"defter"_s};
+    QTest::newRow("semicolons and a final stop")
+        << u"okay"_s << u"tamam; peki."_s << QStringList{u"tamam"_s, u"peki"_s};
+    QTest::newRow("same word twice") << u"book"_s << u"kitap, kitap"_s << QStringList{u"kitap"_s};
+    QTest::newRow("sense labels on every item")
+        << u"tree"_s << u"(eski) darağacı, çarmıh"_s
+        << QStringList{u"darağacı|eski"_s, u"çarmıh|eski"_s};
+    QTest::newRow("label with a space, three words")
+        << u"tree"_s << u"(k. dili) çıkmaza sokmak"_s << QStringList{u"çıkmaza sokmak|k. dili"_s};
+    QTest::newRow("two labels and a comma between")
+        << u"mensa"_s << u"(Lat.), (huk.) ayrılık"_s << QStringList{u"ayrılık|Lat.|huk."_s};
+    QTest::newRow("label after the word")
+        << u"light"_s << u"inmek (at veya arabadan)"_s << QStringList{u"inmek|at veya arabadan"_s};
+    QTest::newRow("label without parentheses")
+        << u"rot"_s << u"t. çürümek, bozulmak"_s << QStringList{u"çürümek|t."_s, u"bozulmak|t."_s};
+    QTest::newRow("phrases after a full stop")
+        << u"aback"_s << u"(den.) faça. taken aback şaşırmış."_s << QStringList{u"faça|den."_s};
+    QTest::newRow("example after a colon, affixes")
+        << u"a"_s << u"her bir, -de, -ne: twice a year senede iki  defa"_s
+        << QStringList{u"her bir"_s};
+    QTest::newRow("full stop inside a label does not end the gloss")
+        << u"tree"_s << u"ağaca çıkarmak (k. dili), tırmanmak"_s
+        << QStringList{u"ağaca çıkarmak|k. dili"_s, u"tırmanmak"_s};
+    QTest::newRow("run-on derived word")
+        << u"abate"_s << u"hükmü kalmamak abatement  azaltma, azaltılma"_s
+        << QStringList{u"hükmü kalmamak"_s};
+    QTest::newRow("run-on derived word with a stray parenthesis")
+        << u"abase"_s << u"alçaltmak, gururunu kırmak  abasement(  alçaltma, alçalma."_s
+        << QStringList{u"alçaltmak"_s, u"gururunu kırmak"_s};
+    QTest::newRow("run-on derived word with a stress mark")
+        << u"abdicate"_s << u"feragat etmek abdica'tion  tacını terk etme"_s
+        << QStringList{u"feragat etmek"_s};
+    QTest::newRow("two spaces inside Turkish text")
+        << u"abbot"_s << u"baş  rahip, başrahip"_s << QStringList{u"baş rahip"_s, u"başrahip"_s};
+    QTest::newRow("unpaired parenthesis")
+        << u"a"_s << u"bir, herhangi bir (ünsüzle başlayan"_s << QStringList{u"bir"_s};
+    QTest::newRow("reference") << u"abode"_s << u"(bak.) abide."_s << QStringList();
+    QTest::newRow("reference inside an item")
+        << u"snowman"_s << u"kardan adam, (bak.) yeti"_s << QStringList{u"kardan adam"_s};
+    QTest::newRow("reference after a colon")
+        << u"began"_s << u"(eski) began: (bak.) begin"_s << QStringList();
+    QTest::newRow("abbreviation spelt out")
+        << u"au"_s << u"(kıs.) angstrom units."_s << QStringList();
+    QTest::newRow("affix") << u"ab"_s << u"(önek) -(den.), uzağa"_s << QStringList();
+    QTest::newRow("Latin name after a taxonomy label")
+        << u"aaron's rod"_s << u"sığırkuyruğu, (bot.)  Verbascum."_s
+        << QStringList{u"sığırkuyruğu"_s};
+    QTest::newRow("Turkish word after a taxonomy label")
+        << u"oyster"_s << u"(zool.) istiridye"_s << QStringList{u"istiridye|zool."_s};
+    QTest::newRow("letters taken for a label before")
+        << u"suddenly"_s << u"bir(den.), ansızın"_s << QStringList{u"birden"_s, u"ansızın"_s};
+    QTest::newRow("letters taken for a label after")
+        << u"accrue"_s << u"ziyadeleşmek, (çoğ.)almak, (huk.)uk"_s
+        << QStringList{u"ziyadeleşmek"_s, u"çoğalmak"_s, u"hukuk"_s};
+    QTest::newRow("abbreviation label before a word stays a label")
+        << u"asst"_s << u"(kıs.)assistant"_s << QStringList();
+    QTest::newRow("definition of four words")
+        << u"aardvark"_s << u"karınca yiyen bir hayvan"_s << QStringList();
+    QTest::newRow("connective") << u"abate"_s << u"kısmen yahut tamamen, ve sonra"_s
+                                << QStringList();
+    QTest::newRow("what kind of thing")
+        << u"marimba"_s << u"bir cins ksilofon, bir an"_s << QStringList{u"bir an"_s};
+    QTest::newRow("apostrophe and hyphen inside, digits")
+        << u"acre"_s << u"Afrika'da, alt-üst, 0404 dönüm"_s
+        << QStringList{u"Afrika'da"_s, u"alt-üst"_s};
+    QTest::newRow("single letters: a vowel is a word")
+        << u"he"_s << u"o, t"_s << QStringList{u"o"_s};
+    QTest::newRow("fifty characters at most")
+        << u"long"_s
+        << QString(30, u'a') + u' ' + QString(19, u'b') + u", "_s + QString(30, u'a') + u' ' +
+               QString(20, u'b')
+        << QStringList{QString(30, u'a') + u' ' + QString(19, u'b')};
+}
+
+void TestSampleDb::turkishWords()
+{
+    QFETCH(QString, english);
+    QFETCH(QString, sense);
+    QTEST(flattened(SampleDb::turkishWords(english, sense)), "words");
+}
+
+void TestSampleDb::senseLines_data()
+{
+    QTest::addColumn<QString>("definition");
+    QTest::addColumn<QStringList>("senses");
+
+    QTest::newRow("numbered") << u"book /bˈʊk/\n1. kitap\n2. cilt,  fasıl\n10. bap\nnot one\n"_s
+                              << QStringList{u"kitap"_s, u"cilt,  fasıl"_s, u"bap"_s};
+    QTest::newRow("unnumbered") << u"ice /ˈaɪs/\nbuz\n\nbuz  gibi\n"_s
+                                << QStringList{u"buz"_s, u"buz  gibi"_s};
+    QTest::newRow("number on the headword line") << u"1. a\n"_s << QStringList();
+}
+
+void TestSampleDb::senseLines()
+{
+    QFETCH(QString, definition);
+    QTEST(SampleDb::senseLines(definition), "senses");
+}
+
+void TestSampleDb::describe_data()
+{
+    using Groups = QList<SampleDb::EnglishGroup>;
+    QTest::addColumn<QStringList>("own");
+    QTest::addColumn<Groups>("groups");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("one group") << QStringList() << Groups{{{}, {u"book"_s, u"volume"_s}}}
+                               << QStringList{u"book, volume"_s};
+    QTest::newRow("labelled groups are numbered")
+        << QStringList() << Groups{{{}, {u"tree"_s}}, {{u"eski"_s, u"şiir"_s}, {u"gallows"_s}}}
+        << QStringList{u"1. tree"_s, u"2. (eski) (şiir) gallows"_s};
+    QTest::newRow("own line, new words after it")
+        << QStringList{u"bird"_s} << Groups{{{}, {u"bird"_s, u"fowl"_s}}}
+        << QStringList{u"1. bird"_s, u"2. fowl"_s};
+    QTest::newRow("own numbered lines renumbered with the rest")
+        << QStringList{u"1. tree"_s, u"2. wood, timber"_s}
+        << Groups{{{}, {u"Wood"_s, u"Tree"_s}}, {{u"argo"_s}, {u"stick"_s}}}
+        << QStringList{u"1. tree"_s, u"2. wood, timber"_s, u"3. (argo) stick"_s};
+    QTest::newRow("nothing new: own lines as they are")
+        << QStringList{u"Book"_s} << Groups{{{u"eski"_s}, {u"book"_s}}} << QStringList{u"Book"_s};
+    QTest::newRow("own only") << QStringList{u"1. tree"_s} << Groups() << QStringList{u"1. tree"_s};
+}
+
+void TestSampleDb::describe()
+{
+    using Groups = QList<SampleDb::EnglishGroup>;
+    QFETCH(QStringList, own);
+    QFETCH(Groups, groups);
+    QTEST(SampleDb::describe(own, groups), "lines");
+}
+
+void TestSampleDb::reversal()
+{
+    SampleDb::Reversal reversal;
+    reversal.addEntry(u"book"_s, {u"kitap, cilt"_s, u"(müz.) libretto"_s});
+    reversal.addEntry(u"volume"_s, {u"cilt"_s, u"(fiz.) hacim"_s});
+    reversal.addEntry(u"tome"_s, {u"cilt, kitap"_s});
+    reversal.addEntry(u"opus"_s, {u"(müz.) eser, kitap"_s});
+    QCOMPARE(reversal.headwords(),
+             (QStringList{u"kitap"_s, u"cilt"_s, u"libretto"_s, u"hacim"_s, u"eser"_s}));
+    using Groups = QList<SampleDb::EnglishGroup>;
+    QCOMPARE(reversal.groups(u"kitap"_s),
+             (Groups{{{}, {u"book"_s, u"tome"_s}}, {{u"müz."_s}, {u"opus"_s}}}));
+    QCOMPARE(reversal.groups(u"cilt"_s), (Groups{{{}, {u"book"_s, u"volume"_s, u"tome"_s}}}));
+    QCOMPARE(reversal.groups(u"hacim"_s), (Groups{{{u"fiz."_s}, {u"volume"_s}}}));
+    QCOMPARE(reversal.groups(u"defter"_s), Groups());
+}
+
 void TestSampleDb::rtfDocument()
 {
     const QString expected = QStringLiteral(
@@ -375,9 +550,15 @@ void TestSampleDb::buildFromFixture()
         }
         QVERIFY2(row.picture.mid(bmpStart, 2) == "BM", qPrintable(row.word));
     }
-    QCOMPARE(turEng, (QStringList{u"ağaç|n"_s, u"kuş|"_s, u"Irmak|"_s}));
-    QCOMPARE(engTur, (QStringList{u"book|"_s, u"ice|"_s, u"water|v"_s, u"jail İng. gaol|"_s,
-                                  u"ear|"_s, u"ear|"_s, u"cheers|"_s}));
+    // The Turkish-English entries, then the Turkish words of the English-Turkish ones that are
+    // not among them.
+    QCOMPARE(turEng, (QStringList{u"ağaç|n"_s, u"kuş|"_s, u"Irmak|"_s, u"kitap|"_s, u"defter|"_s,
+                                  u"tavuk|"_s, u"buz|"_s, u"sulamak|"_s, u"cezaevi|"_s, u"kulak|"_s,
+                                  u"başak|"_s, u"şerefe|"_s}));
+    QCOMPARE(result.reversal.added, 9);
+    QCOMPARE(result.reversal.merged, 1);
+    QCOMPARE(engTur, (QStringList{u"book|"_s, u"fowl|"_s, u"ice|"_s, u"water|v"_s,
+                                  u"jail İng. gaol|"_s, u"ear|"_s, u"ear|"_s, u"cheers|"_s}));
     QCOMPARE(result.repairs.codePage, 1);
     QCOMPARE(result.repairs.homographMarks, 2);
     QCOMPARE(result.repairs.punctuation, 1);
@@ -391,6 +572,18 @@ void TestSampleDb::buildFromFixture()
     QVERIFY(tree.step());
     QVERIFY(tree.text(0).contains(u"\\cf1\\b a\\'f0a\\'e7\\cf0\\b0"_s));
     QVERIFY(tree.text(0).contains(u"2. \\{wood\\}\\par"_s));
+
+    // A Turkish-English entry keeps its own lines and gets the English words it lacked.
+    SqliteStatement bird =
+        db.prepare(u"SELECT f_aciklama FROM t_kavrel_turkce_ingilizce WHERE f_kelime = 'kuş'"_s);
+    QVERIFY(bird.step());
+    QVERIFY2(bird.text(0).contains(u"\\par\n1. bird\\par\n2. fowl\\par\n3. (eski) fowl\\par\n}"_s),
+             qPrintable(bird.text(0)));
+    SqliteStatement hen =
+        db.prepare(u"SELECT f_aciklama FROM t_kavrel_turkce_ingilizce WHERE f_kelime = 'tavuk'"_s);
+    QVERIFY(hen.step());
+    QVERIFY2(hen.text(0).contains(u"\\cf1\\b tavuk\\cf0\\b0\\par\n(eski) fowl\\par\n}"_s),
+             qPrintable(hen.text(0)));
 
     // The description's headword is the mended one.
     SqliteStatement ear = db.prepare(
@@ -497,6 +690,29 @@ void TestSampleDb::buildFromFreeDict()
         query.step();
         QVERIFY2(query.integer(0) == rows, qPrintable(word));
     }
+    // The Turkish-English table holds the English-Turkish entries turned around, one row a
+    // headword, each a word or short phrase.
+    QVERIFY(rowCount(db, turEngTable) > 30000);
+    SqliteStatement distinct =
+        db.prepare(u"SELECT count(DISTINCT f_kelime) FROM %1"_s.arg(quoteIdentifier(turEngTable)));
+    distinct.step();
+    QCOMPARE(distinct.integer(0), rowCount(db, turEngTable));
+    SqliteStatement unlike = db.prepare(
+        u"SELECT f_kelime FROM %1 WHERE f_kelime GLOB '*[()]*' OR f_kelime GLOB '*[.,;:!? -]' "
+        "OR f_kelime GLOB '[ -]*' OR f_kelime GLOB '*[0-9]*' OR length(f_kelime) > 50"_s.arg(
+            quoteIdentifier(turEngTable)));
+    QVERIFY2(!unlike.step(), qPrintable(unlike.text(0)));
+    for (const auto& [word, english] :
+         {std::pair{u"kitap"_s, u"book"_s}, std::pair{u"ağaç"_s, u"tree"_s},
+          std::pair{u"ışık"_s, u"light"_s}, std::pair{u"göz"_s, u"eye"_s}}) {
+        SqliteStatement query = db.prepare(
+            u"SELECT f_aciklama FROM %1 WHERE f_kelime = ?"_s.arg(quoteIdentifier(turEngTable)));
+        query.bindText(1, word);
+        QVERIFY2(query.step(), qPrintable(word));
+        QVERIFY2(query.text(0).contains(QRegularExpression(u"[ .]%1[,\\\\]"_s.arg(english))),
+                 qPrintable(query.text(0)));
+    }
+
     SqliteStatement colloquial =
         db.prepare(u"SELECT count(*) FROM %1 WHERE f_kelime = 'colloquial'"_s.arg(
             quoteIdentifier(engTurTable)));
