@@ -38,6 +38,8 @@ QString glueAbbreviations(QString text)
     static const QRegularExpression before(QStringLiteral("(?<=\\p{L})\\((\\p{L}+)\\.\\)"));
     static const QRegularExpression after(
         QStringLiteral("\\((?!kıs\\.\\))(\\p{L}+)\\.\\)(?=\\p{Ll})"));
+    if (!text.contains(u'('))
+        return text;
     text.replace(before, QStringLiteral("\\1"));
     text.replace(after, QStringLiteral("\\1"));
     return text;
@@ -66,7 +68,7 @@ qsizetype derivedWordStart(const QString& text, const QString& englishHeadword)
 {
     static const QRegularExpression runOn(QStringLiteral("(?:^|\\s)([a-z][a-z'-]*)\\(?\\s\\s"));
     const QString stem = englishHeadword.left(3).toLower();
-    if (stem.size() < 3)
+    if (stem.size() < 3 || !text.contains(QLatin1String("  ")))
         return -1;
     for (QRegularExpressionMatchIterator it = runOn.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
@@ -119,6 +121,8 @@ std::optional<QString> withoutLabels(const QString& item, QStringList& labels)
 {
     static const QRegularExpression group(QStringLiteral("\\(([^()]*)\\)"));
     QString rest = item;
+    if (!rest.contains(u'(') && !rest.contains(u')'))
+        return rest;
     for (QRegularExpressionMatch match = group.match(rest); match.hasMatch();
          match = group.match(rest)) {
         labels.append(match.captured(1).simplified());
