@@ -164,6 +164,13 @@ bool readsAsHeadword(const QString& word)
                         [](const QString& w) { return connectives.contains(w); });
 }
 
+// The source's notes of an English word's inflected forms, "(-ed veya -lit)", "(better, best)":
+// they speak of the English word, not of the Turkish one.
+bool isInflectionNote(const QString& label)
+{
+    return label.startsWith(u'-') || label.contains(u',');
+}
+
 void appendNew(QStringList& list, const QStringList& more)
 {
     for (const QString& item : more) {
@@ -204,6 +211,7 @@ QList<TurkishWord> turkishWords(const QString& englishHeadword, const QString& s
             continue;
         if (word.front().isUpper() && std::any_of(labels.begin(), labels.end(), isTaxonomyLabel))
             continue;
+        labels.removeIf(isInflectionNote);
         QStringList uniqueLabels;
         appendNew(uniqueLabels, labels);
         const TurkishWord found{word, uniqueLabels};

@@ -18,14 +18,17 @@ struct TurkishWord {
     bool operator==(const TurkishWord&) const = default;
 };
 
-// The Turkish words of one sense line of an English entry, its number removed. The gloss is the
-// text before the first full stop or colon outside parentheses (after it come phrases and
-// examples that mix both languages) and before a word derived from the English headword
-// ("kısaltmak abbreviation  kısaltma"). Its items, split at commas and semicolons, are kept when
-// they read as a dictionary's headword: at most three words and 50 characters of letters, spaces,
-// apostrophes and inner hyphens, with no connective ("veya", "ve", "yahut"). Parenthesised labels
-// leave the item for its labels. Senses that refer elsewhere, spell out an abbreviation or name
-// an affix are not translations and give nothing, nor do the Latin names after a taxonomy label.
+// The Turkish words of one sense line of an English entry, its number removed. Labels at its
+// start, in parentheses or not ("t. çürümek"), qualify every item. The gloss is the text before
+// the first full stop or colon outside parentheses (after it come phrases and examples that mix
+// both languages) and before a word derived from the English headword ("kısaltmak abbreviation
+// kısaltma"). Its items, split at commas and semicolons, are kept when they read as a
+// dictionary's headword: at most three words and 50 characters of letters, spaces, apostrophes
+// and inner hyphens, no connective ("veya", "ve", "yahut"), not a definition by kind ("bir cins
+// ..."), no single consonant. Parenthesised labels leave the item for its labels, except the
+// notes of the English word's inflected forms. Senses that refer elsewhere, spell out an
+// abbreviation or name an affix are not translations and give nothing, nor do the Latin names
+// after a taxonomy label.
 QList<TurkishWord> turkishWords(const QString& englishHeadword, const QString& sense);
 
 // The sense lines of a dictd definition after its headword line, their numbers ("1. ") removed

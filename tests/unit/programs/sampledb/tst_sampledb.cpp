@@ -326,6 +326,9 @@ void TestSampleDb::turkishWords_data()
         << u"mensa"_s << u"(Lat.), (huk.) ayrılık"_s << QStringList{u"ayrılık|Lat.|huk."_s};
     QTest::newRow("label after the word")
         << u"light"_s << u"inmek (at veya arabadan)"_s << QStringList{u"inmek|at veya arabadan"_s};
+    QTest::newRow("notes of English inflected forms dropped")
+        << u"light"_s << u"(-ed veya -lit) (k. dili) yakmak, parlak (better, best)"_s
+        << QStringList{u"yakmak|k. dili"_s, u"parlak|k. dili"_s};
     QTest::newRow("label without parentheses")
         << u"rot"_s << u"t. çürümek, bozulmak"_s << QStringList{u"çürümek|t."_s, u"bozulmak|t."_s};
     QTest::newRow("phrases after a full stop")
