@@ -183,6 +183,8 @@ void appendNew(QStringList& list, const QStringList& more)
 
 QList<TurkishWord> turkishWords(const QString& englishHeadword, const QString& sense)
 {
+    if (englishHeadword.endsWith(u'.'))
+        return {};
     QStringList senseLabels;
     QString gloss = takeLeadingLabels(glueAbbreviations(sense), senseLabels);
     if (std::any_of(senseLabels.begin(), senseLabels.end(), isReferenceLabel))

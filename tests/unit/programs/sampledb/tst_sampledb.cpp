@@ -359,6 +359,8 @@ void TestSampleDb::turkishWords_data()
         << u"began"_s << u"(eski) began: (bak.) begin"_s << QStringList();
     QTest::newRow("abbreviation spelt out")
         << u"au"_s << u"(kıs.) angstrom units."_s << QStringList();
+    QTest::newRow("abbreviation's entry")
+        << u"athl."_s << u"athlete, athletics."_s << QStringList();
     QTest::newRow("affix") << u"ab"_s << u"(önek) -(den.), uzağa"_s << QStringList();
     QTest::newRow("Latin name after a taxonomy label")
         << u"aaron's rod"_s << u"sığırkuyruğu, (bot.)  Verbascum."_s
