@@ -63,17 +63,24 @@ QString takeLeadingLabels(const QString& text, QStringList& labels)
 }
 
 // Where a word derived from the English headword starts, written as the source writes its run-on
-// entries: the word, perhaps a stray parenthesis, then two spaces.
+// entries: the word, or several joined by commas ("resplendence, resplendency"), perhaps a stray
+// parenthesis, then two spaces.
 qsizetype derivedWordStart(const QString& text, const QString& englishHeadword)
 {
-    static const QRegularExpression runOn(QStringLiteral("(?:^|\\s)([a-z][a-z'-]*)\\(?\\s\\s"));
+    static const QRegularExpression runOn(
+        QStringLiteral("(?:^|\\s)((?:[a-z][a-z'-]*,\\s*)*[a-z][a-z'-]*)\\(?\\s\\s"));
+    static const QRegularExpression word(QStringLiteral("[a-z][a-z'-]*"));
     const QString stem = englishHeadword.left(3).toLower();
     if (stem.size() < 3 || !text.contains(QLatin1String("  ")))
         return -1;
     for (QRegularExpressionMatchIterator it = runOn.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        if (match.captured(1).remove(u'\'').startsWith(stem))
-            return match.capturedStart();
+        for (QRegularExpressionMatchIterator words = word.globalMatch(match.captured(1));
+             words.hasNext();) {
+            const QRegularExpressionMatch derived = words.next();
+            if (derived.captured().remove(u'\'').startsWith(stem))
+                return match.capturedStart(1) + derived.capturedStart();
+        }
     }
     return -1;
 }

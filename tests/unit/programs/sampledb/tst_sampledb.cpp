@@ -348,6 +348,12 @@ void TestSampleDb::turkishWords_data()
     QTest::newRow("run-on derived word with a stress mark")
         << u"abdicate"_s << u"feragat etmek abdica'tion  tacını terk etme"_s
         << QStringList{u"feragat etmek"_s};
+    QTest::newRow("run-on derived words joined by a comma")
+        << u"resplendent"_s << u"parlak, göz alıcı resplendence, resplendency  parlaklık"_s
+        << QStringList{u"parlak"_s, u"göz alıcı"_s};
+    QTest::newRow("run-on derived word after a Turkish word and a comma")
+        << u"abbot"_s << u"başrahip, kilise, abbotship  başrahiplik"_s
+        << QStringList{u"başrahip"_s, u"kilise"_s};
     QTest::newRow("two spaces inside Turkish text")
         << u"abbot"_s << u"baş  rahip, başrahip"_s << QStringList{u"baş rahip"_s, u"başrahip"_s};
     QTest::newRow("unpaired parenthesis")
