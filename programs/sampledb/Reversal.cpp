@@ -283,7 +283,12 @@ QStringList describe(const QStringList& own, const QList<EnglishGroup>& groups)
         for (const QString& item : text.split(u','))
             given.insert(item.trimmed().toLower());
     }
-    for (const EnglishGroup& group : groups) {
+    // Senses without a label (the common, neutral words) come before slang, poetry and the
+    // technical fields, as a dictionary orders them.
+    QList<EnglishGroup> ordered = groups;
+    std::stable_partition(ordered.begin(), ordered.end(),
+                          [](const EnglishGroup& group) { return group.labels.isEmpty(); });
+    for (const EnglishGroup& group : std::as_const(ordered)) {
         QStringList english;
         for (const QString& word : group.english) {
             if (!given.contains(word.toLower()))

@@ -61,7 +61,8 @@ private:
 };
 
 // A Turkish entry's description lines: its own lines (from the Turkish-English source), then one
-// line per group, "(label) word, word", less the English words that its own lines already give.
+// line per group, "(label) word, word", less the English words that its own lines already give;
+// groups without a label come first.
 // With more than one line, every line is numbered "1. ", "2. "...
 QStringList describe(const QStringList& own, const QList<EnglishGroup>& groups);
 

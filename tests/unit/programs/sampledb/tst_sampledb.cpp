@@ -435,6 +435,12 @@ void TestSampleDb::describe_data()
     QTest::newRow("labelled groups are numbered")
         << QStringList() << Groups{{{}, {u"tree"_s}}, {{u"eski"_s, u"şiir"_s}, {u"gallows"_s}}}
         << QStringList{u"1. tree"_s, u"2. (eski) (şiir) gallows"_s};
+    QTest::newRow("plain senses before labelled ones")
+        << QStringList()
+        << Groups{{{u"argo"_s}, {u"glim"_s}},
+                  {{}, {u"lamp"_s, u"light"_s}},
+                  {{u"biyol."_s}, {u"optimum"_s}}}
+        << QStringList{u"1. lamp, light"_s, u"2. (argo) glim"_s, u"3. (biyol.) optimum"_s};
     QTest::newRow("own line, new words after it")
         << QStringList{u"bird"_s} << Groups{{{}, {u"bird"_s, u"fowl"_s}}}
         << QStringList{u"1. bird"_s, u"2. fowl"_s};
