@@ -1,0 +1,161 @@
+#include "data/StemCandidates.h"
+
+#include "data/Suffixes.h"
+#include "data/TurkishLetters.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace StemCandidates {
+namespace {
+
+using namespace TurkishLetters;
+using Suffixes::Categories;
+
+// A word longer than this is no inflected word; it is not taken apart.
+constexpr std::size_t MaxWordLength = 40;
+// Suffixes taken off one word at most.
+constexpr int MaxSuffixes = 6;
+
+constexpr int SuffixCost = 10;
+constexpr int LetterCost = 1;
+constexpr int SoundChangeCost = 3;
+constexpr int DisharmonyCost = 6;
+
+bool isConsonant(char16_t c)
+{
+    return !isVowel(c) && c != u' ' && c != u'-' && c != u'\'';
+}
+
+// The consonant that a stem ends with before a vowel softened: p, ç, t, k.
+char16_t hardened(std::u16string_view stem)
+{
+    switch (folded(stem.back())) {
+    case u'b':
+        return u'p';
+    case u'c':
+        return stem.back() == u'ç' ? 0 : u'ç';
+    case u'd':
+        return u't';
+    case u'g':
+        // ğ comes from k after a vowel, g from k after n (renk, rengi).
+        if (stem.back() == u'ğ' || stem.size() < 2 || isVowel(stem[stem.size() - 2]) ||
+            stem[stem.size() - 2] == u'n')
+            return u'k';
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+class Analysis {
+public:
+    std::vector<Candidate> run(std::u16string_view word)
+    {
+        strip(std::u16string(word), ~Categories(0), 0, 0);
+        std::vector<Candidate> out;
+        out.reserve(m_best.size());
+        for (auto& [form, cost] : m_best)
+            out.push_back({form, cost});
+        std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
+            return a.cost != b.cost ? a.cost < b.cost : a.form < b.form;
+        });
+        return out;
+    }
+
+private:
+    void add(std::u16string form, int cost)
+    {
+        auto [at, inserted] = m_best.try_emplace(std::move(form), cost);
+        if (!inserted)
+            at->second = std::min(at->second, cost);
+    }
+
+    // A stem left once a suffix is taken off, in the forms that it may have in a dictionary.
+    void stems(const std::u16string& stem, Categories allowed, int cost,
+               const Suffixes::Match& match)
+    {
+        std::vector<std::pair<std::u16string, int>> forms{{stem, cost}};
+        const std::size_t n = stem.size();
+        if (match.startsWithVowel && n >= 2 && isConsonant(stem[n - 1])) {
+            // A doubled consonant stands single at the word's end (hakkı, hak).
+            if (folded(stem[n - 1]) == folded(stem[n - 2]))
+                forms.push_back({stem.substr(0, n - 1), cost + SoundChangeCost});
+            // A high vowel between the last two consonants drops before a vowel (burnu, burun).
+            const char16_t before = lastVowel(stem);
+            if (isConsonant(stem[n - 2]) && before != 0) {
+                std::u16string restored = stem;
+                restored.insert(n - 1, 1, fourWayAfter(before));
+                forms.push_back({restored, cost + SoundChangeCost});
+            }
+        }
+        // ye- and de- raise their e before a buffer y (yiyecek, diyen).
+        if (match.buffered && n == 2 && isConsonant(stem[0]) && folded(stem[1]) == u'i')
+            forms.push_back({stem.substr(0, 1) + u'e', cost + SoundChangeCost});
+
+        const int disharmony = match.harmonious ? 0 : DisharmonyCost;
+        for (const auto& [form, formCost] : forms) {
+            if (allowed & Suffixes::NounStem)
+                add(form, formCost + disharmony);
+            if (allowed & Suffixes::VerbStem) {
+                for (const char16_t vowel : twoWayAfter(lastVowel(form)))
+                    add(form + u'm' + vowel + u'k', formCost + disharmony);
+            }
+        }
+    }
+
+    void strip(const std::u16string& word, Categories allowed, int cost, int depth)
+    {
+        if (depth == MaxSuffixes)
+            return;
+        for (const Suffixes::Suffix& suffix : Suffixes::all()) {
+            if (!(allowed & suffix.category))
+                continue;
+            for (const Suffixes::Match& match : Suffixes::matches(suffix, word)) {
+                const std::u16string rest = word.substr(0, word.size() - match.length);
+                const int next = cost + SuffixCost + LetterCost * int(match.length);
+                for (const auto& [left, leftCost] :
+                     leftForms(rest, word[rest.size()], suffix, match, next)) {
+                    stems(left, suffix.follows, leftCost, match);
+                    // A suffix may break harmony only with the stem itself.
+                    if (match.harmonious)
+                        strip(left, suffix.follows, leftCost, depth + 1);
+                }
+            }
+        }
+    }
+
+    // What a suffix was added to: as left, with its softened consonant hardened again, and before
+    // -Iyor with the vowel that it took.
+    static std::vector<std::pair<std::u16string, int>>
+    leftForms(const std::u16string& rest, char16_t suffixStart, const Suffixes::Suffix& suffix,
+              const Suffixes::Match& match, int cost)
+    {
+        std::vector<std::pair<std::u16string, int>> forms{{rest, cost}};
+        if (match.startsWithVowel && isConsonant(rest.back())) {
+            if (const char16_t hard = hardened(rest))
+                forms.push_back({rest.substr(0, rest.size() - 1) + hard, cost + SoundChangeCost});
+        }
+        if (suffix.takesStemVowel && isConsonant(rest.back())) {
+            for (const char16_t vowel : twoWayAfter(lastVowel(rest)))
+                forms.push_back({rest + vowel, cost});
+            // A stem that ends in a high vowel keeps it (okuyor, oku-).
+            forms.push_back({rest + suffixStart, cost});
+        }
+        return forms;
+    }
+
+    std::unordered_map<std::u16string, int> m_best;
+};
+
+} // namespace
+
+std::vector<Candidate> of(QStringView word)
+{
+    const std::u16string letters = normalized(word);
+    if (letters.empty() || letters.size() > MaxWordLength)
+        return {};
+    return Analysis().run(letters);
+}
+
+} // namespace StemCandidates

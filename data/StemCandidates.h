@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+// The dictionary forms that an inflected Turkish word may come from, found by taking its
+// suffixes off from the right (Suffixes) and undoing the sound changes that they cause at the
+// stem: a softened last consonant (kitabı, kitap), a dropped vowel (burnu, burun), a doubled
+// consonant (hakkı, hak), the stem vowel that -Iyor takes (istiyor, iste-) and the raised e of ye-
+// and de- (yiyecek). A verb's stem is given as its infinitive (gelmek), as a dictionary prints it.
+namespace StemCandidates {
+
+struct Candidate {
+    // In the letters of the typed word: TurkishLetters::normalized, with the restored letters.
+    std::u16string form;
+    // How far-fetched the analysis is: more and longer suffixes and more sound changes cost more.
+    int cost = 0;
+};
+
+// The candidates of a word, each form once at its lowest cost, cheapest first. The word itself is
+// not among them.
+std::vector<Candidate> of(QStringView word);
+
+} // namespace StemCandidates
