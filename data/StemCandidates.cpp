@@ -4,6 +4,7 @@
 #include "data/TurkishLetters.h"
 
 #include <algorithm>
+#include <tuple>
 #include <unordered_map>
 
 namespace StemCandidates {
@@ -48,78 +49,93 @@ char16_t hardened(std::u16string_view stem)
     }
 }
 
+// What a suffix was added to, in one of the forms that it may have had.
+struct Left {
+    std::u16string text;
+    int cost;
+    // Its last consonant hardened again (kitab-, kitap).
+    bool hardened = false;
+};
+
+bool before(const Candidate& a, const Candidate& b)
+{
+    return std::tie(a.loose, a.cost, a.form) < std::tie(b.loose, b.cost, b.form);
+}
+
 class Analysis {
 public:
     std::vector<Candidate> run(std::u16string_view word)
     {
-        strip(std::u16string(word), ~Categories(0), 0, 0);
+        strip(std::u16string(word), ~Categories(0), 0, false, 0);
         std::vector<Candidate> out;
         out.reserve(m_best.size());
-        for (auto& [form, cost] : m_best)
-            out.push_back({form, cost});
-        std::sort(out.begin(), out.end(), [](const Candidate& a, const Candidate& b) {
-            return a.cost != b.cost ? a.cost < b.cost : a.form < b.form;
-        });
+        for (auto& [form, candidate] : m_best)
+            out.push_back(candidate);
+        std::sort(out.begin(), out.end(), before);
         return out;
     }
 
 private:
-    void add(std::u16string form, int cost)
+    void add(const std::u16string& form, int cost, bool loose)
     {
-        auto [at, inserted] = m_best.try_emplace(std::move(form), cost);
-        if (!inserted)
-            at->second = std::min(at->second, cost);
+        const Candidate candidate{form, cost, loose};
+        auto [at, inserted] = m_best.try_emplace(form, candidate);
+        if (!inserted && before(candidate, at->second))
+            at->second = candidate;
     }
 
     // A stem left once a suffix is taken off, in the forms that it may have in a dictionary.
-    void stems(const std::u16string& stem, Categories allowed, int cost,
-               const Suffixes::Match& match)
+    void stems(const Left& left, Categories allowed, const Suffixes::Match& match, bool loose)
     {
-        std::vector<std::pair<std::u16string, int>> forms{{stem, cost}};
+        const std::u16string& stem = left.text;
+        std::vector<std::pair<std::u16string, int>> forms{{stem, left.cost}};
         const std::size_t n = stem.size();
         if (match.startsWithVowel && n >= 2 && isConsonant(stem[n - 1])) {
             // A doubled consonant stands single at the word's end (hakkı, hak).
             if (folded(stem[n - 1]) == folded(stem[n - 2]))
-                forms.push_back({stem.substr(0, n - 1), cost + SoundChangeCost});
-            // A high vowel between the last two consonants drops before a vowel (burnu, burun).
+                forms.push_back({stem.substr(0, n - 1), left.cost + SoundChangeCost});
+            // A high vowel between the last two consonants drops before a vowel (burnu, burun);
+            // such a stem keeps its last consonant as it is (vakit, vakti).
             const char16_t before = lastVowel(stem);
-            if (isConsonant(stem[n - 2]) && before != 0) {
+            if (isConsonant(stem[n - 2]) && before != 0 && !left.hardened) {
                 std::u16string restored = stem;
                 restored.insert(n - 1, 1, fourWayAfter(before));
-                forms.push_back({restored, cost + SoundChangeCost});
+                forms.push_back({restored, left.cost + SoundChangeCost});
             }
         }
         // ye- and de- raise their e before a buffer y (yiyecek, diyen).
         if (match.buffered && n == 2 && isConsonant(stem[0]) && folded(stem[1]) == u'i')
-            forms.push_back({stem.substr(0, 1) + u'e', cost + SoundChangeCost});
+            forms.push_back({stem.substr(0, 1) + u'e', left.cost + SoundChangeCost});
 
-        const int disharmony = match.harmonious ? 0 : DisharmonyCost;
-        for (const auto& [form, formCost] : forms) {
+        for (const auto& [form, cost] : forms) {
+            // Nouns borrowed from other languages may break harmony (saat, saatler); verbs do not.
             if (allowed & Suffixes::NounStem)
-                add(form, formCost + disharmony);
-            if (allowed & Suffixes::VerbStem) {
+                add(form, cost + (match.harmonious ? 0 : DisharmonyCost),
+                    loose || !match.harmonious);
+            if ((allowed & Suffixes::VerbStem) && match.harmonious) {
                 for (const char16_t vowel : twoWayAfter(lastVowel(form)))
-                    add(form + u'm' + vowel + u'k', formCost + disharmony);
+                    add(form + u'm' + vowel + u'k', cost, loose);
             }
         }
     }
 
-    void strip(const std::u16string& word, Categories allowed, int cost, int depth)
+    void strip(const std::u16string& word, Categories allowed, int cost, bool loose, int depth)
     {
         if (depth == MaxSuffixes)
             return;
         for (const Suffixes::Suffix& suffix : Suffixes::all()) {
             if (!(allowed & suffix.category))
                 continue;
+            // The question particle is written apart; written together it is a slip.
+            const bool looser = loose || suffix.category == Suffixes::Question;
             for (const Suffixes::Match& match : Suffixes::matches(suffix, word)) {
                 const std::u16string rest = word.substr(0, word.size() - match.length);
                 const int next = cost + SuffixCost + LetterCost * int(match.length);
-                for (const auto& [left, leftCost] :
-                     leftForms(rest, word[rest.size()], suffix, match, next)) {
-                    stems(left, suffix.follows, leftCost, match);
+                for (const Left& left : leftForms(rest, word[rest.size()], suffix, match, next)) {
+                    stems(left, suffix.follows, match, looser);
                     // A suffix may break harmony only with the stem itself.
                     if (match.harmonious)
-                        strip(left, suffix.follows, leftCost, depth + 1);
+                        strip(left.text, suffix.follows, left.cost, looser, depth + 1);
                 }
             }
         }
@@ -127,14 +143,15 @@ private:
 
     // What a suffix was added to: as left, with its softened consonant hardened again, and before
     // -Iyor with the vowel that it took.
-    static std::vector<std::pair<std::u16string, int>>
-    leftForms(const std::u16string& rest, char16_t suffixStart, const Suffixes::Suffix& suffix,
-              const Suffixes::Match& match, int cost)
+    static std::vector<Left> leftForms(const std::u16string& rest, char16_t suffixStart,
+                                       const Suffixes::Suffix& suffix, const Suffixes::Match& match,
+                                       int cost)
     {
-        std::vector<std::pair<std::u16string, int>> forms{{rest, cost}};
+        std::vector<Left> forms{{rest, cost}};
         if (match.startsWithVowel && isConsonant(rest.back())) {
             if (const char16_t hard = hardened(rest))
-                forms.push_back({rest.substr(0, rest.size() - 1) + hard, cost + SoundChangeCost});
+                forms.push_back(
+                    {rest.substr(0, rest.size() - 1) + hard, cost + SoundChangeCost, true});
         }
         if (suffix.takesStemVowel && isConsonant(rest.back())) {
             for (const char16_t vowel : twoWayAfter(lastVowel(rest)))
@@ -145,7 +162,7 @@ private:
         return forms;
     }
 
-    std::unordered_map<std::u16string, int> m_best;
+    std::unordered_map<std::u16string, Candidate> m_best;
 };
 
 } // namespace

@@ -17,10 +17,14 @@ struct Candidate {
     std::u16string form;
     // How far-fetched the analysis is: more and longer suffixes and more sound changes cost more.
     int cost = 0;
+    // Whether the analysis reads the word as Turkish spelling has it only as an exception or a
+    // slip: a stem that breaks vowel harmony, as some borrowed nouns do (saatler), or the question
+    // particle written together with the word (kitapmı).
+    bool loose = false;
 };
 
-// The candidates of a word, each form once at its lowest cost, cheapest first. The word itself is
-// not among them.
+// The candidates of a word, each form once in its likeliest analysis: the regular analyses before
+// the loose ones, the cheapest first. The word itself is not among them.
 std::vector<Candidate> of(QStringView word);
 
 } // namespace StemCandidates

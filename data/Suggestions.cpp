@@ -17,10 +17,12 @@ using TurkishFolding::Rule;
 // A word longer than this is looked up as it folds, without typing errors.
 constexpr std::size_t MaxTypoLength = 40;
 
-enum class Tier { SameWord, SameLetters, Inflection, Typo };
+// A typing error is likelier than a loose analysis of an inflection, less likely than a regular
+// one.
+enum class Tier { SameWord, SameLetters, Inflection, Typo, LooseInflection };
 
-// The order of a proposal: tier, cost of its analysis, whether the headword has the letters of
-// the analysis as typed, and last the headword's alphabetical rank.
+// The order of a proposal: tier, cost of its analysis or typing error, whether the headword has
+// other letters than the word or its analysis as typed, and last the headword's alphabetical rank.
 using Order = std::tuple<Tier, int, bool, std::uint32_t>;
 
 QString textOf(const HeadwordIndex& headwords, std::uint32_t rank)
@@ -45,32 +47,39 @@ QString trimmedWord(const QString& word)
     return word.mid(start, end - start);
 }
 
+// A form one typing error away from a word, and how likely that error is: two letters swapped
+// keep every letter typed, so they are the likeliest.
+struct Typo {
+    std::u16string form;
+    int cost;
+};
+
 // The forms one typing error away from a folded word.
-std::vector<std::u16string> oneEditAway(const std::u16string& word)
+std::vector<Typo> oneEditAway(const std::u16string& word)
 {
     static constexpr std::u16string_view letters = u"abcdefghijklmnopqrstuvwxyz";
-    std::vector<std::u16string> forms;
+    std::vector<Typo> forms;
     for (std::size_t i = 0; i <= word.size(); ++i) {
         for (const char16_t letter : letters) {
             std::u16string inserted = word;
             inserted.insert(i, 1, letter);
-            forms.push_back(std::move(inserted));
+            forms.push_back({std::move(inserted), 1});
             if (i < word.size() && word[i] != letter) {
                 std::u16string changed = word;
                 changed[i] = letter;
-                forms.push_back(std::move(changed));
+                forms.push_back({std::move(changed), 1});
             }
         }
         if (i < word.size()) {
             std::u16string removed = word;
             removed.erase(i, 1);
             if (!removed.empty())
-                forms.push_back(std::move(removed));
+                forms.push_back({std::move(removed), 1});
         }
         if (i + 1 < word.size() && word[i] != word[i + 1]) {
             std::u16string swapped = word;
             std::swap(swapped[i], swapped[i + 1]);
-            forms.push_back(std::move(swapped));
+            forms.push_back({std::move(swapped), 0});
         }
     }
     return forms;
@@ -85,7 +94,12 @@ public:
             at->second = std::min(at->second, order);
     }
 
-    bool empty() const { return m_orders.empty(); }
+    bool hasBetterThan(Tier tier) const
+    {
+        return std::any_of(m_orders.begin(), m_orders.end(), [tier](const auto& entry) {
+            return std::get<Tier>(entry.second) < tier;
+        });
+    }
 
     QStringList best(const HeadwordIndex& headwords, int limit) const
     {
@@ -120,21 +134,22 @@ QStringList of(const FoldedHeadwords& index, const QString& typed, int limit)
     Proposals proposals;
 
     for (const std::uint32_t rank : index.ranksOf(folded)) {
-        const Tier tier =
-            sameInSomeCase(textOf(headwords, rank), word) ? Tier::SameWord : Tier::SameLetters;
-        proposals.add(rank, {tier, 0, false, rank});
+        const QString headword = textOf(headwords, rank);
+        const Tier tier = sameInSomeCase(headword, word) ? Tier::SameWord : Tier::SameLetters;
+        proposals.add(rank, {tier, 0, headword != word, rank});
     }
     for (const StemCandidates::Candidate& candidate : StemCandidates::of(word)) {
         for (const std::uint32_t rank : index.ranksOf(TurkishLetters::folded(candidate.form))) {
             const bool asTyped =
                 TurkishLetters::normalized(textOf(headwords, rank)) == candidate.form;
-            proposals.add(rank, {Tier::Inflection, candidate.cost, !asTyped, rank});
+            const Tier tier = candidate.loose ? Tier::LooseInflection : Tier::Inflection;
+            proposals.add(rank, {tier, candidate.cost, !asTyped, rank});
         }
     }
-    if (proposals.empty() && folded.size() <= MaxTypoLength) {
-        for (const std::u16string& form : oneEditAway(folded)) {
-            for (const std::uint32_t rank : index.ranksOf(form))
-                proposals.add(rank, {Tier::Typo, 0, false, rank});
+    if (!proposals.hasBetterThan(Tier::Typo) && folded.size() <= MaxTypoLength) {
+        for (const Typo& typo : oneEditAway(folded)) {
+            for (const std::uint32_t rank : index.ranksOf(typo.form))
+                proposals.add(rank, {Tier::Typo, typo.cost, false, rank});
         }
     }
     return proposals.best(headwords, limit);

@@ -29,6 +29,8 @@ private slots:
     void notAnalyses();
     void likelierAnalysisFirst_data();
     void likelierAnalysisFirst();
+    void looseAnalyses_data();
+    void looseAnalyses();
     void wordItselfIsNoCandidate();
     void noCandidatesOfNothing_data();
     void noCandidatesOfNothing();
@@ -156,8 +158,11 @@ void TestStemCandidates::notAnalyses_data()
     QTest::newRow("disharmony between two suffixes") << u"evlerdan"_s << u"ev"_s;
     // The softening happens before a vowel only.
     QTest::newRow("softened before a consonant") << u"kitabda"_s << u"kitap"_s;
-    // A dropped vowel is a high one.
+    // A dropped vowel is a high one, and its stem's last consonant does not soften.
     QTest::newRow("dropped vowel is high") << u"burnu"_s << u"buran"_s;
+    QTest::newRow("dropped vowel and softening") << u"yazdım"_s << u"yazıt"_s;
+    // Only nouns borrowed from other languages break harmony; verbs keep it.
+    QTest::newRow("verb against harmony") << u"kalme"_s << u"kalmak"_s;
 }
 
 void TestStemCandidates::notAnalyses()
@@ -187,6 +192,34 @@ void TestStemCandidates::likelierAnalysisFirst()
     QVERIFY2(forms.contains(likelier), qPrintable(forms.join(u' ')));
     QVERIFY2(forms.contains(lesser) ? forms.indexOf(likelier) < forms.indexOf(lesser) : true,
              qPrintable(forms.join(u' ')));
+}
+
+void TestStemCandidates::looseAnalyses_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<bool>("loose");
+    QTest::newRow("regular") << u"kitaplar"_s << u"kitap"_s << false;
+    QTest::newRow("regular verb") << u"geldi"_s << u"gelmek"_s << false;
+    QTest::newRow("a stem against harmony") << u"saatler"_s << u"saat"_s << true;
+    QTest::newRow("softened against harmony") << u"kalbe"_s << u"kalp"_s << true;
+    QTest::newRow("question particle written together") << u"kitapmı"_s << u"kitap"_s << true;
+    QTest::newRow("suffixes after the question particle's") << u"evdemi"_s << u"ev"_s << true;
+}
+
+void TestStemCandidates::looseAnalyses()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, stem);
+    QFETCH(bool, loose);
+    const std::vector<StemCandidates::Candidate> candidates = StemCandidates::of(word);
+    const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                    [&](const auto& c) { return c.form == stem.toStdU16String(); });
+    QVERIFY(found != candidates.end());
+    QCOMPARE(found->loose, loose);
+    // Every regular analysis comes before every loose one.
+    QVERIFY(std::is_partitioned(candidates.begin(), candidates.end(),
+                                [](const auto& c) { return !c.loose; }));
 }
 
 void TestStemCandidates::wordItselfIsNoCandidate()

@@ -1,0 +1,224 @@
+#include "data/DbConnection.h"
+#include "data/FoldedHeadwords.h"
+#include "data/Suggestions.h"
+#include "tests/support/FixtureDatabase.h"
+
+#include <QFile>
+#include <QMap>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTable = u"t_kavrel_turkce_ingilizce"_s;
+const QString kOtherTable = u"t_kavrel_ingilizce_turkce"_s;
+// How many of the first proposals a reader looks at.
+constexpr int Shown = 3;
+
+QStringList linesOf(const QString& name)
+{
+    QFile file(QStringLiteral(KAVREL_LOOKUP_DATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            lines.append(line);
+    }
+    return lines;
+}
+
+// A dictionary of everyday Turkish headwords, and one of other words beside it.
+class Dictionary {
+public:
+    Dictionary()
+    {
+        m_fixture.createTable(kTable);
+        m_fixture.createTable(kOtherTable);
+        m_fixture.insertWords(kTable, linesOf(u"headwords.txt"_s));
+        m_fixture.insertWords(kTable, {u"Kitap"_s, u"Ankara"_s, u"kas"_s, u"yaz"_s, u"yazı"_s});
+        m_fixture.insertWords(kOtherTable, {u"kitapçık"_s, u"kiler"_s, u"ışıklar"_s, u"evet"_s});
+        m_connection.setPath(m_fixture.path());
+        m_connection.setReadOnly(true);
+        m_connection.open();
+    }
+
+    QStringList suggest(const QString& word, int limit = 10, const QString& table = kTable)
+    {
+        return Suggestions::of(*m_connection.foldedHeadwords(table), word, limit);
+    }
+
+private:
+    FixtureDatabase m_fixture;
+    DbConnection m_connection;
+};
+
+} // namespace
+
+class TestSuggestions : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void best_data();
+    void best();
+    void order_data();
+    void order();
+    void none_data();
+    void none();
+    void typosOnlyWhenNothingBetter();
+    void atMostTheLimit_data();
+    void atMostTheLimit();
+    void onlyTheChosenDictionary();
+    void testSet();
+
+private:
+    std::unique_ptr<Dictionary> m_dictionary;
+};
+
+void TestSuggestions::initTestCase()
+{
+    m_dictionary = std::make_unique<Dictionary>();
+}
+
+void TestSuggestions::cleanupTestCase()
+{
+    m_dictionary.reset();
+}
+
+void TestSuggestions::best_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("a headword") << u"kalem"_s << u"kalem"_s;
+    QTest::newRow("a headword in capitals") << u"KALEM"_s << u"kalem"_s;
+    QTest::newRow("Turkish capitals") << u"IŞIK"_s << u"ışık"_s;
+    QTest::newRow("spaces around") << u"  kalem "_s << u"kalem"_s;
+    QTest::newRow("ASCII letters") << u"isik"_s << u"ışık"_s;
+    QTest::newRow("ASCII capitals") << u"ISIK"_s << u"ışık"_s;
+    QTest::newRow("circumflex left out") << u"ruzgar"_s << u"rüzgâr"_s;
+    QTest::newRow("an inflection") << u"kitaplarımızdan"_s << u"kitap"_s;
+    QTest::newRow("an inflection typed in ASCII") << u"kitaplarimizdan"_s << u"kitap"_s;
+    QTest::newRow("a verb form") << u"okuyacaklar"_s << u"okumak"_s;
+    QTest::newRow("a typo") << u"kitpa"_s << u"kitap"_s;
+    QTest::newRow("a typo typed in ASCII") << u"agca"_s << u"ağaç"_s;
+}
+
+void TestSuggestions::best()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, first);
+    const QStringList found = m_dictionary->suggest(word);
+    QVERIFY2(!found.isEmpty(), qPrintable(word));
+    QCOMPARE(found.first(), first);
+    QCOMPARE(found.count(first), 1);
+}
+
+void TestSuggestions::order_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("start");
+    // The word as typed, then its other case forms, then the same letters with Turkish marks.
+    QTest::newRow("same word first, then the other case form")
+        << u"Kitap"_s << QStringList{u"Kitap"_s, u"kitap"_s};
+    QTest::newRow("a headword ahead of what it might be inflected from")
+        << u"yazı"_s << QStringList{u"yazı"_s, u"yaz"_s};
+    QTest::newRow("Turkish letters ahead of inflections")
+        << u"kaş"_s << QStringList{u"kaş"_s, u"kas"_s};
+}
+
+void TestSuggestions::order()
+{
+    QFETCH(QString, word);
+    QFETCH(QStringList, start);
+    const QStringList found = m_dictionary->suggest(word);
+    QVERIFY2(found.size() >= start.size(), qPrintable(found.join(u' ')));
+    QCOMPARE(found.mid(0, start.size()), start);
+}
+
+void TestSuggestions::none_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("blank") << u" \t"_s;
+    QTest::newRow("far from every headword") << u"qqqzzz"_s;
+    QTest::newRow("more than one typo") << u"ktpaa"_s;
+}
+
+void TestSuggestions::none()
+{
+    QFETCH(QString, word);
+    QCOMPARE(m_dictionary->suggest(word), QStringList());
+}
+
+void TestSuggestions::typosOnlyWhenNothingBetter()
+{
+    // «kita» is a headword, one letter from «kitap»: the typo reading is not offered beside it.
+    QCOMPARE(m_dictionary->suggest(u"kita"_s), QStringList{u"kita"_s});
+    // «bala» is «bal» in the dative, and one letter from «baba».
+    const QStringList found = m_dictionary->suggest(u"bala"_s);
+    QCOMPARE(found.value(0), u"bal"_s);
+    QVERIFY2(!found.contains(u"baba"_s), qPrintable(found.join(u' ')));
+}
+
+void TestSuggestions::atMostTheLimit_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("one") << 1;
+    QTest::newRow("two") << 2;
+    QTest::newRow("none") << 0;
+}
+
+void TestSuggestions::atMostTheLimit()
+{
+    QFETCH(int, limit);
+    // «kaz» is one letter from kaş, kar, kız, az and more.
+    const QStringList all = m_dictionary->suggest(u"kaz"_s, 100);
+    QVERIFY2(all.size() > 2, qPrintable(all.join(u' ')));
+    QCOMPARE(m_dictionary->suggest(u"kaz"_s, limit), all.mid(0, limit));
+}
+
+void TestSuggestions::onlyTheChosenDictionary()
+{
+    // «kitapçık» and «ışıklar» are headwords of the other table only.
+    QVERIFY(!m_dictionary->suggest(u"kitapcik"_s).contains(u"kitapçık"_s));
+    QVERIFY(!m_dictionary->suggest(u"ışıklar"_s).contains(u"ışıklar"_s));
+    QCOMPARE(m_dictionary->suggest(u"ışıklar"_s).value(0), u"ışık"_s);
+    QCOMPARE(m_dictionary->suggest(u"ışıklar"_s, 10, kOtherTable).value(0), u"ışıklar"_s);
+    QVERIFY(!m_dictionary->suggest(u"kitabı"_s, 10, kOtherTable).contains(u"kitap"_s));
+}
+
+void TestSuggestions::testSet()
+{
+    // Typed forms of everyday words, each with the headword that a reader looks for, by kind.
+    QMap<QString, QPair<int, int>> hits;
+    QStringList missed;
+    int found = 0;
+    const QStringList pairs = linesOf(u"pairs.tsv"_s);
+    QVERIFY(pairs.size() >= 100);
+    for (const QString& line : pairs) {
+        const QStringList fields = line.split(u'\t');
+        QCOMPARE(fields.size(), 3);
+        const QStringList shown = m_dictionary->suggest(fields[1], Shown);
+        const bool hit = shown.contains(fields[2]);
+        auto& [kindHits, kindCount] = hits[fields[0]];
+        kindHits += hit ? 1 : 0;
+        ++kindCount;
+        found += hit ? 1 : 0;
+        if (!hit)
+            missed.append(u"%1 → %2 (%3)"_s.arg(fields[1], fields[2], shown.join(u", ")));
+    }
+    for (auto it = hits.cbegin(); it != hits.cend(); ++it)
+        qInfo("%-10s %3d of %3d", qPrintable(it.key()), it->first, it->second);
+    qInfo("%-10s %3d of %3d (%.1f %%)", "all", found, int(pairs.size()),
+          100.0 * found / pairs.size());
+    for (const QString& miss : missed)
+        qInfo("missed: %s", qPrintable(miss));
+    QVERIFY2(found * 100 >= 95 * pairs.size(), qPrintable(missed.join(u"; ")));
+}
+
+QTEST_GUILESS_MAIN(TestSuggestions)
+#include "tst_suggestions.moc"
