@@ -18,6 +18,9 @@ struct Failure {
     QString message;
 };
 
+// The headwords that --oneri prints at most.
+constexpr int MaxSuggestions = 10;
+
 // Output collected and written in large pieces; a write that fails ends the command.
 class Printer {
 public:
@@ -67,13 +70,13 @@ QString databaseFile(const Options& options, const QString& programFolder)
                                       : options.database;
 }
 
-int search(const Options& options, const QString& programFolder, Printer& printer)
+// Opens the database of the command line for reading, once its dictionary is known to be one.
+void open(const Options& options, const QString& programFolder, DbConnection& connection)
 {
     if (!Catalogue::leafCaptions().contains(options.caption))
         throw Failure{QStringLiteral("bilinmeyen sözlük: %1 (sözlükler: kavrel-ara --liste)")
                           .arg(options.caption)};
     const QString file = databaseFile(options, programFolder);
-    DbConnection connection;
     try {
         connection.setPath(file);
         connection.setReadOnly(true);
@@ -84,6 +87,12 @@ int search(const Options& options, const QString& programFolder, Printer& printe
         throw Failure{QStringLiteral("veritabanı açılamadı ya da bulunamadı: %1 (%2)")
                           .arg(file, error.message())};
     }
+}
+
+int search(const Options& options, const QString& programFolder, Printer& printer)
+{
+    DbConnection connection;
+    open(options, programFolder, connection);
     int rows = 0;
     lookUp(connection, options.caption, options.word, options.insideWord, options.insideDescription,
            [&](const Entry& entry) {
@@ -92,6 +101,17 @@ int search(const Options& options, const QString& programFolder, Printer& printe
                ++rows;
            });
     return rows > 0 ? Found : NothingFound;
+}
+
+int suggest(const Options& options, const QString& programFolder, Printer& printer)
+{
+    DbConnection connection;
+    open(options, programFolder, connection);
+    const QStringList headwords =
+        suggestions(connection, options.caption, options.word, MaxSuggestions);
+    for (const QString& headword : headwords)
+        printer.line(Console::printable(headword));
+    return headwords.isEmpty() ? NothingFound : Found;
 }
 
 } // namespace
@@ -110,6 +130,8 @@ int run(const QStringList& arguments, const QString& programFolder, QIODevice& o
         if (options.listCaptions) {
             for (const QString& caption : Catalogue::leafCaptions())
                 printer.line(caption);
+        } else if (options.suggest) {
+            status = suggest(options, programFolder, printer);
         } else {
             status = search(options, programFolder, printer);
         }

@@ -13,6 +13,7 @@ const QString kDatabase = QStringLiteral("--veritabani");
 const QString kInsideWord = QStringLiteral("--kelime-icinde");
 const QString kInsideDescription = QStringLiteral("--aciklama-icinde");
 const QString kList = QStringLiteral("--liste");
+const QString kSuggest = QStringLiteral("--oneri");
 
 // "evet" or "hayır" (also without the dotless ı, as a keyboard without it types it).
 std::optional<bool> yesOrNo(const QString& value)
@@ -29,7 +30,8 @@ std::optional<bool> yesOrNo(const QString& value)
 QString usage()
 {
     return QStringLiteral("kullanım: kavrel-ara [--sozluk SÖZLÜK] [--kelime-icinde[=hayır]] "
-                          "[--aciklama-icinde] [--veritabani DOSYA] KELİME | kavrel-ara --liste");
+                          "[--aciklama-icinde] [--veritabani DOSYA] KELİME | kavrel-ara --oneri "
+                          "[--sozluk SÖZLÜK] [--veritabani DOSYA] KELİME | kavrel-ara --liste");
 }
 
 std::variant<Options, UsageError> parseArguments(const QStringList& arguments)
@@ -81,12 +83,16 @@ std::variant<Options, UsageError> parseArguments(const QStringList& arguments)
             (name == kInsideWord ? options.insideWord : options.insideDescription) = on;
         } else if (name == kList && !attached) {
             options.listCaptions = true;
+        } else if (name == kSuggest && !attached) {
+            options.suggest = true;
         } else {
             return UsageError{QStringLiteral("bilinmeyen seçenek: %1").arg(argument)};
         }
     }
 
     if (options.listCaptions) {
+        if (options.suggest)
+            return UsageError{QStringLiteral("--liste ile --oneri birlikte yazılmaz")};
         if (!words.isEmpty())
             return UsageError{QStringLiteral("--liste bir kelime almaz: %1").arg(words.first())};
         return options;

@@ -18,6 +18,8 @@ struct Options {
     QString database;
     // Print the captions instead of searching.
     bool listCaptions = false;
+    // Print the headwords proposed for the word instead of searching.
+    bool suggest = false;
     QString word;
 };
 
@@ -30,6 +32,7 @@ struct UsageError {
 //   --sozluk CAPTION, --veritabani FILE (or --sozluk=CAPTION, --veritabani=FILE)
 //   --kelime-icinde, --aciklama-icinde (on; "=hayır" turns one off, "=evet" on)
 //   --liste
+//   --oneri (the headwords proposed for WORD)
 //   one WORD, unless --liste; "--" ends the options, so that a word may begin with "-".
 std::variant<Options, UsageError> parseArguments(const QStringList& arguments);
 

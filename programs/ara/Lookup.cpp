@@ -3,6 +3,7 @@
 #include "data/Catalogue.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
+#include "data/Suggestions.h"
 #include "richtext/DescriptionSearch.h"
 #include "richtext/DescriptionValue.h"
 #include "search/WordSearch.h"
@@ -26,6 +27,13 @@ void lookUp(DbConnection& connection, const QString& caption, const QString& wor
               RichText::descriptionPlainText(query.fieldValue(description))});
     }
     query.close();
+}
+
+QStringList suggestions(DbConnection& connection, const QString& caption, const QString& word,
+                        int limit)
+{
+    return Suggestions::of(*connection.foldedHeadwords(Catalogue::tableFor(caption)),
+                           word.left(WordSearch::MaxWordLength), limit);
 }
 
 } // namespace Ara

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,5 +21,10 @@ struct Entry {
 // result to the callback, in the result's order. Throws EngineError when the query fails.
 void lookUp(DbConnection& connection, const QString& caption, const QString& word, bool insideWord,
             bool insideDescription, const std::function<void(const Entry&)>& each);
+
+// The headwords that the forgiving lookup proposes for a word in the dictionary of a leaf
+// caption, at most limit of them, best first. Throws EngineError when the table cannot be read.
+QStringList suggestions(DbConnection& connection, const QString& caption, const QString& word,
+                        int limit);
 
 } // namespace Ara

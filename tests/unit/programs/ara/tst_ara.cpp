@@ -72,6 +72,8 @@ private slots:
     void usageErrors();
     void lookUp_data();
     void lookUp();
+    void suggestions_data();
+    void suggestions();
     void failures_data();
     void failures();
     void namedFileOfAnyName();
@@ -158,6 +160,12 @@ void TestAra::usageErrors_data()
                                         << u"--aciklama-icinde için evet ya da hayır"_s;
     QTest::newRow("list with a word")
         << QStringList{u"--liste"_s, u"a"_s} << u"--liste bir kelime almaz: a"_s;
+    QTest::newRow("suggestions without a word")
+        << QStringList{u"--oneri"_s} << u"aranacak kelime yok; kullanım: kavrel-ara"_s;
+    QTest::newRow("a value for the suggestions")
+        << QStringList{u"--oneri=evet"_s, u"a"_s} << u"bilinmeyen seçenek: --oneri=evet"_s;
+    QTest::newRow("suggestions and the list")
+        << QStringList{u"--liste"_s, u"--oneri"_s} << u"--liste ile --oneri birlikte yazılmaz"_s;
 }
 
 void TestAra::usageErrors()
@@ -223,6 +231,49 @@ void TestAra::lookUp()
     QCOMPARE(ran.err, QByteArray());
 }
 
+void TestAra::suggestions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("typed without Turkish letters")
+        << QStringList{u"--oneri"_s, u"ILIK"_s} << int(Ara::Found) << u"ılık\n"_s;
+    QTest::newRow("an inflection typed in ASCII")
+        << QStringList{u"--oneri"_s, u"kitaplarimizdan"_s} << int(Ara::Found) << u"kitap\n"_s;
+    QTest::newRow("the word after the option")
+        << QStringList{u"kitabı"_s, u"--oneri"_s} << int(Ara::Found) << u"kitap\n"_s;
+    QTest::newRow("a headword itself, not what it might come from")
+        << QStringList{u"--oneri"_s, u"kitapçı"_s} << int(Ara::Found) << u"Kitapçı\n"_s;
+    QTest::newRow("a typo") << QStringList{u"--oneri"_s, u"deftre"_s} << int(Ara::Found)
+                            << u"defter\n"_s;
+    // Thirteen headwords are one letter from «axa»: ten of them, in Turkish order.
+    QTest::newRow("at most ten, best first")
+        << QStringList{u"--oneri"_s, u"axa"_s} << int(Ara::Found)
+        << u"aba\nada\nafa\naga\naha\naka\nala\nama\nana\nara\n"_s;
+    QTest::newRow("nothing proposed")
+        << QStringList{u"--oneri"_s, u"qqqq"_s} << int(Ara::NothingFound) << QString();
+    QTest::newRow("only the chosen dictionary")
+        << QStringList{u"--oneri"_s, u"--sozluk"_s, u"İngilizce - Türkçe"_s, u"kitabı"_s}
+        << int(Ara::NothingFound) << QString();
+    QTest::newRow("the chosen dictionary's headwords")
+        << QStringList{u"--oneri"_s, u"--sozluk=İngilizce - Türkçe"_s, u"boko"_s} << int(Ara::Found)
+        << u"book\n"_s;
+}
+
+void TestAra::suggestions()
+{
+    QFETCH(QStringList, arguments);
+    FixtureDatabase fixture;
+    fill(fixture);
+    fixture.insertWords(kTurEng,
+                        {u"ava"_s, u"ata"_s, u"asa"_s, u"ara"_s, u"ana"_s, u"ama"_s, u"ala"_s,
+                         u"aka"_s, u"aha"_s, u"aga"_s, u"afa"_s, u"ada"_s, u"aba"_s});
+    const Ran ran = runCommand(arguments, fixture.folder());
+    QCOMPARE(ran.err, QByteArray());
+    QTEST(ran.status, "status");
+    QTEST(QString::fromUtf8(ran.out), "out");
+}
+
 void TestAra::failures_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -242,6 +293,12 @@ void TestAra::failures_data()
         << u"bilinmeyen sözlük: KAVRELLER"_s;
     QTest::newRow("the dictionary's table is missing")
         << QStringList{u"--sozluk"_s, u"Tarvenik"_s, u"kitap"_s} << true << u"arama yapılamadı: "_s;
+    QTest::newRow("suggestions without the dictionary's table")
+        << QStringList{u"--oneri"_s, u"--sozluk"_s, u"Tarvenik"_s, u"kitap"_s} << true
+        << u"arama yapılamadı: "_s;
+    QTest::newRow("suggestions without a database")
+        << QStringList{u"--oneri"_s, u"kitap"_s} << false
+        << u"veritabanı açılamadı ya da bulunamadı: "_s;
 }
 
 void TestAra::failures()
