@@ -66,7 +66,13 @@ class Analysis {
 public:
     std::vector<Candidate> run(std::u16string_view word)
     {
-        strip(std::u16string(word), ~Categories(0), 0, false, 0);
+        // A proper name's suffixes follow an apostrophe (Ankara'da), which marks the stem.
+        const std::size_t apostrophe = word.find_first_of(u"'\u2019");
+        if (apostrophe != std::u16string_view::npos && apostrophe > 0)
+            add(std::u16string(word.substr(0, apostrophe)),
+                SuffixCost + LetterCost * int(word.size() - apostrophe - 1), false);
+        else
+            strip(std::u16string(word), ~Categories(0), 0, false, 0);
         std::vector<Candidate> out;
         out.reserve(m_best.size());
         for (auto& [form, candidate] : m_best)

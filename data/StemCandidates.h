@@ -10,6 +10,7 @@
 // stem: a softened last consonant (kitabı, kitap), a dropped vowel (burnu, burun), a doubled
 // consonant (hakkı, hak), the stem vowel that -Iyor takes (istiyor, iste-) and the raised e of ye-
 // and de- (yiyecek). A verb's stem is given as its infinitive (gelmek), as a dictionary prints it.
+// The suffixes of a proper name follow an apostrophe (Ankara'dan), which gives its stem at once.
 namespace StemCandidates {
 
 struct Candidate {

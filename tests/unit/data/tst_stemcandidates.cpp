@@ -103,6 +103,8 @@ void TestStemCandidates::suffixChains_data()
     QTest::newRow("ASCII typing") << u"kitaplarimizdan"_s << u"kitap"_s;
     QTest::newRow("ASCII capitals") << u"KITAPLARIMIZDAN"_s << u"kitap"_s;
     QTest::newRow("ASCII softening") << u"agaclarimiz"_s << u"agac"_s;
+    QTest::newRow("a proper name's suffixes") << u"Ankara'dan"_s << u"ankara"_s;
+    QTest::newRow("a typographic apostrophe") << u"İstanbul’daki"_s << u"istanbul"_s;
 }
 
 void TestStemCandidates::suffixChains()

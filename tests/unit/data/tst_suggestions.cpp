@@ -103,6 +103,7 @@ void TestSuggestions::best_data()
     QTest::newRow("an inflection") << u"kitaplarımızdan"_s << u"kitap"_s;
     QTest::newRow("an inflection typed in ASCII") << u"kitaplarimizdan"_s << u"kitap"_s;
     QTest::newRow("a verb form") << u"okuyacaklar"_s << u"okumak"_s;
+    QTest::newRow("a proper name with its suffixes") << u"Ankara'ya"_s << u"Ankara"_s;
     QTest::newRow("a typo") << u"kitpa"_s << u"kitap"_s;
     QTest::newRow("a typo typed in ASCII") << u"agca"_s << u"ağaç"_s;
 }
