@@ -9,7 +9,7 @@ namespace {
 
 using namespace TurkishLetters;
 
-constexpr Categories Verb = VerbStem | Ability;
+constexpr Categories Verb = VerbStem | Voice | Ability;
 constexpr Categories VerbOrNegated = Verb | Negation;
 constexpr Categories Nominal =
     NounStem | Plural | Possessive | ThirdPossessive | Case | Relative | Participle | Infinitive;
@@ -18,8 +18,9 @@ constexpr Categories Predicate = Nominal | Tense | Copula;
 constexpr Categories Anything = ~Categories(Question);
 
 // Right to left, the order of a noun is stem, plural, possessive, case, relative -ki, then the
-// predicate's tense, copula and person, then the question; a verb's is stem, ability, negation,
-// tense or another verb form, then the same predicate endings.
+// predicate's tense, copula and person, then the question; a verb's is stem, voice (passive,
+// reflexive, causative), ability, negation, tense or another verb form, then the same predicate
+// endings. A verbal noun or participle goes on as a noun.
 constexpr std::array kSuffixes{
     // Plural and possessive.
     Suffix{u"lAr", Plural, NounStem | Relative | Participle},
@@ -42,9 +43,13 @@ constexpr std::array kSuffixes{
     Suffix{u"nDA", Case, ThirdPossessive | Relative},
     Suffix{u"nDAn", Case, ThirdPossessive | Relative},
     Suffix{u"ki", Relative, Case},
-    // The verb: ability, negation, tenses and the other verb forms.
-    Suffix{u"(y)Abil", Ability, VerbStem},
-    Suffix{u"(y)A", Ability, VerbStem},
+    // The verb: voice, ability, negation, tenses and the other verb forms.
+    Suffix{u"(I)l", Voice, VerbStem | Voice},
+    Suffix{u"(I)n", Voice, VerbStem},
+    Suffix{u"DIr", Voice, VerbStem | Voice},
+    Suffix{u"(I)t", Voice, VerbStem},
+    Suffix{u"(y)Abil", Ability, VerbStem | Voice},
+    Suffix{u"(y)A", Ability, VerbStem | Voice},
     Suffix{u"mA", Negation, Verb},
     Suffix{u"Iyor", Tense, VerbOrNegated, true},
     Suffix{u"mIş", Tense, VerbOrNegated},
@@ -56,6 +61,8 @@ constexpr std::array kSuffixes{
     Suffix{u"DI", PastTense, VerbOrNegated},
     Suffix{u"sA", PastTense, VerbOrNegated},
     Suffix{u"mAk", Infinitive, VerbOrNegated},
+    Suffix{u"mA", Participle, VerbOrNegated},
+    Suffix{u"(y)Iş", Participle, VerbOrNegated},
     Suffix{u"(y)An", Participle, VerbOrNegated},
     Suffix{u"DIk", Participle, VerbOrNegated},
     Suffix{u"(y)AcAk", Participle, VerbOrNegated},

@@ -32,6 +32,7 @@ enum Category : std::uint32_t {
     PastPerson = 1u << 15,
     Imperative = 1u << 16,
     Question = 1u << 17,
+    Voice = 1u << 18,
 };
 using Categories = std::uint32_t;
 

@@ -137,6 +137,12 @@ void TestStemCandidates::verbForms_data()
     QTest::newRow("converb") << u"gelip"_s << u"gelmek"_s;
     QTest::newRow("participle, possessive") << u"geldiğim"_s << u"gelmek"_s;
     QTest::newRow("infinitive, case") << u"gelmekten"_s << u"gelmek"_s;
+    QTest::newRow("verbal noun, possessive, case") << u"gelmesini"_s << u"gelmek"_s;
+    QTest::newRow("negated verbal noun, case") << u"okumamaya"_s << u"okumak"_s;
+    QTest::newRow("passive, past") << u"yapıldı"_s << u"yapmak"_s;
+    QTest::newRow("passive after a vowel, aorist") << u"okunur"_s << u"okumak"_s;
+    QTest::newRow("causative, reported past") << u"yaptırmış"_s << u"yapmak"_s;
+    QTest::newRow("passive stem kept") << u"yapıldı"_s << u"yapılmak"_s;
     QTest::newRow("ASCII present") << u"gidiyorum"_s << u"gitmek"_s;
     QTest::newRow("ASCII reported past") << u"gelmis"_s << u"gelmek"_s;
 }

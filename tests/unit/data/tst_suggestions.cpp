@@ -39,7 +39,7 @@ public:
         m_fixture.createTable(kTable);
         m_fixture.createTable(kOtherTable);
         m_fixture.insertWords(kTable, linesOf(u"headwords.txt"_s));
-        m_fixture.insertWords(kTable, {u"Kitap"_s, u"Ankara"_s, u"kas"_s, u"yaz"_s, u"yazı"_s});
+        m_fixture.insertWords(kTable, {u"Kitap"_s, u"kas"_s, u"yaz"_s, u"yazı"_s});
         m_fixture.insertWords(kOtherTable, {u"kitapçık"_s, u"kiler"_s, u"ışıklar"_s, u"evet"_s});
         m_connection.setPath(m_fixture.path());
         m_connection.setReadOnly(true);
