@@ -7,7 +7,11 @@
 #include <QMap>
 #include <QtTest>
 
+#include <QRegularExpression>
+
 #include <memory>
+
+#include <zlib.h>
 
 using namespace Qt::StringLiterals;
 
@@ -31,14 +35,47 @@ QStringList linesOf(const QString& name)
     return lines;
 }
 
-// A dictionary of everyday Turkish headwords, and one of other words beside it.
+// The single Turkish words among the translations of FreeDict's English-Turkish dictionary: tens
+// of thousands of real words, many of them inflected or derived, that stand in the way of a
+// wrong analysis.
+QStringList freeDictTurkishWords()
+{
+    const QByteArray path = "/usr/share/dictd/freedict-eng-tur.dict.dz";
+    gzFile file = gzopen(path.constData(), "rb");
+    if (!file)
+        qFatal("cannot read %s", path.constData());
+    QByteArray text;
+    char buffer[65536];
+    for (int read = 0; (read = gzread(file, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, read);
+    gzclose(file);
+    const QRegularExpression sense(u"^\\d+\\. "_s);
+    const QRegularExpression labels(u"\\([^)]*\\)"_s);
+    const QRegularExpression word(u"^[a-zçğıöşüâîû]+$"_s);
+    QStringList words;
+    for (QString line : QString::fromUtf8(text).split(u'\n')) {
+        if (!line.contains(sense))
+            continue;
+        line.remove(sense).remove(labels);
+        for (const QString& part : line.split(QRegularExpression(u"[,;.:]"_s))) {
+            const QString trimmed = part.trimmed();
+            if (trimmed.contains(word))
+                words.append(trimmed);
+        }
+    }
+    words.removeDuplicates();
+    return words;
+}
+
+// A dictionary of Turkish headwords, and one of other words beside it.
 class Dictionary {
 public:
-    Dictionary()
+    explicit Dictionary(const QStringList& headwords = {})
     {
         m_fixture.createTable(kTable);
         m_fixture.createTable(kOtherTable);
         m_fixture.insertWords(kTable, linesOf(u"headwords.txt"_s));
+        m_fixture.insertWords(kTable, headwords);
         m_fixture.insertWords(kTable, {u"Kitap"_s, u"kas"_s, u"yaz"_s, u"yazı"_s});
         m_fixture.insertWords(kOtherTable, {u"kitapçık"_s, u"kiler"_s, u"ışıklar"_s, u"evet"_s});
         m_connection.setPath(m_fixture.path());
@@ -73,6 +110,7 @@ private slots:
     void atMostTheLimit_data();
     void atMostTheLimit();
     void onlyTheChosenDictionary();
+    void testSet_data();
     void testSet();
 
 private:
@@ -192,9 +230,19 @@ void TestSuggestions::onlyTheChosenDictionary()
     QVERIFY(!m_dictionary->suggest(u"kitabı"_s, 10, kOtherTable).contains(u"kitap"_s));
 }
 
+void TestSuggestions::testSet_data()
+{
+    QTest::addColumn<bool>("withFreeDictWords");
+    QTest::newRow("everyday words") << false;
+    QTest::newRow("with FreeDict's Turkish words") << true;
+}
+
 void TestSuggestions::testSet()
 {
     // Typed forms of everyday words, each with the headword that a reader looks for, by kind.
+    QFETCH(bool, withFreeDictWords);
+    Dictionary dictionary(withFreeDictWords ? freeDictTurkishWords() : QStringList());
+    QVERIFY(!withFreeDictWords || dictionary.suggest(u"sapiklik"_s).contains(u"sapıklık"_s));
     QMap<QString, QPair<int, int>> hits;
     QStringList missed;
     int found = 0;
@@ -203,7 +251,7 @@ void TestSuggestions::testSet()
     for (const QString& line : pairs) {
         const QStringList fields = line.split(u'\t');
         QCOMPARE(fields.size(), 3);
-        const QStringList shown = m_dictionary->suggest(fields[1], Shown);
+        const QStringList shown = dictionary.suggest(fields[1], Shown);
         const bool hit = shown.contains(fields[2]);
         auto& [kindHits, kindCount] = hits[fields[0]];
         kindHits += hit ? 1 : 0;
