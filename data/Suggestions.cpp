@@ -25,11 +25,6 @@ enum class Tier { SameWord, SameLetters, Inflection, Typo, LooseInflection };
 // other letters than the word or its analysis as typed, and last the headword's alphabetical rank.
 using Order = std::tuple<Tier, int, bool, std::uint32_t>;
 
-QString textOf(const HeadwordIndex& headwords, std::uint32_t rank)
-{
-    return headwords.headword(rank);
-}
-
 bool sameInSomeCase(const QString& a, const QString& b)
 {
     return TurkishFolding::fold(a, Rule::Like) == TurkishFolding::fold(b, Rule::Like) ||
@@ -111,7 +106,7 @@ public:
         for (const auto& [order, rank] : sorted) {
             if (out.size() == limit)
                 break;
-            out.append(textOf(headwords, rank));
+            out.append(headwords.headword(rank));
         }
         return out;
     }
@@ -134,14 +129,14 @@ QStringList of(const FoldedHeadwords& index, const QString& typed, int limit)
     Proposals proposals;
 
     for (const std::uint32_t rank : index.ranksOf(folded)) {
-        const QString headword = textOf(headwords, rank);
+        const QString headword = headwords.headword(rank);
         const Tier tier = sameInSomeCase(headword, word) ? Tier::SameWord : Tier::SameLetters;
         proposals.add(rank, {tier, 0, headword != word, rank});
     }
     for (const StemCandidates::Candidate& candidate : StemCandidates::of(word)) {
         for (const std::uint32_t rank : index.ranksOf(TurkishLetters::folded(candidate.form))) {
             const bool asTyped =
-                TurkishLetters::normalized(textOf(headwords, rank)) == candidate.form;
+                TurkishLetters::normalized(headwords.headword(rank)) == candidate.form;
             const Tier tier = candidate.loose ? Tier::LooseInflection : Tier::Inflection;
             proposals.add(rank, {tier, candidate.cost, !asTyped, rank});
         }
