@@ -11,25 +11,31 @@ using namespace TurkishLetters;
 
 constexpr Categories Verb = VerbStem | Voice | Ability;
 constexpr Categories VerbOrNegated = Verb | Negation;
+constexpr Categories NounLike = NounStem | Derivation | Participle;
 constexpr Categories Nominal =
-    NounStem | Plural | Possessive | ThirdPossessive | Case | Relative | Participle | Infinitive;
-constexpr Categories NominalBeforeCase = NounStem | Plural | Possessive | Participle | Infinitive;
+    NounLike | Plural | Possessive | ThirdPossessive | Case | Relative | Infinitive;
+constexpr Categories NominalBeforeCase = NounLike | Plural | Possessive | Infinitive;
 constexpr Categories Predicate = Nominal | Tense | Copula;
 constexpr Categories Anything = ~Categories(Question);
 
 // Right to left, the order of a noun is stem, plural, possessive, case, relative -ki, then the
 // predicate's tense, copula and person, then the question; a verb's is stem, voice (passive,
 // reflexive, causative), ability, negation, tense or another verb form, then the same predicate
-// endings. A verbal noun or participle goes on as a noun.
+// endings. A verbal noun or participle goes on as a noun, and so does a noun made from a noun
+// by the common derivations -lI, -sIz, -lIk and -CI.
 constexpr std::array kSuffixes{
-    // Plural and possessive.
-    Suffix{u"lAr", Plural, NounStem | Relative | Participle},
-    Suffix{u"(I)m", Possessive, NounStem | Plural | Participle},
-    Suffix{u"(I)n", Possessive, NounStem | Plural | Participle},
-    Suffix{u"(I)mIz", Possessive, NounStem | Plural | Participle},
-    Suffix{u"(I)nIz", Possessive, NounStem | Plural | Participle},
-    Suffix{u"(s)I", ThirdPossessive, NounStem | Plural | Participle},
-    Suffix{u"lArI", ThirdPossessive, NounStem | Participle},
+    // Derivation, plural and possessive.
+    Suffix{u"lI", Derivation, NounStem},
+    Suffix{u"sIz", Derivation, NounStem},
+    Suffix{u"lIk", Derivation, NounStem | Derivation},
+    Suffix{u"CI", Derivation, NounStem | Derivation},
+    Suffix{u"lAr", Plural, NounLike | Relative},
+    Suffix{u"(I)m", Possessive, NounLike | Plural},
+    Suffix{u"(I)n", Possessive, NounLike | Plural},
+    Suffix{u"(I)mIz", Possessive, NounLike | Plural},
+    Suffix{u"(I)nIz", Possessive, NounLike | Plural},
+    Suffix{u"(s)I", ThirdPossessive, NounLike | Plural},
+    Suffix{u"lArI", ThirdPossessive, NounLike},
     // Case; after a third person's possessive and after -ki, with the pronominal n.
     Suffix{u"(y)I", Case, NominalBeforeCase},
     Suffix{u"(y)A", Case, NominalBeforeCase},
@@ -66,17 +72,20 @@ constexpr std::array kSuffixes{
     Suffix{u"(y)An", Participle, VerbOrNegated},
     Suffix{u"DIk", Participle, VerbOrNegated},
     Suffix{u"(y)AcAk", Participle, VerbOrNegated},
-    Suffix{u"(y)In", Imperative, VerbOrNegated},
-    Suffix{u"(y)InIz", Imperative, VerbOrNegated},
-    Suffix{u"sIn", Imperative, VerbOrNegated},
-    Suffix{u"(y)Ip", Imperative, VerbOrNegated},
-    Suffix{u"(y)ArAk", Imperative, VerbOrNegated},
-    Suffix{u"mAdAn", Imperative, Verb},
+    Suffix{u"(y)AyIm", ClosingVerbForm, VerbOrNegated},
+    Suffix{u"(y)AlIm", ClosingVerbForm, VerbOrNegated},
+    Suffix{u"(y)In", ClosingVerbForm, VerbOrNegated},
+    Suffix{u"(y)InIz", ClosingVerbForm, VerbOrNegated},
+    Suffix{u"sIn", ClosingVerbForm, VerbOrNegated},
+    Suffix{u"(y)Ip", ClosingVerbForm, VerbOrNegated},
+    Suffix{u"(y)ArAk", ClosingVerbForm, VerbOrNegated},
+    Suffix{u"mAdAn", ClosingVerbForm, Verb},
     // The predicate: the copula's tenses and the persons.
     Suffix{u"(y)DI", PastTense, Predicate},
     Suffix{u"(y)sA", PastTense, Predicate},
     Suffix{u"(y)mIş", Copula, Predicate},
     Suffix{u"DIr", Copula, Predicate | Person},
+    Suffix{u"(y)ken", ClosingVerbForm, Predicate},
     Suffix{u"(y)Im", Person, Predicate},
     Suffix{u"sIn", Person, Predicate},
     Suffix{u"(y)Iz", Person, Predicate},

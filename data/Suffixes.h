@@ -30,9 +30,12 @@ enum Category : std::uint32_t {
     Copula = 1u << 13,
     Person = 1u << 14,
     PastPerson = 1u << 15,
-    Imperative = 1u << 16,
+    // A verb form after which only the question particle may come: imperatives, optatives and
+    // converbs.
+    ClosingVerbForm = 1u << 16,
     Question = 1u << 17,
     Voice = 1u << 18,
+    Derivation = 1u << 19,
 };
 using Categories = std::uint32_t;
 

@@ -103,6 +103,11 @@ void TestStemCandidates::suffixChains_data()
     QTest::newRow("ASCII typing") << u"kitaplarimizdan"_s << u"kitap"_s;
     QTest::newRow("ASCII capitals") << u"KITAPLARIMIZDAN"_s << u"kitap"_s;
     QTest::newRow("ASCII softening") << u"agaclarimiz"_s << u"agac"_s;
+    QTest::newRow("derivation -sIz") << u"tuzsuz"_s << u"tuz"_s;
+    QTest::newRow("derivation -lIk, possessive") << u"güzelliği"_s << u"güzel"_s;
+    QTest::newRow("derivation -CI, plural") << u"çiftçiler"_s << u"çiftçi"_s;
+    QTest::newRow("derivation -CI, from the noun") << u"çiftçiler"_s << u"çift"_s;
+    QTest::newRow("derivation -lI, copula") << u"tuzluydu"_s << u"tuz"_s;
     QTest::newRow("a proper name's suffixes") << u"Ankara'dan"_s << u"ankara"_s;
     QTest::newRow("a typographic apostrophe") << u"İstanbul’daki"_s << u"istanbul"_s;
 }
@@ -135,6 +140,8 @@ void TestStemCandidates::verbForms_data()
     QTest::newRow("present, copula past") << u"geliyordu"_s << u"gelmek"_s;
     QTest::newRow("ability, aorist") << u"okuyabilir"_s << u"okumak"_s;
     QTest::newRow("converb") << u"gelip"_s << u"gelmek"_s;
+    QTest::newRow("optative, first plural") << u"gidelim"_s << u"gitmek"_s;
+    QTest::newRow("aorist, -ken") << u"okurken"_s << u"okumak"_s;
     QTest::newRow("participle, possessive") << u"geldiğim"_s << u"gelmek"_s;
     QTest::newRow("infinitive, case") << u"gelmekten"_s << u"gelmek"_s;
     QTest::newRow("verbal noun, possessive, case") << u"gelmesini"_s << u"gelmek"_s;
@@ -187,6 +194,7 @@ void TestStemCandidates::likelierAnalysisFirst_data()
     QTest::addColumn<QString>("likelier");
     QTest::addColumn<QString>("lesser");
     QTest::newRow("one suffix before two") << u"evleri"_s << u"evler"_s << u"ev"_s;
+    QTest::newRow("a derived noun before its root") << u"çiftçiler"_s << u"çiftçi"_s << u"çift"_s;
     QTest::newRow("no sound change before one") << u"kitabı"_s << u"kitab"_s << u"kitap"_s;
     QTest::newRow("harmony before a loanword's") << u"evler"_s << u"ev"_s << u"evl"_s;
 }

@@ -242,8 +242,8 @@ void TestAra::suggestions_data()
         << QStringList{u"--oneri"_s, u"kitaplarimizdan"_s} << int(Ara::Found) << u"kitap\n"_s;
     QTest::newRow("the word after the option")
         << QStringList{u"kitabı"_s, u"--oneri"_s} << int(Ara::Found) << u"kitap\n"_s;
-    QTest::newRow("a headword itself, not what it might come from")
-        << QStringList{u"--oneri"_s, u"kitapçı"_s} << int(Ara::Found) << u"Kitapçı\n"_s;
+    QTest::newRow("a headword itself first, then what it comes from")
+        << QStringList{u"--oneri"_s, u"kitapçı"_s} << int(Ara::Found) << u"Kitapçı\nkitap\n"_s;
     QTest::newRow("a typo") << QStringList{u"--oneri"_s, u"deftre"_s} << int(Ara::Found)
                             << u"defter\n"_s;
     // Thirteen headwords are one letter from «axa»: ten of them, in Turkish order.
