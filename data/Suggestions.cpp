@@ -150,4 +150,9 @@ QStringList of(const FoldedHeadwords& index, const QString& typed, int limit)
     return proposals.best(headwords, limit);
 }
 
+bool isSameWord(const QString& headword, const QString& word)
+{
+    return sameInSomeCase(headword, trimmedWord(word));
+}
+
 } // namespace Suggestions

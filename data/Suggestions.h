@@ -17,4 +17,7 @@ namespace Suggestions {
 // At most limit headwords, each once.
 QStringList of(const FoldedHeadwords& headwords, const QString& word, int limit);
 
+// Whether a headword is the word itself in some letter case, as the first proposals are.
+bool isSameWord(const QString& headword, const QString& word);
+
 } // namespace Suggestions

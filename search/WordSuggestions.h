@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class FoldedHeadwords;
+
+// The suggestions that the window offers after a search.
+namespace WordSuggestions {
+
+// The most suggestions shown at once.
+constexpr int MaxShown = 5;
+
+// The headwords offered after a search of a word in a dictionary, best first: none when the word
+// is itself a headword in some letter case (the search has found it), else at most MaxShown of
+// the forgiving lookup's proposals.
+QStringList offered(const FoldedHeadwords& headwords, const QString& word);
+
+} // namespace WordSuggestions
