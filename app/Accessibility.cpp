@@ -11,7 +11,8 @@
 namespace {
 
 // Widgets of the program that screen readers should know by their role rather than as anonymous
-// panels: the main window is a frame, the status bar a status bar whose panels are labels.
+// panels: the main window is a frame, the status bar a status bar whose panels are labels, the
+// suggestions a group of buttons.
 QAccessibleInterface* roleAccessible(const QString& className, QObject* object)
 {
     struct ClassRole {
@@ -21,6 +22,7 @@ QAccessibleInterface* roleAccessible(const QString& className, QObject* object)
     static constexpr ClassRole roles[] = {
         {QLatin1StringView("MainWindow"), QAccessible::Window},
         {QLatin1StringView("StatusBar"), QAccessible::StatusBar},
+        {QLatin1StringView("SuggestionBar"), QAccessible::Grouping},
     };
     if (!object || !object->isWidgetType())
         return nullptr;

@@ -9,6 +9,7 @@
 #include "richtext/DescriptionSearch.h"
 #include "search/Shell.h"
 #include "search/WordSearch.h"
+#include "search/WordSuggestions.h"
 #include "view/alphabet/AlphabetBar.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
@@ -19,6 +20,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/ProgramName.h"
 #include "widgets/StatusBar.h"
+#include "widgets/SuggestionBar.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -235,6 +237,14 @@ void MainWindow::createSearchPanel()
             [this] { ErrorReport::guarded(this, [this] { search(); }); });
     connect(m_searchButton, &QToolButton::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popupMenu->popup(m_searchButton->mapToGlobal(at)); });
+
+    // In the free room right of the check boxes, under the word box.
+    m_suggestionBar = named(new SuggestionBar(m_searchPanel), "suggestionBar");
+    m_suggestionBar->setGeometry(200, 58, 273, 21);
+    connect(m_suggestionBar, &SuggestionBar::chosen, this, [this](const QString& word) {
+        ErrorReport::guarded(this, [&] { onSuggestionChosen(word); });
+    });
+    connect(m_wordBox, &QComboBox::editTextChanged, m_suggestionBar, &SuggestionBar::clear);
 }
 
 void MainWindow::createResultArea()
@@ -336,6 +346,13 @@ void MainWindow::startupError(const QString& message)
 
 void MainWindow::search()
 {
+    m_suggestionBar->clear();
+    findWord();
+    offerSuggestions();
+}
+
+void MainWindow::findWord()
+{
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QElapsedTimer clock;
     clock.start();
@@ -375,6 +392,19 @@ void MainWindow::search()
     m_wordBox->setFocus();
     if (firstRowFailure)
         std::rethrow_exception(firstRowFailure);
+}
+
+void MainWindow::offerSuggestions()
+{
+    const QString table = Catalogue::tableFor(m_dictionaryChooser->caption());
+    m_suggestionBar->setWords(
+        WordSuggestions::offered(*m_connection.foldedHeadwords(table), m_wordBox->currentText()));
+}
+
+void MainWindow::onSuggestionChosen(const QString& word)
+{
+    m_wordBox->setEditText(word);
+    search();
 }
 
 void MainWindow::onWordBoxKey(QChar key)

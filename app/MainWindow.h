@@ -19,6 +19,7 @@ class PicturePane;
 class ClickableImage;
 class DictionaryChooser;
 class StatusBar;
+class SuggestionBar;
 class DescriptionPane;
 class ResultList;
 class QAction;
@@ -44,8 +45,11 @@ public:
 
     // Start-up: identity, tray icon, database connection, default dictionary, focus.
     void start();
-    // The word search; raises the engine's error when the query cannot be opened.
+    // The word search, then the suggestions for the word when it is not a headword; raises the
+    // engine's error when the query cannot be opened.
     void search();
+    // A click on a suggestion: the word goes into the word box and is searched.
+    void onSuggestionChosen(const QString& word);
     // Key handler of the word box: Enter starts the search.
     void onWordBoxKey(QChar key);
     // Shows the status bar exactly when its menu item is checked (the menu flips the mark).
@@ -83,6 +87,8 @@ private:
     void createIndexBar();
     void createMenu();
     void setKeyboardOrder();
+    void findWord();
+    void offerSuggestions();
 
     DbConnection m_connection;
     DbQuery m_query;
@@ -104,6 +110,7 @@ private:
     QCheckBox* m_insideWordBox = nullptr;
     QCheckBox* m_insideDescriptionBox = nullptr;
     QToolButton* m_searchButton = nullptr;
+    SuggestionBar* m_suggestionBar = nullptr;
     StatusBar* m_statusBar = nullptr;
     AlphabetBar* m_alphabetBar = nullptr;
     BevelPanel* m_resultPanel = nullptr;

@@ -1,0 +1,210 @@
+#include "app/KavrelApplication.h"
+#include "app/MainWindow.h"
+#include "tests/support/Controls.h"
+#include "tests/support/FixtureDatabase.h"
+#include "view/chooser/DictionaryChooser.h"
+#include "widgets/StatusBar.h"
+#include "widgets/SuggestionBar.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTable = u"t_kavrel_turkce_ingilizce"_s;
+const QString kOtherTable = u"t_kavrel_ingilizce_turkce"_s;
+
+// A started main window on a small Turkish-English dictionary and a small English-Turkish one.
+struct Started {
+    Started()
+    {
+        fixture.createTable(kTable);
+        fixture.insertWords(
+            kTable, {u"ışık"_s, u"bisiklet"_s, u"kitap"_s, u"Kitapçı"_s, u"ağaç"_s, u"gelmek"_s});
+        fixture.createTable(kOtherTable);
+        fixture.insertWords(kOtherTable, {u"book"_s, u"light"_s, u"bike"_s});
+        frmMain = std::make_unique<MainWindow>(fixture.folder(), nullptr);
+        frmMain->show();
+        QVERIFY(QTest::qWaitForWindowActive(frmMain.get()));
+    }
+    QComboBox* wordBox() const { return control<QComboBox>(*frmMain, "cmbKelime"); }
+    SuggestionBar* bar() const { return control<SuggestionBar>(*frmMain, "suggestionBar"); }
+    // Puts the word into the word box and presses Enter there.
+    void search(const QString& word)
+    {
+        wordBox()->lineEdit()->setText(word);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QStringList shown() const { return bar()->isVisible() ? bar()->words() : QStringList(); }
+    bool focusInWordBox() const
+    {
+        QWidget* focused = QApplication::focusWidget();
+        return focused == wordBox() || focused == wordBox()->lineEdit();
+    }
+    QPushButton* button(const QString& word) const
+    {
+        for (auto* button : bar()->findChildren<QPushButton*>()) {
+            if (button->accessibleName() == word)
+                return button;
+        }
+        return nullptr;
+    }
+
+    FixtureDatabase fixture;
+    std::unique_ptr<MainWindow> frmMain;
+};
+
+} // namespace
+
+class TestSuggestionBar : public QObject {
+    Q_OBJECT
+private slots:
+    void afterSearch_data();
+    void afterSearch();
+    void clickSearchesTheSuggestion();
+    void editOfTheWordBoxHidesThem_data();
+    void editOfTheWordBoxHidesThem();
+    void nextSearchReplacesThem();
+    void onTheAccessibilityBus();
+    void noControlMoves();
+};
+
+void TestSuggestionBar::afterSearch_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("suggestions");
+
+    // «isik» occurs inside «bisiklet» only; «ışık» is the word meant.
+    QTest::newRow("found inside another word") << u"isik"_s << 1 << QStringList{u"ışık"_s};
+    QTest::newRow("found nowhere, inflected")
+        << u"kitaplarımızdan"_s << 0 << QStringList{u"kitap"_s};
+    QTest::newRow("found nowhere, verb") << u"geliyorum"_s << 0 << QStringList{u"gelmek"_s};
+    QTest::newRow("found nowhere, ASCII") << u"agac"_s << 0 << QStringList{u"ağaç"_s};
+    // The typed word is a headword, in some letter case: the search shows it, nothing else.
+    QTest::newRow("headword") << u"kitap"_s << 2 << QStringList();
+    QTest::newRow("headword in other case") << u"KİTAPÇI"_s << 1 << QStringList();
+    QTest::newRow("headword in Turkish lower case") << u"ışık"_s << 1 << QStringList();
+    QTest::newRow("nothing near") << u"qqqqq"_s << 0 << QStringList();
+}
+
+void TestSuggestionBar::afterSearch()
+{
+    QFETCH(QString, word);
+    QFETCH(int, rows);
+    QFETCH(QStringList, suggestions);
+    Started started;
+    started.search(word);
+    QCOMPARE(started.frmMain->query().recordCount(), rows);
+    QCOMPARE(started.shown(), suggestions);
+    QVERIFY(started.focusInWordBox());
+}
+
+void TestSuggestionBar::clickSearchesTheSuggestion()
+{
+    Started started;
+    started.search(u"isik"_s);
+    QPushButton* light = started.button(u"ışık"_s);
+    QVERIFY(light);
+    QTest::mouseClick(light, Qt::LeftButton);
+    QTRY_COMPARE(started.wordBox()->currentText(), u"ışık"_s);
+    QTRY_COMPARE(control<StatusBar>(*started.frmMain, "staMain")->panelText(2), u"ışık"_s);
+    QCOMPARE(started.frmMain->query().recordCount(), 1);
+    // «ışık» is a headword: nothing more is offered.
+    QCOMPARE(started.shown(), QStringList());
+    QVERIFY(started.focusInWordBox());
+    QCOMPARE(started.wordBox()->itemText(started.wordBox()->count() - 1), u"ışık"_s);
+}
+
+void TestSuggestionBar::editOfTheWordBoxHidesThem_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("a letter") << int(Qt::Key_A);
+    QTest::newRow("backspace") << int(Qt::Key_Backspace);
+    QTest::newRow("delete at the start") << int(Qt::Key_Delete);
+}
+
+void TestSuggestionBar::editOfTheWordBoxHidesThem()
+{
+    QFETCH(int, key);
+    Started started;
+    started.search(u"isik"_s);
+    QCOMPARE(started.shown(), QStringList{u"ışık"_s});
+    if (key == Qt::Key_Delete)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QCOMPARE(started.shown(), QStringList{u"ışık"_s});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(started.shown(), QStringList());
+}
+
+void TestSuggestionBar::nextSearchReplacesThem()
+{
+    Started started;
+    started.search(u"isik"_s);
+    QCOMPARE(started.shown(), QStringList{u"ışık"_s});
+    // The same word in the English-Turkish dictionary: its headwords alone are proposed.
+    control<DictionaryChooser>(*started.frmMain, "treKavrel")->setCaption(u"İngilizce - Türkçe"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(started.frmMain->query().request().table, kOtherTable);
+    QCOMPARE(started.shown(), QStringList());
+    started.search(u"ligth"_s);
+    QCOMPARE(started.shown(), QStringList{u"light"_s});
+}
+
+void TestSuggestionBar::onTheAccessibilityBus()
+{
+    Started started;
+    started.search(u"agac"_s);
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(started.bar());
+    QVERIFY(bar);
+    QCOMPARE(bar->text(QAccessible::Name), u"Öneriler"_s);
+    QCOMPARE(bar->role(), QAccessible::Grouping);
+    QVERIFY(!bar->state().invisible);
+    QCOMPARE(bar->childCount(), 1);
+    QAccessibleInterface* child = bar->child(0);
+    QCOMPARE(child->text(QAccessible::Name), u"ağaç"_s);
+    QCOMPARE(child->role(), QAccessible::Button);
+    QVERIFY(!child->state().focusable);
+
+    started.search(u"kitap"_s);
+    bar = QAccessible::queryAccessibleInterface(started.bar());
+    QVERIFY(bar->state().invisible);
+    QCOMPARE(bar->childCount(), 0);
+}
+
+void TestSuggestionBar::noControlMoves()
+{
+    Started started;
+    const char* const names[] = {"treKavrel", "cmbKelime", "chkBulKelime", "chkBulDetay",
+                                 "btnBul",    "grdMain",   "staMain"};
+    QList<QRect> before;
+    for (const char* name : names)
+        before.append(control<QWidget>(*started.frmMain, name)->geometry());
+    started.search(u"kitaplarimizdan"_s);
+    QCOMPARE(started.shown(), QStringList{u"kitap"_s});
+    const QRect bar = started.bar()->geometry();
+    for (int i = 0; i < int(std::size(names)); ++i) {
+        QWidget* widget = control<QWidget>(*started.frmMain, names[i]);
+        QCOMPARE(widget->geometry(), before[i]);
+        // Nothing of the search panel lies under the suggestions.
+        if (widget->parentWidget() == started.bar()->parentWidget())
+            QVERIFY2(!widget->geometry().intersects(bar), names[i]);
+    }
+    QVERIFY(started.bar()->parentWidget()->rect().contains(bar));
+}
+
+int main(int argc, char** argv)
+{
+    KavrelApplication application(argc, argv);
+    TestSuggestionBar test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_suggestionbar.moc"
