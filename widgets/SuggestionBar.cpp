@@ -1,13 +1,11 @@
 #include "widgets/SuggestionBar.h"
 
 #include <QPainter>
-#include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
 constexpr int kGap = 4;
-// The room around a button's text.
-constexpr int kButtonPadding = 6;
 
 } // namespace
 
@@ -30,8 +28,9 @@ void SuggestionBar::setWords(const QStringList& words)
     m_buttons.clear();
     m_words = words;
     for (const QString& word : words) {
-        auto* button = new QPushButton(this);
-        button->setFlat(true);
+        auto* button = new QToolButton(this);
+        button->setAutoRaise(true);
+        button->setText(word);
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
         button->setAccessibleName(word);
@@ -44,12 +43,12 @@ void SuggestionBar::setWords(const QStringList& words)
         button->setPalette(palette);
         // Queued: the receiver may offer other words, which deletes this button.
         connect(
-            button, &QPushButton::clicked, this, [this, word] { emit chosen(word); },
+            button, &QToolButton::clicked, this, [this, word] { emit chosen(word); },
             Qt::QueuedConnection);
         m_buttons.append(button);
     }
     place();
-    for (QPushButton* button : m_buttons)
+    for (QToolButton* button : m_buttons)
         button->show();
     setVisible(!words.isEmpty());
 }
@@ -66,16 +65,20 @@ void SuggestionBar::place()
     QList<int> natural;
     int needed = 0;
     for (int i = 0; i < count; ++i) {
-        natural.append(QFontMetrics(m_buttons[i]->font()).horizontalAdvance(m_words[i]) +
-                       kButtonPadding);
+        m_buttons[i]->setText(m_words[i]);
+        natural.append(m_buttons[i]->sizeHint().width());
         needed += natural.last();
     }
     int x = left;
     for (int i = 0; i < count; ++i) {
-        QPushButton* button = m_buttons[i];
-        const int buttonWidth = needed <= room ? natural[i] : qMax(room / count, kButtonPadding);
-        button->setText(QFontMetrics(button->font())
-                            .elidedText(m_words[i], Qt::ElideRight, buttonWidth - kButtonPadding));
+        QToolButton* button = m_buttons[i];
+        const int buttonWidth = needed <= room ? natural[i] : qMin(natural[i], room / count);
+        if (buttonWidth < natural[i]) {
+            // The button's frame and margins around its text.
+            const QFontMetrics metrics(button->font());
+            const int chrome = natural[i] - metrics.horizontalAdvance(m_words[i]);
+            button->setText(metrics.elidedText(m_words[i], Qt::ElideRight, buttonWidth - chrome));
+        }
         button->setGeometry(x, 0, buttonWidth, height());
         x += buttonWidth + kGap;
     }

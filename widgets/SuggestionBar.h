@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-class QPushButton;
+class QToolButton;
 
 // A row of words offered in place of a typed one: a caption and one flat button a word, each
 // named by its word for screen readers. It takes no focus, so the keys stay where they are, and
@@ -31,5 +31,5 @@ private:
     void place();
 
     QStringList m_words;
-    QList<QPushButton*> m_buttons;
+    QList<QToolButton*> m_buttons;
 };

@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -48,9 +47,9 @@ struct Started {
         QWidget* focused = QApplication::focusWidget();
         return focused == wordBox() || focused == wordBox()->lineEdit();
     }
-    QPushButton* button(const QString& word) const
+    QToolButton* button(const QString& word) const
     {
-        for (auto* button : bar()->findChildren<QPushButton*>()) {
+        for (auto* button : bar()->findChildren<QToolButton*>()) {
             if (button->accessibleName() == word)
                 return button;
         }
@@ -74,6 +73,8 @@ private slots:
     void nextSearchReplacesThem();
     void onTheAccessibilityBus();
     void noControlMoves();
+    void wordsFitTheBar_data();
+    void wordsFitTheBar();
 };
 
 void TestSuggestionBar::afterSearch_data()
@@ -111,7 +112,7 @@ void TestSuggestionBar::clickSearchesTheSuggestion()
 {
     Started started;
     started.search(u"isik"_s);
-    QPushButton* light = started.button(u"ışık"_s);
+    QToolButton* light = started.button(u"ışık"_s);
     QVERIFY(light);
     QTest::mouseClick(light, Qt::LeftButton);
     QTRY_COMPARE(started.wordBox()->currentText(), u"ışık"_s);
@@ -198,6 +199,44 @@ void TestSuggestionBar::noControlMoves()
             QVERIFY2(!widget->geometry().intersects(bar), names[i]);
     }
     QVERIFY(started.bar()->parentWidget()->rect().contains(bar));
+}
+
+void TestSuggestionBar::wordsFitTheBar_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<bool>("whole");
+
+    QTest::newRow("one short word") << QStringList{u"ışık"_s} << true;
+    QTest::newRow("five short words")
+        << QStringList{u"ışık"_s, u"kitap"_s, u"göz"_s, u"ağaç"_s, u"gelmek"_s} << true;
+    QTest::newRow("five long words")
+        << QStringList{u"karşılaştırılabilirlik"_s, u"sorumluluklarımızdan"_s,
+                       u"çekoslovakyalılaştıramadıklarımızdan"_s, u"öğretmenlerimizden"_s,
+                       u"kitaplarımızdan"_s}
+        << false;
+}
+
+void TestSuggestionBar::wordsFitTheBar()
+{
+    QFETCH(QStringList, words);
+    QFETCH(bool, whole);
+    Started started;
+    SuggestionBar* bar = started.bar();
+    bar->setWords(words);
+    QVERIFY(bar->isVisible());
+    const QList<QToolButton*> buttons = bar->findChildren<QToolButton*>();
+    QCOMPARE(buttons.size(), words.size());
+    // Each word has its button, inside the bar, right of the one before.
+    int right = 0;
+    for (int i = 0; i < words.size(); ++i) {
+        QToolButton* button = started.button(words[i]);
+        QVERIFY(button);
+        QVERIFY2(bar->rect().contains(button->geometry()), qPrintable(words[i]));
+        QVERIFY(button->geometry().left() > right);
+        right = button->geometry().right();
+        QCOMPARE(button->text() == words[i], whole);
+        QVERIFY(button->width() >= button->sizeHint().width());
+    }
 }
 
 int main(int argc, char** argv)
