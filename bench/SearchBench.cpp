@@ -9,6 +9,7 @@
 #include "search/WordSearch.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 
 #include <sys/resource.h>
 
@@ -96,6 +97,36 @@ long long ruleCount(SqliteDb& db, const QString& table, const QString& word, boo
         count += hit ? 1 : 0;
     }
     return count;
+}
+
+void makeScaled(const QString& sample, const QString& caption, const QString& path, int rows)
+{
+    const QString table = Catalogue::tableFor(caption);
+    SqliteDb db(path, SqliteDb::Access::Create);
+    db.exec(QStringLiteral("ATTACH DATABASE '%1' AS sample")
+                .arg(QString(sample).replace(QStringLiteral("'"), QStringLiteral("''"))));
+    SqliteStatement schema = db.prepare(
+        QStringLiteral("SELECT sql FROM sample.sqlite_master WHERE tbl_name = '%1' AND sql IS NOT "
+                       "NULL ORDER BY type DESC")
+            .arg(table));
+    QStringList statements;
+    while (schema.step())
+        statements.append(schema.text(0));
+    for (const QString& statement : statements)
+        db.exec(statement);
+    SqliteStatement count = db.prepare(QStringLiteral("SELECT count(*) FROM sample.") + table);
+    count.step();
+    const long long copies = rows / std::max<long long>(1, count.integer(0)) + 1;
+    db.exec(QStringLiteral("BEGIN"));
+    db.exec(QStringLiteral(
+                "WITH RECURSIVE copy(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM copy LIMIT %3) "
+                "INSERT INTO main.%1 (f_kelime, f_tur, f_aciklama, f_resim) "
+                "SELECT CASE n WHEN 0 THEN f_kelime ELSE f_kelime || ' ' || n END, f_tur, "
+                "f_aciklama, f_resim FROM copy, sample.%1 ORDER BY n, sample.%1.id LIMIT %2")
+                .arg(table)
+                .arg(rows)
+                .arg(copies));
+    db.exec(QStringLiteral("COMMIT"));
 }
 
 void print(const char* name, const Timing& engine, const Timing& peer, const char* peerName)

@@ -32,6 +32,11 @@ long long stockSearch(SqliteDb& db, const QString& text);
 long long ruleCount(SqliteDb& db, const QString& table, const QString& word, bool insideWord,
                     bool insideDescription);
 
+// A file with the table of the caption only, holding the rows of that table in the sample database
+// again and again, each copy's headwords with the number of the copy after them, up to the given
+// count.
+void makeScaled(const QString& sample, const QString& caption, const QString& path, int rows);
+
 void print(const char* name, const Timing& engine, const Timing& peer, const char* peerName);
 
 // The process's peak resident memory in MB.

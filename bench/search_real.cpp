@@ -29,34 +29,6 @@ using namespace SearchBench;
 const QString kCaption = QStringLiteral("İngilizce - Türkçe");
 const QString kWord = QStringLiteral("kit");
 
-// A file with the caption's table only, holding the sample's rows again and again, each copy's
-// headwords with the number of the copy after them, up to the given count.
-void makeScaled(const QString& sample, const QString& path, int rows)
-{
-    const QString table = Catalogue::tableFor(kCaption);
-    SqliteDb db(path, SqliteDb::Access::Create);
-    db.exec(QStringLiteral("ATTACH DATABASE '%1' AS sample")
-                .arg(QString(sample).replace(QStringLiteral("'"), QStringLiteral("''"))));
-    SqliteStatement schema = db.prepare(
-        QStringLiteral("SELECT sql FROM sample.sqlite_master WHERE tbl_name = '%1' AND sql IS NOT "
-                       "NULL ORDER BY type DESC")
-            .arg(table));
-    QStringList statements;
-    while (schema.step())
-        statements.append(schema.text(0));
-    for (const QString& statement : statements)
-        db.exec(statement);
-    db.exec(QStringLiteral("BEGIN"));
-    db.exec(QStringLiteral(
-                "WITH RECURSIVE copy(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM copy LIMIT 100) "
-                "INSERT INTO main.%1 (f_kelime, f_tur, f_aciklama, f_resim) "
-                "SELECT CASE n WHEN 0 THEN f_kelime ELSE f_kelime || ' ' || n END, f_tur, "
-                "f_aciklama, f_resim FROM copy, sample.%1 ORDER BY n, sample.%1.id LIMIT %2")
-                .arg(table)
-                .arg(rows));
-    db.exec(QStringLiteral("COMMIT"));
-}
-
 void run(const QString& label, const QString& path, int runs)
 {
     const QString table = Catalogue::tableFor(kCaption);
@@ -124,7 +96,7 @@ int main(int argc, char** argv)
     if (!QFileInfo::exists(scaled)) {
         QElapsedTimer clock;
         clock.start();
-        makeScaled(sample, scaled, rows);
+        makeScaled(sample, kCaption, scaled, rows);
         std::printf("\nmade %d rows in %.1f s\n", rows, double(clock.elapsed()) / 1000);
     }
     run(QStringLiteral("scaled"), scaled, runs);
