@@ -8,6 +8,7 @@ set -euo pipefail
 binary="$1/app/kavrel"
 runs="${2:-15}"
 display=":$((90 + RANDOM % 100))"
+while [ -e "/tmp/.X11-unix/X${display#:}" ] || [ -e "/tmp/.X${display#:}-lock" ]; do display=":$((90 + RANDOM % 100))"; done
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null' EXIT
@@ -19,7 +20,9 @@ for _ in $(seq "$runs"); do
     start=$(date +%s%N)
     "$binary" >/dev/null 2>&1 &
     pid=$!
-    until xdotool search --onlyvisible --pid "$pid" --name '^Kavrel$' >/dev/null 2>&1; do :; done
+    until xdotool search --onlyvisible --pid "$pid" --name '^Kavrel$' >/dev/null 2>&1; do
+        kill -0 "$pid" 2>/dev/null || { echo "kavrel ended before its window showed" >&2; exit 1; }
+    done
     end=$(date +%s%N)
     kill "$pid"; wait "$pid" 2>/dev/null || true
     times+=($(( (end - start) / 1000000 )))
