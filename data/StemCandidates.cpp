@@ -70,9 +70,9 @@ public:
         const std::size_t apostrophe = word.find_first_of(u"'\u2019");
         if (apostrophe != std::u16string_view::npos && apostrophe > 0)
             add(std::u16string(word.substr(0, apostrophe)),
-                SuffixCost + LetterCost * int(word.size() - apostrophe - 1), false);
+                SuffixCost + LetterCost * int(word.size() - apostrophe - 1), false, Suffixes::Case);
         else
-            strip(std::u16string(word), ~Categories(0), 0, false, 0);
+            strip(std::u16string(word), ~Categories(0), 0, false, 0, 0);
         std::vector<Candidate> out;
         out.reserve(m_best.size());
         for (auto& [form, candidate] : m_best)
@@ -82,16 +82,17 @@ public:
     }
 
 private:
-    void add(const std::u16string& form, int cost, bool loose)
+    void add(const std::u16string& form, int cost, bool loose, Categories taken)
     {
-        const Candidate candidate{form, cost, loose};
+        const Candidate candidate{form, cost, loose, taken};
         auto [at, inserted] = m_best.try_emplace(form, candidate);
         if (!inserted && before(candidate, at->second))
             at->second = candidate;
     }
 
     // A stem left once a suffix is taken off, in the forms that it may have in a dictionary.
-    void stems(const Left& left, Categories allowed, const Suffixes::Match& match, bool loose)
+    void stems(const Left& left, Categories allowed, const Suffixes::Match& match, bool loose,
+               Categories taken)
     {
         const std::u16string& stem = left.text;
         std::vector<std::pair<std::u16string, int>> forms{{stem, left.cost}};
@@ -117,15 +118,16 @@ private:
             // Nouns borrowed from other languages may break harmony (saat, saatler); verbs do not.
             if (allowed & Suffixes::NounStem)
                 add(form, cost + (match.harmonious ? 0 : DisharmonyCost),
-                    loose || !match.harmonious);
+                    loose || !match.harmonious, taken);
             if ((allowed & Suffixes::VerbStem) && match.harmonious) {
                 for (const char16_t vowel : twoWayAfter(lastVowel(form)))
-                    add(form + u'm' + vowel + u'k', cost, loose);
+                    add(form + u'm' + vowel + u'k', cost, loose, taken);
             }
         }
     }
 
-    void strip(const std::u16string& word, Categories allowed, int cost, bool loose, int depth)
+    void strip(const std::u16string& word, Categories allowed, int cost, bool loose,
+               Categories taken, int depth)
     {
         if (depth == MaxSuffixes)
             return;
@@ -134,14 +136,15 @@ private:
                 continue;
             // The question particle is written apart; written together it is a slip.
             const bool looser = loose || suffix.category == Suffixes::Question;
+            const Categories takenNow = taken | suffix.category;
             for (const Suffixes::Match& match : Suffixes::matches(suffix, word)) {
                 const std::u16string rest = word.substr(0, word.size() - match.length);
                 const int next = cost + SuffixCost + LetterCost * int(match.length);
                 for (const Left& left : leftForms(rest, word[rest.size()], suffix, match, next)) {
-                    stems(left, suffix.follows, match, looser);
+                    stems(left, suffix.follows, match, looser, takenNow);
                     // A suffix may break harmony only with the stem itself.
                     if (match.harmonious)
-                        strip(left.text, suffix.follows, left.cost, looser, depth + 1);
+                        strip(left.text, suffix.follows, left.cost, looser, takenNow, depth + 1);
                 }
             }
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Suffixes.h"
+
 #include <QString>
 
 #include <string>
@@ -22,6 +24,8 @@ struct Candidate {
     // slip: a stem that breaks vowel harmony, as some borrowed nouns do (saatler), or the question
     // particle written together with the word (kitapmı).
     bool loose = false;
+    // The categories of the suffixes that the analysis takes off (Suffixes::Category).
+    Suffixes::Categories taken = 0;
 };
 
 // The candidates of a word, each form once in its likeliest analysis: the regular analyses before

@@ -3,6 +3,7 @@
 #include "data/FoldedHeadwords.h"
 #include "data/HeadwordIndex.h"
 #include "data/StemCandidates.h"
+#include "data/Suffixes.h"
 #include "data/TurkishFolding.h"
 #include "data/TurkishLetters.h"
 
@@ -21,9 +22,15 @@ constexpr std::size_t MaxTypoLength = 40;
 // one.
 enum class Tier { SameWord, SameLetters, Inflection, Typo, LooseInflection };
 
-// The order of a proposal: tier, cost of its analysis or typing error, whether the headword has
-// other letters than the word or its analysis as typed, and last the headword's alphabetical rank.
-using Order = std::tuple<Tier, int, bool, std::uint32_t>;
+// The order of a proposal: tier; whether the headword has other letters than the word or its
+// analysis as typed (a reader who types ğ means it); the cost of the analysis or typing error; and
+// last the headword's alphabetical rank.
+using Order = std::tuple<Tier, bool, int, std::uint32_t>;
+
+// The suffixes that inflect a noun without making another word of it: a dictionary prints the
+// noun without them, so its inflected form (kitaplar) is a headword only as a set phrase.
+constexpr Suffixes::Categories NounInflection =
+    Suffixes::Plural | Suffixes::Possessive | Suffixes::ThirdPossessive | Suffixes::Case;
 
 bool sameInSomeCase(const QString& a, const QString& b)
 {
@@ -96,22 +103,44 @@ public:
         });
     }
 
-    QStringList best(const HeadwordIndex& headwords, int limit) const
+    // Best first: within the inflections, a headword that is only an inflected form of another
+    // proposal (kitaplar of kitap) comes after the proposals that are not.
+    QStringList best(const FoldedHeadwords& index, int limit) const
     {
-        std::vector<std::pair<Order, std::uint32_t>> sorted;
-        for (const auto& [rank, order] : m_orders)
-            sorted.emplace_back(order, rank);
+        std::vector<std::tuple<Tier, bool, Order, std::uint32_t>> sorted;
+        for (const auto& [rank, order] : m_orders) {
+            const Tier tier = std::get<Tier>(order);
+            const bool inflected = tier == Tier::Inflection && inflectsAnother(index, rank);
+            sorted.emplace_back(tier, inflected, order, rank);
+        }
         std::sort(sorted.begin(), sorted.end());
         QStringList out;
-        for (const auto& [order, rank] : sorted) {
+        for (const auto& entry : sorted) {
             if (out.size() == limit)
                 break;
-            out.append(headwords.headword(rank));
+            out.append(index.headwords().headword(std::get<std::uint32_t>(entry)));
         }
         return out;
     }
 
 private:
+    bool inflectsAnother(const FoldedHeadwords& index, std::uint32_t rank) const
+    {
+        for (const StemCandidates::Candidate& stem :
+             StemCandidates::of(index.headwords().headword(rank))) {
+            if (stem.loose || (stem.taken & ~NounInflection) != 0)
+                continue;
+            for (const std::uint32_t other : index.ranksOf(TurkishLetters::folded(stem.form))) {
+                if (other == rank)
+                    continue;
+                const auto found = m_orders.find(other);
+                if (found != m_orders.end() && std::get<Tier>(found->second) <= Tier::Inflection)
+                    return true;
+            }
+        }
+        return false;
+    }
+
     std::map<std::uint32_t, Order> m_orders;
 };
 
@@ -131,23 +160,23 @@ QStringList of(const FoldedHeadwords& index, const QString& typed, int limit)
     for (const std::uint32_t rank : index.ranksOf(folded)) {
         const QString headword = headwords.headword(rank);
         const Tier tier = sameInSomeCase(headword, word) ? Tier::SameWord : Tier::SameLetters;
-        proposals.add(rank, {tier, 0, headword != word, rank});
+        proposals.add(rank, {tier, headword != word, 0, rank});
     }
     for (const StemCandidates::Candidate& candidate : StemCandidates::of(word)) {
         for (const std::uint32_t rank : index.ranksOf(TurkishLetters::folded(candidate.form))) {
             const bool asTyped =
                 TurkishLetters::normalized(headwords.headword(rank)) == candidate.form;
             const Tier tier = candidate.loose ? Tier::LooseInflection : Tier::Inflection;
-            proposals.add(rank, {tier, candidate.cost, !asTyped, rank});
+            proposals.add(rank, {tier, !asTyped, candidate.cost, rank});
         }
     }
     if (!proposals.hasBetterThan(Tier::Typo) && folded.size() <= MaxTypoLength) {
         for (const Typo& typo : oneEditAway(folded)) {
             for (const std::uint32_t rank : index.ranksOf(typo.form))
-                proposals.add(rank, {Tier::Typo, typo.cost, false, rank});
+                proposals.add(rank, {Tier::Typo, false, typo.cost, rank});
         }
     }
-    return proposals.best(headwords, limit);
+    return proposals.best(index, limit);
 }
 
 bool isSameWord(const QString& headword, const QString& word)

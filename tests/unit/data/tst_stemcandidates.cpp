@@ -1,6 +1,9 @@
 #include "data/StemCandidates.h"
+#include "data/TurkishLetters.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +34,8 @@ private slots:
     void likelierAnalysisFirst();
     void looseAnalyses_data();
     void looseAnalyses();
+    void takenCategories_data();
+    void takenCategories();
     void wordItselfIsNoCandidate();
     void noCandidatesOfNothing_data();
     void noCandidatesOfNothing();
@@ -115,6 +120,34 @@ void TestStemCandidates::suffixChains_data()
 void TestStemCandidates::suffixChains()
 {
     soundChanges();
+}
+
+void TestStemCandidates::takenCategories_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("stem");
+    QTest::addColumn<uint>("taken");
+    QTest::newRow("plural, possessive, case")
+        << u"kitaplarımızdan"_s << u"kitap"_s
+        << uint(Suffixes::Plural | Suffixes::Possessive | Suffixes::Case);
+    QTest::newRow("case only") << u"kitaplarımızdan"_s << u"kitaplarımız"_s << uint(Suffixes::Case);
+    QTest::newRow("a derivation") << u"gözlükler"_s << u"göz"_s
+                                  << uint(Suffixes::Derivation | Suffixes::Plural);
+    QTest::newRow("a proper name's suffixes")
+        << u"Ankara'dan"_s << u"Ankara"_s << uint(Suffixes::Case);
+}
+
+void TestStemCandidates::takenCategories()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, stem);
+    QFETCH(uint, taken);
+    const std::vector<StemCandidates::Candidate> candidates = StemCandidates::of(word);
+    const auto found = std::find_if(candidates.begin(), candidates.end(), [&](const auto& c) {
+        return c.form == TurkishLetters::normalized(stem);
+    });
+    QVERIFY2(found != candidates.end(), qPrintable(formsOf(word).join(u' ')));
+    QCOMPARE(uint(found->taken), taken);
 }
 
 void TestStemCandidates::verbForms_data()

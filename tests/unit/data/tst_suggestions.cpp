@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 
+#include <map>
 #include <memory>
 
 #include <zlib.h>
@@ -85,12 +86,16 @@ public:
 
     QStringList suggest(const QString& word, int limit = 10, const QString& table = kTable)
     {
-        return Suggestions::of(*m_connection.foldedHeadwords(table), word, limit);
+        std::unique_ptr<const FoldedHeadwords>& headwords = m_headwords[table];
+        if (!headwords)
+            headwords = std::make_unique<const FoldedHeadwords>(m_connection.headwordIndex(table));
+        return Suggestions::of(*headwords, word, limit);
     }
 
 private:
     FixtureDatabase m_fixture;
     DbConnection m_connection;
+    std::map<QString, std::unique_ptr<const FoldedHeadwords>> m_headwords;
 };
 
 } // namespace
@@ -104,6 +109,8 @@ private slots:
     void best();
     void order_data();
     void order();
+    void orderBesideOtherHeadwords_data();
+    void orderBesideOtherHeadwords();
     void none_data();
     void none();
     void typosOnlyWhenNothingBetter();
@@ -175,6 +182,35 @@ void TestSuggestions::order()
     QFETCH(QStringList, start);
     const QStringList found = m_dictionary->suggest(word);
     QVERIFY2(found.size() >= start.size(), qPrintable(found.join(u' ')));
+    QCOMPARE(found.mid(0, start.size()), start);
+}
+
+void TestSuggestions::orderBesideOtherHeadwords_data()
+{
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("start");
+    // A reader who types ğ means it, even where the plainer analysis (ağac-ı) reads no ğ.
+    QTest::newRow("the letters as typed ahead of a twin without marks")
+        << QStringList{u"agaç"_s} << u"ağacı"_s << QStringList{u"ağaç"_s, u"agaç"_s};
+    // A dictionary prints a noun without its plural, possessive and case endings.
+    QTest::newRow("a noun ahead of a headword that inflects it")
+        << QStringList{u"kitaplar"_s} << u"kitaplarımızdan"_s
+        << QStringList{u"kitap"_s, u"Kitap"_s, u"kitaplar"_s};
+    QTest::newRow("the same typed in ASCII") << QStringList{u"kitaplar"_s} << u"kitaplarimizdan"_s
+                                             << QStringList{u"kitap"_s, u"Kitap"_s, u"kitaplar"_s};
+    // A derivation makes another word: gözlük is not an inflection of göz.
+    QTest::newRow("a derived word ahead of its root")
+        << QStringList() << u"gözlükler"_s << QStringList{u"gözlük"_s, u"göz"_s};
+}
+
+void TestSuggestions::orderBesideOtherHeadwords()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QString, word);
+    QFETCH(QStringList, start);
+    Dictionary dictionary(added);
+    const QStringList found = dictionary.suggest(word);
     QCOMPARE(found.mid(0, start.size()), start);
 }
 
