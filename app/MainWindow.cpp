@@ -9,7 +9,6 @@
 #include "richtext/DescriptionSearch.h"
 #include "search/Shell.h"
 #include "search/WordSearch.h"
-#include "search/WordSuggestions.h"
 #include "view/alphabet/AlphabetBar.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
@@ -244,7 +243,9 @@ void MainWindow::createSearchPanel()
     connect(m_suggestionBar, &SuggestionBar::chosen, this, [this](const QString& word) {
         ErrorReport::guarded(this, [&] { onSuggestionChosen(word); });
     });
-    connect(m_wordBox, &QComboBox::editTextChanged, m_suggestionBar, &SuggestionBar::clear);
+    connect(&m_suggestionLookup, &SuggestionLookup::found, m_suggestionBar,
+            &SuggestionBar::setWords);
+    connect(m_wordBox, &QComboBox::editTextChanged, this, &MainWindow::dropSuggestions);
 }
 
 void MainWindow::createResultArea()
@@ -346,7 +347,7 @@ void MainWindow::startupError(const QString& message)
 
 void MainWindow::search()
 {
-    m_suggestionBar->clear();
+    dropSuggestions();
     findWord();
     offerSuggestions();
 }
@@ -397,8 +398,13 @@ void MainWindow::findWord()
 void MainWindow::offerSuggestions()
 {
     const QString table = Catalogue::tableFor(m_dictionaryChooser->caption());
-    m_suggestionBar->setWords(
-        WordSuggestions::offered(*m_connection.foldedHeadwords(table), m_wordBox->currentText()));
+    m_suggestionLookup.request(m_connection.headwordIndex(table), m_wordBox->currentText());
+}
+
+void MainWindow::dropSuggestions()
+{
+    m_suggestionLookup.cancel();
+    m_suggestionBar->clear();
 }
 
 void MainWindow::onSuggestionChosen(const QString& word)

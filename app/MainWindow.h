@@ -6,6 +6,7 @@
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
 #include "search/Paths.h"
+#include "search/SuggestionLookup.h"
 #include "widgets/ImageList.h"
 
 #include <QWidget>
@@ -71,6 +72,7 @@ public:
     DbQuery& query() { return m_query; }
     TrayControl& tray() const { return *m_tray; }
     const ImageList& images() const { return m_images; }
+    const SuggestionLookup& suggestionLookup() const { return m_suggestionLookup; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,13 +90,17 @@ private:
     void createMenu();
     void setKeyboardOrder();
     void findWord();
+    // Looks for suggestions for the searched word; they show when found.
     void offerSuggestions();
+    // Hides the suggestions shown and drops those still being looked for.
+    void dropSuggestions();
 
     DbConnection m_connection;
     DbQuery m_query;
     DbDataSource m_dataSource;
     std::unique_ptr<TrayControl> m_tray;
     ImageList m_images;
+    SuggestionLookup m_suggestionLookup;
 
     QMenu* m_popupMenu = nullptr;
     QAction* m_statusBarAction = nullptr;

@@ -96,7 +96,7 @@ void run(const QString& label, const QString& path, const QString& caption, int 
         DbConnection connection;
         connection.setPath(path);
         connection.open();
-        return suggest(*connection.foldedHeadwords(table), words().front().word);
+        return suggest(FoldedHeadwords(connection.headwordIndex(table)), words().front().word);
     });
 
     DbConnection connection;
@@ -113,7 +113,7 @@ void run(const QString& label, const QString& path, const QString& caption, int 
         const FoldedHeadwords folded(index);
         return suggest(folded, words().front().word);
     });
-    const FoldedHeadwords& folded = *connection.foldedHeadwords(table);
+    const FoldedHeadwords folded(index);
 
     std::printf("%u headwords\n", index->size());
     std::printf("%-18s %-52s %9s %21s %5s  %s\n", "kind", "word", "median", "(fastest .. slowest)",

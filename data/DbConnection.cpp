@@ -2,7 +2,6 @@
 
 #include "data/DescriptionIndex.h"
 #include "data/EngineError.h"
-#include "data/FoldedHeadwords.h"
 #include "data/HeadwordIndex.h"
 #include "data/TurkishLike.h"
 
@@ -82,7 +81,6 @@ void DbConnection::dropIndexes()
 {
     m_indexes.clear();
     m_descriptionIndexes.clear();
-    m_foldedHeadwords.clear();
     m_indexedVersion = -1;
 }
 
@@ -105,15 +103,6 @@ std::shared_ptr<const HeadwordIndex> DbConnection::headwordIndex(const QString& 
         found = m_indexes.insert(
             key, std::make_shared<const HeadwordIndex>(HeadwordIndex::build(m_db, table)));
     return found.value();
-}
-
-std::shared_ptr<const FoldedHeadwords> DbConnection::foldedHeadwords(const QString& table)
-{
-    std::shared_ptr<const HeadwordIndex> headwords = headwordIndex(table);
-    std::shared_ptr<const FoldedHeadwords>& folded = m_foldedHeadwords[table.toLower()];
-    if (!folded)
-        folded = std::make_shared<const FoldedHeadwords>(std::move(headwords));
-    return folded;
 }
 
 std::shared_ptr<const DescriptionIndex>& DbConnection::descriptionIndex(const QString& table)

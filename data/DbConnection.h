@@ -11,7 +11,6 @@
 #include <optional>
 
 class DescriptionIndex;
-class FoldedHeadwords;
 class HeadwordIndex;
 
 // The connection to the dictionary database: a file opened shared, without a login.
@@ -44,9 +43,6 @@ public:
     // The headword index of a table, built at its first use and kept while no other program has
     // changed the file.
     std::shared_ptr<const HeadwordIndex> headwordIndex(const QString& table);
-    // The headwords of a table by their forgiving lookup's folded form, built at its first use
-    // and kept as long as the table's headword index.
-    std::shared_ptr<const FoldedHeadwords> foldedHeadwords(const QString& table);
     // Where the folded descriptions of a table are kept beside its headword index, for as long as
     // that index; empty until a search inside the descriptions fills it.
     std::shared_ptr<const DescriptionIndex>& descriptionIndex(const QString& table);
@@ -67,7 +63,6 @@ private:
     SqliteDb m_db;
     QHash<QString, std::shared_ptr<const HeadwordIndex>> m_indexes;
     QHash<QString, std::shared_ptr<const DescriptionIndex>> m_descriptionIndexes;
-    QHash<QString, std::shared_ptr<const FoldedHeadwords>> m_foldedHeadwords;
     std::int64_t m_indexedVersion = -1;
     DescriptionText m_descriptionText;
 };

@@ -3,6 +3,7 @@
 #include "data/Catalogue.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
+#include "data/FoldedHeadwords.h"
 #include "data/Suggestions.h"
 #include "richtext/DescriptionSearch.h"
 #include "richtext/DescriptionValue.h"
@@ -32,8 +33,8 @@ void lookUp(DbConnection& connection, const QString& caption, const QString& wor
 QStringList suggestions(DbConnection& connection, const QString& caption, const QString& word,
                         int limit)
 {
-    return Suggestions::of(*connection.foldedHeadwords(Catalogue::tableFor(caption)),
-                           word.left(WordSearch::MaxWordLength), limit);
+    const FoldedHeadwords headwords(connection.headwordIndex(Catalogue::tableFor(caption)));
+    return Suggestions::of(headwords, word.left(WordSearch::MaxWordLength), limit);
 }
 
 } // namespace Ara

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -27,6 +29,7 @@ private slots:
 private:
     FixtureDatabase m_fixture;
     DbConnection m_connection;
+    std::unique_ptr<const FoldedHeadwords> m_headwords;
 };
 
 void TestWordSuggestions::initTestCase()
@@ -38,10 +41,12 @@ void TestWordSuggestions::initTestCase()
                            u"asi"_s, u"asa"_s, u"ast"_s, u"as"_s, u"at"_s, u"art"_s});
     m_connection.setPath(m_fixture.path());
     m_connection.open();
+    m_headwords = std::make_unique<const FoldedHeadwords>(m_connection.headwordIndex(kTable));
 }
 
 void TestWordSuggestions::cleanupTestCase()
 {
+    m_headwords.reset();
     m_connection.close();
 }
 
@@ -78,8 +83,7 @@ void TestWordSuggestions::offered()
 {
     QFETCH(QString, word);
     QFETCH(QStringList, expected);
-    const QStringList offered =
-        WordSuggestions::offered(*m_connection.foldedHeadwords(kTable), word);
+    const QStringList offered = WordSuggestions::offered(*m_headwords, word);
     QVERIFY(offered.size() <= WordSuggestions::MaxShown);
     QCOMPARE(offered, expected);
 }
@@ -88,7 +92,7 @@ void TestWordSuggestions::atMostFiveBestFirst()
 {
     // A typing error away from more than five headwords.
     const QString word = u"asx"_s;
-    const FoldedHeadwords& headwords = *m_connection.foldedHeadwords(kTable);
+    const FoldedHeadwords& headwords = *m_headwords;
     const QStringList all = Suggestions::of(headwords, word, 10);
     QVERIFY2(all.size() > WordSuggestions::MaxShown, qPrintable(all.join(u' ')));
     QCOMPARE(WordSuggestions::offered(headwords, word), all.first(WordSuggestions::MaxShown));

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QtTest>
 
@@ -35,12 +36,16 @@ struct Started {
     }
     QComboBox* wordBox() const { return control<QComboBox>(*frmMain, "cmbKelime"); }
     SuggestionBar* bar() const { return control<SuggestionBar>(*frmMain, "suggestionBar"); }
-    // Puts the word into the word box and presses Enter there.
+    // Puts the word into the word box and presses Enter there; returns once the suggestions for
+    // it are shown, if there are any.
     void search(const QString& word)
     {
         wordBox()->lineEdit()->setText(word);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
     }
+    // Waits until the suggestions looked for are shown.
+    void settle() const { QTRY_VERIFY(!frmMain->suggestionLookup().isBusy()); }
     QStringList shown() const { return bar()->isVisible() ? bar()->words() : QStringList(); }
     bool focusInWordBox() const
     {
@@ -70,6 +75,7 @@ private slots:
     void clickSearchesTheSuggestion();
     void editOfTheWordBoxHidesThem_data();
     void editOfTheWordBoxHidesThem();
+    void editDropsSuggestionsStillDue();
     void nextSearchReplacesThem();
     void onTheAccessibilityBus();
     void noControlMoves();
@@ -119,6 +125,7 @@ void TestSuggestionBar::clickSearchesTheSuggestion()
     QTRY_COMPARE(control<StatusBar>(*started.frmMain, "staMain")->panelText(2), u"ışık"_s);
     QCOMPARE(started.frmMain->query().recordCount(), 1);
     // «ışık» is a headword: nothing more is offered.
+    started.settle();
     QCOMPARE(started.shown(), QStringList());
     QVERIFY(started.focusInWordBox());
     QCOMPARE(started.wordBox()->itemText(started.wordBox()->count() - 1), u"ışık"_s);
@@ -145,6 +152,20 @@ void TestSuggestionBar::editOfTheWordBoxHidesThem()
     QCOMPARE(started.shown(), QStringList());
 }
 
+void TestSuggestionBar::editDropsSuggestionsStillDue()
+{
+    Started started;
+    started.wordBox()->lineEdit()->setText(u"isik"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // Typed before the lookup's answer can arrive: the answer is for a word no longer there.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    QVERIFY(!started.frmMain->suggestionLookup().isBusy());
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(started.shown(), QStringList());
+    QCOMPARE(started.wordBox()->currentText(), u"isika"_s);
+}
+
 void TestSuggestionBar::nextSearchReplacesThem()
 {
     Started started;
@@ -153,6 +174,7 @@ void TestSuggestionBar::nextSearchReplacesThem()
     // The same word in the English-Turkish dictionary: its headwords alone are proposed.
     control<DictionaryChooser>(*started.frmMain, "treKavrel")->setCaption(u"İngilizce - Türkçe"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    started.settle();
     QCOMPARE(started.frmMain->query().request().table, kOtherTable);
     QCOMPARE(started.shown(), QStringList());
     started.search(u"ligth"_s);

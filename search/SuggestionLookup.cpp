@@ -1,0 +1,45 @@
+#include "search/SuggestionLookup.h"
+
+#include "data/FoldedHeadwords.h"
+#include "search/WordSuggestions.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+SuggestionLookup::SuggestionLookup(QObject* parent) : QObject(parent)
+{
+    connect(&m_watcher, &QFutureWatcher<Answer>::finished, this, &SuggestionLookup::deliver);
+}
+
+// A lookup still under way goes on to its end on its own copies and is forgotten.
+SuggestionLookup::~SuggestionLookup() = default;
+
+void SuggestionLookup::request(std::shared_ptr<const HeadwordIndex> headwords, const QString& word)
+{
+    m_due = ++m_requests;
+    std::shared_ptr<const FoldedHeadwords> folded = m_folded;
+    if (folded && &folded->headwords() != headwords.get())
+        folded.reset();
+    m_watcher.setFuture(QtConcurrent::run(
+        [request = m_due, headwords = std::move(headwords), folded = std::move(folded), word] {
+            Answer answer{request, folded, {}};
+            if (!answer.folded)
+                answer.folded = std::make_shared<const FoldedHeadwords>(headwords);
+            answer.words = WordSuggestions::offered(*answer.folded, word);
+            return answer;
+        }));
+}
+
+void SuggestionLookup::cancel()
+{
+    m_due = 0;
+}
+
+void SuggestionLookup::deliver()
+{
+    Answer answer = m_watcher.result();
+    m_folded = std::move(answer.folded);
+    if (answer.request != m_due)
+        return;
+    m_due = 0;
+    emit found(answer.words);
+}

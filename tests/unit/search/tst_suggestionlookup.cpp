@@ -1,0 +1,112 @@
+#include "data/DbConnection.h"
+#include "search/SuggestionLookup.h"
+#include "tests/support/FixtureDatabase.h"
+
+#include <QSignalSpy>
+#include <QThreadPool>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTable = u"t_kavrel_turkce_ingilizce"_s;
+
+// The headword index of a dictionary of these words.
+class Dictionary {
+public:
+    explicit Dictionary(const QStringList& headwords)
+    {
+        m_fixture.createTable(kTable);
+        m_fixture.insertWords(kTable, headwords);
+        m_connection.setPath(m_fixture.path());
+        m_connection.open();
+    }
+    std::shared_ptr<const HeadwordIndex> index() { return m_connection.headwordIndex(kTable); }
+
+private:
+    FixtureDatabase m_fixture;
+    DbConnection m_connection;
+};
+
+// Waits for every lookup under way to end and for its answer to be handed over.
+void finishLookups()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// The window's lookup of suggestions on a worker thread: only the answer for the word last asked
+// about arrives, and never one made from another dictionary's headwords.
+class TestSuggestionLookup : public QObject {
+    Q_OBJECT
+private slots:
+    void answersTheWord();
+    void onlyTheLastRequestIsAnswered();
+    void cancelDropsTheAnswer();
+    void anotherIndexIsFoldedAnew();
+};
+
+void TestSuggestionLookup::answersTheWord()
+{
+    Dictionary dictionary({u"ışık"_s, u"bisiklet"_s, u"kitap"_s});
+    SuggestionLookup lookup;
+    QSignalSpy found(&lookup, &SuggestionLookup::found);
+    lookup.request(dictionary.index(), u"isik"_s);
+    QVERIFY(lookup.isBusy());
+    QVERIFY(found.wait());
+    QVERIFY(!lookup.isBusy());
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.at(0).at(0).toStringList(), QStringList{u"ışık"_s});
+    // A headword itself: an empty answer, which clears what is shown.
+    lookup.request(dictionary.index(), u"kitap"_s);
+    QVERIFY(found.wait());
+    QCOMPARE(found.at(1).at(0).toStringList(), QStringList());
+}
+
+void TestSuggestionLookup::onlyTheLastRequestIsAnswered()
+{
+    Dictionary dictionary({u"ışık"_s, u"ağaç"_s, u"kitap"_s});
+    SuggestionLookup lookup;
+    QSignalSpy found(&lookup, &SuggestionLookup::found);
+    lookup.request(dictionary.index(), u"isik"_s);
+    lookup.request(dictionary.index(), u"agac"_s);
+    finishLookups();
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.at(0).at(0).toStringList(), QStringList{u"ağaç"_s});
+    QVERIFY(!lookup.isBusy());
+}
+
+void TestSuggestionLookup::cancelDropsTheAnswer()
+{
+    Dictionary dictionary({u"ışık"_s});
+    SuggestionLookup lookup;
+    QSignalSpy found(&lookup, &SuggestionLookup::found);
+    lookup.request(dictionary.index(), u"isik"_s);
+    lookup.cancel();
+    QVERIFY(!lookup.isBusy());
+    finishLookups();
+    QCOMPARE(found.size(), 0);
+}
+
+void TestSuggestionLookup::anotherIndexIsFoldedAnew()
+{
+    Dictionary first({u"ışık"_s});
+    Dictionary second({u"ışıl"_s});
+    SuggestionLookup lookup;
+    QSignalSpy found(&lookup, &SuggestionLookup::found);
+    lookup.request(first.index(), u"isik"_s);
+    QVERIFY(found.wait());
+    // The headwords folded for the first dictionary are not those of the second.
+    lookup.request(second.index(), u"isik"_s);
+    QVERIFY(found.wait());
+    QCOMPARE(found.at(1).at(0).toStringList(), QStringList{u"ışıl"_s});
+    lookup.request(second.index(), u"isil"_s);
+    QVERIFY(found.wait());
+    QCOMPARE(found.at(2).at(0).toStringList(), QStringList{u"ışıl"_s});
+}
+
+QTEST_GUILESS_MAIN(TestSuggestionLookup)
+#include "tst_suggestionlookup.moc"
