@@ -7,21 +7,23 @@
 set -euo pipefail
 binary="$1/app/kavrel"
 runs="${2:-15}"
-display=":$((90 + RANDOM % 100))"
-while [ -e "/tmp/.X11-unix/X${display#:}" ] || [ -e "/tmp/.X${display#:}-lock" ]; do display=":$((90 + RANDOM % 100))"; done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+work=$(mktemp -d)
+# Xvfb picks a free display and writes its number once it accepts connections; a window program
+# started before that cannot connect and aborts.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null' EXIT
-export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start within 30 s" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
 
 times=()
 for _ in $(seq "$runs"); do
     start=$(date +%s%N)
-    "$binary" >/dev/null 2>&1 &
+    "$binary" >/dev/null 2>"$work/kavrel.log" &
     pid=$!
     until xdotool search --onlyvisible --pid "$pid" --name '^Kavrel$' >/dev/null 2>&1; do
-        kill -0 "$pid" 2>/dev/null || { echo "kavrel ended before its window showed" >&2; exit 1; }
+        kill -0 "$pid" 2>/dev/null || { echo "kavrel ended before its window showed:" >&2; cat "$work/kavrel.log" >&2; exit 1; }
     done
     end=$(date +%s%N)
     kill "$pid"; wait "$pid" 2>/dev/null || true
