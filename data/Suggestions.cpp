@@ -27,11 +27,6 @@ enum class Tier { SameWord, SameLetters, Inflection, Typo, LooseInflection };
 // last the headword's alphabetical rank.
 using Order = std::tuple<Tier, bool, int, std::uint32_t>;
 
-// The suffixes that inflect a noun without making another word of it: a dictionary prints the
-// noun without them, so its inflected form (kitaplar) is a headword only as a set phrase.
-constexpr Suffixes::Categories NounInflection =
-    Suffixes::Plural | Suffixes::Possessive | Suffixes::ThirdPossessive | Suffixes::Case;
-
 bool sameInSomeCase(const QString& a, const QString& b)
 {
     return TurkishFolding::fold(a, Rule::Like) == TurkishFolding::fold(b, Rule::Like) ||
@@ -103,14 +98,16 @@ public:
         });
     }
 
-    // Best first: within the inflections, a headword that is only an inflected form of another
-    // proposal (kitaplar of kitap) comes after the proposals that are not.
+    // Best first: within the inflections, a headword that is the plural of another proposal
+    // (kitaplar of kitap) comes after the proposals that are not. A dictionary prints a noun in the
+    // singular, so a plural headword is a set phrase. Other endings are not read so: a stem often
+    // ends as a possessive or a case would (öğretmen, öğretme-n).
     QStringList best(const FoldedHeadwords& index, int limit) const
     {
         std::vector<std::tuple<Tier, bool, Order, std::uint32_t>> sorted;
         for (const auto& [rank, order] : m_orders) {
             const Tier tier = std::get<Tier>(order);
-            const bool inflected = tier == Tier::Inflection && inflectsAnother(index, rank);
+            const bool inflected = tier == Tier::Inflection && isPluralOfAnother(index, rank);
             sorted.emplace_back(tier, inflected, order, rank);
         }
         std::sort(sorted.begin(), sorted.end());
@@ -124,11 +121,11 @@ public:
     }
 
 private:
-    bool inflectsAnother(const FoldedHeadwords& index, std::uint32_t rank) const
+    bool isPluralOfAnother(const FoldedHeadwords& index, std::uint32_t rank) const
     {
         for (const StemCandidates::Candidate& stem :
              StemCandidates::of(index.headwords().headword(rank))) {
-            if (stem.loose || (stem.taken & ~NounInflection) != 0)
+            if (stem.loose || stem.taken != Suffixes::Plural)
                 continue;
             for (const std::uint32_t other : index.ranksOf(TurkishLetters::folded(stem.form))) {
                 if (other == rank)

@@ -5,7 +5,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-SuggestionLookup::SuggestionLookup(QObject* parent) : QObject(parent)
+SuggestionLookup::SuggestionLookup(QObject* parent)
+    : QObject(parent)
 {
     connect(&m_watcher, &QFutureWatcher<Answer>::finished, this, &SuggestionLookup::deliver);
 }
