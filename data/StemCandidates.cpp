@@ -19,6 +19,9 @@ constexpr std::size_t MaxWordLength = 40;
 constexpr int MaxSuffixes = 6;
 
 constexpr int SuffixCost = 10;
+// A derivation makes another word, which a dictionary mostly prints by itself: reading a word as
+// derived (ağa-cı) is less likely than as inflected (ağac-ı, ağaç).
+constexpr int DerivationCost = 5;
 constexpr int LetterCost = 1;
 constexpr int SoundChangeCost = 3;
 constexpr int DisharmonyCost = 6;
@@ -139,7 +142,8 @@ private:
             const Categories takenNow = taken | suffix.category;
             for (const Suffixes::Match& match : Suffixes::matches(suffix, word)) {
                 const std::u16string rest = word.substr(0, word.size() - match.length);
-                const int next = cost + SuffixCost + LetterCost * int(match.length);
+                const int next = cost + SuffixCost + LetterCost * int(match.length) +
+                                 (suffix.category == Suffixes::Derivation ? DerivationCost : 0);
                 for (const Left& left : leftForms(rest, word[rest.size()], suffix, match, next)) {
                     stems(left, suffix.follows, match, looser, takenNow);
                     // A suffix may break harmony only with the stem itself.

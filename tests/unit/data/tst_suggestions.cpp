@@ -193,12 +193,19 @@ void TestSuggestions::orderBesideOtherHeadwords_data()
     // A reader who types ğ means it, even where the plainer analysis (ağac-ı) reads no ğ.
     QTest::newRow("the letters as typed ahead of a twin without marks")
         << QStringList{u"agaç"_s} << u"ağacı"_s << QStringList{u"ağaç"_s, u"agaç"_s};
+    // A reader who types ı means it: kitabi has other marks than those typed.
+    QTest::newRow("an inflection ahead of a headword with other marks")
+        << QStringList{u"kitabi"_s} << u"kitabı"_s
+        << QStringList{u"kitap"_s, u"Kitap"_s, u"kitabi"_s};
     // A dictionary prints a noun in the singular.
     QTest::newRow("a noun ahead of its plural")
         << QStringList{u"kitaplar"_s} << u"kitaplarımızdan"_s
         << QStringList{u"kitap"_s, u"Kitap"_s, u"kitaplar"_s};
     QTest::newRow("the same typed in ASCII") << QStringList{u"kitaplar"_s} << u"kitaplarimizdan"_s
                                              << QStringList{u"kitap"_s, u"Kitap"_s, u"kitaplar"_s};
+    // A derivation is a likelier reading than an inflection only when nothing else reads the word.
+    QTest::newRow("an inflection ahead of a derivation")
+        << QStringList{u"ağa"_s} << u"ağacı"_s << QStringList{u"ağaç"_s, u"ağa"_s};
     // A possessive ending may be the end of a stem: öğretmen is no öğretme-n.
     QTest::newRow("a noun that ends as a possessive would")
         << QStringList{u"öğretme"_s} << u"öğretmenim"_s << QStringList{u"öğretmen"_s};
