@@ -19,8 +19,9 @@ using TurkishFolding::Rule;
 constexpr std::size_t MaxTypoLength = 40;
 
 // A typing error is likelier than a loose analysis of an inflection, less likely than a regular
-// one.
-enum class Tier { SameWord, SameLetters, Inflection, Typo, LooseInflection };
+// one. A headword with other marks than those typed (kitabi for kitabı) comes after the
+// inflections: a reader who types ı means it.
+enum class Tier { SameWord, SameLetters, Inflection, OtherMarks, Typo, LooseInflection };
 
 // The order of a proposal: tier; whether the headword has other letters than the word or its
 // analysis as typed (a reader who types ğ means it); the cost of the analysis or typing error; and
@@ -31,6 +32,22 @@ bool sameInSomeCase(const QString& a, const QString& b)
 {
     return TurkishFolding::fold(a, Rule::Like) == TurkishFolding::fold(b, Rule::Like) ||
            TurkishFolding::fold(a, Rule::Turkish) == TurkishFolding::fold(b, Rule::Turkish);
+}
+
+// Whether the headword has each letter as typed, or a marked letter where a plain one is typed
+// (ışık for isik): the marks left out, none put in.
+bool hasTheTypedLetters(const QString& headword, const QString& word)
+{
+    const std::u16string letters = TurkishLetters::normalized(headword);
+    const std::u16string typed = TurkishLetters::normalized(word);
+    if (letters.size() != typed.size())
+        return false;
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        if (typed[i] != letters[i] &&
+            (typed[i] >= 0x80 || TurkishLetters::folded(letters[i]) != typed[i]))
+            return false;
+    }
+    return true;
 }
 
 QString trimmedWord(const QString& word)
@@ -156,7 +173,9 @@ QStringList of(const FoldedHeadwords& index, const QString& typed, int limit)
 
     for (const std::uint32_t rank : index.ranksOf(folded)) {
         const QString headword = headwords.headword(rank);
-        const Tier tier = sameInSomeCase(headword, word) ? Tier::SameWord : Tier::SameLetters;
+        const Tier tier = sameInSomeCase(headword, word)       ? Tier::SameWord
+                          : hasTheTypedLetters(headword, word) ? Tier::SameLetters
+                                                               : Tier::OtherMarks;
         proposals.add(rank, {tier, headword != word, 0, rank});
     }
     for (const StemCandidates::Candidate& candidate : StemCandidates::of(word)) {

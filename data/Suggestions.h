@@ -7,8 +7,9 @@ class FoldedHeadwords;
 
 // A forgiving lookup of a typed word among the headwords of one dictionary: it proposes only
 // headwords of that dictionary, best first. First the word itself in any letter case; then the
-// headwords that differ from it in the Turkish letters alone (isik: ışık); then the dictionary
+// headwords that have its letters with marks that it leaves out (isik: ışık); then the dictionary
 // forms that it is a regular inflection of (kitaplarımızdan: kitap), the likeliest analysis first;
+// then the headwords that differ from it in the marks in other ways (kitabı: kitabi);
 // only when none of these is a headword, the headwords one typing error away from it (kitpa:
 // kitap): one letter more, less, changed, or two neighbours swapped; last, the forms of a loose
 // analysis (StemCandidates::Candidate::loose).
