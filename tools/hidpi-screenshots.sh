@@ -26,7 +26,7 @@ trap cleanup EXIT
 cp "$binary" "$work/kavrel"
 cp "$database" "$work/Kavrel.mdb"
 
-Xvfb -displayfd 5 -screen 0 2048x1536x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 5 -screen 0 2048x1536x24 -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for ((i = 0; i < deadline * 10; i++)); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"

@@ -97,7 +97,7 @@ for case in "1 kavrel-ara zzzzqqq" "2 kavrel-ara --sozluk Yok kitap" \
 done
 
 step "kavrel as $user under Xvfb"
-Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for ((i = 0; i < deadline * 10; i++)); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || fail "Xvfb did not start"
