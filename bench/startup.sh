@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Start-up time of a built kavrel: from the start of the process until its main window is
-# mapped, under a private Xvfb, over several runs; prints each run and the median in ms.
-# The window is looked for in a tight loop: xdotool's own --sync waits half a second between
-# tries, which is what it would measure.
-# Usage: bench/startup.sh BUILD_DIR [RUNS]   (the database must lie beside BUILD_DIR/app/kavrel)
+# Start-up time of built kavrel programs: from the start of the process until its main window is
+# mapped, under a private Xvfb, over several runs; prints each run and each program's median in
+# ms. With more than one build, their programs start in turns (first, second, first...), so that
+# all share the same load. The map is told by the X server's own event (bench_startup_clock, a
+# target of the build's bench folder): polling with xdotool measured its own process starts too,
+# a third to a half of the figure, and competed with the program for the cores.
+# Usage: bench/startup.sh BUILD_DIR [RUNS] [OTHER_BUILD_DIR...]
+#   (the database must lie beside each BUILD_DIR/app/kavrel; the clock is BUILD_DIR's)
 set -euo pipefail
-binary="$1/app/kavrel"
+clock="$1/bench/bench_startup_clock"
+[ -x "$clock" ] || { echo "build the target bench_startup_clock in $1 first" >&2; exit 2; }
 runs="${2:-15}"
+programs=("$1/app/kavrel")
+for build in "${@:3}"; do programs+=("$build/app/kavrel"); done
 work=$(mktemp -d)
 # Xvfb picks a free display and writes its number once it accepts connections; a window program
 # started before that cannot connect and aborts.
@@ -17,17 +23,4 @@ for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start within 30 s" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 
-times=()
-for _ in $(seq "$runs"); do
-    start=$(date +%s%N)
-    "$binary" >/dev/null 2>"$work/kavrel.log" &
-    pid=$!
-    until xdotool search --onlyvisible --pid "$pid" --name '^Kavrel$' >/dev/null 2>&1; do
-        kill -0 "$pid" 2>/dev/null || { echo "kavrel ended before its window showed:" >&2; cat "$work/kavrel.log" >&2; exit 1; }
-    done
-    end=$(date +%s%N)
-    kill "$pid"; wait "$pid" 2>/dev/null || true
-    times+=($(( (end - start) / 1000000 )))
-done
-printf '%s\n' "${times[@]}" | tr '\n' ' '; echo
-printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print "median", a[int((NR + 1) / 2)], "ms" }'
+"$clock" Kavrel "$runs" "${programs[@]}"
