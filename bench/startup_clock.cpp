@@ -1,7 +1,9 @@
 // Start-up time of window programs: from just before the process is spawned until the X server
 // maps its top-level window of the given title, told by the server's own MapNotify event rather
 // than by polling. Several programs are started in turns (a, b, a, b...), so that their figures
-// share the machine's load; after one uncounted start of each, prints every run and each program's median, fastest and slowest.
+// share the machine's load; after one uncounted start of each, prints every run and each program's
+// median, fastest and slowest, of the wall-clock time and of the processor time the program used
+// (until it is stopped, just after the map), which the other programs on the machine disturb less.
 //
 //   bench_startup_clock <title> <runs> <program> [program...]
 //
@@ -13,6 +15,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -40,7 +43,7 @@ double nowMs()
 struct FreeDeleter {
     void operator()(void* pointer) const { std::free(pointer); }
 };
-template<typename T>
+template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_atom_t atom(xcb_connection_t* connection, const char* name)
@@ -54,12 +57,13 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 std::string title(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmName)
 {
     for (const xcb_atom_t property : {netWmName, xcb_atom_t(XCB_ATOM_WM_NAME)}) {
-        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection,
+        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            connection,
             xcb_get_property(connection, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
             nullptr));
         if (reply && xcb_get_property_value_length(reply.get()) > 0)
             return {static_cast<const char*>(xcb_get_property_value(reply.get())),
-                size_t(xcb_get_property_value_length(reply.get()))};
+                    size_t(xcb_get_property_value_length(reply.get()))};
     }
     return {};
 }
@@ -70,9 +74,14 @@ struct Session {
     std::string wanted;
 };
 
-// Starts the program and returns the milliseconds until its window of the wanted title was
-// mapped, or nothing when the program ended first or nothing showed within 30 seconds.
-std::optional<double> timeStart(const Session& session, const char* program)
+struct Start {
+    double wall = 0; // ms from the spawn to the map
+    double cpu = 0;  // ms of processor time the program used until it was stopped after the map
+};
+
+// Starts the program and times it until its window of the wanted title was mapped; nothing when
+// the program ended first or nothing showed within 30 seconds.
+std::optional<Start> timeStart(const Session& session, const char* program)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -97,7 +106,8 @@ std::optional<double> timeStart(const Session& session, const char* program)
                 continue;
             const double mapped = nowMs();
             const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event.get());
-            if (!elapsed && title(session.connection, map->window, session.netWmName) == session.wanted)
+            if (!elapsed &&
+                title(session.connection, map->window, session.netWmName) == session.wanted)
                 elapsed = mapped - start;
         }
         if (elapsed || waitpid(child, nullptr, WNOHANG) == child)
@@ -107,8 +117,15 @@ std::optional<double> timeStart(const Session& session, const char* program)
     if (!elapsed)
         std::fprintf(stderr, "%s: no window \"%s\" mapped\n", program, session.wanted.c_str());
     kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
-    return elapsed;
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!elapsed)
+        return std::nullopt;
+    const auto ms = [](const timeval& time) {
+        return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3;
+    };
+    return Start{*elapsed, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 } // namespace
@@ -139,23 +156,29 @@ int main(int argc, char** argv)
     for (const char* program : programs)
         if (!timeStart(session, program))
             return 1;
-    std::vector<std::vector<double>> times(programs.size());
+    std::vector<std::vector<double>> walls(programs.size());
+    std::vector<std::vector<double>> cpus(programs.size());
     for (int run = 0; run < runs; ++run) {
         for (size_t i = 0; i < programs.size(); ++i) {
-            const std::optional<double> elapsed = timeStart(session, programs[i]);
-            if (!elapsed)
+            const std::optional<Start> start = timeStart(session, programs[i]);
+            if (!start)
                 return 1;
-            times[i].push_back(*elapsed);
-            std::printf("%s %.1f\n", programs[i], *elapsed);
+            walls[i].push_back(start->wall);
+            cpus[i].push_back(start->cpu);
+            std::printf("%s %.1f ms, processor %.1f ms\n", programs[i], start->wall, start->cpu);
             std::fflush(stdout);
         }
     }
-    for (size_t i = 0; i < programs.size(); ++i) {
-        std::vector<double> sorted = times[i];
-        std::sort(sorted.begin(), sorted.end());
-        std::printf("%s: median %.1f ms (%.1f .. %.1f), %d runs\n", programs[i],
-            sorted[sorted.size() / 2], sorted.front(), sorted.back(), runs);
-    }
+    const auto summary = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f ms (%.1f .. %.1f)", times[times.size() / 2],
+                      times.front(), times.back());
+        return std::string(text);
+    };
+    for (size_t i = 0; i < programs.size(); ++i)
+        std::printf("%s: median %s, processor %s, %d runs\n", programs[i],
+                    summary(walls[i]).c_str(), summary(cpus[i]).c_str(), runs);
     xcb_disconnect(connection);
     return 0;
 }
