@@ -5,6 +5,7 @@
 #include "app/ErrorReport.h"
 #include "app/JpegDecoder.h"
 #include "app/ProcessExit.h"
+#include "app/ResourceImage.h"
 #include "data/Catalogue.h"
 #include "richtext/DescriptionSearch.h"
 #include "search/Shell.h"
@@ -92,7 +93,8 @@ MainWindow::MainWindow(const QString& databaseFolder, std::unique_ptr<TrayIcon> 
     setFont(tahoma(11));
     setBackgroundRole(QPalette::Button);
     setFixedSize(kClientSize + QSize(2 * kBorderWidth, 2 * kBorderWidth));
-    m_images.loadStrip(QPixmap(QStringLiteral(":/app/imlMain.png")));
+    m_images.loadStrip(
+        QPixmap::fromImage(resourceImage(QStringLiteral(":/app/imlMain.png"), "png")));
 
     createMenu();
     m_tray = std::make_unique<TrayControl>(
@@ -227,7 +229,8 @@ void MainWindow::createSearchPanel()
     m_searchButton->setAutoRaise(true);
     m_searchButton->setFocusPolicy(Qt::NoFocus);
     m_searchButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QPixmap magnifier(QStringLiteral(":/app/magnifier.bmp"));
+    QPixmap magnifier =
+        QPixmap::fromImage(resourceImage(QStringLiteral(":/app/magnifier.bmp"), "bmp"));
     magnifier.setMask(magnifier.createMaskFromColor(Qt::magenta));
     m_searchButton->setIcon(magnifier);
     m_searchButton->setIconSize(QSize(16, 16));
