@@ -42,7 +42,7 @@ DictionaryChooser::DictionaryChooser(QWidget* parent)
         update();
         DictionaryChooserAccessible::notifyTextSelection(this);
     });
-    layoutPopup();
+    layoutPopup(PopupWidth::FieldOnly);
 }
 
 DictionaryChooser::~DictionaryChooser()
@@ -66,7 +66,7 @@ void DictionaryChooser::setImages(const ImageList* images)
 {
     m_images = images;
     m_popup->setImages(images);
-    layoutPopup();
+    layoutPopup(PopupWidth::FieldOnly);
     update();
 }
 
@@ -100,16 +100,17 @@ int DictionaryChooser::scrollBarExtent() const
     return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
-void DictionaryChooser::layoutPopup()
+void DictionaryChooser::layoutPopup(PopupWidth width)
 {
+    const int widestRow = width == PopupWidth::WidestRow ? m_popup->widestRow() : 0;
     m_popup->resize(Geometry::popupSize(size(), m_popup->rowHeight(), m_state->tree().count(),
-                                        m_popup->widestRow(), scrollBarExtent()));
+                                        widestRow, scrollBarExtent()));
     m_state->setPageRows(m_popup->pageRows());
 }
 
 void DictionaryChooser::showPopup()
 {
-    layoutPopup();
+    layoutPopup(PopupWidth::WidestRow);
     const QRect field(mapToGlobal(QPoint(0, 0)), size());
     m_popup->move(Geometry::popupPosition(field, m_popup->size(), screen()->geometry()));
     const bool onTop = window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
@@ -242,7 +243,7 @@ void DictionaryChooser::hideEvent(QHideEvent* event)
 void DictionaryChooser::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        layoutPopup();
+        layoutPopup(m_popup->isVisible() ? PopupWidth::WidestRow : PopupWidth::FieldOnly);
     QFrame::changeEvent(event);
 }
 

@@ -55,7 +55,11 @@ protected:
 
 private:
     int scrollBarExtent() const;
-    void layoutPopup();
+    // The popup's width follows its widest caption, measured only when it opens: shaping every
+    // caption is a noticeable part of the program's start. Its rows per page, which the closed
+    // field's keys use too, depend on its height alone.
+    enum class PopupWidth { FieldOnly, WidestRow };
+    void layoutPopup(PopupWidth width);
     void showPopup();
     void hidePopup();
     void pressedOutside(QWidget* receiver);
