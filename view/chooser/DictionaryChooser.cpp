@@ -42,7 +42,7 @@ DictionaryChooser::DictionaryChooser(QWidget* parent)
         update();
         DictionaryChooserAccessible::notifyTextSelection(this);
     });
-    layoutPopup(PopupWidth::FieldOnly);
+    layoutPopup();
 }
 
 DictionaryChooser::~DictionaryChooser()
@@ -66,7 +66,7 @@ void DictionaryChooser::setImages(const ImageList* images)
 {
     m_images = images;
     m_popup->setImages(images);
-    layoutPopup(PopupWidth::FieldOnly);
+    layoutPopup();
     update();
 }
 
@@ -100,9 +100,9 @@ int DictionaryChooser::scrollBarExtent() const
     return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
-void DictionaryChooser::layoutPopup(PopupWidth width)
+void DictionaryChooser::layoutPopup(bool opening)
 {
-    const int widestRow = width == PopupWidth::WidestRow ? m_popup->widestRow() : 0;
+    const int widestRow = opening || m_popup->isVisible() ? m_popup->widestRow() : 0;
     m_popup->resize(Geometry::popupSize(size(), m_popup->rowHeight(), m_state->tree().count(),
                                         widestRow, scrollBarExtent()));
     m_state->setPageRows(m_popup->pageRows());
@@ -110,7 +110,7 @@ void DictionaryChooser::layoutPopup(PopupWidth width)
 
 void DictionaryChooser::showPopup()
 {
-    layoutPopup(PopupWidth::WidestRow);
+    layoutPopup(true);
     const QRect field(mapToGlobal(QPoint(0, 0)), size());
     m_popup->move(Geometry::popupPosition(field, m_popup->size(), screen()->geometry()));
     const bool onTop = window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
@@ -243,7 +243,7 @@ void DictionaryChooser::hideEvent(QHideEvent* event)
 void DictionaryChooser::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        layoutPopup(m_popup->isVisible() ? PopupWidth::WidestRow : PopupWidth::FieldOnly);
+        layoutPopup();
     QFrame::changeEvent(event);
 }
 

@@ -55,11 +55,10 @@ protected:
 
 private:
     int scrollBarExtent() const;
-    // The popup's width follows its widest caption, measured only when it opens: shaping every
-    // caption is a noticeable part of the program's start. Its rows per page, which the closed
-    // field's keys use too, depend on its height alone.
-    enum class PopupWidth { FieldOnly, WidestRow };
-    void layoutPopup(PopupWidth width);
+    // The popup's width follows its widest caption, measured only while it is open or opening:
+    // shaping every caption is a noticeable part of the program's start. Its rows per page,
+    // which the closed field's keys use too, depend on its height alone.
+    void layoutPopup(bool opening = false);
     void showPopup();
     void hidePopup();
     void pressedOutside(QWidget* receiver);
