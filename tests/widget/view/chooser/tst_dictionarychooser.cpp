@@ -89,6 +89,8 @@ private slots:
     void pressOnTheFieldOpensAfterThePress();
     void popupPlacementNearScreenEdges_data();
     void popupPlacementNearScreenEdges();
+    void openPopupKeepsItsWidth_data();
+    void openPopupKeepsItsWidth();
     void hintShowsCutOffCaptions();
     void typedCharactersComplete();
 
@@ -470,6 +472,35 @@ void TestDictionaryChooser::popupPlacementNearScreenEdges()
         QCOMPARE(placed.right(), field.right());
     else
         QCOMPARE(placed.left(), field.left());
+}
+
+void TestDictionaryChooser::openPopupKeepsItsWidth_data()
+{
+    QTest::addColumn<bool>("newFont");
+    QTest::newRow("images set again") << false;
+    QTest::newRow("font changed") << true;
+}
+
+// The popup is laid out again while open; it keeps the width its captions need rather than
+// shrinking to the field's, which is all a closed popup is given.
+void TestDictionaryChooser::openPopupKeepsItsWidth()
+{
+    QFETCH(bool, newFont);
+    DictionaryChooser* chooser = m_form->chooser;
+    chooser->resize(200, 21);
+    open();
+    const int opened = popup()->width();
+    QVERIFY(opened > chooser->width());
+    if (newFont) {
+        QFont font = chooser->font();
+        font.setPointSizeF(QFontInfo(font).pointSizeF() * 1.5);
+        chooser->setFont(font);
+        QVERIFY(popup()->width() > opened);
+    } else {
+        chooser->setImages(&m_form->images);
+        QCOMPARE(popup()->width(), opened);
+    }
+    QVERIFY(popup()->isVisible());
 }
 
 void TestDictionaryChooser::hintShowsCutOffCaptions()
