@@ -33,8 +33,8 @@ struct Descriptions {
 Descriptions load(const QString& path)
 {
     SqliteDb db(path, SqliteDb::Access::ReadOnly);
-    SqliteStatement statement = db.prepare(QStringLiteral("SELECT f_aciklama FROM %1 ORDER BY id")
-                                               .arg(Catalogue::tableFor(kCaption)));
+    SqliteStatement statement = db.prepare(
+        QStringLiteral("SELECT f_aciklama FROM %1 ORDER BY id").arg(Catalogue::tableFor(kCaption)));
     Descriptions descriptions;
     while (statement.step()) {
         descriptions.bytes.append(statement.utf8(0));

@@ -19,5 +19,8 @@ bool descriptionSearchText(std::string_view stored, std::u16string& text)
         QUtf8StringView(stored.data(), qsizetype(stored.size())).isValidUtf8()
             ? RichText::RtfReader::RawBytes::Utf8
             : RichText::RtfReader::RawBytes::CodePage);
-    return RichText::appendRtfPlainText(stored, bytes, text);
+    // Each thread keeps its reader, so that the rows of a table, which mostly open with the same
+    // header, are read without reading it again.
+    thread_local RichText::RtfPlainTextReader reader;
+    return reader.append(stored, bytes, text);
 }

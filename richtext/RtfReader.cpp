@@ -34,10 +34,49 @@ bool RtfReader::read(std::string_view data)
 {
     if (!looksLikeRtf(data))
         return false;
-    m_tokenizer = RtfTokenizer(data);
-    m_groups.assign(1, Group{});
-    m_groups.reserve(16);
+    begin(data, RtfReadState{}, 0);
     return run();
+}
+
+bool RtfReader::readAnother(std::string_view data)
+{
+    if (!looksLikeRtf(data))
+        return false;
+    const std::string_view header = m_header.bytes;
+    if (!header.empty() && data.starts_with(header)) {
+        begin(data, m_header.state, header.size());
+    } else {
+        begin(data, RtfReadState{}, 0);
+        m_header.bytes.clear();
+        m_keepsHeader = true;
+    }
+    return run();
+}
+
+// Sets the state for a document, read from the position on. Decoders are kept for the next
+// document, which often has the same code pages: the last one flushed them as it ended.
+void RtfReader::begin(std::string_view data, const RtfReadState& state, std::size_t position)
+{
+    static_cast<RtfReadState&>(*this) = state;
+    m_groups.reserve(16);
+    m_tokenizer = RtfTokenizer(data);
+    m_tokenizer.moveTo(position);
+    m_decoder = nullptr;
+    m_decoderCodePage = -1;
+    m_decoderForFont = false;
+    m_keepsHeader = false;
+}
+
+// Keeps the state for a later document that begins with the bytes read so far. The state is a
+// function of these bytes alone when the last one closed a group: no token runs on past it, and
+// the group's end flushed the one decoder that may hold a byte.
+void RtfReader::keepHeader()
+{
+    const std::string_view consumed = m_tokenizer.consumed();
+    if (consumed.empty() || consumed.back() != '}')
+        return;
+    m_header.bytes.assign(consumed);
+    m_header.state = *this;
 }
 
 bool RtfReader::run()
@@ -84,6 +123,9 @@ bool RtfReader::run()
             finish();
         if (m_done)
             return true;
+        // The groups that open a document, before anything is shown, may be kept.
+        if (m_keepsHeader && m_groups.size() == 2 && !m_handlerTold)
+            keepHeader();
     }
 }
 
@@ -309,6 +351,7 @@ void RtfReader::beginContent(bool forceTable)
 {
     if (m_paragraphStarted)
         return;
+    m_handlerTold = true;
     openPendingParagraph();
     m_paragraphStarted = true;
     const bool table = forceTable || paragraph().inTable;

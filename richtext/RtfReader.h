@@ -44,48 +44,10 @@ public:
     virtual bool full() const { return false; }
 };
 
-// Reads RTF and tells a handler what it shows. Decides everything about which text is shown,
-// so that every handler (the document builder, the plain-text extraction) sees the same.
-class RtfReader {
-public:
-    // How bytes above 127 outside \'hh escapes are read: in the font's code page, or as
-    // UTF-8 (for RTF that was stored as Unicode text).
-    enum class RawBytes { CodePage, Utf8 };
-
-    // Nesting deeper than this refuses the document.
-    static constexpr int MaxGroupDepth = 256;
-    static constexpr int MaxFonts = 1024;
-    static constexpr int MaxColors = 1024;
-    static constexpr qsizetype MaxPictureBytes = 16 * 1024 * 1024;
-    static constexpr qsizetype MaxFieldInstruction = 4096;
-    static constexpr qsizetype MaxFontName = 128;
-    static constexpr int MaxLength = 31680 * 2; // twips (44 inches): lengths are clamped to it
-    // Shown text held back from the handler: past this it is handed on.
-    static constexpr std::size_t PendingTextLimit = 64 * 1024;
-
-    explicit RtfReader(RtfHandler& handler, RawBytes rawBytes = RawBytes::CodePage);
-    ~RtfReader();
-    RtfReader(const RtfReader&) = delete;
-    RtfReader& operator=(const RtfReader&) = delete;
-
-    // True for data that begins as an RTF document does.
-    static bool looksLikeRtf(std::string_view data);
-
-    // Reads the whole document (a reader reads one). False when the data is refused as RTF: it does
-    // not begin with "{\rtf" or its groups nest too deeply. Groups left open at the end are closed.
-    bool read(std::string_view data);
-
-    // State for the handler, valid during its calls.
-    const CharacterState& character() const { return m_groups.back().character; }
-    const ParagraphState& paragraph() const { return m_groups.back().paragraph; }
-    const RtfFont* font(int index) const;
-    const RtfColor* color(int index) const;
-    const RowDefinition& rowDefinition() const { return m_row; }
-    // Changes whenever the font or the colour table changes.
-    int tablesVersion() const { return m_tablesVersion; }
-    int defaultTabWidth() const { return m_defaultTab; }
-
-private:
+// What the reader has learnt from a document's bytes so far: the open groups, the tables, the
+// formats and the text not yet handed on. Kept apart from the reader so that it can be saved and
+// restored whole.
+struct RtfReadState {
     enum class Destination : std::uint8_t {
         Text,
         FontTable,
@@ -112,6 +74,119 @@ private:
         bool cut = false;
     };
 
+    std::vector<Group> m_groups = std::vector<Group>(1); // the document's outside
+    std::vector<Field> m_fields;
+    std::map<int, RtfFont> m_fonts;
+    std::vector<RtfColor> m_colors;
+
+    int m_documentCodePage = TurkishAnsiCodePage;
+    bool m_codePageNamed = false; // \ansicpg has named the document's code page
+    int m_defaultFont = -1;
+    int m_defaultTab = 720;
+    int m_tablesVersion = 0;
+    int m_skip = 0; // characters of a \u fallback still to skip
+    char16_t m_highSurrogate = 0;
+    bool m_ignorableNext = false;
+    bool m_done = false;
+    // The handler has been told of content or of a field result.
+    bool m_handlerTold = false;
+
+    std::u16string m_text; // text not yet given to the handler
+
+    int m_fontEntry = -1; // the font table entry being read, and the depth of its group
+    std::size_t m_fontEntryDepth = 0;
+    RtfFont m_fontPending;
+    QString m_fontName;
+
+    RtfColor m_colorPending;
+
+    RtfPicture m_picture;
+    int m_pictureNibble = -1;
+
+    RowDefinition m_row;
+    TabKind m_nextTabKind = TabKind::Left;
+
+    bool m_paragraphStarted = false;
+    bool m_paragraphPending = false;
+    bool m_paragraphInTable = false;
+    bool m_tableOpen = false;
+    bool m_cellHasContent = false;
+};
+
+// Reads RTF and tells a handler what it shows. Decides everything about which text is shown,
+// so that every handler (the document builder, the plain-text extraction) sees the same.
+class RtfReader : private RtfReadState {
+public:
+    // How bytes above 127 outside \'hh escapes are read: in the font's code page, or as
+    // UTF-8 (for RTF that was stored as Unicode text).
+    enum class RawBytes { CodePage, Utf8 };
+
+    // Nesting deeper than this refuses the document.
+    static constexpr int MaxGroupDepth = 256;
+    static constexpr int MaxFonts = 1024;
+    static constexpr int MaxColors = 1024;
+    static constexpr qsizetype MaxPictureBytes = 16 * 1024 * 1024;
+    static constexpr qsizetype MaxFieldInstruction = 4096;
+    static constexpr qsizetype MaxFontName = 128;
+    static constexpr int MaxLength = 31680 * 2; // twips (44 inches): lengths are clamped to it
+    // Shown text held back from the handler: past this it is handed on.
+    static constexpr std::size_t PendingTextLimit = 64 * 1024;
+
+    explicit RtfReader(RtfHandler& handler, RawBytes rawBytes = RawBytes::CodePage);
+    ~RtfReader();
+    RtfReader(const RtfReader&) = delete;
+    RtfReader& operator=(const RtfReader&) = delete;
+
+    // True for data that begins as an RTF document does.
+    static bool looksLikeRtf(std::string_view data);
+
+    // Reads the whole document. False when the data is refused as RTF: it does not begin with
+    // "{\rtf" or its groups nest too deeply. Groups left open at the end are closed.
+    bool read(std::string_view data);
+
+    // The same, for a reader that reads many documents in turn with one handler: the state after
+    // the groups that open a document before anything is shown (its font and colour tables) is
+    // kept, and a later document that begins with the same bytes goes on from there. The handler
+    // hears exactly what read would tell it.
+    bool readAnother(std::string_view data);
+    // The bytes that a document must begin with for readAnother to go on after them; empty when
+    // none are kept.
+    std::string_view keptHeader() const { return m_header.bytes; }
+
+    // State for the handler, valid during its calls.
+    const CharacterState& character() const { return m_groups.back().character; }
+    const ParagraphState& paragraph() const { return m_groups.back().paragraph; }
+    const RtfFont* font(int index) const;
+    const RtfColor* color(int index) const;
+    const RowDefinition& rowDefinition() const { return m_row; }
+    // Changes whenever the font or the colour table changes.
+    int tablesVersion() const { return m_tablesVersion; }
+    int defaultTabWidth() const { return m_defaultTab; }
+
+private:
+    // The state after the opening groups of the last document read in full, and those groups'
+    // bytes.
+    struct Header {
+        std::string bytes;
+        RtfReadState state;
+    };
+
+    RtfHandler& m_handler;
+    RawBytes m_rawBytes;
+    RtfTokenizer m_tokenizer{{}};
+    std::map<int, std::unique_ptr<ByteDecoder>> m_decoders;
+    ByteDecoder* m_decoder = nullptr;
+    int m_decoderCodePage = -1;
+    bool m_decoderForFont = false; // m_decoder is the decoder of m_decoderFont
+    int m_decoderFont = 0;
+    int m_decoderTables = 0;
+    int m_decoderDocumentCodePage = 0;
+
+    bool m_keepsHeader = false; // the document being read may leave its header behind
+    Header m_header;
+
+    void begin(std::string_view data, const RtfReadState& state, std::size_t position);
+    void keepHeader();
     bool run();
     bool skipsToken(const RtfToken& token);
     bool openGroup();
@@ -163,52 +238,6 @@ private:
     void fontTableText(std::string_view bytes);
     void finishFontEntry();
     void colorTableText(std::string_view bytes);
-
-    RtfHandler& m_handler;
-    RawBytes m_rawBytes;
-    RtfTokenizer m_tokenizer{{}};
-    std::vector<Group> m_groups;
-    std::vector<Field> m_fields;
-    std::map<int, RtfFont> m_fonts;
-    std::vector<RtfColor> m_colors;
-    std::map<int, std::unique_ptr<ByteDecoder>> m_decoders;
-    ByteDecoder* m_decoder = nullptr;
-    int m_decoderCodePage = -1;
-    bool m_decoderForFont = false; // m_decoder is the decoder of m_decoderFont
-    int m_decoderFont = 0;
-    int m_decoderTables = 0;
-    int m_decoderDocumentCodePage = 0;
-
-    int m_documentCodePage = TurkishAnsiCodePage;
-    bool m_codePageNamed = false; // \ansicpg has named the document's code page
-    int m_defaultFont = -1;
-    int m_defaultTab = 720;
-    int m_tablesVersion = 0;
-    int m_skip = 0; // characters of a \u fallback still to skip
-    char16_t m_highSurrogate = 0;
-    bool m_ignorableNext = false;
-    bool m_done = false;
-
-    std::u16string m_text; // text not yet given to the handler
-
-    int m_fontEntry = -1; // the font table entry being read, and the depth of its group
-    std::size_t m_fontEntryDepth = 0;
-    RtfFont m_fontPending;
-    QString m_fontName;
-
-    RtfColor m_colorPending;
-
-    RtfPicture m_picture;
-    int m_pictureNibble = -1;
-
-    RowDefinition m_row;
-    TabKind m_nextTabKind = TabKind::Left;
-
-    bool m_paragraphStarted = false;
-    bool m_paragraphPending = false;
-    bool m_paragraphInTable = false;
-    bool m_tableOpen = false;
-    bool m_cellHasContent = false;
 };
 
 } // namespace RichText

@@ -65,6 +65,7 @@ bool RtfReader::destinationWord(Keyword keyword)
         if (!m_fields.empty() && m_fields.back().depth < m_groups.size() - 1 &&
             !group.fieldResult) {
             group.fieldResult = true;
+            m_handlerTold = true;
             // A cut instruction is no instruction: its result shows as plain text.
             const Field& field = m_fields.back();
             m_handler.fieldResultBegin(field.cut ? QStringView() : QStringView(field.instruction));

@@ -52,6 +52,10 @@ public:
     bool skipGroup();
 
     std::size_t position() const { return m_pos; }
+    // Goes on from the given position, which must be where a token begins.
+    void moveTo(std::size_t position) { m_pos = position; }
+    // The bytes read so far.
+    std::string_view consumed() const { return m_data.substr(0, m_pos); }
 
 private:
     RtfToken controlToken();
