@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -62,12 +64,28 @@ long long readAll(const Descriptions& descriptions, std::uint64_t& checksum)
     return static_cast<long long>(descriptions.ends.size());
 }
 
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 void run(const QString& label, const QString& path, int rounds)
 {
     const Descriptions descriptions = load(path);
     std::uint64_t checksum = 0;
-    const SearchBench::Timing timing =
-        SearchBench::measure(rounds, [&] { return readAll(descriptions, checksum); });
+    std::vector<double> times;
+    SearchBench::Timing timing;
+    for (int i = 0; i < rounds; ++i) {
+        const double start = threadMilliseconds();
+        timing.rows = readAll(descriptions, checksum);
+        times.push_back(threadMilliseconds() - start);
+    }
+    std::sort(times.begin(), times.end());
+    timing.median = times[times.size() / 2];
+    timing.minimum = times.front();
+    timing.maximum = times.back();
     std::printf("%-16s %8lld rows %7.1f MB  %9.1f ms (%9.1f .. %9.1f)  checksum %016llx\n",
                 qPrintable(label), timing.rows, double(descriptions.bytes.size()) / 1e6,
                 timing.median, timing.minimum, timing.maximum,
