@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace RichText {
@@ -115,5 +116,13 @@ struct KeywordInfo {
 };
 
 KeywordInfo lookUpKeyword(std::string_view word);
+
+struct KeywordEntry {
+    std::string_view word;
+    KeywordInfo info;
+};
+
+// Every word that lookUpKeyword knows.
+std::span<const KeywordEntry> keywordEntries();
 
 } // namespace RichText

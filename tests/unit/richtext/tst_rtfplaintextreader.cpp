@@ -84,12 +84,15 @@ void TestRtfPlainTextReader::documentsInTurn_data()
     // What the reader keeps after the last document, to go on from in the next.
     QTest::addColumn<QByteArray>("kept");
 
-    const QByteArray cyrillic = "{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 "
-                                "Tahoma;}}{\\colortbl;\\red0\\green0\\blue128;}";
+    const QByteArray cyrillic =
+        "{\\rtf1\\ansi\\ansicpg1254\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 "
+        "Tahoma;}}{\\colortbl;\\red0\\green0\\blue128;}";
     QTest::newRow("one header, bodies of every kind")
         << QList<QByteArray>{Header + "\\f0\\fs20 \\cf1\\b kit\\b0 ap\\par\n1. \\'fe\\'fd\\par\n}",
                              Header + "\\viewkind4\\uc1\\pard\\f0 \\u287?\\u305?da\\par}",
-                             Header + "}", Header, Header + "\\'",
+                             Header + "}",
+                             Header,
+                             Header + "\\'",
                              Header + "{\\fonttbl{\\f0\\fcharset204 X;}}\\f0 \\'fd}",
                              Header + "\\f0 \\'fd}"}
         << Header;
