@@ -310,6 +310,9 @@ ByteDecoder::ByteDecoder(int codePage)
         m_codePage = 1252;
         m_table = tableFor(1252);
     }
+    m_keepsAscii = true;
+    for (int byte = 0x20; byte < 0x7F; ++byte)
+        m_keepsAscii = m_keepsAscii && (*m_table)[byte] == byte;
 }
 
 ByteDecoder::~ByteDecoder() = default;

@@ -46,10 +46,13 @@ public:
 
     // The character of one byte of a single-byte code page.
     char16_t character(unsigned char byte) const { return (*m_table)[byte]; }
+    // Whether a single-byte code page reads every printable ASCII byte as itself.
+    bool keepsAscii() const { return m_keepsAscii; }
 
 private:
     int m_codePage;
     const std::array<char16_t, 256>* m_table = nullptr;
+    bool m_keepsAscii = false;
     struct Converter;
     std::unique_ptr<Converter> m_converter;
 };

@@ -1,8 +1,45 @@
 #include "richtext/RtfReader.h"
 
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
 // Bytes, escapes and \u characters decoded into the current destination.
 
 namespace RichText {
+
+namespace {
+
+// The length of the run of ASCII bytes that bytes begins with, eight bytes at a time.
+std::size_t asciiLength(std::string_view bytes)
+{
+    std::size_t length = 0;
+    for (; length + 8 <= bytes.size(); length += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + length, 8);
+        if ((word & 0x8080808080808080ull) != 0)
+            break;
+    }
+    while (length < bytes.size() && static_cast<unsigned char>(bytes[length]) < 0x80)
+        ++length;
+    return length;
+}
+
+// Whether a character of single-byte text is shown: the control characters but the tab are not.
+bool isShownCharacter(char16_t c)
+{
+    return (c >= 0x20 && c != 0x7F) || c == u'\t';
+}
+
+bool isPrintableAscii(std::string_view bytes)
+{
+    bool printable = true;
+    for (const char byte : bytes)
+        printable &= static_cast<unsigned char>(byte - 0x20) < 0x5F;
+    return printable;
+}
+
+} // namespace
 
 // The code page of a font entry, or of the document when the font names none.
 int RtfReader::codePageOf(const RtfFont* font) const
@@ -181,18 +218,16 @@ void RtfReader::textBytes(std::string_view bytes)
 
     if (m_rawBytes == RawBytes::Utf8) {
         // ASCII goes through the font's code page (a symbol font maps it); the rest is UTF-8.
-        std::size_t start = 0;
-        while (start < bytes.size()) {
-            std::size_t end = start;
-            const bool ascii = static_cast<unsigned char>(bytes[start]) < 0x80;
-            while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) < 0x80) == ascii)
-                ++end;
-            const std::string_view part = bytes.substr(start, end - start);
-            if (ascii)
-                decodeBytes(part);
-            else
-                appendDecoded(QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
-            start = end;
+        while (!bytes.empty()) {
+            std::size_t length = asciiLength(bytes);
+            if (length > 0) {
+                decodeBytes(bytes.substr(0, length));
+            } else {
+                while (length < bytes.size() && static_cast<unsigned char>(bytes[length]) >= 0x80)
+                    ++length;
+                appendDecoded(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(length)));
+            }
+            bytes.remove_prefix(length);
         }
         return;
     }
@@ -208,21 +243,30 @@ void RtfReader::decodeBytes(std::string_view bytes)
         appendDecoded(decoded);
         return;
     }
-    // Single-byte text: the table's characters need no sanitising but the controls.
+    // Single-byte text: the table's characters need no sanitising but the controls. In parts
+    // through a buffer on the stack, so that the text grows without being cleared first; printable
+    // ASCII that the code page keeps is only widened.
     if (m_highSurrogate != 0)
         settleSurrogate();
     if (!m_paragraphStarted)
         beginContent();
-    const std::size_t start = m_text.size();
-    m_text.resize(start + bytes.size());
-    char16_t* const begin = m_text.data() + start;
-    char16_t* out = begin;
-    for (const char byte : bytes) {
-        const char16_t c = byteDecoder.character(static_cast<unsigned char>(byte));
-        if ((c >= 0x20 && c != 0x7F) || c == u'\t')
-            *out++ = c;
+    char16_t part[256];
+    while (!bytes.empty()) {
+        const std::string_view chunk = bytes.substr(0, std::size(part));
+        std::size_t kept = 0;
+        if (byteDecoder.keepsAscii() && isPrintableAscii(chunk)) {
+            for (const char byte : chunk)
+                part[kept++] = static_cast<unsigned char>(byte);
+        } else {
+            for (const char byte : chunk) {
+                const char16_t c = byteDecoder.character(static_cast<unsigned char>(byte));
+                part[kept] = c;
+                kept += isShownCharacter(c) ? 1 : 0;
+            }
+        }
+        m_text.append(part, kept);
+        bytes.remove_prefix(chunk.size());
     }
-    m_text.resize(start + std::size_t(out - begin));
     contentDone();
 }
 
@@ -242,12 +286,25 @@ void RtfReader::hexByte(unsigned char byte)
     }
     if (destination == Destination::Text && character().hidden)
         return;
-    if (byte < 0x20 && !decoder().isMultiByte()) {
+    const ByteDecoder& byteDecoder = decoder();
+    if (byte < 0x20 && !byteDecoder.isMultiByte()) {
         if (byte == '\t')
             appendCharacter(u'\t');
         return; // a control character, nothing to show
     }
-    decodeBytes({&c, 1});
+    if (destination != Destination::Text || byteDecoder.isMultiByte()) {
+        decodeBytes({&c, 1});
+        return;
+    }
+    // One byte of single-byte text, as decodeBytes reads it, without its loops.
+    if (m_highSurrogate != 0)
+        settleSurrogate();
+    if (!m_paragraphStarted)
+        beginContent();
+    const char16_t shown = byteDecoder.character(byte);
+    if (isShownCharacter(shown))
+        m_text.push_back(shown);
+    contentDone();
 }
 
 void RtfReader::flush()
