@@ -48,95 +48,107 @@ int hexDigitValue(char c)
 
 RtfToken RtfTokenizer::next()
 {
+    // The position is kept in a local while scanning, so that it stays in a register.
+    const char* const data = m_data.data();
+    const std::size_t size = m_data.size();
+    std::size_t pos = m_pos;
     RtfToken token;
-    while (m_pos < m_data.size()) {
-        const auto c = static_cast<unsigned char>(m_data[m_pos]);
+    while (pos < size) {
+        const auto c = static_cast<unsigned char>(data[pos]);
         if (!SpecialBytes[c]) {
-            const std::size_t start = m_pos;
-            const std::size_t end = std::min(m_data.size(), start + MaxTextRun);
-            while (m_pos < end && !SpecialBytes[static_cast<unsigned char>(m_data[m_pos])])
-                ++m_pos;
+            const std::size_t start = pos;
+            const std::size_t end = std::min(size, start + MaxTextRun);
+            while (pos < end && !SpecialBytes[static_cast<unsigned char>(data[pos])])
+                ++pos;
             // A run cut at its limit ends before a UTF-8 continuation byte (of which a character
             // has three at most).
-            if (m_pos == end && m_pos < m_data.size()) {
-                for (int i = 0; i < 3 && m_pos > start + 1 && isContinuation(m_data[m_pos]); ++i)
-                    --m_pos;
+            if (pos == end && pos < size) {
+                for (int i = 0; i < 3 && pos > start + 1 && isContinuation(data[pos]); ++i)
+                    --pos;
             }
+            m_pos = pos;
             token.kind = RtfToken::Kind::Text;
-            token.text = m_data.substr(start, m_pos - start);
+            token.text = m_data.substr(start, pos - start);
             return token;
         }
         switch (c) {
         case '{':
-            ++m_pos;
+            m_pos = pos + 1;
             token.kind = RtfToken::Kind::GroupOpen;
             return token;
         case '}':
-            ++m_pos;
+            m_pos = pos + 1;
             token.kind = RtfToken::Kind::GroupClose;
             return token;
         case '\\':
+            m_pos = pos;
             return controlToken();
         case '\t':
-            ++m_pos;
+            m_pos = pos + 1;
             token.kind = RtfToken::Kind::Tab;
             return token;
         case 0:
-            m_pos = m_data.size();
+            m_pos = size;
             return token;
         default:
-            ++m_pos; // CR, LF and other control bytes carry no meaning in RTF
+            ++pos; // CR, LF and other control bytes carry no meaning in RTF
             break;
         }
     }
+    m_pos = pos;
     return token;
 }
 
 RtfToken RtfTokenizer::controlToken()
 {
+    const char* const data = m_data.data();
+    const std::size_t size = m_data.size();
+    std::size_t pos = m_pos + 1; // after the backslash
     RtfToken token;
-    ++m_pos; // the backslash
-    if (m_pos >= m_data.size())
+    if (pos >= size) {
+        m_pos = pos;
         return token;
-    const auto c = static_cast<unsigned char>(m_data[m_pos]);
+    }
+    const auto c = static_cast<unsigned char>(data[pos]);
     if (!isLetter(c)) {
-        ++m_pos;
+        ++pos;
         if (c == 0) {
-            m_pos = m_data.size();
+            m_pos = size;
             return token;
         }
         if (c == '\'') {
-            const int high = m_pos < m_data.size() ? hexDigitValue(m_data[m_pos]) : -1;
-            const int low = m_pos + 1 < m_data.size() ? hexDigitValue(m_data[m_pos + 1]) : -1;
+            const int high = pos < size ? hexDigitValue(data[pos]) : -1;
+            const int low = pos + 1 < size ? hexDigitValue(data[pos + 1]) : -1;
             if (high >= 0 && low >= 0) {
-                m_pos += 2;
+                m_pos = pos + 2;
                 token.kind = RtfToken::Kind::Hex;
                 token.byte = static_cast<unsigned char>(high * 16 + low);
                 return token;
             }
         }
+        m_pos = pos;
         token.kind = RtfToken::Kind::Symbol;
         token.symbol = static_cast<char>(c);
         return token;
     }
 
-    const std::size_t start = m_pos;
-    while (m_pos < m_data.size() && isLetter(m_data[m_pos]))
-        ++m_pos;
+    const std::size_t start = pos;
+    while (pos < size && isLetter(data[pos]))
+        ++pos;
     token.kind = RtfToken::Kind::Word;
-    token.text = m_data.substr(start, m_pos - start);
+    token.text = m_data.substr(start, pos - start);
 
     bool negative = false;
-    if (m_pos + 1 < m_data.size() && m_data[m_pos] == '-' && isDigit(m_data[m_pos + 1])) {
+    if (pos + 1 < size && data[pos] == '-' && isDigit(data[pos + 1])) {
         negative = true;
-        ++m_pos;
+        ++pos;
     }
-    if (m_pos < m_data.size() && isDigit(m_data[m_pos])) {
+    if (pos < size && isDigit(data[pos])) {
         long long value = 0;
-        while (m_pos < m_data.size() && isDigit(m_data[m_pos])) {
+        while (pos < size && isDigit(data[pos])) {
             if (value <= 0x7FFFFFFFLL)
-                value = value * 10 + (m_data[m_pos] - '0');
-            ++m_pos;
+                value = value * 10 + (data[pos] - '0');
+            ++pos;
         }
         if (negative)
             value = -value;
@@ -147,8 +159,9 @@ RtfToken RtfTokenizer::controlToken()
         token.parameter = static_cast<int>(value);
         token.hasParameter = true;
     }
-    if (m_pos < m_data.size() && m_data[m_pos] == ' ')
-        ++m_pos; // the space that delimits a control word belongs to it
+    if (pos < size && data[pos] == ' ')
+        ++pos; // the space that delimits a control word belongs to it
+    m_pos = pos;
     return token;
 }
 
