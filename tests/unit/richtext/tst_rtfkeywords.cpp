@@ -90,8 +90,8 @@ void TestRtfKeywords::otherWords_data()
     QTest::newRow("one letter") << QByteArray("b") << Keyword::Bold;
     QTest::newRow("unknown letter") << QByteArray("q") << Keyword::Unknown;
     QTest::newRow("a word's first letters") << QByteArray("fontt") << Keyword::Unknown;
-    QTest::newRow("longest known") << QByteArray("colorschememapping")
-                                   << Keyword::SkippedDestination;
+    QTest::newRow("longest known")
+        << QByteArray("colorschememapping") << Keyword::SkippedDestination;
     QTest::newRow("longer than any") << QByteArray("colorschememappings") << Keyword::Unknown;
     QTest::newRow("very long") << QByteArray(100, 'a') << Keyword::Unknown;
     QTest::newRow("same ends and middle as a word") << QByteArray("fxnttbl") << Keyword::Unknown;
