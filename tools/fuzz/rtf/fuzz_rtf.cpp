@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the rich text layer: the RTF reader both ways (document and plain
-// text), the writer and reader again, and the description loader. Besides crashes and
-// sanitizer reports it stops on any disagreement between the two readings of the same bytes.
+// text, alone and after the inputs before), the writer and reader again, and the description
+// loader. Besides crashes and sanitizer reports it stops on any disagreement between the readings
+// of the same bytes.
 
 #include "richtext/Description.h"
 #include "richtext/DocumentText.h"
@@ -43,6 +44,13 @@ void readBothWays(const QByteArray& data, RichText::RtfReader::RawBytes rawBytes
     const QString shown = RichText::documentPlainText(document);
     if (*text != shown)
         stop("the extraction differs from the document's text", data);
+
+    // A reader that read the inputs before this one, and may go on after a header they share.
+    static RichText::RtfPlainTextReader inTurn;
+    std::u16string again;
+    if (!inTurn.append(view(data), rawBytes, again) ||
+        QStringView(again.data(), qsizetype(again.size())) != *text)
+        stop("reading in turn differs from reading alone", data);
 
     const QByteArray written = RichText::writeRtf(document);
     QTextDocument again;
