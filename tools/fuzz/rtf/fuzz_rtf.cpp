@@ -47,9 +47,9 @@ void readBothWays(const QByteArray& data, RichText::RtfReader::RawBytes rawBytes
 
     // A reader that read the inputs before this one, and may go on after a header they share.
     static RichText::RtfPlainTextReader inTurn;
-    std::u16string again;
-    if (!inTurn.append(view(data), rawBytes, again) ||
-        QStringView(again.data(), qsizetype(again.size())) != *text)
+    std::u16string inTurnText;
+    if (!inTurn.append(view(data), rawBytes, inTurnText) ||
+        QStringView(inTurnText.data(), qsizetype(inTurnText.size())) != *text)
         stop("reading in turn differs from reading alone", data);
 
     const QByteArray written = RichText::writeRtf(document);
