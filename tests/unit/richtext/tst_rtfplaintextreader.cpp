@@ -39,6 +39,8 @@ void compareInTurn(RtfPlainTextReader& reader, const QList<QByteArray>& document
         std::u16string inTurn = fresh;
         const bool freshAccepted = appendRtfPlainText(data, rawBytes, fresh);
         const bool accepted = reader.append(data, rawBytes, inTurn);
+        if (accepted == freshAccepted && inTurn == fresh)
+            continue; // the message below is made only for a difference: there are many documents
         const QByteArray where = "document " + QByteArray::number(i) + " read as " +
                                  nameOf(rawBytes) + ": " + documents[i].left(200);
         QVERIFY2(accepted == freshAccepted, where.constData());
