@@ -48,7 +48,7 @@ bool RtfReader::readAnother(std::string_view data)
     } else {
         begin(data, RtfReadState{}, 0);
         m_header.bytes.clear();
-        m_keepsHeader = true;
+        m_headerKeeps = MaxHeaderKeeps;
     }
     return run();
 }
@@ -64,7 +64,7 @@ void RtfReader::begin(std::string_view data, const RtfReadState& state, std::siz
     m_decoder = nullptr;
     m_decoderCodePage = -1;
     m_decoderForFont = false;
-    m_keepsHeader = false;
+    m_headerKeeps = 0;
 }
 
 // Keeps the state for a later document that begins with the bytes read so far. The state is a
@@ -75,8 +75,13 @@ void RtfReader::keepHeader()
     const std::string_view consumed = m_tokenizer.consumed();
     if (consumed.empty() || consumed.back() != '}')
         return;
+    if (consumed.size() > MaxHeaderBytes) {
+        m_headerKeeps = 0;
+        return;
+    }
     m_header.bytes.assign(consumed);
     m_header.state = *this;
+    --m_headerKeeps;
 }
 
 bool RtfReader::run()
@@ -124,7 +129,7 @@ bool RtfReader::run()
         if (m_done)
             return true;
         // The groups that open a document, before anything is shown, may be kept.
-        if (m_keepsHeader && m_groups.size() == 2 && !m_handlerTold)
+        if (m_headerKeeps > 0 && m_groups.size() == 2 && !m_handlerTold)
             keepHeader();
     }
 }

@@ -131,6 +131,9 @@ public:
     static constexpr int MaxLength = 31680 * 2; // twips (44 inches): lengths are clamped to it
     // Shown text held back from the handler: past this it is handed on.
     static constexpr std::size_t PendingTextLimit = 64 * 1024;
+    // The most times a document's header is kept as it is read, and its longest.
+    static constexpr int MaxHeaderKeeps = 8;
+    static constexpr std::size_t MaxHeaderBytes = 64 * 1024;
 
     explicit RtfReader(RtfHandler& handler, RawBytes rawBytes = RawBytes::CodePage);
     ~RtfReader();
@@ -182,7 +185,9 @@ private:
     int m_decoderTables = 0;
     int m_decoderDocumentCodePage = 0;
 
-    bool m_keepsHeader = false; // the document being read may leave its header behind
+    // How many more times the document being read may keep its header: a few, as each keeps a
+    // copy of the state, and a document may open with any number of groups.
+    int m_headerKeeps = 0;
     Header m_header;
 
     void begin(std::string_view data, const RtfReadState& state, std::size_t position);

@@ -139,6 +139,16 @@ void TestRtfPlainTextReader::documentsInTurn_data()
         << QList<QByteArray>{"{\\rtf1\\upr{\\*\\ud{\\fonttbl{\\f0\\fcharset204 B;}}}\\'e0}",
                              "{\\rtf1\\upr{\\*\\ud{\\fonttbl{\\f0\\fcharset204 B;}}}{a}\\'e1}"}
         << QByteArray("{\\rtf1\\upr{\\*\\ud{\\fonttbl{\\f0\\fcharset204 B;}}}");
+    const QByteArray groups =
+        "{\\rtf1" + QByteArray("{\\*\\x}").repeated(RtfReader::MaxHeaderKeeps);
+    QTest::newRow("many groups before the first shown: as many as are kept")
+        << QList<QByteArray>{groups + "{\\*\\x}a}", groups + "{\\*\\x}b}", groups + "c}"} << groups;
+    const QByteArray longHeader =
+        "{\\rtf1{\\*\\x " + QByteArray(RtfReader::MaxHeaderBytes, 'a') + "}";
+    QTest::newRow("a header too long to keep")
+        << QList<QByteArray>{"{\\rtf1{\\*\\x}" + longHeader.mid(6) + "a}",
+                             "{\\rtf1{\\*\\x}" + longHeader.mid(6) + "b}"}
+        << QByteArray("{\\rtf1{\\*\\x}");
     QTest::newRow("refused and plain documents between")
         << QList<QByteArray>{Header + "a}", "kitap", Header + "b}",
                              Header + QByteArray(300, '{') + "c" + QByteArray(300, '}'),
