@@ -55,7 +55,7 @@ void run(const QString& label, const QString& path, int runs)
     // The first search inside the descriptions on an open connection: the headwords are indexed
     // already, the descriptions are read and folded.
     const Timing pass = measure(runs, [&] {
-        connection.descriptionIndex(table).reset();
+        connection.dropDescriptionIndex(table);
         return engineSearch(query, kCaption, kWord, true, true);
     });
     engineSearch(query, kCaption, kWord, true, true);
@@ -69,8 +69,9 @@ void run(const QString& label, const QString& path, int runs)
     print("(c) «kit», later searches", later, sqlite, "sqlite");
     std::printf("%-34s %8lld rows by the search's rules\n", "",
                 ruleCount(stock, table, kWord, true, true));
-    std::printf("%-34s %8.1f MB of folded descriptions kept\n", "",
-                double(connection.descriptionIndex(table)->bytes()) / 1e6);
+    std::printf(
+        "%-34s %8.1f MB of folded descriptions kept\n", "",
+        double(connection.descriptionIndex(table, connection.headwordIndex(table))->bytes()) / 1e6);
 }
 
 } // namespace

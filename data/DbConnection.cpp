@@ -1,5 +1,9 @@
 #include "data/DbConnection.h"
 
+#include "data/CacheKey.h"
+#include "data/DerivedCache.h"
+#include "data/DerivedSections.h"
+#include "data/DescriptionFingerprint.h"
 #include "data/DescriptionIndex.h"
 #include "data/EngineError.h"
 #include "data/HeadwordIndex.h"
@@ -18,6 +22,13 @@ void requireClosed(const DbConnection& connection)
 }
 
 } // namespace
+
+DbConnection::DbConnection()
+    : m_descriptionFingerprint(descriptionFingerprint(m_descriptionText))
+{
+}
+
+DbConnection::~DbConnection() = default;
 
 void DbConnection::setPath(const QString& path)
 {
@@ -79,8 +90,7 @@ void DbConnection::close()
 
 void DbConnection::dropIndexes()
 {
-    m_indexes.clear();
-    m_descriptionIndexes.clear();
+    m_derived.clear();
     m_indexedVersion = -1;
 }
 
@@ -94,27 +104,128 @@ void DbConnection::dropIndexesIfChanged()
     }
 }
 
+void DbConnection::setCacheFolder(const QString& folder)
+{
+    m_cache = folder.isEmpty() ? nullptr : std::make_unique<DerivedCache>(folder);
+    dropIndexes();
+}
+
+QByteArray DbConnection::cacheKey(const QString& table)
+{
+    if (!m_cache || !m_identity)
+        return {};
+    return CacheKey::of(m_db, plainFilePath(m_path), *m_identity, table);
+}
+
 std::shared_ptr<const HeadwordIndex> DbConnection::headwordIndex(const QString& table)
 {
     dropIndexesIfChanged();
-    const QString key = table.toLower();
-    auto found = m_indexes.find(key);
-    if (found == m_indexes.end())
-        found = m_indexes.insert(
-            key, std::make_shared<const HeadwordIndex>(HeadwordIndex::build(m_db, table)));
-    return found.value();
+    Derived& derived = m_derived[table.toLower()];
+    if (!derived.headwords)
+        deriveHeadwords(table, derived);
+    return derived.headwords;
 }
 
-std::shared_ptr<const DescriptionIndex>& DbConnection::descriptionIndex(const QString& table)
+// Reads the headword index from the cache, or builds it and writes it there, inside one read
+// transaction: no other program commits between the key and the rows.
+void DbConnection::deriveHeadwords(const QString& table, Derived& derived)
+{
+    if (!m_cache || m_db.inTransaction()) {
+        derived.headwords =
+            std::make_shared<const HeadwordIndex>(HeadwordIndex::build(m_db, table));
+        return;
+    }
+    SqliteTransaction read(m_db);
+    m_db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    derived.key = cacheKey(table);
+    if (!derived.key.isEmpty()) {
+        std::shared_ptr<const DerivedFile> file = m_cache->open(m_path, table, derived.key);
+        std::optional<HeadwordIndex> index = file ? HeadwordIndex::read(file) : std::nullopt;
+        if (index) {
+            derived.headwords = std::make_shared<const HeadwordIndex>(std::move(*index));
+            derived.file = std::move(file);
+        }
+    }
+    if (!derived.headwords) {
+        derived.headwords =
+            std::make_shared<const HeadwordIndex>(HeadwordIndex::build(m_db, table));
+        if (!derived.key.isEmpty())
+            m_cache->store(m_path, table, derived.key, derived.headwords->sections());
+    }
+    read.commit();
+}
+
+std::shared_ptr<const DescriptionIndex>
+DbConnection::descriptionIndex(const QString& table,
+                               const std::shared_ptr<const HeadwordIndex>& headwords)
 {
     dropIndexesIfChanged();
-    return m_descriptionIndexes[table.toLower()];
+    Derived& derived = m_derived[table.toLower()];
+    if (!headwords || derived.headwords != headwords)
+        return nullptr;
+    if (!derived.descriptions && derived.file && !derived.descriptionsLooked) {
+        derived.descriptionsLooked = true;
+        const std::optional<std::string_view> reader =
+            derived.file->section(DerivedSections::DescriptionReader);
+        if (reader && *reader == m_descriptionFingerprint.toStdString())
+            derived.descriptions = DescriptionIndex::read(derived.file, headwords->size());
+    }
+    return derived.descriptions;
+}
+
+void DbConnection::keepDescriptionIndex(const QString& table,
+                                        const std::shared_ptr<const HeadwordIndex>& headwords,
+                                        std::shared_ptr<const DescriptionIndex> descriptions)
+{
+    Derived& derived = m_derived[table.toLower()];
+    if (!headwords || derived.headwords != headwords)
+        return;
+    derived.descriptions = std::move(descriptions);
+    derived.descriptionsLooked = true;
+    storeDescriptions(table, derived);
+}
+
+void DbConnection::dropDescriptionIndex(const QString& table)
+{
+    Derived& derived = m_derived[table.toLower()];
+    derived.descriptions.reset();
+    derived.descriptionsLooked = true;
+}
+
+// Writes the folded descriptions to the cache beside the headword index that they were made from,
+// while the file is still as it was when that index was derived, and then holds them mapped from
+// there instead of on the heap.
+void DbConnection::storeDescriptions(const QString& table, Derived& derived)
+{
+    if (derived.key.isEmpty() || m_db.inTransaction())
+        return;
+    SqliteTransaction read(m_db);
+    m_db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (cacheKey(table) != derived.key)
+        return;
+    std::vector<std::uint32_t> starts;
+    std::vector<DerivedFile::Section> sections = derived.headwords->sections();
+    for (DerivedFile::Section& section : derived.descriptions->sections(starts))
+        sections.push_back(std::move(section));
+    sections.push_back({DerivedSections::DescriptionReader,
+                        {std::string_view(m_descriptionFingerprint.constData(),
+                                          std::size_t(m_descriptionFingerprint.size()))}});
+    m_cache->store(m_path, table, derived.key, sections);
+    read.commit();
+    if (std::shared_ptr<const DerivedFile> file = m_cache->open(m_path, table, derived.key)) {
+        if (auto mapped = DescriptionIndex::read(file, derived.headwords->size()))
+            derived.descriptions = std::move(mapped);
+    }
 }
 
 void DbConnection::setDescriptionText(DescriptionText descriptionText)
 {
     m_descriptionText = std::move(descriptionText);
-    m_descriptionIndexes.clear();
+    m_descriptionFingerprint = descriptionFingerprint(m_descriptionText);
+    for (Derived& derived : m_derived) {
+        derived.descriptions.reset();
+        derived.descriptionsLooked = false;
+    }
 }
 
 void DbConnection::setBusyTimeout(int milliseconds)

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class DerivedCache;
+class DerivedFile;
 class DescriptionIndex;
 class HeadwordIndex;
 
@@ -40,29 +42,64 @@ public:
 
     SqliteDb& database() { return m_db; }
 
-    // The headword index of a table, built at its first use and kept while no other program has
-    // changed the file.
+    DbConnection();
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    // Where the derived data of the tables (headword indexes, folded descriptions) is kept across
+    // processes, so that a new process or a reopened file starts from it; empty, the default:
+    // it is kept in memory only.
+    void setCacheFolder(const QString& folder);
+
+    // The headword index of a table, read from the cache or built at its first use and kept while
+    // no other program has changed the file.
     std::shared_ptr<const HeadwordIndex> headwordIndex(const QString& table);
-    // Where the folded descriptions of a table are kept beside its headword index, for as long as
-    // that index; empty until a search inside the descriptions fills it.
-    std::shared_ptr<const DescriptionIndex>& descriptionIndex(const QString& table);
+    // The folded descriptions of a table beside its headword index, for as long as that index:
+    // from the cache, or nothing until keepDescriptionIndex() is given them. Nothing as well when
+    // `headwords` is no longer the table's index: the file has changed since.
+    std::shared_ptr<const DescriptionIndex>
+    descriptionIndex(const QString& table, const std::shared_ptr<const HeadwordIndex>& headwords);
+    // Keeps the folded descriptions that a search made by the ranks of `headwords`, in memory and
+    // in the cache, while that is still the table's index.
+    void keepDescriptionIndex(const QString& table,
+                              const std::shared_ptr<const HeadwordIndex>& headwords,
+                              std::shared_ptr<const DescriptionIndex> descriptions);
+    // Forgets the folded descriptions of a table, in memory only: the next search makes them anew.
+    void dropDescriptionIndex(const QString& table);
 
     // How descriptions are read for the search inside them; without it, as they are stored.
     void setDescriptionText(DescriptionText descriptionText);
     const DescriptionText& descriptionText() const { return m_descriptionText; }
 
 private:
+    // What is derived from one table.
+    struct Derived {
+        std::shared_ptr<const HeadwordIndex> headwords;
+        std::shared_ptr<const DescriptionIndex> descriptions;
+        // The file of the cache that the headwords came from or went to, and its key; empty when
+        // the table's derived data is not kept across processes.
+        std::shared_ptr<const DerivedFile> file;
+        QByteArray key;
+        bool descriptionsLooked = false;
+    };
+
     void openFile();
     void dropIndexes();
     void dropIndexesIfChanged();
+    void deriveHeadwords(const QString& table, Derived& derived);
+    void storeDescriptions(const QString& table, Derived& derived);
+    // The key of the table's derived data as the file is now; empty when it is not kept.
+    QByteArray cacheKey(const QString& table);
 
     QString m_path;
     bool m_readOnly = false;
     std::optional<FileIdentity> m_identity;
     int m_busyTimeout = 2000;
     SqliteDb m_db;
-    QHash<QString, std::shared_ptr<const HeadwordIndex>> m_indexes;
-    QHash<QString, std::shared_ptr<const DescriptionIndex>> m_descriptionIndexes;
+    QHash<QString, Derived> m_derived;
     std::int64_t m_indexedVersion = -1;
     DescriptionText m_descriptionText;
+    QByteArray m_descriptionFingerprint;
+    std::unique_ptr<DerivedCache> m_cache;
 };

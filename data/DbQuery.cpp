@@ -2,6 +2,7 @@
 
 #include "data/DbConnection.h"
 #include "data/DbDataSource.h"
+#include "data/DescriptionIndex.h"
 #include "data/EngineError.h"
 #include "data/HeadwordIndex.h"
 #include "data/ResultFields.h"
@@ -130,9 +131,14 @@ void DbQuery::buildKeyset()
 {
     const QString& table = m_request.table;
     m_index = m_connection->headwordIndex(table);
+    std::shared_ptr<const DescriptionIndex> descriptions;
+    if (!m_request.descriptionPatterns.isEmpty())
+        descriptions = m_connection->descriptionIndex(table, m_index);
+    const bool kept = descriptions != nullptr;
     m_ranks = ResultRows::matching(m_connection->database(), *m_index, m_request,
-                                   m_connection->descriptionText(),
-                                   m_connection->descriptionIndex(table));
+                                   m_connection->descriptionText(), descriptions);
+    if (!kept && descriptions)
+        m_connection->keepDescriptionIndex(table, m_index, std::move(descriptions));
     switch (m_request.order) {
     case QueryRequest::Order::HeadwordAscending:
         break;

@@ -1,5 +1,6 @@
 #include "data/DescriptionIndex.h"
 
+#include "data/DerivedSections.h"
 #include "data/LikePattern.h"
 
 #include <algorithm>
@@ -8,47 +9,26 @@
 
 namespace {
 
-using Block = DescriptionIndex::Block;
-
 constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
 
-// The entries of a block whose text holds the literal: one pass of memmem over all the texts, the
+// The entries of a view whose text holds the literal: one pass of memmem over all the texts, the
 // zero bytes between them keeping a hit inside one text.
-void addContaining(const Block& part, std::string_view literal, std::vector<std::uint32_t>& found)
+void addContaining(std::string_view texts, std::span<const std::uint32_t> starts,
+                   std::span<const std::uint32_t> ranks, std::string_view literal,
+                   std::vector<std::uint32_t>& found)
 {
-    const char* const begin = part.texts.data();
-    const char* const end = begin + part.texts.size();
+    const char* const begin = texts.data();
+    const char* const end = begin + texts.size();
     const char* at = begin;
     while (at < end) {
         const void* hit = memmem(at, std::size_t(end - at), literal.data(), literal.size());
         if (!hit)
             return;
         const auto offset = std::uint32_t(static_cast<const char*>(hit) - begin);
-        const auto next = std::upper_bound(part.starts.begin(), part.starts.end(), offset);
-        const std::size_t entry = std::size_t(next - part.starts.begin()) - 1;
-        found.push_back(part.ranks[entry]);
-        at = next == part.starts.end() ? end : begin + *next;
-    }
-}
-
-void addMatching(const Block& part, const LikePattern& pattern, std::vector<std::uint32_t>& found)
-{
-    switch (pattern.kind) {
-    case LikePattern::Kind::Nothing:
-        return;
-    case LikePattern::Kind::Everything:
-        found.insert(found.end(), part.ranks.begin(), part.ranks.end());
-        return;
-    case LikePattern::Kind::Infix:
-        addContaining(part, pattern.literal, found);
-        return;
-    case LikePattern::Kind::Prefix:
-    case LikePattern::Kind::General:
-        break;
-    }
-    for (std::size_t entry = 0; entry < part.ranks.size(); ++entry) {
-        if (pattern.matches(part.text(entry)))
-            found.push_back(part.ranks[entry]);
+        const auto next = std::upper_bound(starts.begin(), starts.end(), offset);
+        const std::size_t entry = std::size_t(next - starts.begin()) - 1;
+        found.push_back(ranks[entry]);
+        at = next == starts.end() ? end : begin + *next;
     }
 }
 
@@ -71,8 +51,13 @@ void DescriptionIndex::Part::add(std::uint32_t rank, std::string_view folded)
 
 std::string_view DescriptionIndex::Block::text(std::size_t entry) const
 {
+    return View{texts, starts, ranks}.text(entry);
+}
+
+std::string_view DescriptionIndex::View::text(std::size_t entry) const
+{
     const std::size_t end = entry + 1 < starts.size() ? starts[entry + 1] : texts.size();
-    return std::string_view(texts).substr(starts[entry], end - 1 - starts[entry]);
+    return texts.substr(starts[entry], end - 1 - starts[entry]);
 }
 
 DescriptionIndex::DescriptionIndex(std::vector<Part> parts)
@@ -81,14 +66,83 @@ DescriptionIndex::DescriptionIndex(std::vector<Part> parts)
         for (Block& block : part.blocks)
             m_blocks.push_back(std::move(block));
     }
+    for (const Block& block : m_blocks)
+        m_views.push_back({block.texts, block.starts, block.ranks});
+}
+
+std::vector<DerivedFile::Section>
+DescriptionIndex::sections(std::vector<std::uint32_t>& starts) const
+{
+    using namespace DerivedSections;
+    DerivedFile::Section texts{DescriptionTexts, {}};
+    DerivedFile::Section ranks{DescriptionRanks, {}};
+    starts.clear();
+    std::uint32_t offset = 0;
+    for (const View& view : m_views) {
+        texts.pieces.push_back(view.texts);
+        ranks.pieces.push_back(DerivedFile::bytesOf(view.ranks));
+        for (const std::uint32_t start : view.starts)
+            starts.push_back(offset + start);
+        offset += std::uint32_t(view.texts.size());
+    }
+    starts.push_back(offset);
+    return {texts,
+            {DescriptionStarts, {DerivedFile::bytesOf(std::span<const std::uint32_t>(starts))}},
+            ranks};
+}
+
+std::shared_ptr<const DescriptionIndex>
+DescriptionIndex::read(std::shared_ptr<const DerivedFile> file, std::uint32_t rows)
+{
+    using namespace DerivedSections;
+    const auto texts = file->section(DescriptionTexts);
+    const auto starts = file->array<std::uint32_t>(DescriptionStarts);
+    const auto ranks = file->array<std::uint32_t>(DescriptionRanks);
+    if (!texts || !starts || !ranks || texts->size() >= UINT32_MAX ||
+        starts->size() != ranks->size() + 1 ||
+        !DerivedFile::validStarts(*starts, texts->size(), true))
+        return nullptr;
+    for (std::size_t entry = 1; entry < starts->size(); ++entry) {
+        if ((*texts)[(*starts)[entry] - 1] != '\0')
+            return nullptr;
+    }
+    if (!std::all_of(ranks->begin(), ranks->end(),
+                     [rows](std::uint32_t rank) { return rank < rows; }))
+        return nullptr;
+    std::shared_ptr<DescriptionIndex> index(new DescriptionIndex);
+    index->m_views.push_back({*texts, starts->first(ranks->size()), *ranks});
+    index->m_file = std::move(file);
+    return index;
+}
+
+void DescriptionIndex::addMatching(const View& view, const LikePattern& pattern,
+                                   std::vector<std::uint32_t>& found) const
+{
+    switch (pattern.kind) {
+    case LikePattern::Kind::Nothing:
+        return;
+    case LikePattern::Kind::Everything:
+        found.insert(found.end(), view.ranks.begin(), view.ranks.end());
+        return;
+    case LikePattern::Kind::Infix:
+        addContaining(view.texts, view.starts, view.ranks, pattern.literal, found);
+        return;
+    case LikePattern::Kind::Prefix:
+    case LikePattern::Kind::General:
+        break;
+    }
+    for (std::size_t entry = 0; entry < view.ranks.size(); ++entry) {
+        if (pattern.matches(view.text(entry)))
+            found.push_back(view.ranks[entry]);
+    }
 }
 
 std::vector<std::uint32_t> DescriptionIndex::matches(const std::vector<LikePattern>& patterns) const
 {
     std::vector<std::uint32_t> found;
     for (const LikePattern& pattern : patterns) {
-        for (const Block& block : m_blocks)
-            addMatching(block, pattern, found);
+        for (const View& view : m_views)
+            addMatching(view, pattern, found);
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -101,5 +155,8 @@ std::size_t DescriptionIndex::bytes() const
     for (const Block& block : m_blocks)
         total += block.texts.capacity() +
                  sizeof(std::uint32_t) * (block.starts.capacity() + block.ranks.capacity());
+    if (m_file)
+        total += m_views.front().texts.size() + m_views.front().starts.size_bytes() +
+                 m_views.front().ranks.size_bytes();
     return total;
 }

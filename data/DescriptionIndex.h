@@ -1,7 +1,11 @@
 #pragma once
 
+#include "data/DerivedFile.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +15,8 @@ struct LikePattern;
 // The shown text of every description of one table, folded by the LIKE's rule and held in memory,
 // so that the searches after the first one match descriptions without reading the file again.
 // Derived data only: made by the first search inside the descriptions and dropped with the
-// headword index when the file changes.
+// headword index when the file changes. Held on the heap as made, or in the mapped file of derived
+// data that it was written to.
 class DescriptionIndex {
 public:
     // Folded texts as one thread made them, in any order of rank, in blocks that are filled and
@@ -35,6 +40,13 @@ public:
     static constexpr std::size_t MaxBytes = std::size_t(256) << 20;
 
     explicit DescriptionIndex(std::vector<Part> parts);
+    // The index that sections() of an index wrote into the file, for a headword index of `rows`
+    // rows; nothing when the sections are missing, damaged or do not make a whole index.
+    static std::shared_ptr<const DescriptionIndex> read(std::shared_ptr<const DerivedFile> file,
+                                                        std::uint32_t rows);
+    // Its texts as sections of a file of derived data, valid as long as the index and `starts`,
+    // which holds the table of where they begin.
+    std::vector<DerivedFile::Section> sections(std::vector<std::uint32_t>& starts) const;
 
     // The ranks, ascending, whose folded text matches any of the patterns. Rows whose description
     // is null are not in the index and match nothing.
@@ -43,5 +55,21 @@ public:
     std::size_t bytes() const;
 
 private:
+    // Texts as a block holds them: each followed by a zero byte, beginning at starts.
+    struct View {
+        std::string_view texts;
+        std::span<const std::uint32_t> starts;
+        std::span<const std::uint32_t> ranks;
+
+        std::string_view text(std::size_t entry) const;
+    };
+
+    DescriptionIndex() = default;
+    void addMatching(const View& view, const LikePattern& pattern,
+                     std::vector<std::uint32_t>& found) const;
+
     std::vector<Block> m_blocks;
+    std::shared_ptr<const DerivedFile> m_file;
+    // The blocks, or the one text of the file.
+    std::vector<View> m_views;
 };

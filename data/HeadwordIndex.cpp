@@ -57,52 +57,74 @@ void sortItems(std::vector<SortItem>& items, KeyOf keyOf, TieLess tieLess)
 
 } // namespace
 
+// The arrays of an index that was built, on the heap.
+struct HeadwordIndex::Built {
+    std::vector<std::int64_t> rowids;
+    std::u16string text;
+    std::vector<std::uint32_t> textStarts{0};
+    std::string folded;
+    std::vector<std::uint32_t> foldedStarts;
+    std::vector<std::uint32_t> entryOfRank;
+    std::vector<std::uint32_t> rankOfEntry;
+    std::vector<std::uint32_t> byFolded;
+};
+
 HeadwordIndex HeadwordIndex::build(SqliteDb& db, const QString& table)
 {
     static const TurkishCollator collator;
 
     // One pass over the table (through an index on the headword where the file has one): the
     // text, its folded form and its sort key.
-    HeadwordIndex index;
+    auto built = std::make_shared<Built>();
     std::string keys;
     std::vector<std::uint32_t> keyStarts{0};
     std::u16string utf16;
-    index.m_textStarts.push_back(0);
     SqliteStatement select =
         db.prepare(QStringLiteral("SELECT rowid, f_kelime FROM %1").arg(quoteIdentifier(table)));
     while (select.step()) {
-        index.m_rowids.push_back(select.integer(0));
+        built->rowids.push_back(select.integer(0));
         const std::string_view utf8 = select.utf8(1);
         utf16.clear();
         Utf8::appendUtf16(utf8, utf16);
-        index.m_text.append(utf16);
-        index.m_textStarts.push_back(std::uint32_t(index.m_text.size()));
-        index.m_foldedStarts.push_back(std::uint32_t(index.m_folded.size()));
-        TurkishFolding::appendFolded(utf8, index.m_folded, TurkishFolding::Rule::Like);
-        index.m_folded.push_back('\0');
+        built->text.append(utf16);
+        built->textStarts.push_back(std::uint32_t(built->text.size()));
+        built->foldedStarts.push_back(std::uint32_t(built->folded.size()));
+        TurkishFolding::appendFolded(utf8, built->folded, TurkishFolding::Rule::Like);
+        built->folded.push_back('\0');
         collator.appendSortKey(utf16, keys);
         keyStarts.push_back(std::uint32_t(keys.size()));
     }
-    index.m_foldedStarts.push_back(std::uint32_t(index.m_folded.size()));
-    const auto count = std::uint32_t(index.m_rowids.size());
+    built->foldedStarts.push_back(std::uint32_t(built->folded.size()));
+    const auto count = std::uint32_t(built->rowids.size());
+    built->entryOfRank.resize(count);
+    built->rankOfEntry.resize(count);
+    built->byFolded.resize(count);
+
+    HeadwordIndex index;
+    index.m_rowids = built->rowids;
+    index.m_text = built->text;
+    index.m_textStarts = built->textStarts;
+    index.m_folded = built->folded;
+    index.m_foldedStarts = built->foldedStarts;
+    index.m_entryOfRank = built->entryOfRank;
+    index.m_rankOfEntry = built->rankOfEntry;
+    index.m_byFolded = built->byFolded;
 
     // Ranks: Turkish order, equal headwords by row id.
     const auto keyOf = [&](std::uint32_t entry) {
         return std::string_view(keys.data() + keyStarts[entry],
                                 keyStarts[entry + 1] - keyStarts[entry]);
     };
-    const auto byRowid = [&index](std::uint32_t a, std::uint32_t b) {
-        return index.m_rowids[a] < index.m_rowids[b];
+    const auto byRowid = [&built](std::uint32_t a, std::uint32_t b) {
+        return built->rowids[a] < built->rowids[b];
     };
     std::vector<SortItem> items(count);
     for (std::uint32_t entry = 0; entry < count; ++entry)
         items[entry] = {prefixOf(keyOf(entry)), entry};
     sortItems(items, keyOf, byRowid);
-    index.m_entryOfRank.resize(count);
-    index.m_rankOfEntry.resize(count);
     for (std::uint32_t rank = 0; rank < count; ++rank) {
-        index.m_entryOfRank[rank] = items[rank].entry;
-        index.m_rankOfEntry[items[rank].entry] = rank;
+        built->entryOfRank[rank] = items[rank].entry;
+        built->rankOfEntry[items[rank].entry] = rank;
     }
 
     // Folded-text order, for prefix searches.
@@ -112,9 +134,9 @@ HeadwordIndex HeadwordIndex::build(SqliteDb& db, const QString& table)
     for (std::uint32_t entry = 0; entry < count; ++entry)
         items[entry] = {prefixOf(foldedOf(entry)), entry};
     sortItems(items, foldedOf, byRowid);
-    index.m_byFolded.resize(count);
     for (std::uint32_t i = 0; i < count; ++i)
-        index.m_byFolded[i] = index.m_rankOfEntry[items[i].entry];
+        built->byFolded[i] = built->rankOfEntry[items[i].entry];
+    index.m_storage = std::move(built);
     return index;
 }
 
@@ -181,7 +203,7 @@ std::vector<std::uint32_t> HeadwordIndex::matches(const LikePattern& pattern) co
             const auto offset = std::uint32_t(static_cast<const char*>(hit) - data);
             const auto next =
                 std::upper_bound(m_foldedStarts.begin(), m_foldedStarts.end(), offset);
-            ranks.push_back(m_rankOfEntry[std::uint32_t(next - m_foldedStarts.begin() - 1)]);
+            ranks.push_back(m_rankOfEntry[std::size_t(next - m_foldedStarts.begin() - 1)]);
             at = data + *next;
         }
         break;

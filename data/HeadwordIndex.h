@@ -1,8 +1,13 @@
 #pragma once
 
+#include "data/DerivedFile.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,10 +19,16 @@ class SqliteDb;
 // The headwords of one table, held in memory for searching. Each row has a rank, its place in
 // Turkish alphabetical order (equal headwords by row id); the index keeps the text of every row
 // and its folding by the LIKE's rule. Derived data only: it is built from the file and thrown away
-// when the file changes.
+// when the file changes. It is held either on the heap, as built, or in a mapped file of derived
+// data that it was written to.
 class HeadwordIndex {
 public:
     static HeadwordIndex build(SqliteDb& db, const QString& table);
+    // The index that sections() of an index wrote into the file; nothing when the sections are
+    // missing, damaged or do not make a whole index.
+    static std::optional<HeadwordIndex> read(std::shared_ptr<const DerivedFile> file);
+    // Its arrays as sections of a file of derived data, valid as long as the index.
+    std::vector<DerivedFile::Section> sections() const;
 
     std::uint32_t size() const { return std::uint32_t(m_rowids.size()); }
     std::int64_t rowid(std::uint32_t rank) const { return m_rowids[m_entryOfRank[rank]]; }
@@ -34,20 +45,25 @@ public:
     std::int64_t rankOf(std::int64_t rowid) const;
 
 private:
+    struct Built;
+
     std::string_view foldedEntry(std::uint32_t entry) const;
+    bool isWhole() const;
 
+    // What holds the arrays below: the built arrays or the mapped file.
+    std::shared_ptr<const void> m_storage;
     // Entries in the order they were read from the file.
-    std::vector<std::int64_t> m_rowids;
-    std::u16string m_text;
-    std::vector<std::uint32_t> m_textStarts;
+    std::span<const std::int64_t> m_rowids;
+    std::u16string_view m_text;
+    std::span<const std::uint32_t> m_textStarts;
     // Folded headwords back to back, each followed by a zero byte.
-    std::string m_folded;
-    std::vector<std::uint32_t> m_foldedStarts;
+    std::string_view m_folded;
+    std::span<const std::uint32_t> m_foldedStarts;
 
-    std::vector<std::uint32_t> m_entryOfRank;
-    std::vector<std::uint32_t> m_rankOfEntry;
+    std::span<const std::uint32_t> m_entryOfRank;
+    std::span<const std::uint32_t> m_rankOfEntry;
     // Ranks sorted by folded text, for prefix searches.
-    std::vector<std::uint32_t> m_byFolded;
+    std::span<const std::uint32_t> m_byFolded;
     // Row ids sorted with their ranks; made when first asked for.
     mutable std::vector<std::pair<std::int64_t, std::uint32_t>> m_byRowid;
 };

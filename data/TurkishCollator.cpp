@@ -3,6 +3,7 @@
 #include "data/EngineError.h"
 
 #include <unicode/ucol.h>
+#include <unicode/uversion.h>
 
 TurkishCollator::TurkishCollator()
 {
@@ -37,4 +38,13 @@ void TurkishCollator::appendSortKey(std::u16string_view text, std::string& out) 
         }
         room = size_t(needed);
     }
+}
+
+std::string TurkishCollator::version()
+{
+    UVersionInfo version;
+    u_getVersion(version);
+    char text[U_MAX_VERSION_STRING_LENGTH];
+    u_versionToString(version, text);
+    return text;
 }

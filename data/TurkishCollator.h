@@ -13,6 +13,9 @@ public:
     TurkishCollator(const TurkishCollator&) = delete;
     TurkishCollator& operator=(const TurkishCollator&) = delete;
 
+    // The version of the collation library, whose data decides the order.
+    static std::string version();
+
     // Appends the binary sort key of a text (without its terminating zero) to out.
     void appendSortKey(std::u16string_view text, std::string& out) const;
 

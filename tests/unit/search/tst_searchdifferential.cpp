@@ -316,7 +316,7 @@ void TestSearchDifferential::wordSearches()
                 // Every other search inside the descriptions reads them from the file, the rest
                 // match the folded texts that the connection keeps.
                 if (insideDescription && compared % 4 == 1)
-                    m_connection.descriptionIndex(kTable).reset();
+                    m_connection.dropDescriptionIndex(kTable);
                 QString message;
                 QVERIFY2(sameAsTheOracles(request, withSqlite, message), qPrintable(message));
                 ++compared;

@@ -1,0 +1,192 @@
+#include "data/DerivedFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace {
+
+constexpr char kMagic[8] = {'K', 'a', 'v', 'r', 'e', 'l', 'D', 'v'};
+// Raised whenever the layout of the header changes.
+constexpr std::uint32_t kFormatVersion = 1;
+// Bounds that a header read from the file must keep; a larger one is not a file of ours.
+constexpr std::uint64_t kMaxKeyBytes = 1 << 20;
+constexpr std::uint32_t kMaxSections = 64;
+
+constexpr std::size_t kFixedBytes = 8 + 4 + 4 + 8;
+constexpr std::size_t kEntryBytes = 4 + 4 + 8 + 8;
+
+std::size_t padded(std::size_t size)
+{
+    return (size + 7) & ~std::size_t(7);
+}
+
+std::size_t headerBytes(std::size_t keySize, std::size_t sections)
+{
+    return padded(kFixedBytes + padded(keySize) + sections * kEntryBytes + 4);
+}
+
+std::uint32_t checksum(const std::vector<std::string_view>& pieces)
+{
+    uLong crc = crc32_z(0, nullptr, 0);
+    for (const std::string_view bytes : pieces)
+        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), z_size_t(bytes.size()));
+    return std::uint32_t(crc);
+}
+
+std::uint32_t checksum(std::string_view bytes)
+{
+    return checksum(std::vector<std::string_view>{bytes});
+}
+
+std::size_t sizeOf(const std::vector<std::string_view>& pieces)
+{
+    std::size_t size = 0;
+    for (const std::string_view bytes : pieces)
+        size += bytes.size();
+    return size;
+}
+
+template <typename T>
+void put(QByteArray& out, T value)
+{
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <typename T>
+T take(const char* at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+void padTo8(QByteArray& out)
+{
+    out.append(QByteArray(qsizetype(padded(std::size_t(out.size())) - std::size_t(out.size())), 0));
+}
+
+} // namespace
+
+bool DerivedFile::write(const QString& path, const QByteArray& key,
+                        const std::vector<Section>& sections)
+{
+    QByteArray header;
+    header.append(kMagic, sizeof kMagic);
+    put(header, kFormatVersion);
+    put(header, std::uint32_t(sections.size()));
+    put(header, std::uint64_t(key.size()));
+    header.append(key);
+    padTo8(header);
+    std::uint64_t offset = headerBytes(std::size_t(key.size()), sections.size());
+    for (const Section& section : sections) {
+        const std::size_t size = sizeOf(section.pieces);
+        put(header, section.id);
+        put(header, checksum(section.pieces));
+        put(header, offset);
+        put(header, std::uint64_t(size));
+        offset += padded(size);
+    }
+    put(header, checksum(std::string_view(header.constData(), std::size_t(header.size()))));
+    padTo8(header);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(header);
+    static const char zeros[8] = {};
+    for (const Section& section : sections) {
+        for (const std::string_view bytes : section.pieces)
+            file.write(bytes.data(), qint64(bytes.size()));
+        const std::size_t size = sizeOf(section.pieces);
+        file.write(zeros, qint64(padded(size) - size));
+    }
+    return file.commit();
+}
+
+std::shared_ptr<const DerivedFile> DerivedFile::open(const QString& path, const QByteArray& key)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat status;
+    const bool sized = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                       std::uint64_t(status.st_size) >= headerBytes(0, 0);
+    void* data = sized ? ::mmap(nullptr, std::size_t(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+                       : MAP_FAILED;
+    ::close(fd);
+    if (data == MAP_FAILED)
+        return nullptr;
+    std::shared_ptr<DerivedFile> file(new DerivedFile(data, std::size_t(status.st_size)));
+
+    const char* bytes = static_cast<const char*>(data);
+    const std::size_t size = file->m_size;
+    if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0 ||
+        take<std::uint32_t>(bytes + 8) != kFormatVersion)
+        return nullptr;
+    const auto count = take<std::uint32_t>(bytes + 12);
+    const auto keySize = take<std::uint64_t>(bytes + 16);
+    if (count > kMaxSections || keySize > kMaxKeyBytes ||
+        headerBytes(std::size_t(keySize), count) > size)
+        return nullptr;
+    if (keySize != std::uint64_t(key.size()) ||
+        std::memcmp(bytes + kFixedBytes, key.constData(), std::size_t(keySize)) != 0)
+        return nullptr;
+    const std::size_t entries = kFixedBytes + padded(std::size_t(keySize));
+    const std::size_t sum = entries + count * kEntryBytes;
+    if (take<std::uint32_t>(bytes + sum) != checksum(std::string_view(bytes, sum)))
+        return nullptr;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const char* at = bytes + entries + i * kEntryBytes;
+        const Entry entry{take<std::uint32_t>(at), take<std::uint32_t>(at + 4),
+                          take<std::uint64_t>(at + 8), take<std::uint64_t>(at + 16)};
+        if (entry.offset % 8 != 0 || entry.offset > size || entry.size > size - entry.offset)
+            return nullptr;
+        file->m_entries.push_back(entry);
+    }
+    return file;
+}
+
+DerivedFile::DerivedFile(const void* data, std::size_t size)
+    : m_data(data)
+    , m_size(size)
+{
+}
+
+DerivedFile::~DerivedFile()
+{
+    ::munmap(const_cast<void*>(m_data), m_size);
+}
+
+std::optional<std::string_view> DerivedFile::section(std::uint32_t id) const
+{
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [id](const Entry& entry) { return entry.id == id; });
+    if (found == m_entries.end())
+        return std::nullopt;
+    const std::string_view bytes(static_cast<const char*>(m_data) + found->offset,
+                                 std::size_t(found->size));
+    if (checksum(bytes) != found->checksum)
+        return std::nullopt;
+    return bytes;
+}
+
+bool DerivedFile::validStarts(std::span<const std::uint32_t> starts, std::size_t size,
+                              bool strictly)
+{
+    if (starts.empty() || starts.front() != 0 || starts.back() != size)
+        return false;
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        if (strictly ? starts[i] <= starts[i - 1] : starts[i] < starts[i - 1])
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// A file of derived data: a key that says what it was derived from, and numbered sections of
+// bytes, each with its own checksum. It is read mapped into memory, so that what is read from it
+// is shared with the system's file cache rather than copied onto the heap.
+//
+// The layout, in the machine's byte order: a fixed header (magic, format version, key size,
+// section count), the key, a table of sections (number, checksum, offset, size) and a checksum of
+// all that; then the sections, each at an offset that is a multiple of eight. A file that is not
+// laid out so, or that was made for another key, counts as absent.
+class DerivedFile {
+public:
+    // A section to write: its bytes are its pieces one after another.
+    struct Section {
+        std::uint32_t id;
+        std::vector<std::string_view> pieces;
+    };
+
+    // Writes the file at path through a temporary file beside it that is renamed over it, so that
+    // a reader never maps a file half written. False when it could not be written.
+    static bool write(const QString& path, const QByteArray& key,
+                      const std::vector<Section>& sections);
+
+    // The file at path when it is whole and made for this key; nothing otherwise.
+    static std::shared_ptr<const DerivedFile> open(const QString& path, const QByteArray& key);
+
+    ~DerivedFile();
+    DerivedFile(const DerivedFile&) = delete;
+    DerivedFile& operator=(const DerivedFile&) = delete;
+
+    // The bytes of a section, once their checksum is found right; nothing when the file has no
+    // such section or its bytes are damaged. Valid as long as this file.
+    std::optional<std::string_view> section(std::uint32_t id) const;
+
+    // A section as an array of T; nothing when it is missing, damaged or not a whole number of
+    // them. Sections begin at multiples of eight in a mapped file, so the array is aligned.
+    template <typename T>
+    std::optional<std::span<const T>> array(std::uint32_t id) const
+    {
+        const std::optional<std::string_view> bytes = section(id);
+        if (!bytes || bytes->size() % sizeof(T) != 0)
+            return std::nullopt;
+        return std::span<const T>(reinterpret_cast<const T*>(bytes->data()),
+                                  bytes->size() / sizeof(T));
+    }
+
+    // The bytes of an array, to write as a section or a piece of one.
+    template <typename T>
+    static std::string_view bytesOf(std::span<const T> values)
+    {
+        return std::string_view(reinterpret_cast<const char*>(values.data()), values.size_bytes());
+    }
+
+    // Whether an array read from a file is a table of where the pieces of a text of `size` units
+    // begin, followed by its end: from zero to the end, never backwards, and strictly forwards
+    // when each piece holds at least its terminator.
+    static bool validStarts(std::span<const std::uint32_t> starts, std::size_t size,
+                            bool strictly);
+
+    // The bytes of the file: what it costs on disk.
+    std::size_t size() const { return m_size; }
+
+private:
+    DerivedFile(const void* data, std::size_t size);
+
+    struct Entry {
+        std::uint32_t id;
+        std::uint32_t checksum;
+        std::uint64_t offset;
+        std::uint64_t size;
+    };
+
+    const void* m_data;
+    std::size_t m_size;
+    std::vector<Entry> m_entries;
+};
