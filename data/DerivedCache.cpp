@@ -34,8 +34,8 @@ QString DerivedCache::fileFor(const QString& database, const QString& table) con
 {
     const QFileInfo file(database);
     const QString path = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
-    const QByteArray name = QCryptographicHash::hash(
-        (path + QChar(0) + table.toLower()).toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray name = QCryptographicHash::hash((path + QChar(0) + table.toLower()).toUtf8(),
+                                                     QCryptographicHash::Sha256);
     return m_folder + QLatin1Char('/') + QString::fromLatin1(name.toHex().left(32)) + kSuffix;
 }
 
@@ -63,7 +63,8 @@ void DerivedCache::store(const QString& database, const QString& table, const QB
 void DerivedCache::evict(const QString& kept) const
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QFileInfoList files = QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
+    const QFileInfoList files =
+        QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
     qint64 total = 0;
     // Newest first: the files past the bound are the ones used longest ago.
     for (const QFileInfo& file : files) {

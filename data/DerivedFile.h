@@ -64,8 +64,7 @@ public:
     // Whether an array read from a file is a table of where the pieces of a text of `size` units
     // begin, followed by its end: from zero to the end, never backwards, and strictly forwards
     // when each piece holds at least its terminator.
-    static bool validStarts(std::span<const std::uint32_t> starts, std::size_t size,
-                            bool strictly);
+    static bool validStarts(std::span<const std::uint32_t> starts, std::size_t size, bool strictly);
 
     // The bytes of the file: what it costs on disk.
     std::size_t size() const { return m_size; }

@@ -55,9 +55,8 @@ void poke(QByteArray& bytes, qsizetype at, T value)
 void resealHeader(QByteArray& bytes, std::uint32_t sections)
 {
     const qsizetype end = entriesAt(kKey.size()) + qsizetype(sections) * 24;
-    const auto crc = std::uint32_t(
-        crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()),
-                z_size_t(end)));
+    const auto crc = std::uint32_t(crc32_z(
+        crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()), z_size_t(end)));
     poke(bytes, end, crc);
 }
 
@@ -71,8 +70,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_path = m_dir.filePath(QStringLiteral("table.derived"));
-        QVERIFY(DerivedFile::write(m_path, kKey, {{7, {kFirst}}, {9, {kSecond.substr(0, 500),
-                                                                          kSecond.substr(500)}}}));
+        QVERIFY(DerivedFile::write(
+            m_path, kKey, {{7, {kFirst}}, {9, {kSecond.substr(0, 500), kSecond.substr(500)}}}));
         m_written = readAll(m_path);
         QVERIFY(!m_written.isEmpty());
     }
@@ -115,8 +114,9 @@ private slots:
     void truncatedIsAbsentOrDamaged()
     {
         QFETCH(qsizetype, size);
-        const qsizetype cut =
-            size == -1 ? m_written.size() - 1 : size == -2 ? m_written.size() / 2 : size;
+        const qsizetype cut = size == -1   ? m_written.size() - 1
+                              : size == -2 ? m_written.size() / 2
+                                           : size;
         writeAll(m_path, m_written.left(cut));
         const auto file = DerivedFile::open(m_path, kKey);
         QVERIFY(!file || !file->section(7) || !file->section(9));
@@ -248,8 +248,8 @@ private slots:
         }
         cache.store(QStringLiteral("/nowhere/Kavrel.mdb"), QStringLiteral("t"), kKey,
                     {{1, {kSecond}}});
-        const QString stored = cache.fileFor(QStringLiteral("/nowhere/Kavrel.mdb"),
-                                             QStringLiteral("t"));
+        const QString stored =
+            cache.fileFor(QStringLiteral("/nowhere/Kavrel.mdb"), QStringLiteral("t"));
         QVERIFY(QFile::exists(stored));
         // The new file and the two newest old ones fit in the bound; the oldest goes.
         QVERIFY(!QFile::exists(folder.filePath(old.at(0))));

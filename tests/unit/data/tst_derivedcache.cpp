@@ -1,0 +1,547 @@
+// The engine with a cache of derived data: a new connection starts from what an earlier one
+// derived, finds the same rows as a connection without the cache, and never serves a result of a
+// file that has changed since: by stock sqlite3, by another connection, by a file put at the path
+// with the same size, modification time and header counters. A damaged, foreign or forged cache
+// file counts as absent.
+
+#include "data/DbConnection.h"
+#include "data/DbQuery.h"
+#include "data/DerivedCache.h"
+#include "data/DerivedFile.h"
+#include "data/DerivedSections.h"
+#include "data/Sqlite.h"
+#include "tests/support/FilePermissions.h"
+#include "tests/support/FixtureDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
+const QString kOther = QStringLiteral("t_kavrel_ingilizce_turkce");
+
+// Counts the descriptions read for the search inside them; reads each as it is stored.
+std::atomic<int> g_descriptionReads = 0;
+
+bool countingText(std::string_view, std::u16string&)
+{
+    ++g_descriptionReads;
+    return false;
+}
+
+QueryRequest request(const QStringList& headword, const QStringList& description,
+                     QueryRequest::Order order = QueryRequest::Order::HeadwordAscending,
+                     const QString& table = kTable)
+{
+    return {table, headword, description, order};
+}
+
+// The rows of a request as "id headword: description", in the result's order.
+QStringList rows(DbConnection& connection, const QueryRequest& request)
+{
+    DbQuery query(&connection);
+    query.setRequest(request);
+    query.open();
+    QStringList found;
+    for (int row = 0; row < query.recordCount(); ++row) {
+        query.moveTo(row);
+        found.append(query.fieldText(QStringLiteral("id")) + QLatin1Char(' ') +
+                     query.fieldText(QStringLiteral("f_kelime")) + QStringLiteral(": ") +
+                     query.fieldText(QStringLiteral("f_aciklama")));
+    }
+    return found;
+}
+
+struct Connection {
+    Connection(const QString& path, const QString& cacheFolder, bool readOnly = false)
+    {
+        connection.setPath(path);
+        connection.setReadOnly(readOnly);
+        connection.setCacheFolder(cacheFolder);
+        connection.open();
+        connection.setDescriptionText(countingText);
+    }
+    DbConnection connection;
+};
+
+// The rows as a connection without a cache finds them: the reference.
+QStringList reference(const QString& path, const QueryRequest& request)
+{
+    Connection plain(path, QString());
+    return rows(plain.connection, request);
+}
+
+// The requests that derive everything: the headword index and the folded descriptions.
+const QList<QueryRequest>& everyKind()
+{
+    static const QList<QueryRequest> requests{
+        request({QStringLiteral("ki%")}, {}),
+        request({QStringLiteral("%ta%")}, {}, QueryRequest::Order::HeadwordDescending),
+        request({QStringLiteral("k%")}, {QStringLiteral("%book%")}),
+        request({}, {QStringLiteral("%write%")}, QueryRequest::Order::None),
+        request({}, {}),
+        request({QStringLiteral("%")}, {}, QueryRequest::Order::HeadwordAscending, kOther),
+    };
+    return requests;
+}
+
+QString runSqlite3(const QString& path, const QString& sql)
+{
+    QProcess process;
+    process.start(QStringLiteral("sqlite3"), {path, sql});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(process.readAllStandardError());
+    return {};
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode)
+{
+    QFile file(path);
+    return file.open(mode) && file.write(bytes) == bytes.size();
+}
+
+std::uint64_t inodeOf(const QString& path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+bool copyModificationTime(const QString& from, const QString& to)
+{
+    struct stat status;
+    if (::stat(QFile::encodeName(from).constData(), &status) != 0)
+        return false;
+    const struct timespec times[2] = {status.st_atim, status.st_mtim};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0) == 0;
+}
+
+bool sameModificationTime(const QString& a, const QString& b)
+{
+    struct stat first;
+    struct stat second;
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+           first.st_mtim.tv_sec == second.st_mtim.tv_sec &&
+           first.st_mtim.tv_nsec == second.st_mtim.tv_nsec;
+}
+
+// How the test puts another file at the database's path.
+enum class Swap { None, Renamed, InPlace };
+
+} // namespace
+
+class TestDerivedCache : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fixture = std::make_unique<FixtureDatabase>(QStringLiteral("db"));
+        m_fixture->createTable(kTable);
+        m_fixture->createTable(kOther);
+        const QList<std::pair<QString, QString>> entries{
+            {QStringLiteral("kitap"), QStringLiteral("a book to read")},
+            {QStringLiteral("Kitap"), QStringLiteral("the Book")},
+            {QStringLiteral("kitapçı"), QStringLiteral("a seller of books")},
+            {QStringLiteral("kalem"), QStringLiteral("something to write with")},
+            {QStringLiteral("ıhlamur"), QStringLiteral("linden")},
+            {QStringLiteral("İstanbul"), QStringLiteral("a city")},
+            {QStringLiteral("kilit"), QStringLiteral("a lock")},
+            {QStringLiteral("kıta"), QStringLiteral("a continent, written large")},
+            {QStringLiteral("çatal"), QStringLiteral("a fork")},
+            {QStringLiteral("şato"), QStringLiteral("a castle")},
+        };
+        m_fixture->exec(QStringLiteral("BEGIN"));
+        for (int round = 0; round < 20; ++round) {
+            for (const auto& [headword, description] : entries)
+                m_fixture->insert(kTable, {round == 0 ? headword
+                                                      : headword + QString::number(round),
+                                           description});
+        }
+        m_fixture->exec(QStringLiteral("COMMIT"));
+        m_fixture->insertWords(kOther, {QStringLiteral("book"), QStringLiteral("pen")});
+        m_cacheDir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_cacheDir->isValid());
+        m_cache = m_cacheDir->filePath(QStringLiteral("derived"));
+    }
+    void cleanup()
+    {
+        m_fixture.reset();
+        m_cacheDir.reset();
+    }
+
+    // A second connection reads what the first one derived: the cache file is not written
+    // again, no description is read again, and the rows are those found without the cache.
+    void laterConnectionStartsFromCache_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-write") << false;
+        QTest::newRow("read-only") << true;
+    }
+    void laterConnectionStartsFromCache()
+    {
+        QFETCH(bool, readOnly);
+        QList<QStringList> first;
+        {
+            Connection connection(path(), m_cache, readOnly);
+            for (const QueryRequest& request : everyKind())
+                first.append(rows(connection.connection, request));
+        }
+        const QString file = cacheFile(kTable);
+        QVERIFY(QFile::exists(file));
+        const std::uint64_t inode = inodeOf(file);
+
+        QList<QStringList> expected;
+        for (const QueryRequest& request : everyKind())
+            expected.append(reference(path(), request));
+        QCOMPARE(first, expected);
+        Connection later(path(), m_cache, readOnly);
+        g_descriptionReads = 0;
+        for (qsizetype i = 0; i < everyKind().size(); ++i)
+            QCOMPARE(rows(later.connection, everyKind().at(i)), expected.at(i));
+        QCOMPARE(g_descriptionReads.load(), 0);
+        QCOMPARE(inodeOf(file), inode);
+    }
+
+    // The installed database: the file and its folder read-only, the cache elsewhere.
+    void readOnlyFolder()
+    {
+        FilePermissionsEnforced permissions;
+        QVERIFY(permissions.ok());
+        const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+        QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup));
+        QVERIFY(QFile::setPermissions(m_fixture->folder(), readOnly));
+        const QueryRequest search = request({QStringLiteral("ki%")}, {QStringLiteral("%book%")});
+        QStringList first;
+        {
+            Connection connection(path(), m_cache, true);
+            first = rows(connection.connection, search);
+        }
+        QVERIFY(QFile::exists(cacheFile(kTable)));
+        Connection later(path(), m_cache, true);
+        g_descriptionReads = 0;
+        QCOMPARE(rows(later.connection, search), first);
+        QCOMPARE(g_descriptionReads.load(), 0);
+        QVERIFY(QFile::setPermissions(m_fixture->folder(), readOnly | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner));
+    }
+
+    // A cache folder that cannot be written keeps nothing, and the search works as without it.
+    void unwritableCacheFolder()
+    {
+        FilePermissionsEnforced permissions;
+        QVERIFY(permissions.ok());
+        QVERIFY(QDir().mkpath(m_cache));
+        QVERIFY(QFile::setPermissions(m_cache, QFile::ReadOwner | QFile::ExeOwner));
+        for (const QueryRequest& request : everyKind()) {
+            Connection connection(path(), m_cache);
+            QCOMPARE(rows(connection.connection, request), reference(path(), request));
+        }
+        QVERIFY2(QDir(m_cache).isEmpty(), qPrintable(QDir(m_cache).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u' ')));
+        QVERIFY(QFile::setPermissions(m_cache, QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ExeOwner));
+    }
+
+    // A file in write-ahead-log mode keeps its commits out of the header: it is not cached.
+    void writeAheadLogIsNotCached()
+    {
+        m_fixture.reset(new FixtureDatabase(QStringLiteral("wal")));
+        m_fixture->createTable(kTable);
+        m_fixture->insertWords(kTable, {QStringLiteral("kitap"), QStringLiteral("kalem")});
+        QCOMPARE(runSqlite3(path(), QStringLiteral("PRAGMA journal_mode=WAL;")), QString());
+        const QueryRequest search = request({QStringLiteral("k%")}, {});
+        {
+            Connection connection(path(), m_cache);
+            QCOMPARE(rows(connection.connection, search), reference(path(), search));
+        }
+        QVERIFY(!QFile::exists(cacheFile(kTable)));
+    }
+
+    // Changes by other programs, seen by a connection that stays open across them and by a new
+    // one: neither serves the rows of before.
+    void outsideChange_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("swap");
+        QTest::addColumn<bool>("keptOpen");
+        const QList<std::pair<const char*, QString>> changes{
+            {"sqlite3 insert",
+             QStringLiteral("INSERT INTO %1 (f_kelime, f_aciklama) VALUES ('kitaplık', "
+                            "'a shelf of books')")},
+            {"sqlite3 headword updated in place",
+             QStringLiteral("UPDATE %1 SET f_kelime = 'zitap' WHERE f_kelime = 'kitap'")},
+            {"sqlite3 description updated",
+             QStringLiteral("UPDATE %1 SET f_aciklama = 'a pen' WHERE f_kelime = 'kalem'")},
+            {"sqlite3 delete", QStringLiteral("DELETE FROM %1 WHERE f_kelime LIKE 'kit%'")},
+        };
+        for (const bool keptOpen : {false, true}) {
+            for (const auto& [name, sql] : changes)
+                QTest::addRow("%s, %s", name, keptOpen ? "kept open" : "reopened")
+                    << sql.arg(kTable) << int(Swap::None) << keptOpen;
+            QTest::addRow("engine's connection, %s", keptOpen ? "kept open" : "reopened")
+                << QString() << int(Swap::None) << keptOpen;
+        }
+        // Another file with the same size, modification time and header counters.
+        const QString inPlace =
+            QStringLiteral("UPDATE %1 SET f_kelime = 'zitap' WHERE f_kelime = 'kitap'").arg(kTable);
+        QTest::newRow("file renamed over the path, reopened") << inPlace << int(Swap::Renamed) << false;
+        QTest::newRow("file renamed over the path, kept open") << inPlace << int(Swap::Renamed) << true;
+        QTest::newRow("file written in place, reopened") << inPlace << int(Swap::InPlace) << false;
+        QTest::newRow("file written in place, kept open") << inPlace << int(Swap::InPlace) << true;
+    }
+    void outsideChange()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, swap);
+        QFETCH(bool, keptOpen);
+        auto open = std::make_unique<Connection>(path(), m_cache);
+        QList<QStringList> before;
+        for (const QueryRequest& request : everyKind())
+            before.append(rows(open->connection, request));
+        if (!keptOpen)
+            open.reset();
+
+        if (Swap(swap) == Swap::None) {
+            if (sql.isEmpty()) {
+                SqliteDb other(path(), SqliteDb::Access::ReadWrite);
+                other.exec(QStringLiteral("UPDATE %1 SET f_kelime = 'zitap' WHERE f_kelime = "
+                                          "'kitap'").arg(kTable));
+            } else {
+                QCOMPARE(runSqlite3(path(), sql), QString());
+            }
+        } else {
+            putOtherFile(sql, Swap(swap));
+        }
+
+        Connection fresh(path(), m_cache);
+        bool changed = false;
+        for (qsizetype i = 0; i < everyKind().size(); ++i) {
+            const QueryRequest& request = everyKind().at(i);
+            const QStringList expected = reference(path(), request);
+            changed = changed || expected != before.at(i);
+            QCOMPARE(rows(fresh.connection, request), expected);
+            if (open)
+                QCOMPARE(rows(open->connection, request), expected);
+        }
+        QVERIFY(changed);
+        // And once more, from what the change left in the cache.
+        Connection later(path(), m_cache);
+        for (const QueryRequest& request : everyKind())
+            QCOMPARE(rows(later.connection, request), reference(path(), request));
+    }
+
+    // Damaged, cut, foreign or oversized cache files: the rows are those found without a cache,
+    // and the file is written anew.
+    void hostileCacheFile_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<qsizetype>("at");
+        QTest::newRow("empty") << QStringLiteral("truncate") << qsizetype(0);
+        for (const qsizetype at : {7, 30, 200, 2000, 5000, -1})
+            QTest::addRow("truncated at %lld", qlonglong(at)) << QStringLiteral("truncate") << at;
+        for (const qsizetype at : {3, 9, 17, 40, 120, 300, 1500, 4000, -1, -600})
+            QTest::addRow("byte flipped at %lld", qlonglong(at)) << QStringLiteral("flip") << at;
+        QTest::newRow("another table's") << QStringLiteral("other table") << qsizetype(0);
+        QTest::newRow("another format version") << QStringLiteral("version") << qsizetype(0);
+        QTest::newRow("huge key size") << QStringLiteral("key size") << qsizetype(0);
+        QTest::newRow("huge section count") << QStringLiteral("section count") << qsizetype(0);
+        QTest::newRow("a directory") << QStringLiteral("directory") << qsizetype(0);
+    }
+    void hostileCacheFile()
+    {
+        QFETCH(QString, damage);
+        QFETCH(qsizetype, at);
+        {
+            Connection connection(path(), m_cache);
+            for (const QueryRequest& request : everyKind())
+                rows(connection.connection, request);
+        }
+        const QString file = cacheFile(kTable);
+        QByteArray bytes = readAll(file);
+        QVERIFY(bytes.size() > 5000);
+        const qsizetype where = at < 0 ? bytes.size() + at : at;
+        if (damage == QLatin1String("truncate")) {
+            bytes.truncate(where);
+        } else if (damage == QLatin1String("flip")) {
+            bytes[where] = char(bytes[where] ^ 0x01);
+        } else if (damage == QLatin1String("other table")) {
+            bytes = readAll(cacheFile(kOther));
+            QVERIFY(!bytes.isEmpty());
+        } else if (damage == QLatin1String("version")) {
+            bytes[8] = char(bytes[8] + 1);
+        } else if (damage == QLatin1String("key size")) {
+            const std::uint64_t huge = std::uint64_t(1) << 62;
+            std::memcpy(bytes.data() + 16, &huge, sizeof huge);
+        } else if (damage == QLatin1String("section count")) {
+            const std::uint32_t huge = 0xFFFFFFF0u;
+            std::memcpy(bytes.data() + 12, &huge, sizeof huge);
+        }
+        QVERIFY(QFile::remove(file));
+        if (damage == QLatin1String("directory"))
+            QVERIFY(QDir().mkpath(file));
+        else
+            QVERIFY(writeAll(file, bytes, QIODevice::WriteOnly));
+
+        Connection later(path(), m_cache);
+        for (const QueryRequest& request : everyKind())
+            QCOMPARE(rows(later.connection, request), reference(path(), request));
+        // Written anew, but where a flipped byte is padding that no reader looks at.
+        if (damage != QLatin1String("directory") && damage != QLatin1String("flip"))
+            QVERIFY(readAll(file) != bytes);
+    }
+
+    // Files whose checksums are right but whose arrays do not fit together, as only a forger
+    // makes them: refused by their shape, never read outside the arrays.
+    void forgedCacheFile_data()
+    {
+        QTest::addColumn<quint32>("section");
+        // A position among the section's numbers, or -1: the first zero byte, the end of a text.
+        QTest::addColumn<qsizetype>("at");
+        QTest::addColumn<quint32>("value");
+        using namespace DerivedSections;
+        QTest::newRow("rank past the end") << quint32(EntryOfRank) << qsizetype(0) << 100000u;
+        QTest::newRow("rank twice") << quint32(EntryOfRank) << qsizetype(1) << 0u;
+        QTest::newRow("entry's rank past the end") << quint32(RankOfEntry) << qsizetype(3) << 999u;
+        QTest::newRow("prefix order past the end") << quint32(ByFolded) << qsizetype(5) << 201u;
+        QTest::newRow("text start backwards") << quint32(TextStarts) << qsizetype(4) << 0u;
+        QTest::newRow("text start past the end") << quint32(TextStarts) << qsizetype(7) << 1000000u;
+        QTest::newRow("folded start backwards") << quint32(FoldedStarts) << qsizetype(9) << 1u;
+        QTest::newRow("folded text unterminated") << quint32(Folded) << qsizetype(-1) << 0x61u;
+        QTest::newRow("description rank past the end")
+            << quint32(DescriptionRanks) << qsizetype(2) << 200u;
+        QTest::newRow("description start past the end")
+            << quint32(DescriptionStarts) << qsizetype(3) << 0x7FFFFFFFu;
+        QTest::newRow("description text unterminated")
+            << quint32(DescriptionTexts) << qsizetype(-1) << 0x62u;
+    }
+    void forgedCacheFile()
+    {
+        QFETCH(quint32, section);
+        QFETCH(qsizetype, at);
+        QFETCH(quint32, value);
+        {
+            Connection connection(path(), m_cache);
+            for (const QueryRequest& request : everyKind())
+                rows(connection.connection, request);
+        }
+        const QString cachePath = cacheFile(kTable);
+        const QByteArray bytes = readAll(cachePath);
+        std::uint64_t keySize = 0;
+        std::memcpy(&keySize, bytes.constData() + 16, sizeof keySize);
+        const QByteArray key = bytes.mid(24, qsizetype(keySize));
+        std::vector<std::string> copies;
+        std::vector<DerivedFile::Section> sections;
+        {
+            const auto file = DerivedFile::open(cachePath, key);
+            QVERIFY(file);
+            for (std::uint32_t id = 1; id < 32; ++id) {
+                if (const auto stored = file->section(id)) {
+                    copies.emplace_back(*stored);
+                    sections.push_back({id, {}});
+                    if (id != section)
+                        continue;
+                    std::string& forged = copies.back();
+                    if (at < 0) {
+                        const std::size_t zero = forged.find('\0');
+                        QVERIFY(zero != std::string::npos);
+                        forged[zero] = char(value);
+                    } else {
+                        QVERIFY(std::size_t(at + 1) * 4 <= forged.size());
+                        std::memcpy(forged.data() + at * 4, &value, 4);
+                    }
+                    QVERIFY(forged != *stored);
+                }
+            }
+        }
+        for (std::size_t i = 0; i < sections.size(); ++i)
+            sections[i].pieces.push_back(copies[i]);
+        QVERIFY(DerivedFile::write(cachePath, key, sections));
+
+        Connection later(path(), m_cache);
+        for (const QueryRequest& request : everyKind())
+            QCOMPARE(rows(later.connection, request), reference(path(), request));
+    }
+
+    // Folded descriptions that another reader made are read again by this one.
+    void otherReaderReadsAgain()
+    {
+        const QueryRequest search = request({}, {QStringLiteral("%BOOK%")});
+        {
+            Connection connection(path(), m_cache);
+            rows(connection.connection, search);
+        }
+        Connection later(path(), m_cache);
+        later.connection.setDescriptionText([](std::string_view stored, std::u16string& text) {
+            ++g_descriptionReads;
+            for (const char c : stored)
+                text.push_back(char16_t(c == 'o' ? 'O' : c));
+            text.append(u" BOOK");
+            return true;
+        });
+        g_descriptionReads = 0;
+        const QStringList found = rows(later.connection, search);
+        QVERIFY(g_descriptionReads.load() > 0);
+        QCOMPARE(found, rows(later.connection, request({}, {})));
+    }
+
+private:
+    QString path() const { return m_fixture->path(); }
+    QString cacheFile(const QString& table) const
+    {
+        return DerivedCache(m_cache).fileFor(path(), table);
+    }
+
+    // Puts at the path a copy of the file changed by the SQL, with the size, the modification
+    // time and the header counters of the file that was there.
+    void putOtherFile(const QString& sql, Swap swap)
+    {
+        const QString other = m_fixture->folder() + QStringLiteral("other.mdb");
+        QVERIFY(QFile::copy(path(), other));
+        QCOMPARE(runSqlite3(other, sql), QString());
+        const QByteArray original = readAll(path());
+        QByteArray changed = readAll(other);
+        QCOMPARE(changed.size(), original.size());
+        QVERIFY(changed != original);
+        std::memcpy(changed.data() + 24, original.constData() + 24, 4);
+        std::memcpy(changed.data() + 92, original.constData() + 92, 4);
+        if (swap == Swap::Renamed) {
+            QVERIFY(writeAll(other, changed, QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(copyModificationTime(path(), other));
+            QVERIFY(::rename(QFile::encodeName(other).constData(),
+                             QFile::encodeName(path()).constData()) == 0);
+        } else {
+            QVERIFY(QFile::copy(path(), other + QStringLiteral(".time")));
+            QVERIFY(copyModificationTime(path(), other + QStringLiteral(".time")));
+            QVERIFY(writeAll(path(), changed, QIODevice::ReadWrite));
+            QVERIFY(copyModificationTime(other + QStringLiteral(".time"), path()));
+            QVERIFY(sameModificationTime(other + QStringLiteral(".time"), path()));
+        }
+        QCOMPARE(QFileInfo(path()).size(), original.size());
+        QCOMPARE(readAll(path()).mid(24, 4), original.mid(24, 4));
+    }
+
+    std::unique_ptr<FixtureDatabase> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_cacheDir;
+    QString m_cache;
+};
+
+QTEST_GUILESS_MAIN(TestDerivedCache)
+#include "tst_derivedcache.moc"
