@@ -7,6 +7,7 @@
 #include "app/ProcessExit.h"
 #include "app/ResourceImage.h"
 #include "data/Catalogue.h"
+#include "data/DerivedCache.h"
 #include "richtext/DescriptionSearch.h"
 #include "search/Shell.h"
 #include "search/WordSearch.h"
@@ -124,6 +125,7 @@ MainWindow::MainWindow(const QString& databaseFolder, std::unique_ptr<TrayIcon> 
     move(screen()->availableGeometry().center() - rect().center());
 
     m_connection.setDescriptionText(descriptionSearchText);
+    m_connection.setCacheFolder(DerivedCache::defaultFolder());
     m_dataSource.setDataSet(&m_query);
     // Bound controls hear of a row change in this order: the list, the picture, the description.
     m_resultList->setDataSource(&m_dataSource);

@@ -23,11 +23,7 @@ void requireClosed(const DbConnection& connection)
 
 } // namespace
 
-DbConnection::DbConnection()
-    : m_descriptionFingerprint(descriptionFingerprint(m_descriptionText))
-{
-}
-
+DbConnection::DbConnection() = default;
 DbConnection::~DbConnection() = default;
 
 void DbConnection::setPath(const QString& path)
@@ -107,6 +103,7 @@ void DbConnection::dropIndexesIfChanged()
 void DbConnection::setCacheFolder(const QString& folder)
 {
     m_cache = folder.isEmpty() ? nullptr : std::make_unique<DerivedCache>(folder);
+    m_readerFingerprint.clear();
     dropIndexes();
 }
 
@@ -167,7 +164,7 @@ DbConnection::descriptionIndex(const QString& table,
         derived.descriptionsLooked = true;
         const std::optional<std::string_view> reader =
             derived.file->section(DerivedSections::DescriptionReader);
-        if (reader && *reader == m_descriptionFingerprint.toStdString())
+        if (reader && *reader == readerFingerprint().toStdString())
             derived.descriptions = DescriptionIndex::read(derived.file, headwords->size());
     }
     return derived.descriptions;
@@ -207,9 +204,9 @@ void DbConnection::storeDescriptions(const QString& table, Derived& derived)
     std::vector<DerivedFile::Section> sections = derived.headwords->sections();
     for (DerivedFile::Section& section : derived.descriptions->sections(starts))
         sections.push_back(std::move(section));
+    const QByteArray& reader = readerFingerprint();
     sections.push_back({DerivedSections::DescriptionReader,
-                        {std::string_view(m_descriptionFingerprint.constData(),
-                                          std::size_t(m_descriptionFingerprint.size()))}});
+                        {std::string_view(reader.constData(), std::size_t(reader.size()))}});
     m_cache->store(m_path, table, derived.key, sections);
     read.commit();
     if (std::shared_ptr<const DerivedFile> file = m_cache->open(m_path, table, derived.key)) {
@@ -218,10 +215,19 @@ void DbConnection::storeDescriptions(const QString& table, Derived& derived)
     }
 }
 
+// Made when first needed: it runs the reader, which only a connection with a cache has to. The
+// search calls it, the reader, from several threads; this runs on the connection's only.
+const QByteArray& DbConnection::readerFingerprint()
+{
+    if (m_readerFingerprint.isEmpty())
+        m_readerFingerprint = descriptionFingerprint(m_descriptionText);
+    return m_readerFingerprint;
+}
+
 void DbConnection::setDescriptionText(DescriptionText descriptionText)
 {
     m_descriptionText = std::move(descriptionText);
-    m_descriptionFingerprint = descriptionFingerprint(m_descriptionText);
+    m_readerFingerprint.clear();
     for (Derived& derived : m_derived) {
         derived.descriptions.reset();
         derived.descriptionsLooked = false;

@@ -89,6 +89,7 @@ private:
     void dropIndexesIfChanged();
     void deriveHeadwords(const QString& table, Derived& derived);
     void storeDescriptions(const QString& table, Derived& derived);
+    const QByteArray& readerFingerprint();
     // The key of the table's derived data as the file is now; empty when it is not kept.
     QByteArray cacheKey(const QString& table);
 
@@ -100,6 +101,7 @@ private:
     QHash<QString, Derived> m_derived;
     std::int64_t m_indexedVersion = -1;
     DescriptionText m_descriptionText;
-    QByteArray m_descriptionFingerprint;
+    // What the description text gives for a set of probes (descriptionFingerprint).
+    QByteArray m_readerFingerprint;
     std::unique_ptr<DerivedCache> m_cache;
 };

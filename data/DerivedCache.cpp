@@ -26,8 +26,9 @@ DerivedCache::DerivedCache(QString folder, qint64 maxBytes)
 
 QString DerivedCache::defaultFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-           QStringLiteral("/derived");
+    // One folder for the window and the command-line tools, whatever their names.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/kavrel/derived");
 }
 
 QString DerivedCache::fileFor(const QString& database, const QString& table) const

@@ -21,7 +21,7 @@ public:
 
     explicit DerivedCache(QString folder, qint64 maxBytes = DefaultMaxBytes);
 
-    // The user's cache folder of the program.
+    // The program's folder in the user's cache folder (~/.cache/kavrel/derived).
     static QString defaultFolder();
 
     QString folder() const { return m_folder; }

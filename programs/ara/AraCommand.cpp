@@ -2,6 +2,7 @@
 
 #include "data/Catalogue.h"
 #include "data/DbConnection.h"
+#include "data/DerivedCache.h"
 #include "data/EngineError.h"
 #include "programs/ara/AraOptions.h"
 #include "programs/ara/Lookup.h"
@@ -80,6 +81,8 @@ void open(const Options& options, const QString& programFolder, DbConnection& co
     try {
         connection.setPath(file);
         connection.setReadOnly(true);
+        // Each lookup is a new process: it starts from what the earlier ones derived.
+        connection.setCacheFolder(DerivedCache::defaultFolder());
         connection.open();
     } catch (const EngineError& error) {
         if (error.cause() == EngineError::Cause::Unrecovered)

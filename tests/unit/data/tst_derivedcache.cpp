@@ -31,12 +31,15 @@ namespace {
 const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
 const QString kOther = QStringLiteral("t_kavrel_ingilizce_turkce");
 
-// Counts the descriptions read for the search inside them; reads each as it is stored.
+// Counts the descriptions of the fixture read for the search inside them (not the documents that
+// the connection tries the reader on); reads each as it is stored.
 std::atomic<int> g_descriptionReads = 0;
 
-bool countingText(std::string_view, std::u16string&)
+bool countingText(std::string_view stored, std::u16string&)
 {
-    ++g_descriptionReads;
+    if (stored.starts_with("a ") || stored.starts_with("the ") ||
+        stored == "something to write with" || stored == "linden")
+        ++g_descriptionReads;
     return false;
 }
 
@@ -102,7 +105,8 @@ QString runSqlite3(const QString& path, const QString& sql)
     process.start(QStringLiteral("sqlite3"), {path, sql});
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
-        return QStringLiteral("sqlite3 failed: ") + QString::fromUtf8(process.readAllStandardError());
+        return QStringLiteral("sqlite3 failed: ") +
+               QString::fromUtf8(process.readAllStandardError());
     return {};
 }
 
@@ -172,9 +176,9 @@ private slots:
         m_fixture->exec(QStringLiteral("BEGIN"));
         for (int round = 0; round < 20; ++round) {
             for (const auto& [headword, description] : entries)
-                m_fixture->insert(kTable, {round == 0 ? headword
-                                                      : headword + QString::number(round),
-                                           description});
+                m_fixture->insert(
+                    kTable,
+                    {round == 0 ? headword : headword + QString::number(round), description});
         }
         m_fixture->exec(QStringLiteral("COMMIT"));
         m_fixture->insertWords(kOther, {QStringLiteral("book"), QStringLiteral("pen")});
@@ -226,7 +230,8 @@ private slots:
     {
         FilePermissionsEnforced permissions;
         QVERIFY(permissions.ok());
-        const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
+        const auto readOnly =
+            QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup;
         QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::ReadGroup));
         QVERIFY(QFile::setPermissions(m_fixture->folder(), readOnly));
         const QueryRequest search = request({QStringLiteral("ki%")}, {QStringLiteral("%book%")});
@@ -255,9 +260,12 @@ private slots:
             Connection connection(path(), m_cache);
             QCOMPARE(rows(connection.connection, request), reference(path(), request));
         }
-        QVERIFY2(QDir(m_cache).isEmpty(), qPrintable(QDir(m_cache).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u' ')));
-        QVERIFY(QFile::setPermissions(m_cache, QFile::ReadOwner | QFile::WriteOwner |
-                                                   QFile::ExeOwner));
+        QVERIFY2(QDir(m_cache).isEmpty(),
+                 qPrintable(QDir(m_cache)
+                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                                .join(u' ')));
+        QVERIFY(
+            QFile::setPermissions(m_cache, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     // A file in write-ahead-log mode keeps its commits out of the header: it is not cached.
@@ -302,8 +310,10 @@ private slots:
         // Another file with the same size, modification time and header counters.
         const QString inPlace =
             QStringLiteral("UPDATE %1 SET f_kelime = 'zitap' WHERE f_kelime = 'kitap'").arg(kTable);
-        QTest::newRow("file renamed over the path, reopened") << inPlace << int(Swap::Renamed) << false;
-        QTest::newRow("file renamed over the path, kept open") << inPlace << int(Swap::Renamed) << true;
+        QTest::newRow("file renamed over the path, reopened")
+            << inPlace << int(Swap::Renamed) << false;
+        QTest::newRow("file renamed over the path, kept open")
+            << inPlace << int(Swap::Renamed) << true;
         QTest::newRow("file written in place, reopened") << inPlace << int(Swap::InPlace) << false;
         QTest::newRow("file written in place, kept open") << inPlace << int(Swap::InPlace) << true;
     }
@@ -323,7 +333,8 @@ private slots:
             if (sql.isEmpty()) {
                 SqliteDb other(path(), SqliteDb::Access::ReadWrite);
                 other.exec(QStringLiteral("UPDATE %1 SET f_kelime = 'zitap' WHERE f_kelime = "
-                                          "'kitap'").arg(kTable));
+                                          "'kitap'")
+                               .arg(kTable));
             } else {
                 QCOMPARE(runSqlite3(path(), sql), QString());
             }

@@ -1,0 +1,80 @@
+// The resident memory of the real main window after a few searches, every other one inside the
+// descriptions, on both FreeDict tables of the sample database: the whole, and the part that is
+// the process's own (heap, stacks) and the part that is mapped files (libraries, the cache of
+// derived data), which the system's file cache holds and can take back.
+//
+//   bench_search_memory <folder holding Kavrel.mdb> [searches]
+//
+// Run it twice: the first run on a dictionary derives everything and writes the cache, the second
+// starts from the cache, as every later start of the program does.
+
+#include "app/KavrelApplication.h"
+#include "app/MainWindow.h"
+#include "data/Catalogue.h"
+#include "view/chooser/DictionaryChooser.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A field of /proc/self/status in MB.
+double statusMegabytes(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+void report(const char* when)
+{
+    std::printf("%-22s %6.1f MB resident (own %5.1f, files %5.1f, shared memory %4.1f)\n", when,
+                statusMegabytes("VmRSS"), statusMegabytes("RssAnon"), statusMegabytes("RssFile"),
+                statusMegabytes("RssShmem"));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    KavrelApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <folder holding Kavrel.mdb> [searches]\n", argv[0]);
+        return 2;
+    }
+    QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    const int searches = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+
+    MainWindow window(folder);
+    window.show();
+    QCoreApplication::processEvents();
+    report("window shown");
+    const QStringList words{QStringLiteral("kit"), QStringLiteral("ev"), QStringLiteral("go"),
+                            QStringLiteral("şeker"), QStringLiteral("in")};
+    const QStringList captions{Catalogue::defaultCaption(), QStringLiteral("İngilizce - Türkçe")};
+    for (int i = 1; i <= searches; ++i) {
+        window.findChild<DictionaryChooser*>(QStringLiteral("treKavrel"))
+            ->setCaption(captions[i % captions.size()]);
+        window.findChild<QCheckBox*>(QStringLiteral("chkBulDetay"))->setChecked(i % 2 == 0);
+        window.findChild<QComboBox*>(QStringLiteral("cmbKelime"))
+            ->lineEdit()
+            ->setText(words[i % words.size()]);
+        window.onWordBoxKey(QLatin1Char('\r'));
+        QCoreApplication::processEvents();
+    }
+    report(qPrintable(QStringLiteral("after %1 searches").arg(searches)));
+    return 0;
+}
