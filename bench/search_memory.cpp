@@ -17,9 +17,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -42,6 +45,31 @@ void report(const char* when)
                 statusMegabytes("VmRSS"), statusMegabytes("RssAnon"), statusMegabytes("RssFile"),
                 statusMegabytes("RssShmem"));
     std::fflush(stdout);
+}
+
+// The mapped files that take the most resident memory.
+void reportFiles()
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return;
+    QMap<QByteArray, double> byFile;
+    QByteArray file;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields.at(0).contains('-'))
+            file = fields.at(5);
+        else if (fields.size() == 1 && fields.at(0).contains('-'))
+            file.clear();
+        else if (line.startsWith("Rss:") && file.startsWith('/'))
+            byFile[file] += fields.value(1).toDouble() / 1024.0;
+    }
+    QList<std::pair<double, QByteArray>> sorted;
+    for (auto it = byFile.cbegin(); it != byFile.cend(); ++it)
+        sorted.append({it.value(), it.key()});
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    for (qsizetype i = 0; i < std::min<qsizetype>(8, sorted.size()); ++i)
+        std::printf("    %5.1f MB %s\n", sorted.at(i).first, sorted.at(i).second.constData());
 }
 
 } // namespace
@@ -76,5 +104,6 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
     }
     report(qPrintable(QStringLiteral("after %1 searches").arg(searches)));
+    reportFiles();
     return 0;
 }

@@ -190,3 +190,14 @@ bool DerivedFile::validStarts(std::span<const std::uint32_t> starts, std::size_t
     }
     return true;
 }
+
+void DerivedFile::release(std::string_view bytes) const
+{
+    static const auto pageSize = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (begin + pageSize - 1) & ~(pageSize - 1);
+    const std::uintptr_t end = (begin + bytes.size()) & ~(pageSize - 1);
+    const auto mapped = reinterpret_cast<std::uintptr_t>(m_data);
+    if (first < end && begin >= mapped && begin + bytes.size() <= mapped + m_size)
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}

@@ -66,6 +66,10 @@ public:
     // when each piece holds at least its terminator.
     static bool validStarts(std::span<const std::uint32_t> starts, std::size_t size, bool strictly);
 
+    // Gives the pages of bytes of this file back to the system's file cache: they no longer count
+    // in the process's memory, and are mapped again, from the file cache, when next read.
+    void release(std::string_view bytes) const;
+
     // The bytes of the file: what it costs on disk.
     std::size_t size() const { return m_size; }
 

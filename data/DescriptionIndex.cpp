@@ -144,6 +144,15 @@ std::vector<std::uint32_t> DescriptionIndex::matches(const std::vector<LikePatte
         for (const View& view : m_views)
             addMatching(view, pattern, found);
     }
+    // Texts read from the cache file stay in the system's file cache between searches rather than
+    // in this process's memory: mapping them again costs far less than matching them.
+    if (m_file) {
+        for (const View& view : m_views) {
+            m_file->release(view.texts);
+            m_file->release(DerivedFile::bytesOf(view.starts));
+            m_file->release(DerivedFile::bytesOf(view.ranks));
+        }
+    }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;

@@ -46,6 +46,9 @@ std::optional<HeadwordIndex> HeadwordIndex::read(std::shared_ptr<const DerivedFi
     index.m_byFolded = *byFolded;
     if (!index.isWhole())
         return std::nullopt;
+    // The checks read every page; a search maps again only the pages that it reads.
+    for (const DerivedFile::Section& section : index.sections())
+        file->release(section.pieces.front());
     index.m_storage = std::move(file);
     return index;
 }
