@@ -152,6 +152,7 @@ void DbQuery::buildKeyset()
         break;
     }
     m_ascending = m_request.order == QueryRequest::Order::HeadwordAscending;
+    m_index->releasePages();
 }
 
 std::int64_t DbQuery::rowidAt(int index) const

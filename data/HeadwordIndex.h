@@ -44,6 +44,11 @@ public:
     // The rank of a row, or -1 when the row is not in the index.
     std::int64_t rankOf(std::int64_t rowid) const;
 
+    // When the index is held in a mapped file: gives the pages that searches have read back to
+    // the system's file cache, so that a search's reading does not stay in the process's memory.
+    // They are mapped again when next read.
+    void releasePages() const;
+
 private:
     struct Built;
 
@@ -52,6 +57,8 @@ private:
 
     // What holds the arrays below: the built arrays or the mapped file.
     std::shared_ptr<const void> m_storage;
+    // The mapped file, when the arrays are in one.
+    const DerivedFile* m_file = nullptr;
     // Entries in the order they were read from the file.
     std::span<const std::int64_t> m_rowids;
     std::u16string_view m_text;

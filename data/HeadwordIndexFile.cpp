@@ -47,8 +47,8 @@ std::optional<HeadwordIndex> HeadwordIndex::read(std::shared_ptr<const DerivedFi
     if (!index.isWhole())
         return std::nullopt;
     // The checks read every page; a search maps again only the pages that it reads.
-    for (const DerivedFile::Section& section : index.sections())
-        file->release(section.pieces.front());
+    index.m_file = file.get();
+    index.releasePages();
     index.m_storage = std::move(file);
     return index;
 }
@@ -76,4 +76,12 @@ bool HeadwordIndex::isWhole() const
     }
     return std::all_of(m_byFolded.begin(), m_byFolded.end(),
                        [count](std::uint32_t rank) { return rank < count; });
+}
+
+void HeadwordIndex::releasePages() const
+{
+    if (!m_file)
+        return;
+    for (const DerivedFile::Section& section : sections())
+        m_file->release(section.pieces.front());
 }

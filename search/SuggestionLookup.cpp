@@ -1,6 +1,7 @@
 #include "search/SuggestionLookup.h"
 
 #include "data/FoldedHeadwords.h"
+#include "data/HeadwordIndex.h"
 #include "search/WordSuggestions.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -26,6 +27,7 @@ void SuggestionLookup::request(std::shared_ptr<const HeadwordIndex> headwords, c
             if (!answer.folded)
                 answer.folded = std::make_shared<const FoldedHeadwords>(headwords);
             answer.words = WordSuggestions::offered(*answer.folded, word);
+            headwords->releasePages();
             return answer;
         }));
 }

@@ -150,6 +150,25 @@ bool sameModificationTime(const QString& a, const QString& b)
 // How the test puts another file at the database's path.
 enum class Swap { None, Renamed, InPlace };
 
+// How much of a mapped file is in the process's resident memory, in kB.
+qint64 residentKilobytes(const QString& mapped)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray name = QFile::encodeName(QFileInfo(mapped).canonicalFilePath());
+    qint64 kilobytes = 0;
+    bool inFile = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.value(0).contains('-') && !fields.value(0).endsWith(':'))
+            inFile = fields.size() >= 6 && fields.at(5) == name;
+        else if (inFile && fields.value(0) == "Rss:")
+            kilobytes += fields.value(1).toLongLong();
+    }
+    return kilobytes;
+}
+
 } // namespace
 
 class TestDerivedCache : public QObject {
@@ -489,6 +508,43 @@ private slots:
         Connection later(path(), m_cache);
         for (const QueryRequest& request : everyKind())
             QCOMPARE(rows(later.connection, request), reference(path(), request));
+    }
+
+    // A search from the cache gives the pages it read back to the system's file cache: the
+    // mapped file does not stay in the process's memory, whatever the search read of it.
+    void searchGivesCachePagesBack_data()
+    {
+        QTest::addColumn<QStringList>("headword");
+        QTest::newRow("inside headwords") << QStringList{QStringLiteral("%an%")};
+        QTest::newRow("prefix") << QStringList{QStringLiteral("b%")};
+    }
+    void searchGivesCachePagesBack()
+    {
+        QFETCH(QStringList, headword);
+        QStringList words;
+        for (int i = 0; i < 20000; ++i)
+            words.append(QStringLiteral("bağlantı%1").arg(i));
+        m_fixture->insertWords(kOther, words);
+        const QueryRequest search =
+            request(headword, {}, QueryRequest::Order::HeadwordAscending, kOther);
+        {
+            Connection connection(path(), m_cache);
+            DbQuery query(&connection.connection);
+            query.setRequest(search);
+            query.open();
+        }
+        const QString file = cacheFile(kOther);
+        QVERIFY(QFileInfo(file).size() > 1024 * 1024);
+
+        Connection later(path(), m_cache);
+        DbQuery query(&later.connection);
+        query.setRequest(search);
+        query.open();
+        QVERIFY(query.recordCount() > 0);
+        // What stays: the header, and the pages where two sections meet. The search itself read
+        // some 600 kB of it.
+        const qint64 resident = residentKilobytes(file);
+        QVERIFY2(resident >= 0 && resident <= 64, qPrintable(QString::number(resident)));
     }
 
     // Folded descriptions that another reader made are read again by this one.
