@@ -2,11 +2,23 @@
 
 #include "app/Accessibility.h"
 #include "app/ErrorReport.h"
+#include "app/HeapPolicy.h"
 #include "widgets/CheckBoxMetricsStyle.h"
 #include "widgets/Fonts.h"
 
+namespace {
+
+// The argument count, once the heap's policy is set: before QApplication allocates anything.
+int& withHeapPolicy(int& argc)
+{
+    keepLargeBuffersOffTheHeap();
+    return argc;
+}
+
+} // namespace
+
 KavrelApplication::KavrelApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+    : QApplication(withHeapPolicy(argc), argv)
 {
     // The window's class on X11 (the desktop entry's StartupWMClass) whatever name started the
     // program, and its application id on Wayland: the desktop groups it under its entry.
