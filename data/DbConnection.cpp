@@ -147,9 +147,21 @@ void DbConnection::deriveHeadwords(const QString& table, Derived& derived)
         derived.headwords =
             std::make_shared<const HeadwordIndex>(HeadwordIndex::build(m_db, table));
         if (!derived.key.isEmpty())
-            m_cache->store(m_path, table, derived.key, derived.headwords->sections());
+            keepMapped(table, derived);
     }
     read.commit();
+}
+
+// Writes the built index to the cache and holds it from there: the built arrays leave the heap.
+void DbConnection::keepMapped(const QString& table, Derived& derived)
+{
+    m_cache->store(m_path, table, derived.key, derived.headwords->sections());
+    std::shared_ptr<const DerivedFile> file = m_cache->open(m_path, table, derived.key);
+    std::optional<HeadwordIndex> index = file ? HeadwordIndex::read(file) : std::nullopt;
+    if (index && index->size() == derived.headwords->size()) {
+        derived.headwords = std::make_shared<const HeadwordIndex>(std::move(*index));
+        derived.file = std::move(file);
+    }
 }
 
 std::shared_ptr<const DescriptionIndex>

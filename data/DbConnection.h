@@ -88,6 +88,7 @@ private:
     void dropIndexes();
     void dropIndexesIfChanged();
     void deriveHeadwords(const QString& table, Derived& derived);
+    void keepMapped(const QString& table, Derived& derived);
     void storeDescriptions(const QString& table, Derived& derived);
     const QByteArray& readerFingerprint();
     // The key of the table's derived data as the file is now; empty when it is not kept.

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -150,21 +151,22 @@ bool sameModificationTime(const QString& a, const QString& b)
 // How the test puts another file at the database's path.
 enum class Swap { None, Renamed, InPlace };
 
-// How much of a mapped file is in the process's resident memory, in kB.
-qint64 residentKilobytes(const QString& mapped)
+// How much of a file that the process maps is in its resident memory, in kB; nothing when the
+// process does not map it.
+std::optional<qint64> residentKilobytes(const QString& mapped)
 {
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly))
-        return -1;
+        return std::nullopt;
     const QByteArray name = QFile::encodeName(QFileInfo(mapped).canonicalFilePath());
-    qint64 kilobytes = 0;
+    std::optional<qint64> kilobytes;
     bool inFile = false;
     for (const QByteArray& line : smaps.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.value(0).contains('-') && !fields.value(0).endsWith(':'))
             inFile = fields.size() >= 6 && fields.at(5) == name;
         else if (inFile && fields.value(0) == "Rss:")
-            kilobytes += fields.value(1).toLongLong();
+            kilobytes = kilobytes.value_or(0) + fields.value(1).toLongLong();
     }
     return kilobytes;
 }
@@ -527,13 +529,15 @@ private slots:
         m_fixture->insertWords(kOther, words);
         const QueryRequest search =
             request(headword, {}, QueryRequest::Order::HeadwordAscending, kOther);
+        const QString file = cacheFile(kOther);
         {
+            // The search that derives the index writes it and holds it from the file.
             Connection connection(path(), m_cache);
             DbQuery query(&connection.connection);
             query.setRequest(search);
             query.open();
+            QVERIFY(residentKilobytes(file).has_value());
         }
-        const QString file = cacheFile(kOther);
         QVERIFY(QFileInfo(file).size() > 1024 * 1024);
 
         Connection later(path(), m_cache);
@@ -543,8 +547,9 @@ private slots:
         QVERIFY(query.recordCount() > 0);
         // What stays: the header, and the pages where two sections meet. The search itself read
         // some 600 kB of it.
-        const qint64 resident = residentKilobytes(file);
-        QVERIFY2(resident >= 0 && resident <= 64, qPrintable(QString::number(resident)));
+        const std::optional<qint64> resident = residentKilobytes(file);
+        QVERIFY(resident.has_value());
+        QVERIFY2(*resident <= 64, qPrintable(QString::number(*resident)));
     }
 
     // Folded descriptions that another reader made are read again by this one.
