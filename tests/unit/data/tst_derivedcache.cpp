@@ -363,21 +363,37 @@ private slots:
             putOtherFile(sql, Swap(swap));
         }
 
-        Connection fresh(path(), m_cache);
-        bool changed = false;
-        for (qsizetype i = 0; i < everyKind().size(); ++i) {
-            const QueryRequest& request = everyKind().at(i);
-            const QStringList expected = reference(path(), request);
-            changed = changed || expected != before.at(i);
-            QCOMPARE(rows(fresh.connection, request), expected);
-            if (open)
-                QCOMPARE(rows(open->connection, request), expected);
-        }
-        QVERIFY(changed);
-        // And once more, from what the change left in the cache.
-        Connection later(path(), m_cache);
+        expectChangeSeen(open.get(), before);
+    }
+
+    // Entries added by kavrel-import, another process writing through this engine.
+    void importedEntriesAreSeen_data()
+    {
+        QTest::addColumn<bool>("keptOpen");
+        QTest::newRow("kept open") << true;
+        QTest::newRow("reopened") << false;
+    }
+    void importedEntriesAreSeen()
+    {
+        QFETCH(bool, keptOpen);
+        auto open = std::make_unique<Connection>(path(), m_cache);
+        QList<QStringList> before;
         for (const QueryRequest& request : everyKind())
-            QCOMPARE(rows(later.connection, request), reference(path(), request));
+            before.append(rows(open->connection, request));
+        if (!keptOpen)
+            open.reset();
+
+        const QString source = m_fixture->folder() + QStringLiteral("entries.txt");
+        QVERIFY(writeAll(source, "kitaplık\ta shelf of books\nkitapsız\twithout a book\n",
+                         QIODevice::WriteOnly));
+        QProcess importer;
+        importer.start(QStringLiteral(KAVREL_IMPORT_BIN),
+                       {QStringLiteral("--veritabani"), path(), QStringLiteral("--sozluk"),
+                        QStringLiteral("Türkçe - İngilizce"), source});
+        QVERIFY(importer.waitForFinished(60000));
+        QVERIFY2(importer.exitStatus() == QProcess::NormalExit && importer.exitCode() == 0,
+                 importer.readAllStandardError().constData());
+        expectChangeSeen(open.get(), before);
     }
 
     // Damaged, cut, foreign or oversized cache files: the rows are those found without a cache,
@@ -575,6 +591,28 @@ private slots:
     }
 
 private:
+    // A connection opened after a change, the one kept open across it if any, and one opened
+    // from what they left in the cache find the rows as they are now, and they are not those of
+    // before.
+    void expectChangeSeen(Connection* open, const QList<QStringList>& before)
+    {
+        Connection fresh(path(), m_cache);
+        bool changed = false;
+        for (qsizetype i = 0; i < everyKind().size(); ++i) {
+            const QueryRequest& request = everyKind().at(i);
+            const QStringList expected = reference(path(), request);
+            changed = changed || expected != before.at(i);
+            QCOMPARE(rows(fresh.connection, request), expected);
+            if (open)
+                QCOMPARE(rows(open->connection, request), expected);
+        }
+        QVERIFY(changed);
+        // And once more, from what the change left in the cache.
+        Connection later(path(), m_cache);
+        for (const QueryRequest& request : everyKind())
+            QCOMPARE(rows(later.connection, request), reference(path(), request));
+    }
+
     QString path() const { return m_fixture->path(); }
     QString cacheFile(const QString& table) const
     {
