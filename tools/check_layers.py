@@ -16,6 +16,7 @@ ALLOWED = {
     "bitmap": ["data"],
     "widgets": [],
     "search": ["data"],
+    "legacy": ["data"],
     "view/chooser": ["data", "widgets"],
     "view": ["data", "richtext", "bitmap", "widgets", "search"],
     "app": ["data", "richtext", "bitmap", "widgets", "search", "view", "view/chooser"],
