@@ -1,0 +1,163 @@
+"""What a Jet database to write holds: tables, their columns and rows.
+
+A description can be Python objects or JSON:
+
+    {"tables": [{"name": "t_diger",
+                 "columns": [{"name": "id", "type": "autonumber"},
+                             {"name": "f_kelime", "type": "text", "size": 50}],
+                 "rows": [{"id": 1, "f_kelime": "kitap"},
+                          {"$deleted": true, "id": 2, "f_kelime": "silinen"}]}],
+     "encoding_key": 0, "password": ""}
+
+A value is null (None), a number, a string (text and memo columns), bytes (binary and OLE
+columns; {"hex": "..."} in JSON), or a Value that also says how to store it:
+{"text": "...", "storage": "inline" | "single" | "chained", "compress": true | false} in JSON.
+"""
+from dataclasses import dataclass, field
+
+import jetformat as jf
+
+DELETED = "$deleted"
+
+COLUMN_TYPES = {
+    "boolean": jf.TYPE_BOOLEAN,
+    "byte": jf.TYPE_BYTE,
+    "integer": jf.TYPE_INTEGER,
+    "long": jf.TYPE_LONG,
+    "autonumber": jf.TYPE_LONG,
+    "currency": jf.TYPE_CURRENCY,
+    "single": jf.TYPE_SINGLE,
+    "double": jf.TYPE_DOUBLE,
+    "datetime": jf.TYPE_DATETIME,
+    "binary": jf.TYPE_BINARY,
+    "text": jf.TYPE_TEXT,
+    "ole": jf.TYPE_OLE,
+    "memo": jf.TYPE_MEMO,
+    "guid": jf.TYPE_GUID,
+}
+STORAGES = ("inline", "single", "chained")
+
+
+@dataclass
+class Value:
+    """A value with the way to store it: None for each means what Access would choose."""
+
+    data: object
+    storage: str = None
+    compress: bool = None
+
+    def __post_init__(self):
+        if self.storage not in (None,) + STORAGES:
+            raise ValueError(f"unknown storage {self.storage!r}")
+
+
+@dataclass
+class Column:
+    name: str
+    kind: str
+    size: int = 0  # characters of a text column, bytes of a binary one
+
+    @property
+    def type(self):
+        return COLUMN_TYPES[self.kind]
+
+    @property
+    def fixed(self):
+        return self.type in jf.FIXED_SIZES
+
+    @property
+    def autonumber(self):
+        return self.kind == "autonumber"
+
+    def __post_init__(self):
+        if self.kind not in COLUMN_TYPES:
+            raise ValueError(f"column {self.name}: unknown type {self.kind!r}")
+        if self.kind == "text" and not 0 < self.size <= 255:
+            raise ValueError(f"column {self.name}: a text column holds 1 to 255 characters")
+        if self.kind == "binary" and not 0 < self.size <= 255:
+            raise ValueError(f"column {self.name}: a binary column holds 1 to 255 bytes")
+
+
+@dataclass
+class Table:
+    name: str
+    columns: list
+    rows: list = field(default_factory=list)
+    system: bool = False
+
+    def live_rows(self):
+        return [row for row in self.rows if not row.get(DELETED)]
+
+
+@dataclass
+class Database:
+    tables: list
+    encoding_key: int = 0
+    password: str = ""
+    # Usage maps of type 1 (lists of bitmap pages) for every table, not only the large ones.
+    reference_maps: bool = False
+
+
+def dictionary_columns(id_kind="autonumber"):
+    """The five columns of every dictionary table."""
+    return [
+        Column("id", id_kind),
+        Column("f_kelime", "text", 50),
+        Column("f_tur", "text", 255),
+        Column("f_aciklama", "memo"),
+        Column("f_resim", "ole"),
+    ]
+
+
+def plain(value):
+    """The value itself, without the way to store it."""
+    return value.data if isinstance(value, Value) else value
+
+
+def _value_from_json(value):
+    if isinstance(value, dict):
+        storage, compress = value.get("storage"), value.get("compress")
+        if "hex" in value:
+            return Value(bytes.fromhex(value["hex"]), storage, compress)
+        return Value(value["text"], storage, compress)
+    return value
+
+
+def from_json(description):
+    """A Database from its JSON description."""
+    tables = []
+    for spec in description["tables"]:
+        columns = [Column(c["name"], c["type"], c.get("size", 0)) for c in spec["columns"]]
+        rows = [
+            {key: (value if key == DELETED else _value_from_json(value)) for key, value in row.items()}
+            for row in spec.get("rows", [])
+        ]
+        tables.append(Table(spec["name"], columns, rows))
+    return Database(
+        tables,
+        encoding_key=description.get("encoding_key", 0),
+        password=description.get("password", ""),
+        reference_maps=description.get("reference_maps", False),
+    )
+
+
+def _value_to_json(value):
+    value = plain(value)
+    if isinstance(value, (bytes, bytearray)):
+        return {"hex": bytes(value).hex()}
+    return value
+
+
+def expected(database):
+    """What a reader must find: per table its columns and live rows, bytes as {"hex": ...}."""
+    return {
+        "password": database.password,
+        "tables": [
+            {
+                "name": table.name,
+                "columns": [{"name": c.name, "type": c.kind, "size": c.size} for c in table.columns],
+                "rows": [[_value_to_json(row.get(c.name)) for c in table.columns] for row in table.live_rows()],
+            }
+            for table in database.tables
+        ],
+    }
