@@ -25,7 +25,7 @@ ALLOWED = {
     "programs/sampledb": ["data", "richtext", "bitmap", "programs/dictd"],
     # kavrel-ara runs the window's word search.
     "programs/ara": ["data", "search", "richtext", "programs/console"],
-    "programs/import": ["data", "richtext", "programs/dictd", "programs/console"],
+    "programs/import": ["data", "richtext", "legacy", "programs/dictd", "programs/console"],
     "tools": ["data", "richtext", "bitmap"],
     # The tests' shared fixtures; the benchmarks run the tests' SQL oracle as their peer.
     "tests/support": ["data", "app"],

@@ -13,7 +13,7 @@ namespace Import {
 
 struct Options {
     QString databasePath;
-    // The chooser's caption of the dictionary to fill.
+    // The chooser's caption of the dictionary to fill; for a Jet database, empty for all of them.
     QString caption;
     // Recognised from the files when not given.
     std::optional<Format> format;

@@ -1,5 +1,7 @@
 #include "tests/unit/legacy/JetCases.h"
 
+#include "data/Sqlite.h"
+
 namespace JetCases {
 namespace {
 
@@ -41,7 +43,68 @@ QByteArray graphicHeader(const QByteArray& picture)
     return header + picture;
 }
 
+QString describe(const std::optional<qint64>& id, const QString& headword)
+{
+    return u"id %1, «%2»"_qs.arg(id ? QString::number(*id) : u"null"_qs, headword);
+}
+
 } // namespace
+
+// Compares what was read with what was written, null for null, and names the first difference.
+QString difference(const QList<LegacyRow>& read, const QList<JetFixture::Row>& written,
+                   bool idsKept)
+{
+    if (read.size() != written.size())
+        return u"%1 rows read, %2 written"_qs.arg(read.size()).arg(written.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const LegacyRow& r = read[i];
+        const JetFixture::Row& w = written[i];
+        const QString where = u"row %1 (%2): "_qs.arg(i).arg(describe(w.id, w.headword));
+        if (idsKept && r.id != w.id)
+            return where + u"id %1"_qs.arg(r.id ? QString::number(*r.id) : u"null"_qs);
+        const auto sameText = [](const QString& a, const QString& b) {
+            return a.isNull() == b.isNull() && a == b;
+        };
+        if (!sameText(r.headword, w.headword))
+            return where + u"headword «%1»"_qs.arg(r.headword);
+        if (!sameText(r.kind, w.kind))
+            return where + u"kind «%1» (null: %2)"_qs.arg(r.kind).arg(r.kind.isNull());
+        if (!sameText(r.description, w.description))
+            return where +
+                   u"description of %1 characters (null: %2), not %3"_qs.arg(r.description.size())
+                       .arg(r.description.isNull())
+                       .arg(w.description.size());
+        if (r.picture.isNull() != w.picture.isNull() || r.picture != w.picture)
+            return where + u"picture of %1 bytes (null: %2), not %3"_qs.arg(r.picture.size())
+                               .arg(r.picture.isNull())
+                               .arg(w.picture.size());
+    }
+    return {};
+}
+
+QList<LegacyRow> readBack(const QString& path, const QString& table)
+{
+    SqliteDb db(path, SqliteDb::Access::ReadOnly);
+    SqliteStatement rows = db.prepare(
+        u"SELECT id, f_kelime, f_tur, f_aciklama, f_resim FROM %1 ORDER BY id"_qs.arg(table));
+    QList<LegacyRow> read;
+    while (rows.step()) {
+        LegacyRow row;
+        row.id = rows.integer(0);
+        for (auto [column, text] : {std::pair{1, &row.headword}, std::pair{2, &row.kind},
+                                    std::pair{3, &row.description}}) {
+            if (!rows.isNull(column))
+                *text = rows.text(column).isNull() ? u""_qs : rows.text(column);
+        }
+        if (!rows.isNull(4)) {
+            row.picture = rows.bytes(4);
+            if (row.picture.isNull())
+                row.picture = QByteArray("");
+        }
+        read.append(row);
+    }
+    return read;
+}
 
 QList<Case> all()
 {

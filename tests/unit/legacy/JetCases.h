@@ -1,5 +1,6 @@
 #pragma once
 
+#include "legacy/LegacyDatabase.h"
 #include "tests/support/JetFixture.h"
 
 #include <QString>
@@ -14,5 +15,13 @@ struct Case {
 };
 
 QList<Case> all();
+
+// Compares the rows read with those written, null for null, and names the first difference;
+// empty when there is none. Without `idsKept`, the ids are not compared.
+QString difference(const QList<LegacyRow>& read, const QList<JetFixture::Row>& written,
+                   bool idsKept = true);
+
+// The rows of a table of the program's own database, in the order of their ids.
+QList<LegacyRow> readBack(const QString& path, const QString& table);
 
 } // namespace JetCases
