@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iconv.h>
@@ -44,6 +45,13 @@ bool isTextType(int type)
 bool isBytesType(int type)
 {
     return type == MDB_OLE || type == MDB_BINARY;
+}
+
+// Whether a value taken apart from a row lies inside the page, `least` bytes long at least: the
+// row's offsets come from the file and may be anything in a damaged one.
+bool onPage(const MdbField& field, int least = 0)
+{
+    return field.start >= 0 && field.siz >= least && field.start + field.siz <= MDB_PGSIZE;
 }
 
 bool hasType(Column column, int type)
@@ -195,9 +203,17 @@ void MdbDatabase::readTable(const QString& table, const std::function<void(const
         const auto column = [&](Column c) {
             return static_cast<MdbColumn*>(g_ptr_array_index(t->columns, index[c]));
         };
+        for (const int i : index) {
+            if (!fields[i].is_null && !onPage(fields[i]))
+                throw EngineError(where + QStringLiteral(" okunamadı (bozuk sayfa)"),
+                                  EngineError::Cause::DamagedFile);
+        }
         LegacyRow values;
         const MdbField& id = fields[index[Id]];
         if (!id.is_null) {
+            if (!onPage(id, std::max(1, mdb_col_fixed_size(column(Id)))))
+                throw EngineError(where + QStringLiteral(" okunamadı (bozuk sayfa)"),
+                                  EngineError::Cause::DamagedFile);
             switch (column(Id)->col_type) {
             case MDB_LONGINT:
                 values.id = qint32(mdb_get_int32(m_mdb->pg_buf, id.start));

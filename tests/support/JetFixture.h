@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QMetaType>
+
 #include <optional>
 
 // Jet 4.0 files of the old program's layout for the tests, written by the project's test-only
@@ -52,3 +54,6 @@ QByteArray sha256(const QString& path);
 Table manyRows(const QString& name, int count);
 
 } // namespace JetFixture
+
+Q_DECLARE_METATYPE(JetFixture::Table)
+Q_DECLARE_METATYPE(JetFixture::Options)

@@ -6,8 +6,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(JetFixture::Table)
-
 // Every kind of dictionary table read back value for value: through the reader, and through the
 // conversion into the program's own database.
 class TestJetReader : public QObject {

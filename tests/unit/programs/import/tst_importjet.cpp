@@ -7,8 +7,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(JetFixture::Table)
-
 // kavrel-import on the old program's Jet databases: every kind of table read back value for
 // value from the target, and the program's own messages and exit codes.
 class TestImportJet : public QObject {
