@@ -103,6 +103,17 @@ JetConversion::Outcome convertInto(const QString& databasePath, const QString& t
     }
 }
 
+// Whether a file can be made at the path: the folder is written to for real, since the
+// permissions that bind a program are more than its folder's mode says.
+bool canCreate(const QString& path)
+{
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    probe.remove();
+    return true;
+}
+
 // A name for the converted file in the system's temporary folder, for a folder that cannot be
 // written.
 QString temporaryTarget()
@@ -148,14 +159,13 @@ Result replace(const QString& databasePath, const JetConversion::ProgressCallbac
     };
     const QString folder = QFileInfo(databasePath).absolutePath();
     Result result;
-    if (::access(native(folder).constData(), W_OK) != 0) {
+    clearLeftovers(databasePath);
+    const QString target = resultPath(databasePath);
+    if (!canCreate(target)) {
         result.openPath = temporaryTarget();
         result.outcome = convertInto(databasePath, result.openPath, progress);
         return result;
     }
-
-    clearLeftovers(databasePath);
-    const QString target = resultPath(databasePath);
     result.outcome = convertInto(databasePath, target, progress);
     step(Step::ResultWritten);
     try {
