@@ -19,7 +19,7 @@ ALLOWED = {
     "legacy": ["data"],
     "view/chooser": ["data", "widgets"],
     "view": ["data", "richtext", "bitmap", "widgets", "search"],
-    "app": ["data", "richtext", "bitmap", "widgets", "search", "view", "view/chooser"],
+    "app": ["data", "richtext", "bitmap", "widgets", "search", "view", "view/chooser", "legacy"],
     "programs/console": [],
     "programs/dictd": ["data"],
     "programs/sampledb": ["data", "richtext", "bitmap", "programs/dictd"],
