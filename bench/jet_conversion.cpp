@@ -1,8 +1,8 @@
-// Converting the old program's Jet database at start-up: writes a Jet file of 40,000 entries with
-// the tests' Jet writer, then converts copies of it as the start-up does (header check, reading
-// through libmdb, writing and syncing the new file, the row counts checked, the original kept and
-// the result renamed into place) and prints the median, fastest and slowest of the runs, with the
-// reading alone beside it.
+// Converting the old program's Jet database at start-up: writes a Jet file of 40,000 entries (RTF
+// descriptions of some 800 characters) with the tests' Jet writer, then converts copies of it as
+// the start-up does (header check, reading through libmdb, writing and syncing the new file, the
+// row counts checked, the original kept and the result renamed into place) and prints the median,
+// fastest and slowest of the runs, with the reading alone beside it.
 //
 //   bench_jet_conversion [runs] [entries]
 
@@ -39,6 +39,20 @@ void print(const char* what, const Figures& f)
     std::printf("%-28s median %.2f s (%.2f .. %.2f)\n", what, f.median, f.fastest, f.slowest);
 }
 
+// Entries as the old program's biggest dictionaries hold them: Turkish headwords, RTF
+// descriptions of some 700 characters with Turkish letters, and a picture in every fiftieth.
+JetFixture::Table dictionary(int entries)
+{
+    JetFixture::Table table =
+        JetFixture::manyRows(QStringLiteral("t_kavrel_turkce_ingilizce"), entries);
+    const QString sentence =
+        QStringLiteral("Işık, gözün görmesini sağlayan ışınım; {\\i ışık yılı} çok uzak bir "
+                       "ölçü birimidir. ");
+    for (JetFixture::Row& row : table.rows)
+        row.description.insert(row.description.size() - 1, sentence.repeated(7));
+    return table;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,8 +65,7 @@ int main(int argc, char** argv)
     const QString fixture = dir.filePath(QStringLiteral("fixture.mdb"));
     QElapsedTimer clock;
     clock.start();
-    JetFixture::write(fixture,
-                      {JetFixture::manyRows(QStringLiteral("t_kavrel_turkce_ingilizce"), entries)});
+    JetFixture::write(fixture, {dictionary(entries)});
     std::printf("Jet file of %d entries, %lld bytes, written in %.1f s\n", entries,
                 QFile(fixture).size(), clock.elapsed() / 1000.0);
 
