@@ -1,5 +1,6 @@
 // Prints what mdb-reader finds in a Jet file, as JSON on standard output: the password, the
-// user tables, and for each its columns and rows. Binary values are written as {"hex": ...}.
+// user tables, and for each its columns (name, type, size in bytes, whether an AutoNumber) and
+// rows. Binary values are written as {"hex": ...}.
 //     node read_mdb.mjs FILE.mdb
 import { readFileSync } from "node:fs";
 import MDBReader from "mdb-reader";
@@ -17,7 +18,7 @@ const tables = reader.getTableNames().map((name) => {
     const rows = table.getData().map((row) => columns.map((column) => plain(row[column.name])));
     return {
         name,
-        columns: columns.map(({ name, type, size }) => ({ name, type, size })),
+        columns: columns.map(({ name, type, size, autoLong }) => ({ name, type, size, autoLong })),
         rows,
     };
 });

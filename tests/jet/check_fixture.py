@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Checks a fixture of the Jet writer with an independent reader.
+
+    check_fixture.py mdbtools NAME    mdb-tables, mdb-schema and mdb-export find every table,
+                                      column and value the fixture was written with
+    check_fixture.py mdbreader NAME   so does the npm package mdb-reader
+    check_fixture.py defect NAME      a bad fixture has the defect it is named for
+
+Text is compared character for character and binary values byte for byte. Known limits of
+mdbtools' tools, not of the files: they print an empty text as they print a null, and turn each
+half of a UTF-16 surrogate pair (a character outside the BMP, such as an emoji) into "?".
+"""
+import os
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "support", "jet"))
+
+import jetfixtures  # noqa: E402
+import readers  # noqa: E402
+from jetmodel import expected  # noqa: E402
+from jettext import ucs2  # noqa: E402
+
+
+class Mismatch(Exception):
+    pass
+
+
+def mdbtools_text(value):
+    if value == "":
+        return None
+    if not isinstance(value, str):
+        return value
+    units = ucs2(value)
+    out = []
+    for i in range(0, len(units), 2):
+        unit = int.from_bytes(units[i : i + 2], "little")
+        out.append("?" if 0xD800 <= unit <= 0xDFFF else chr(unit))
+    return "".join(out)
+
+
+def as_mdbtools_sees(want):
+    for table in want["tables"]:
+        table["rows"] = [[mdbtools_text(v) for v in row] for row in table["rows"]]
+        for column in table["columns"]:
+            if column["type"] not in ("text", "binary"):
+                column["size"] = 0
+    return want
+
+
+MDBREADER_TYPES = {"autonumber": "long"}
+MDBREADER_SIZES = {"long": 4, "autonumber": 4, "integer": 2, "memo": 0, "ole": 0, "datetime": 8}
+
+
+def as_mdbreader_sees(want):
+    for table in want["tables"]:
+        for column in table["columns"]:
+            kind = column["type"]
+            column["autoLong"] = kind == "autonumber"
+            column["size"] = 2 * column["size"] if kind == "text" else MDBREADER_SIZES.get(kind, column["size"])
+            column["type"] = MDBREADER_TYPES.get(kind, kind)
+    return want
+
+
+def compare(want, got):
+    names = [t["name"] for t in want["tables"]]
+    found = [t["name"] for t in got["tables"]]
+    if names != found:
+        raise Mismatch(f"tables: want {names}, found {found}")
+    for table, seen in zip(want["tables"], got["tables"]):
+        where = f"table {table['name']!r}"
+        if table["columns"] != seen["columns"]:
+            raise Mismatch(f"{where}: want columns {table['columns']}, found {seen['columns']}")
+        if len(table["rows"]) != len(seen["rows"]):
+            raise Mismatch(f"{where}: want {len(table['rows'])} rows, found {len(seen['rows'])}")
+        for number, (row, seen_row) in enumerate(zip(table["rows"], seen["rows"])):
+            for column, value, seen_value in zip(table["columns"], row, seen_row):
+                if value != seen_value:
+                    raise Mismatch(f"{where}, row {number}, column {column['name']}: "
+                                   f"want {value!r}, found {seen_value!r}")
+
+
+def check_mdbtools(path, database):
+    got = readers.mdbtools_read(path)
+    if got["warnings"]:
+        raise Mismatch(f"mdbtools warned: {got['warnings']}")
+    compare(as_mdbtools_sees(expected(database)), got)
+
+
+def check_mdbreader(path, database):
+    got = readers.mdbreader_read(path)
+    want = as_mdbreader_sees(expected(database))
+    if got["password"] != want["password"]:
+        raise Mismatch(f"password: want {want['password']!r}, found {got['password']!r}")
+    compare(want, got)
+
+
+def main(argv):
+    if len(argv) != 2 or argv[0] not in ("mdbtools", "mdbreader", "defect"):
+        print(__doc__, file=sys.stderr)
+        return 2
+    reader, name = argv
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, f"{name}.mdb")
+        database = jetfixtures.make(name, path)
+        try:
+            if reader == "mdbtools":
+                check_mdbtools(path, database)
+            elif reader == "mdbreader":
+                check_mdbreader(path, database)
+            else:
+                import defects
+
+                defects.check(name, path, database)
+        except (Mismatch, readers.ReaderError) as failure:
+            print(f"{reader} on fixture {name}: {failure}", file=sys.stderr)
+            return 1
+    print(f"{reader} on fixture {name}: " + ("has its defect" if reader == "defect" else "as written"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

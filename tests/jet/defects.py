@@ -1,0 +1,129 @@
+"""Each bad fixture has the defect it is named for, as the independent readers see it.
+
+The files that are whole but refused by Kavrel (encrypted, with a password, a missing column)
+must read back in full; the damaged ones must show their damage. mdbtools often shows it only
+as fewer rows than the table definition counts, with or without a warning on stderr: a reader
+built on it has to compare the two.
+"""
+import os
+
+import check_fixture as checks
+import jetformat as jf
+import jetheader
+import readers
+from jetmodel import expected
+
+DAMAGED_TABLE = "t_kavrel_turkce_ingilizce"
+
+
+class Defect(checks.Mismatch):
+    pass
+
+
+def header(path):
+    with open(path, "rb") as source:
+        data = source.read()
+    plain = bytearray(data[: jf.PAGE_SIZE])
+    end = jetheader.SCRAMBLED_START + jetheader.SCRAMBLED_SIZE[plain[0x14]]
+    plain[jetheader.SCRAMBLED_START : end] = jetheader.rc4(
+        jf.u32(jetheader.HEADER_KEY), plain[jetheader.SCRAMBLED_START : end])
+    return data, plain
+
+
+def mdbreader_fails(path, words):
+    try:
+        readers.mdbreader_read(path)
+    except readers.ReaderError as failure:
+        if words not in str(failure):
+            raise Defect(f"mdb-reader failed otherwise than with {words!r}: {failure}")
+        return
+    raise Defect("mdb-reader read the file without an error")
+
+
+def rows_lost(path, database, table):
+    """mdbtools reads fewer rows of the table than were written, and says why, if at all."""
+    want = next(t for t in expected(database)["tables"] if t["name"] == table)
+    types = [c["type"] for c in want["columns"]]
+    rows, warnings = readers.mdbtools_rows(path, table, types)
+    if len(rows) >= len(want["rows"]):
+        raise Defect(f"mdbtools read {len(rows)} rows of {table}, {len(want['rows'])} written")
+    return warnings
+
+
+def jet3(path, database):
+    _, plain = header(path)
+    if plain[0x14] != jetheader.VERSION_JET3:
+        raise Defect(f"version byte {plain[0x14]}, not Jet 3's 0")
+    out, _ = readers.run(["mdb-ver", path])
+    if out.strip() != "JET3":
+        raise Defect(f"mdb-ver says {out.strip()!r}")
+
+
+def encrypted(path, database):
+    data, plain = header(path)
+    key = int.from_bytes(plain[jetheader.ENCODING_KEY_OFFSET : jetheader.ENCODING_KEY_OFFSET + 4], "little")
+    if key == 0:
+        raise Defect("the header's encoding key is 0")
+    if data[jf.CATALOGUE_PAGE * jf.PAGE_SIZE] == jf.PAGE_TABLE_DEFINITION:
+        raise Defect("the catalogue page lies on disk as it is, not encoded")
+    checks.check_mdbtools(path, database)
+    checks.check_mdbreader(path, database)
+
+
+def whole(path, database):
+    checks.check_mdbtools(path, database)
+    checks.check_mdbreader(path, database)
+
+
+def missing_column(path, database):
+    names = [c["name"] for c in readers.mdbtools_schema(path)[DAMAGED_TABLE]]
+    if "f_resim" in names or "f_kelime" not in names:
+        raise Defect(f"columns {names}")
+    whole(path, database)
+
+
+def truncated(path, database):
+    if os.path.getsize(path) % jf.PAGE_SIZE == 0:
+        raise Defect("the file ends on a page boundary")
+    lost = []
+    for table in expected(database)["tables"]:
+        types = [c["type"] for c in table["columns"]]
+        try:
+            rows, warnings = readers.mdbtools_rows(path, table["name"], types)
+        except readers.ReaderError:
+            lost.append(table["name"])
+            continue
+        if warnings or len(rows) != len(table["rows"]):
+            lost.append(table["name"])
+    if not lost:
+        raise Defect("mdbtools read every table in full")
+    mdbreader_fails(path, "out of range")
+
+
+def damaged_page_type(path, database):
+    warnings = rows_lost(path, database, DAMAGED_TABLE)
+    if "doesn't match" not in warnings:
+        raise Defect(f"mdbtools did not warn of the page: {warnings!r}")
+    mdbreader_fails(path, "Wrong page type")
+
+
+def damaged_offsets(path, database):
+    rows_lost(path, database, DAMAGED_TABLE)
+    mdbreader_fails(path, "out of range")
+
+
+CHECKS = {
+    "jet3": jet3,
+    "encrypted": encrypted,
+    "password": whole,
+    "truncated": truncated,
+    "damaged-page-type": damaged_page_type,
+    "damaged-offsets": damaged_offsets,
+    "missing-column": missing_column,
+}
+
+
+def check(name, path, database):
+    if name not in CHECKS:
+        raise Defect(f"no defect check for fixture {name!r}")
+    CHECKS[name](path, database)

@@ -1,0 +1,165 @@
+"""The Jet writer's own parts: text forms, row pages, usage maps, page 0, the catalogue names."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "jet"))
+
+import jetfixtures  # noqa: E402
+import jetformat as jf  # noqa: E402
+import jetheader  # noqa: E402
+import jetpages  # noqa: E402
+import jetrows  # noqa: E402
+import jettext  # noqa: E402
+from jetmodel import Column  # noqa: E402
+
+
+class TextTest(unittest.TestCase):
+    def test_stored_forms(self):
+        cases = [
+            # text, compress, stored bytes
+            ("kitap", None, "fffe6b69746170"),
+            ("kitap", False, "6b006900740061007000"),
+            ("kitapçı", None, "fffe6b69746170e7003101"),
+            ("ıı", True, "fffe0031013101"),  # ends in two-byte mode
+            ("ab", None, "61006200"),  # compressing would not make it shorter
+            ("Ā", None, "0001"),  # a low byte of 0 cannot be compressed
+            ("a😀", None, "61003dd800de"),  # nor can this emoji's low surrogate, 0xDE00
+            ("a📚b", None, "61003dd8dadc6200"),  # compressed it would take 10 bytes
+            ("kitap 📚 ve", None, "fffe6b697461702000" "3dd8dadc" "00207665"),
+            ("", None, ""),
+        ]
+        for text, compress, stored in cases:
+            with self.subTest(text=text, compress=compress):
+                self.assertEqual(jettext.encode(text, compress).hex(), stored)
+                self.assertEqual(jettext.decode(bytes.fromhex(stored)), text)
+
+    def test_uncompressible_text_refuses_to_compress(self):
+        for text in ("Ā", "a😀", "x\x00y"):
+            with self.subTest(text=text):
+                with self.assertRaises(ValueError):
+                    jettext.encode(text, True)
+
+    def test_long_memos_stay_plain(self):
+        limit = jettext.MEMO_COMPRESSION_LIMIT
+        self.assertTrue(jettext.encode("a" * limit, None, limit).startswith(jettext.COMPRESSED_MARKER))
+        self.assertEqual(jettext.encode("a" * (limit + 1), None, limit), b"a\x00" * (limit + 1))
+
+
+class RowTest(unittest.TestCase):
+    def test_row_layout(self):
+        layout = jetrows.Layout([Column("id", "long"), Column("a", "text", 10), Column("b", "text", 10)])
+        row = jetrows.row_bytes(layout, {"id": 7, "a": None, "b": "kitap"}, None)
+        expected = (
+            "0300" "07000000"  # column count, id
+            "fffe6b69746170"  # b's data: a is null and takes no bytes
+            "0d00" "0600" "0600"  # end of data, b's offset, a's offset
+            "0200" "05"  # two variable columns; null mask: id and b present
+        )
+        self.assertEqual(row.hex(), expected)
+
+    def test_text_longer_than_its_column_is_refused(self):
+        layout = jetrows.Layout([Column("a", "text", 3)])
+        with self.assertRaises(ValueError):
+            jetrows.row_bytes(layout, {"a": "kitap"}, None)
+
+
+class PageTest(unittest.TestCase):
+    def test_rows_fill_the_page_from_its_end(self):
+        page = jetpages.RowPage(5, 3)
+        page.add(b"abc")
+        page.add(b"de", deleted=True)
+        data = page.render()
+        self.assertEqual(data[0:2], b"\x01\x01")
+        self.assertEqual(data[4:8], jf.u32(3))
+        self.assertEqual(int.from_bytes(data[12:14], "little"), 2)
+        self.assertEqual(int.from_bytes(data[14:16], "little"), jf.PAGE_SIZE - 3)
+        self.assertEqual(int.from_bytes(data[16:18], "little"), (jf.PAGE_SIZE - 5) | 0xC000)
+        self.assertEqual(data[-5:], b"deabc")
+        self.assertEqual(int.from_bytes(data[2:4], "little"), jf.PAGE_SIZE - 5 - 18)
+
+    def test_a_full_page_takes_no_more_rows(self):
+        page = jetpages.RowPage(1, 0)
+        page.add(bytes(jf.MAX_ROW_SIZE))
+        self.assertFalse(page.fits(0))
+        with self.assertRaises(ValueError):
+            page.add(b"x")
+
+    def test_chained_value_links_its_rows(self):
+        pages = jetpages.PageSet()
+        store = jetpages.LongValueStore(pages)
+        data = bytes(range(256)) * 40  # three rows
+        page, row = store.chained(data)
+        joined = b""
+        while True:
+            stored = pages.pages[page].rows[row]
+            joined += stored[4:]
+            pointer = int.from_bytes(stored[:4], "little")
+            if not pointer:
+                break
+            page, row = pointer >> 8, pointer & 0xFF
+        self.assertEqual(joined, data)
+
+
+class UsageMapTest(unittest.TestCase):
+    def bits(self, bitmap, base):
+        return [base + i for i in range(len(bitmap) * 8) if bitmap[i // 8] >> (i % 8) & 1]
+
+    def test_inline_map(self):
+        row = jetpages.usage_map(jetpages.PageSet(), [9, 12, 300], reference=False)
+        self.assertEqual(len(row), jf.MAP_INLINE_ROW_SIZE)
+        self.assertEqual(row[0], jf.MAP_INLINE)
+        self.assertEqual(self.bits(row[5:], int.from_bytes(row[1:5], "little")), [9, 12, 300])
+
+    def test_reference_map(self):
+        pages = jetpages.PageSet()
+        numbers = [9, 12, jf.MAP_PAGE_BITS + 4]
+        row = jetpages.usage_map(pages, numbers, reference=False)
+        self.assertEqual(row[0], jf.MAP_REFERENCE)
+        found = []
+        for index in range((len(row) - 1) // 4):
+            pointer = int.from_bytes(row[1 + 4 * index : 5 + 4 * index], "little")
+            bitmap_page = pages.pages[pointer]
+            self.assertEqual(bitmap_page[0], jf.PAGE_USAGE_BITMAP)
+            found += self.bits(bitmap_page[4:], index * jf.MAP_PAGE_BITS)
+        self.assertEqual(found, numbers)
+
+
+class HeaderTest(unittest.TestCase):
+    def plain(self, page, version=jetheader.VERSION_JET4):
+        end = jetheader.SCRAMBLED_START + jetheader.SCRAMBLED_SIZE[version]
+        data = bytearray(page)
+        data[jetheader.SCRAMBLED_START : end] = jetheader.rc4(
+            jf.u32(jetheader.HEADER_KEY), data[jetheader.SCRAMBLED_START : end])
+        return data
+
+    def test_fields(self):
+        cases = [
+            # encoding key, password, stored password (unmasked)
+            (0, "", b""),
+            (0x12345678, "gizli", "gizli".encode("utf-16-le")),
+        ]
+        for key, password, stored in cases:
+            with self.subTest(key=key, password=password):
+                page = self.plain(jetheader.definition_page(jf.PAGE_SIZE, encoding_key=key, password=password))
+                self.assertEqual(page[0x14], jetheader.VERSION_JET4)
+                self.assertEqual(page[4:19], b"Standard Jet DB")
+                self.assertEqual(int.from_bytes(page[0x3E:0x42], "little"), key)
+                mask = jetheader.password_mask(jetheader.DEFAULT_CREATION_DATE)
+                unmasked = bytes(a ^ b for a, b in zip(page[0x42:0x6A], mask))
+                self.assertEqual(unmasked, stored.ljust(40, b"\x00"))
+
+    def test_rc4_matches_a_published_vector(self):
+        self.assertEqual(jetheader.rc4(b"Key", b"Plaintext").hex(), "bbf316e8d940af0ad3")
+
+
+class FixtureTest(unittest.TestCase):
+    def test_dictionary_has_the_catalogue_tables(self):
+        names = jetfixtures.dictionary_tables()
+        self.assertEqual(len(names), 42)
+        self.assertIn("t_diger", names)
+        self.assertEqual([t.name for t in jetfixtures.dictionary().tables], names)
+
+
+if __name__ == "__main__":
+    unittest.main()

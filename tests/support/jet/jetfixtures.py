@@ -1,0 +1,236 @@
+"""Named Jet 4.0 fixtures: files Kavrel must convert ("good") and files it must refuse ("bad").
+
+make(name, path, expect_path) writes the fixture and, when asked, the JSON of what a reader must
+find in it (see jetmodel.expected); for a bad fixture that is the content before the damage.
+"""
+import json
+import os
+import re
+
+import jetcontent
+import jetformat as jf
+import jetheader
+import jetwrite
+from jetmodel import DELETED, Column, Database, Table, Value, dictionary_columns, expected
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+CATALOGUE_SOURCE = os.path.join(ROOT, "data", "Catalogue.cpp")
+ENCODING_KEY = 0x5A3C96E1
+PASSWORD = "gizli"
+
+
+def dictionary_tables():
+    """The table names of the program's catalogue, in its order, each once."""
+    with open(CATALOGUE_SOURCE, encoding="utf-8") as source:
+        names = re.findall(r'"(t_[a-z_]+)"', source.read())
+    return list(dict.fromkeys(names))
+
+
+def entry(row_id, word, kind=None, description=None, picture=None, deleted=False):
+    row = {"id": row_id, "f_kelime": word, "f_tur": kind, "f_aciklama": description, "f_resim": picture}
+    if deleted:
+        row[DELETED] = True
+    return row
+
+
+def long_rtf(words, repeat):
+    return jetcontent.rtf("\n".join(f"{i + 1}. {words}" for i in range(repeat)))
+
+
+def turkish_english_rows():
+    """Every way a value can be stored, and Turkish letters in each column."""
+    return [
+        entry(1, "kitap", "isim", jetcontent.rtf("Okunan şey; book."), jetcontent.bmp(4, 3, 1)),
+        entry(2, "kitapçı", "isim",
+              Value(long_rtf("Kitap satan kişi ya da dükkân; bookseller.", 25), storage="single"),
+              jetcontent.with_graphic_header(jetcontent.bmp(16, 12, 2))),
+        entry(3, "İğne", "isim",
+              long_rtf("Dikiş dikmeye yarayan ucu sivri, ince çelik araç; ığdır, ŞEHİR, ölçü.", 200),
+              Value(jetcontent.bmp(120, 90, 3), storage="chained")),
+        entry(4, "ılık", "sıfat", None, None),
+        entry(5, "silinmiş", "isim", jetcontent.rtf("Bu kayıt silindi."), None, deleted=True),
+        entry(6, "şişe", "", Value("düz metin, sıkıştırılmamış", compress=False),
+              Value(jetcontent.bmp(8, 8, 4), storage="single")),
+        entry(8, "ÇÖĞÜŞİ çöğüşı", "özel", Value("kısa not", storage="chained"),
+              Value(jetcontent.with_graphic_header(jetcontent.bmp(2, 2, 5)), storage="inline")),
+        entry(9, "Ağaç", Value("isim", compress=True), Value(jetcontent.rtf("Tree."), storage="single"),
+              jetcontent.bmp(40, 40, 6)),
+    ]
+
+
+def own_entries_rows():
+    """«Sizin Ekledikleriniz»: words in scripts outside code page 1254."""
+    return [
+        entry(1, "kitab ə Ş", "Azərbaycan", "Azerbaycan Türkçesi: kitab, əlifba, şəhər."),
+        entry(2, "βιβλίο", "Ελληνικά", jetcontent.rtf("Yunanca: βιβλίο, αλφάβητο.")),
+        entry(3, "書 本", "中文", "Çince: 書, 本, 图书馆."),
+        entry(4, "kitap 📚", "emoji", Value("Bir kitap 📚 ve dünya 🌍.", compress=True)),
+        entry(5, "😀", None, Value("Gülen yüz 😀 düz UCS-2.", compress=False), None),
+        entry(6, "Ünlü", "isim", "İ ı Ğ ğ Ş ş Ç ç Ö ö Ü ü Â â Î î Û û"),
+    ]
+
+
+def provinces_rows():
+    return [
+        entry(34, "İstanbul", "il", "Türkiye'nin en kalabalık şehri.", jetcontent.bmp(24, 16, 34)),
+        entry(76, "Iğdır", "il", jetcontent.rtf("Doğu Anadolu'da bir il.")),
+        entry(63, "Şanlıurfa", "il", None, None),
+        entry(17, "Çanakkale", "il", Value("Boğazın iki yakası.", storage="chained")),
+        entry(48, "Muğla", "il", Value("Ege kıyısında.", storage="single")),
+    ]
+
+
+def dictionary():
+    """All forty-two tables of the catalogue; a few filled with every kind of value."""
+    special = {
+        "t_kavrel_turkce_ingilizce": turkish_english_rows(),
+        "t_diger": own_entries_rows(),
+        "t_cografya_turkiye": provinces_rows(),
+        "t_din_kuran": [],
+    }
+    tables = []
+    for name in dictionary_tables():
+        if name in special:
+            rows = special[name]
+        else:
+            rows = [entry(1, name.split("_")[-1], "isim", jetcontent.rtf(f"{name} tablosunun bir kaydı."))]
+        id_kind = "long" if name == "t_genel" else "autonumber"
+        tables.append(Table(name, dictionary_columns(id_kind), rows))
+    return Database(tables)
+
+
+def tiny():
+    """The smallest useful file: one table, one row."""
+    return Database([Table("t_diger", dictionary_columns(), [entry(1, "kitap", "isim", "okunan şey")])])
+
+
+SYLLABLES = ["ka", "ğı", "şe", "çö", "lü", "mi", "İz", "ra", "tı", "bo", "ne", "yü", "da", "ço", "şu"]
+
+
+def word(n):
+    parts = []
+    while True:
+        parts.append(SYLLABLES[n % len(SYLLABLES)])
+        n //= len(SYLLABLES)
+        if not n:
+            return "".join(parts)
+
+
+def many_rows(count, picture_every, deleted_every):
+    rows = []
+    for n in range(1, count + 1):
+        headword = f"{word(n)} {n}"
+        description = jetcontent.rtf(f"{headword}: " + "açıklama metni, " * (n % 40 + 1))
+        picture = jetcontent.bmp(8 + n % 24, 8, n) if n % picture_every == 0 else None
+        kind = None if n % 11 == 0 else "isim"
+        rows.append(entry(n, headword, kind, description, picture, deleted=n % deleted_every == 0))
+    return rows
+
+
+def many():
+    """A few thousand rows: many data pages, usage maps of the type that lists bitmap pages."""
+    rows = many_rows(3000, picture_every=50, deleted_every=7)
+    tables = [Table("t_kavrel_ingilizce_turkce", dictionary_columns(), rows),
+              Table("t_diger", dictionary_columns(), [])]
+    return Database(tables, reference_maps=True)
+
+
+def bench(count=40000):
+    """The benchmark's file: count entries with RTF descriptions, one in twenty with a picture."""
+    return Database([Table("t_kavrel_turkce_ingilizce", dictionary_columns(),
+                           many_rows(count, picture_every=20, deleted_every=count + 1))])
+
+
+def extra_table():
+    """Dictionary tables and one the catalogue does not know, its name with a space."""
+    database = tiny()
+    database.tables.append(Table("Eski Notlarım", dictionary_columns(), [entry(1, "not", "isim", "eski")]))
+    return database
+
+
+def missing_column():
+    """A dictionary table without its picture column."""
+    columns = [c for c in dictionary_columns() if c.name != "f_resim"]
+    rows = [{k: v for k, v in row.items() if k != "f_resim"} for row in turkish_english_rows()]
+    return Database([Table("t_kavrel_turkce_ingilizce", columns, rows)])
+
+
+def encrypted():
+    database = dictionary()
+    database.encoding_key = ENCODING_KEY
+    return database
+
+
+def with_password():
+    database = dictionary()
+    database.password = PASSWORD
+    return database
+
+
+def jet3_file(database):
+    """A file whose header says Jet 3 (Access 97): 2 KB pages, version byte 0."""
+    page_size = 2048
+    header = jetheader.definition_page(page_size, jetheader.VERSION_JET3)
+    return header + bytes(page_size * 4)
+
+
+def truncated_file(database):
+    data = jetwrite.build(database)
+    return data[: len(data) * 2 // 3 + 100]
+
+
+def first_data_page(data, owner_page):
+    """The number of the first data page that belongs to the table defined on owner_page."""
+    for number in range(len(data) // jf.PAGE_SIZE):
+        page = data[number * jf.PAGE_SIZE : (number + 1) * jf.PAGE_SIZE]
+        if page[0] == jf.PAGE_DATA and int.from_bytes(page[4:8], "little") == owner_page:
+            return number
+    raise ValueError(f"no data page for the table on page {owner_page}")
+
+
+def damaged(database, at, patch):
+    """The file with the bytes at an offset of the first table's first data page replaced."""
+    data = bytearray(jetwrite.build(database))
+    page = first_data_page(data, jf.CATALOGUE_PAGE + 1)
+    start = page * 4096 + at
+    data[start : start + len(patch)] = patch
+    return bytes(data)
+
+
+# name: (kind, the database, how its bytes are made from the database)
+FIXTURES = {
+    "tiny": ("good", tiny, jetwrite.build),
+    "dictionary": ("good", dictionary, jetwrite.build),
+    "many": ("good", many, jetwrite.build),
+    "extra-table": ("good", extra_table, jetwrite.build),
+    "jet3": ("bad", tiny, jet3_file),
+    "encrypted": ("bad", encrypted, jetwrite.build),
+    "password": ("bad", with_password, jetwrite.build),
+    "truncated": ("bad", dictionary, truncated_file),
+    # A data page's type byte is no longer 0x01: mdbtools skips the page with a warning.
+    "damaged-page-type": ("bad", dictionary, lambda db: damaged(db, 0, b"\x07")),
+    # The first rows' offsets point past the page: mdbtools skips the rows with a warning.
+    "damaged-offsets": ("bad", dictionary, lambda db: damaged(db, 14, b"\xff\x1f\xff\x1f")),
+    "missing-column": ("bad", missing_column, jetwrite.build),
+}
+
+
+def catalogue():
+    return [(name, kind) for name, (kind, _, _) in FIXTURES.items()]
+
+
+def make(name, path, expect_path=None):
+    if name == "bench":
+        database, data = bench(), None
+    else:
+        if name not in FIXTURES:
+            raise SystemExit(f"no fixture named {name!r}; jetwrite.py list names them")
+        _, describe, render = FIXTURES[name]
+        database = describe()
+        data = render(database)
+    with open(path, "wb") as out:
+        out.write(data if data is not None else jetwrite.build(database))
+    if expect_path:
+        with open(expect_path, "w", encoding="utf-8") as out:
+            json.dump(expected(database), out, ensure_ascii=False, indent=1)
+    return database
