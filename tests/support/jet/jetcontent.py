@@ -1,5 +1,7 @@
 """Values like the old dictionaries' own: RTF descriptions and BMP pictures, with or without
 the 8-byte graphic header."""
+import functools
+import re
 import struct
 
 
@@ -22,22 +24,25 @@ def with_graphic_header(picture):
     return struct.pack("<HHi", 1, 0x0100, len(picture)) + picture
 
 
+_SPECIAL = re.compile(r"[\\{}\n]|[^\x00-\x7f]")
+
+
+@functools.lru_cache(maxsize=None)
+def _rtf_char(ch):
+    """A character as RTF writes it: code page 1254 as \\'hh, others as \\uN? per UTF-16 unit."""
+    if ch in "\\{}":
+        return "\\" + ch
+    if ch == "\n":
+        return "\\par\r\n"
+    try:
+        return "\\'%02x" % ch.encode("cp1254")[0]
+    except UnicodeEncodeError:
+        units = struct.unpack("<%dh" % (len(ch.encode("utf-16-le")) // 2), ch.encode("utf-16-le"))
+        return "".join("\\u%d?" % unit for unit in units)
+
+
 def _rtf_escape(text):
-    out = []
-    for ch in text:
-        if ch in "\\{}":
-            out.append("\\" + ch)
-        elif ch == "\n":
-            out.append("\\par\r\n")
-        elif ord(ch) < 0x80:
-            out.append(ch)
-        else:
-            try:
-                out.append("\\'%02x" % ch.encode("cp1254")[0])
-            except UnicodeEncodeError:
-                units = struct.unpack("<%dh" % (len(ch.encode("utf-16-le")) // 2), ch.encode("utf-16-le"))
-                out.extend("\\u%d?" % unit for unit in units)
-    return "".join(out)
+    return _SPECIAL.sub(lambda match: _rtf_char(match.group()), text)
 
 
 def rtf(text):

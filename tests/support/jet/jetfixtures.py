@@ -136,7 +136,8 @@ def many():
 
 
 def bench(count=40000):
-    """The benchmark's file: count entries with RTF descriptions, one in twenty with a picture."""
+    """The benchmark's file: count entries with RTF descriptions, one in twenty with a picture
+    (40,000 entries make 31 MB, with usage maps that list bitmap pages)."""
     return Database([Table("t_kavrel_turkce_ingilizce", dictionary_columns(),
                            many_rows(count, picture_every=20, deleted_every=count + 1))])
 

@@ -4,6 +4,7 @@
     jetwrite.py build DESCRIPTION.json OUT.mdb     a database from a description (see jetmodel)
     jetwrite.py fixture NAME OUT.mdb [EXPECT.json] a named fixture, and what a reader must find
     jetwrite.py list                               the named fixtures, one a line: name, good|bad
+    jetwrite.py bench OUT.mdb [ENTRIES]            the benchmark's file (40,000 entries by default)
 
 The file has no indexes and no properties: page 0, the usage maps, the system catalogue
 MSysObjects on page 2 (enough for mdbtools and mdb-reader to list the tables), then each
@@ -128,6 +129,9 @@ def main(argv):
 
     if len(argv) in (3, 4) and argv[0] == "fixture":
         jetfixtures.make(argv[1], argv[2], argv[3] if len(argv) == 4 else None)
+        return 0
+    if len(argv) in (2, 3) and argv[0] == "bench":
+        write(jetfixtures.bench(*(int(n) for n in argv[2:])), argv[1])
         return 0
     if argv == ["list"]:
         for name, kind in jetfixtures.catalogue():
