@@ -51,7 +51,8 @@ def as_mdbtools_sees(want):
 
 
 MDBREADER_TYPES = {"autonumber": "long"}
-MDBREADER_SIZES = {"long": 4, "autonumber": 4, "integer": 2, "memo": 0, "ole": 0, "datetime": 8}
+MDBREADER_SIZES = {"long": 4, "autonumber": 4, "integer": 2, "byte": 1, "boolean": 0, "memo": 0,
+                   "ole": 0, "datetime": 8}
 
 
 def as_mdbreader_sees(want):
@@ -64,12 +65,18 @@ def as_mdbreader_sees(want):
     return want
 
 
-def compare(want, got):
-    names = [t["name"] for t in want["tables"]]
-    found = [t["name"] for t in got["tables"]]
+def split(want):
+    """The user tables and the system tables of what a reader must find."""
+    tables = want["tables"]
+    return [t for t in tables if not t["system"]], [t for t in tables if t["system"]]
+
+
+def compare(want, got, kind="tables"):
+    names = [t["name"] for t in want]
+    found = [t["name"] for t in got]
     if names != found:
-        raise Mismatch(f"tables: want {names}, found {found}")
-    for table, seen in zip(want["tables"], got["tables"]):
+        raise Mismatch(f"{kind}: want {names}, found {found}")
+    for table, seen in zip(want, got):
         where = f"table {table['name']!r}"
         if table["columns"] != seen["columns"]:
             raise Mismatch(f"{where}: want columns {table['columns']}, found {seen['columns']}")
@@ -84,9 +91,19 @@ def compare(want, got):
 
 def check_mdbtools(path, database):
     got = readers.mdbtools_read(path)
+    tables, system = split(as_mdbtools_sees(expected(database)))
+    # mdb-schema leaves system tables out: their rows are read with the written column types.
+    system_seen = []
+    for table in system:
+        rows, warnings = readers.mdbtools_rows(path, table["name"], [c["type"] for c in table["columns"]])
+        got["warnings"] += warnings
+        system_seen.append({"name": table["name"], "columns": table["columns"], "rows": rows})
     if got["warnings"]:
         raise Mismatch(f"mdbtools warned: {got['warnings']}")
-    compare(as_mdbtools_sees(expected(database)), got)
+    compare(tables, got["tables"])
+    if [t["name"] for t in system] != got["system"]:
+        raise Mismatch(f"system tables: want {[t['name'] for t in system]}, found {got['system']}")
+    compare(system, system_seen, "system tables")
 
 
 def check_mdbreader(path, database):
@@ -94,7 +111,9 @@ def check_mdbreader(path, database):
     want = as_mdbreader_sees(expected(database))
     if got["password"] != want["password"]:
         raise Mismatch(f"password: want {want['password']!r}, found {got['password']!r}")
-    compare(want, got)
+    tables, system = split(want)
+    compare(tables, got["tables"])
+    compare(system, got["system"], "system tables")
 
 
 def main(argv):

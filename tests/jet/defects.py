@@ -8,12 +8,13 @@ built on it has to compare the two.
 import os
 
 import check_fixture as checks
+import jetfixtures
 import jetformat as jf
 import jetheader
 import readers
 from jetmodel import expected
 
-DAMAGED_TABLE = "t_kavrel_turkce_ingilizce"
+DAMAGED_TABLE = jetfixtures.DAMAGED_TABLE
 
 
 class Defect(checks.Mismatch):

@@ -60,21 +60,26 @@ def mdbtools_rows(path, table, types):
         for kind, field in zip(types, record):
             if field == "":
                 row.append(None)
-            elif kind in ("long", "autonumber", "integer", "byte"):
+            elif kind in ("long", "autonumber", "integer", "byte", "boolean"):
                 row.append(int(field))
             elif kind in ("ole", "binary"):
                 row.append({"hex": field.lower()})
             else:
                 row.append(field)
         rows.append(row)
+    if warnings:
+        warnings = f"{table}: {warnings}"
     return rows, warnings
 
 
 def mdbtools_read(path):
-    """What mdbtools finds: table names from mdb-tables, columns from mdb-schema, rows from
-    mdb-export, and every warning the tools printed."""
+    """What mdbtools finds: user table names from mdb-tables, their columns from mdb-schema and
+    rows from mdb-export, the names of the system tables besides the catalogue, and every warning
+    the tools printed."""
     out, warnings = run(["mdb-tables", "-1", path])
     names = [line for line in out.split("\n") if line]
+    out, _ = run(["mdb-tables", "-S", "-1", path])
+    system = [line for line in out.split("\n") if line and line not in names and line != "MSysObjects"]
     schema = mdbtools_schema(path)
     tables = []
     for name in names:
@@ -82,7 +87,7 @@ def mdbtools_read(path):
         rows, more = mdbtools_rows(path, name, [c["type"] for c in columns])
         warnings += more
         tables.append({"name": name, "columns": columns, "rows": rows})
-    return {"tables": tables, "warnings": warnings}
+    return {"tables": tables, "system": system, "warnings": warnings}
 
 
 def mdbreader_installed():

@@ -158,7 +158,8 @@ class FixtureTest(unittest.TestCase):
         names = jetfixtures.dictionary_tables()
         self.assertEqual(len(names), 42)
         self.assertIn("t_diger", names)
-        self.assertEqual([t.name for t in jetfixtures.dictionary().tables], names)
+        tables = jetfixtures.dictionary().tables
+        self.assertEqual([t.name for t in tables if not t.system], names)
 
 
 if __name__ == "__main__":

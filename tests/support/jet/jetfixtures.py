@@ -96,7 +96,25 @@ def dictionary():
             rows = [entry(1, name.split("_")[-1], "isim", jetcontent.rtf(f"{name} tablosunun bir kaydı."))]
         id_kind = "long" if name == "t_genel" else "autonumber"
         tables.append(Table(name, dictionary_columns(id_kind), rows))
-    return Database(tables)
+    return Database(system_tables() + tables)
+
+
+def system_tables():
+    """System tables that Access keeps beside the catalogue, hidden from the list of tables.
+    (mdbtools' tools cut a binary value at its first 0x00 byte, so these have none.)"""
+    return [
+        Table("MSysACEs", [Column("ACM", "long"), Column("FInheritable", "boolean"),
+                           Column("ObjectId", "long"), Column("SID", "binary", 128)],
+              [{"ACM": 1048575, "FInheritable": False, "ObjectId": 0x0F000001, "SID": bytes.fromhex("0101")},
+               {"ACM": 2, "FInheritable": True, "ObjectId": 2, "SID": bytes(range(1, 17))}],
+              system=True),
+        Table("MSysQueries", [Column("Attribute", "byte"), Column("Expression", "memo"),
+                              Column("Flag", "integer"), Column("Name1", "memo"),
+                              Column("ObjectId", "long")], [], system=True),
+        Table("MSysRelationships", [Column("ccolumn", "long"), Column("grbit", "long"),
+                                    Column("szObject", "text", 64),
+                                    Column("szRelationship", "text", 64)], [], system=True),
+    ]
 
 
 def tiny():
@@ -189,10 +207,15 @@ def first_data_page(data, owner_page):
     raise ValueError(f"no data page for the table on page {owner_page}")
 
 
+DAMAGED_TABLE = "t_kavrel_turkce_ingilizce"
+
+
 def damaged(database, at, patch):
-    """The file with the bytes at an offset of the first table's first data page replaced."""
+    """The file with the bytes at an offset of DAMAGED_TABLE's first data page replaced."""
     data = bytearray(jetwrite.build(database))
-    page = first_data_page(data, jf.CATALOGUE_PAGE + 1)
+    names = [table.name for table in database.tables]
+    # The catalogue's definition comes first, then the tables' in their order.
+    page = first_data_page(data, jf.CATALOGUE_PAGE + 1 + names.index(DAMAGED_TABLE))
     start = page * 4096 + at
     data[start : start + len(patch)] = patch
     return bytes(data)

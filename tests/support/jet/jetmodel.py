@@ -2,7 +2,7 @@
 
 A description can be Python objects or JSON:
 
-    {"tables": [{"name": "t_diger",
+    {"tables": [{"name": "t_diger", "system": false,
                  "columns": [{"name": "id", "type": "autonumber"},
                              {"name": "f_kelime", "type": "text", "size": 50}],
                  "rows": [{"id": 1, "f_kelime": "kitap"},
@@ -132,7 +132,7 @@ def from_json(description):
             {key: (value if key == DELETED else _value_from_json(value)) for key, value in row.items()}
             for row in spec.get("rows", [])
         ]
-        tables.append(Table(spec["name"], columns, rows))
+        tables.append(Table(spec["name"], columns, rows, spec.get("system", False)))
     return Database(
         tables,
         encoding_key=description.get("encoding_key", 0),
@@ -155,6 +155,7 @@ def expected(database):
         "tables": [
             {
                 "name": table.name,
+                "system": table.system,
                 "columns": [{"name": c.name, "type": c.kind, "size": c.size} for c in table.columns],
                 "rows": [[_value_to_json(row.get(c.name)) for c in table.columns] for row in table.live_rows()],
             }

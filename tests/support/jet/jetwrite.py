@@ -57,7 +57,8 @@ def catalogue_table(tables, tdef_pages, created):
         entry(jf.CATALOGUE_PAGE, TABLES_CONTAINER_ID, CATALOGUE_NAME, OBJECT_TABLE, FLAG_SYSTEM),
     ]
     for table, page in zip(tables, tdef_pages):
-        rows.append(entry(page, TABLES_CONTAINER_ID, table.name, OBJECT_TABLE, 0))
+        flags = FLAG_SYSTEM if table.system else 0
+        rows.append(entry(page, TABLES_CONTAINER_ID, table.name, OBJECT_TABLE, flags))
     return Table(CATALOGUE_NAME, columns, rows, system=True)
 
 
