@@ -24,7 +24,7 @@ class Defect(checks.Mismatch):
 def header(path):
     with open(path, "rb") as source:
         data = source.read()
-    plain = bytearray(data[: jf.PAGE_SIZE])
+    plain = bytearray(data[: jf.JET4.page_size])
     end = jetheader.SCRAMBLED_START + jetheader.SCRAMBLED_SIZE[plain[0x14]]
     plain[jetheader.SCRAMBLED_START : end] = jetheader.rc4(
         jf.u32(jetheader.HEADER_KEY), plain[jetheader.SCRAMBLED_START : end])
@@ -65,7 +65,7 @@ def encrypted(path, database):
     key = int.from_bytes(plain[jetheader.ENCODING_KEY_OFFSET : jetheader.ENCODING_KEY_OFFSET + 4], "little")
     if key == 0:
         raise Defect("the header's encoding key is 0")
-    if data[jf.CATALOGUE_PAGE * jf.PAGE_SIZE] == jf.PAGE_TABLE_DEFINITION:
+    if data[jf.CATALOGUE_PAGE * jf.JET4.page_size] == jf.PAGE_TABLE_DEFINITION:
         raise Defect("the catalogue page lies on disk as it is, not encoded")
     checks.check_mdbtools(path, database)
     checks.check_mdbreader(path, database)
@@ -84,7 +84,7 @@ def missing_column(path, database):
 
 
 def truncated(path, database):
-    if os.path.getsize(path) % jf.PAGE_SIZE == 0:
+    if os.path.getsize(path) % jf.JET4.page_size == 0:
         raise Defect("the file ends on a page boundary")
     lost = []
     for table in expected(database)["tables"]:

@@ -48,7 +48,7 @@ class TextTest(unittest.TestCase):
 
 class RowTest(unittest.TestCase):
     def test_row_layout(self):
-        layout = jetrows.Layout([Column("id", "long"), Column("a", "text", 10), Column("b", "text", 10)])
+        layout = jetrows.Layout([Column("id", "long"), Column("a", "text", 10), Column("b", "text", 10)], jf.JET4)
         row = jetrows.row_bytes(layout, {"id": 7, "a": None, "b": "kitap"}, None)
         expected = (
             "0300" "07000000"  # column count, id
@@ -59,34 +59,34 @@ class RowTest(unittest.TestCase):
         self.assertEqual(row.hex(), expected)
 
     def test_text_longer_than_its_column_is_refused(self):
-        layout = jetrows.Layout([Column("a", "text", 3)])
+        layout = jetrows.Layout([Column("a", "text", 3)], jf.JET4)
         with self.assertRaises(ValueError):
             jetrows.row_bytes(layout, {"a": "kitap"}, None)
 
 
 class PageTest(unittest.TestCase):
     def test_rows_fill_the_page_from_its_end(self):
-        page = jetpages.RowPage(5, 3)
+        page = jetpages.RowPage(jf.JET4, 5, 3)
         page.add(b"abc")
         page.add(b"de", deleted=True)
         data = page.render()
         self.assertEqual(data[0:2], b"\x01\x01")
         self.assertEqual(data[4:8], jf.u32(3))
         self.assertEqual(int.from_bytes(data[12:14], "little"), 2)
-        self.assertEqual(int.from_bytes(data[14:16], "little"), jf.PAGE_SIZE - 3)
-        self.assertEqual(int.from_bytes(data[16:18], "little"), (jf.PAGE_SIZE - 5) | 0xC000)
+        self.assertEqual(int.from_bytes(data[14:16], "little"), jf.JET4.page_size - 3)
+        self.assertEqual(int.from_bytes(data[16:18], "little"), (jf.JET4.page_size - 5) | 0xC000)
         self.assertEqual(data[-5:], b"deabc")
-        self.assertEqual(int.from_bytes(data[2:4], "little"), jf.PAGE_SIZE - 5 - 18)
+        self.assertEqual(int.from_bytes(data[2:4], "little"), jf.JET4.page_size - 5 - 18)
 
     def test_a_full_page_takes_no_more_rows(self):
-        page = jetpages.RowPage(1, 0)
-        page.add(bytes(jf.MAX_ROW_SIZE))
+        page = jetpages.RowPage(jf.JET4, 1, 0)
+        page.add(bytes(jf.JET4.max_row_size))
         self.assertFalse(page.fits(0))
         with self.assertRaises(ValueError):
             page.add(b"x")
 
     def test_chained_value_links_its_rows(self):
-        pages = jetpages.PageSet()
+        pages = jetpages.PageSet(jf.JET4)
         store = jetpages.LongValueStore(pages)
         data = bytes(range(256)) * 40  # three rows
         page, row = store.chained(data)
@@ -106,14 +106,14 @@ class UsageMapTest(unittest.TestCase):
         return [base + i for i in range(len(bitmap) * 8) if bitmap[i // 8] >> (i % 8) & 1]
 
     def test_inline_map(self):
-        row = jetpages.usage_map(jetpages.PageSet(), [9, 12, 300], reference=False)
-        self.assertEqual(len(row), jf.MAP_INLINE_ROW_SIZE)
+        row = jetpages.usage_map(jetpages.PageSet(jf.JET4), [9, 12, 300], reference=False)
+        self.assertEqual(len(row), jf.JET4.map_inline_row_size)
         self.assertEqual(row[0], jf.MAP_INLINE)
         self.assertEqual(self.bits(row[5:], int.from_bytes(row[1:5], "little")), [9, 12, 300])
 
     def test_reference_map(self):
-        pages = jetpages.PageSet()
-        numbers = [9, 12, jf.MAP_PAGE_BITS + 4]
+        pages = jetpages.PageSet(jf.JET4)
+        numbers = [9, 12, jf.JET4.map_page_bits + 4]
         row = jetpages.usage_map(pages, numbers, reference=False)
         self.assertEqual(row[0], jf.MAP_REFERENCE)
         found = []
@@ -121,7 +121,7 @@ class UsageMapTest(unittest.TestCase):
             pointer = int.from_bytes(row[1 + 4 * index : 5 + 4 * index], "little")
             bitmap_page = pages.pages[pointer]
             self.assertEqual(bitmap_page[0], jf.PAGE_USAGE_BITMAP)
-            found += self.bits(bitmap_page[4:], index * jf.MAP_PAGE_BITS)
+            found += self.bits(bitmap_page[4:], index * jf.JET4.map_page_bits)
         self.assertEqual(found, numbers)
 
 
@@ -141,7 +141,7 @@ class HeaderTest(unittest.TestCase):
         ]
         for key, password, stored in cases:
             with self.subTest(key=key, password=password):
-                page = self.plain(jetheader.definition_page(jf.PAGE_SIZE, encoding_key=key, password=password))
+                page = self.plain(jetheader.definition_page(jf.JET4.page_size, encoding_key=key, password=password))
                 self.assertEqual(page[0x14], jetheader.VERSION_JET4)
                 self.assertEqual(page[4:19], b"Standard Jet DB")
                 self.assertEqual(int.from_bytes(page[0x3E:0x42], "little"), key)

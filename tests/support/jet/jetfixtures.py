@@ -200,8 +200,9 @@ def truncated_file(database):
 
 def first_data_page(data, owner_page):
     """The number of the first data page that belongs to the table defined on owner_page."""
-    for number in range(len(data) // jf.PAGE_SIZE):
-        page = data[number * jf.PAGE_SIZE : (number + 1) * jf.PAGE_SIZE]
+    size = jf.JET4.page_size
+    for number in range(len(data) // size):
+        page = data[number * size : (number + 1) * size]
         if page[0] == jf.PAGE_DATA and int.from_bytes(page[4:8], "little") == owner_page:
             return number
     raise ValueError(f"no data page for the table on page {owner_page}")

@@ -7,7 +7,7 @@ A description can be Python objects or JSON:
                              {"name": "f_kelime", "type": "text", "size": 50}],
                  "rows": [{"id": 1, "f_kelime": "kitap"},
                           {"$deleted": true, "id": 2, "f_kelime": "silinen"}]}],
-     "encoding_key": 0, "password": ""}
+     "encoding_key": 0, "password": "", "version": 4}
 
 A value is null (None), a number, a string (text and memo columns), bytes (binary and OLE
 columns; {"hex": "..."} in JSON), or a Value that also says how to store it:
@@ -96,6 +96,8 @@ class Database:
     password: str = ""
     # Usage maps of type 1 (lists of bitmap pages) for every table, not only the large ones.
     reference_maps: bool = False
+    # 4 for Jet 4.0 (Access 2000), 3 for Jet 3 (Access 97: code page 1254, no Unicode).
+    version: int = 4
 
 
 def dictionary_columns(id_kind="autonumber"):
@@ -138,6 +140,7 @@ def from_json(description):
         encoding_key=description.get("encoding_key", 0),
         password=description.get("password", ""),
         reference_maps=description.get("reference_maps", False),
+        version=description.get("version", 4),
     )
 
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes Jet 4.0 (Access 2000) database files for tests.
+"""Writes Jet 4.0 (Access 2000) database files for tests, and Jet 3 (Access 97) ones.
 
     jetwrite.py build DESCRIPTION.json OUT.mdb     a database from a description (see jetmodel)
     jetwrite.py fixture NAME OUT.mdb [EXPECT.json] a named fixture, and what a reader must find
@@ -64,7 +64,7 @@ def catalogue_table(tables, tdef_pages, created):
 
 def write_table(pages, table, tdef_page):
     """Writes the table's rows; returns its data page numbers and the largest autonumber."""
-    layout = jetrows.Layout(table.columns)
+    layout = jetrows.Layout(table.columns, pages.fmt)
     data = jetpages.RowWriter(pages, tdef_page)
     store = jetpages.LongValueStore(pages)
     autonumber = 0
@@ -83,7 +83,8 @@ def free_pages(data):
 
 def build(database, created=jetheader.DEFAULT_CREATION_DATE):
     """The bytes of the database file."""
-    pages = jetpages.PageSet()
+    fmt = jf.FORMATS[database.version]
+    pages = jetpages.PageSet(fmt)
     header = pages.allocate()
     first_map_page = pages.row_page(0)
     catalogue_page = pages.allocate()
@@ -104,7 +105,7 @@ def build(database, created=jetheader.DEFAULT_CREATION_DATE):
         pages.put(tdef_page, jettdef.definition_page(table, layout, used_at, free_at, autonumber))
 
     pages.put(header, jetheader.definition_page(
-        jf.PAGE_SIZE, jetheader.VERSION_JET4, database.encoding_key, database.password, created))
+        fmt.page_size, fmt.version, database.encoding_key, database.password, created))
     rendered = pages.render()
     if database.encoding_key:
         rendered = [rendered[0]] + [
