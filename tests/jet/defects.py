@@ -22,9 +22,10 @@ class Defect(checks.Mismatch):
 
 
 def header(path):
+    """The file's bytes, and its page 0 with the scrambled part made plain."""
     with open(path, "rb") as source:
         data = source.read()
-    plain = bytearray(data[: jf.JET4.page_size])
+    plain = bytearray(data[: jf.JET3.page_size])
     end = jetheader.SCRAMBLED_START + jetheader.SCRAMBLED_SIZE[plain[0x14]]
     plain[jetheader.SCRAMBLED_START : end] = jetheader.rc4(
         jf.u32(jetheader.HEADER_KEY), plain[jetheader.SCRAMBLED_START : end])
@@ -58,6 +59,9 @@ def jet3(path, database):
     out, _ = readers.run(["mdb-ver", path])
     if out.strip() != "JET3":
         raise Defect(f"mdb-ver says {out.strip()!r}")
+    # A whole Access 97 file, which mdbtools reads in the code page its header names. (mdb-reader
+    # reads Jet 3 text as code page 1252, so it cannot check the Turkish letters.)
+    checks.check_mdbtools(path, database)
 
 
 def encrypted(path, database):

@@ -9,7 +9,6 @@ import re
 
 import jetcontent
 import jetformat as jf
-import jetheader
 import jetwrite
 from jetmodel import DELETED, Column, Database, Table, Value, dictionary_columns, expected
 
@@ -186,11 +185,22 @@ def with_password():
     return database
 
 
-def jet3_file(database):
-    """A file whose header says Jet 3 (Access 97): 2 KB pages, version byte 0."""
-    page_size = 2048
-    header = jetheader.definition_page(page_size, jetheader.VERSION_JET3)
-    return header + bytes(page_size * 4)
+def jet3():
+    """An Access 97 file of the original schema: 2 KB pages, text in code page 1254, rows long
+    enough for a jump table, memo and OLE values in the row and on long-value pages."""
+    rows = [
+        entry(1, "kitap", "isim", jetcontent.rtf("Okunan şey; book."), jetcontent.bmp(4, 3, 1)),
+        entry(2, "ağaç", "isim", Value("Dalları ve yaprakları olan bitki. " * 8, storage="inline"),
+              Value(jetcontent.with_graphic_header(jetcontent.bmp(24, 24, 2)), storage="chained")),
+        entry(3, "İğne ığdır ŞEHİR", None, Value(long_rtf("Dikiş iğnesi.", 20), storage="single"), None),
+        entry(4, "silinmiş", "isim", "silindi", None, deleted=True),
+        entry(5, "çöğüşı", "", None, Value(jetcontent.bmp(8, 8, 5), storage="single")),
+        # Its data ends at byte 252, below 256, yet the row is longer: a dummy jump entry.
+        entry(6, "sınır", ("sınır satırı " * 20)[:242], None, None),
+    ]
+    return Database([Table("t_kavrel_turkce_ingilizce", dictionary_columns(), rows),
+                     Table("t_diger", dictionary_columns(), [entry(1, "Ünlü", "isim", "Â â Î î Û û")])],
+                    version=3)
 
 
 def truncated_file(database):
@@ -228,7 +238,7 @@ FIXTURES = {
     "dictionary": ("good", dictionary, jetwrite.build),
     "many": ("good", many, jetwrite.build),
     "extra-table": ("good", extra_table, jetwrite.build),
-    "jet3": ("bad", tiny, jet3_file),
+    "jet3": ("bad", jet3, jetwrite.build),
     "encrypted": ("bad", encrypted, jetwrite.build),
     "password": ("bad", with_password, jetwrite.build),
     "truncated": ("bad", dictionary, truncated_file),
