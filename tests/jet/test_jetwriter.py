@@ -68,7 +68,7 @@ class PageTest(unittest.TestCase):
     def test_rows_fill_the_page_from_its_end(self):
         page = jetpages.RowPage(jf.JET4, 5, 3)
         page.add(b"abc")
-        page.add(b"de", deleted=True)
+        page.add(b"de", flags=jf.ROW_DELETED_FLAGS)
         data = page.render()
         self.assertEqual(data[0:2], b"\x01\x01")
         self.assertEqual(data[4:8], jf.u32(3))

@@ -10,7 +10,7 @@ import re
 import jetcontent
 import jetformat as jf
 import jetwrite
-from jetmodel import DELETED, Column, Database, Table, Value, dictionary_columns, expected
+from jetmodel import DELETED, MOVED, Column, Database, Table, Value, dictionary_columns, expected
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
 CATALOGUE_SOURCE = os.path.join(ROOT, "data", "Catalogue.cpp")
@@ -25,10 +25,12 @@ def dictionary_tables():
     return list(dict.fromkeys(names))
 
 
-def entry(row_id, word, kind=None, description=None, picture=None, deleted=False):
+def entry(row_id, word, kind=None, description=None, picture=None, deleted=False, moved=False):
     row = {"id": row_id, "f_kelime": word, "f_tur": kind, "f_aciklama": description, "f_resim": picture}
     if deleted:
         row[DELETED] = True
+    if moved:
+        row[MOVED] = True
     return row
 
 
@@ -58,12 +60,13 @@ def turkish_english_rows():
 
 
 def own_entries_rows():
-    """«Sizin Ekledikleriniz»: words in scripts outside code page 1254."""
+    """«Sizin Ekledikleriniz»: words in scripts outside code page 1254; two entries the user edited
+    until they moved to another page."""
     return [
         entry(1, "kitab ə Ş", "Azərbaycan", "Azerbaycan Türkçesi: kitab, əlifba, şəhər."),
-        entry(2, "βιβλίο", "Ελληνικά", jetcontent.rtf("Yunanca: βιβλίο, αλφάβητο.")),
+        entry(2, "βιβλίο", "Ελληνικά", jetcontent.rtf("Yunanca: βιβλίο, αλφάβητο."), moved=True),
         entry(3, "書 本", "中文", "Çince: 書, 本, 图书馆."),
-        entry(4, "kitap 📚", "emoji", Value("Bir kitap 📚 ve dünya 🌍.", compress=True)),
+        entry(4, "kitap 📚", "emoji", Value("Bir kitap 📚 ve dünya 🌍.", compress=True), moved=True),
         entry(5, "😀", None, Value("Gülen yüz 😀 düz UCS-2.", compress=False), None),
         entry(6, "Ünlü", "isim", "İ ı Ğ ğ Ş ş Ç ç Ö ö Ü ü Â â Î î Û û"),
     ]
@@ -133,20 +136,23 @@ def word(n):
             return "".join(parts)
 
 
-def many_rows(count, picture_every, deleted_every):
+def many_rows(count, picture_every, deleted_every, moved_every=None):
     rows = []
     for n in range(1, count + 1):
         headword = f"{word(n)} {n}"
         description = jetcontent.rtf(f"{headword}: " + "açıklama metni, " * (n % 40 + 1))
         picture = jetcontent.bmp(8 + n % 24, 8, n) if n % picture_every == 0 else None
         kind = None if n % 11 == 0 else "isim"
-        rows.append(entry(n, headword, kind, description, picture, deleted=n % deleted_every == 0))
+        deleted = n % deleted_every == 0
+        moved = bool(moved_every) and n % moved_every == 0 and not deleted
+        rows.append(entry(n, headword, kind, description, picture, deleted, moved))
     return rows
 
 
 def many():
-    """A few thousand rows: many data pages, usage maps of the type that lists bitmap pages."""
-    rows = many_rows(3000, picture_every=50, deleted_every=7)
+    """A few thousand rows: many data pages, usage maps of the type that lists bitmap pages, one
+    row in seven deleted, one in thirteen moved to the pages after the others."""
+    rows = many_rows(3000, picture_every=50, deleted_every=7, moved_every=13)
     tables = [Table("t_kavrel_ingilizce_turkce", dictionary_columns(), rows),
               Table("t_diger", dictionary_columns(), [])]
     return Database(tables, reference_maps=True)

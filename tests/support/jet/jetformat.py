@@ -47,9 +47,13 @@ PAGE_USAGE_BITMAP = 0x05
 
 # Data and long-value pages: type, 0x01, free space, owner, (Jet 4.0: 4 unknown bytes), row
 # count, row offsets.
-# A row offset with both high bits set marks a deleted row: mdbtools and mdb-reader skip rows
-# with 0x4000, Jackcess reads 0x8000 as the deleted flag.
+# Flags in the high bits of a row offset. A row that grew too big for its page on an update moved
+# to another page: its old place keeps a 4-byte pointer (row number, then the 3-byte page) marked
+# 0x4000, its new place is marked 0x8000. A deleted row has both. Readers skip rows marked 0x4000
+# (mdbtools and mdb-reader) or 0x8000 (Jackcess) when they scan pages.
 ROW_DELETED_FLAGS = 0xC000
+ROW_MOVED_POINTER = 0x4000
+ROW_MOVED_DATA = 0x8000
 MAX_ROWS_PER_PAGE = 255
 
 # A long-value row chained to the next one starts with the next row's page and row.

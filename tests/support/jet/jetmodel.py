@@ -6,8 +6,13 @@ A description can be Python objects or JSON:
                  "columns": [{"name": "id", "type": "autonumber"},
                              {"name": "f_kelime", "type": "text", "size": 50}],
                  "rows": [{"id": 1, "f_kelime": "kitap"},
-                          {"$deleted": true, "id": 2, "f_kelime": "silinen"}]}],
+                          {"$deleted": true, "id": 2, "f_kelime": "silinen"},
+                          {"$moved": true, "id": 3, "f_kelime": "taşınan"}]}],
      "encoding_key": 0, "password": "", "version": 4}
+
+A deleted row stays in its page, marked deleted. A moved row is written as Access leaves a row
+that outgrew its page: a pointer in its place, the row itself on a page after the table's other
+rows, where the readers find it.
 
 A value is null (None), a number, a string (text and memo columns), bytes (binary and OLE
 columns; {"hex": "..."} in JSON), or a Value that also says how to store it:
@@ -18,6 +23,7 @@ from dataclasses import dataclass, field
 import jetformat as jf
 
 DELETED = "$deleted"
+MOVED = "$moved"
 
 COLUMN_TYPES = {
     "boolean": jf.TYPE_BOOLEAN,
@@ -86,7 +92,9 @@ class Table:
     system: bool = False
 
     def live_rows(self):
-        return [row for row in self.rows if not row.get(DELETED)]
+        """The rows that are not deleted, in the order they lie in the file."""
+        live = [row for row in self.rows if not row.get(DELETED)]
+        return [row for row in live if not row.get(MOVED)] + [row for row in live if row.get(MOVED)]
 
 
 @dataclass
@@ -131,7 +139,7 @@ def from_json(description):
     for spec in description["tables"]:
         columns = [Column(c["name"], c["type"], c.get("size", 0)) for c in spec["columns"]]
         rows = [
-            {key: (value if key == DELETED else _value_from_json(value)) for key, value in row.items()}
+            {key: (value if key in (DELETED, MOVED) else _value_from_json(value)) for key, value in row.items()}
             for row in spec.get("rows", [])
         ]
         tables.append(Table(spec["name"], columns, rows, spec.get("system", False)))

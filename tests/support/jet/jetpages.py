@@ -15,7 +15,7 @@ class RowPage:
         self.number = number
         self.owner = owner if isinstance(owner, bytes) else jf.u32(owner)
         self.rows = []
-        self.deleted = []
+        self.flags = []
 
     def used(self):
         return self.fmt.data_header_size + sum(2 + len(row) for row in self.rows)
@@ -26,12 +26,12 @@ class RowPage:
     def fits(self, size):
         return len(self.rows) < jf.MAX_ROWS_PER_PAGE and self.free_space() >= size + 2
 
-    def add(self, data, deleted=False):
-        """Adds a row and returns its number on the page."""
+    def add(self, data, flags=0):
+        """Adds a row, its offset marked with the flags; returns its number on the page."""
         if not self.fits(len(data)):
             raise ValueError(f"a row of {len(data)} bytes does not fit page {self.number}")
         self.rows.append(bytearray(data))
-        self.deleted.append(deleted)
+        self.flags.append(flags)
         return len(self.rows) - 1
 
     def render(self):
@@ -42,10 +42,10 @@ class RowPage:
         page[4:8] = self.owner
         page[fmt.row_count_offset : fmt.data_header_size] = jf.u16(len(self.rows))
         end = fmt.page_size
-        for index, (row, deleted) in enumerate(zip(self.rows, self.deleted)):
+        for index, (row, flags) in enumerate(zip(self.rows, self.flags)):
             start = end - len(row)
             page[start:end] = row
-            offset = start | (jf.ROW_DELETED_FLAGS if deleted else 0)
+            offset = start | flags
             at = fmt.data_header_size + 2 * index
             page[at : at + 2] = jf.u16(offset)
             end = start
@@ -89,12 +89,12 @@ class RowWriter:
         self.current = None
         self.numbers = []
 
-    def add(self, data, deleted=False):
+    def add(self, data, flags=0, new_page=False):
         """Adds a row and returns (page, row)."""
-        if self.current is None or not self.current.fits(len(data)):
+        if new_page or self.current is None or not self.current.fits(len(data)):
             self.current = self.pages.row_page(self.owner)
             self.numbers.append(self.current.number)
-        return self.current.number, self.current.add(data, deleted)
+        return self.current.number, self.current.add(data, flags)
 
     def row(self, page, row):
         return self.pages.pages[page].rows[row]

@@ -21,7 +21,7 @@ import jetheader  # noqa: E402
 import jetpages  # noqa: E402
 import jetrows  # noqa: E402
 import jettdef  # noqa: E402
-from jetmodel import DELETED, Column, Table, plain  # noqa: E402
+from jetmodel import DELETED, MOVED, Column, Table, plain  # noqa: E402
 
 # Catalogue entries: object types and flags, and the identifier of the container of tables.
 OBJECT_TABLE = 1
@@ -68,11 +68,21 @@ def write_table(pages, table, tdef_page):
     data = jetpages.RowWriter(pages, tdef_page)
     store = jetpages.LongValueStore(pages)
     autonumber = 0
+    moved = []
     for row in table.rows:
-        data.add(jetrows.row_bytes(layout, row, store), deleted=bool(row.get(DELETED)))
+        stored = jetrows.row_bytes(layout, row, store)
+        if row.get(DELETED):
+            data.add(stored, jf.ROW_DELETED_FLAGS)
+        elif row.get(MOVED):
+            moved.append((data.add(bytes(4), jf.ROW_MOVED_POINTER), stored))
+        else:
+            data.add(stored)
         for column in table.columns:
             if column.autonumber and plain(row.get(column.name)) is not None:
                 autonumber = max(autonumber, plain(row.get(column.name)))
+    for number, ((page, row), stored) in enumerate(moved):
+        target = data.add(stored, jf.ROW_MOVED_DATA, new_page=number == 0)
+        data.row(page, row)[0:4] = jf.u32(jf.page_row(*target))
     return layout, data, autonumber
 
 
