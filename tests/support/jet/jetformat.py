@@ -49,8 +49,9 @@ PAGE_USAGE_BITMAP = 0x05
 # count, row offsets.
 # Flags in the high bits of a row offset. A row that grew too big for its page on an update moved
 # to another page: its old place keeps a 4-byte pointer (row number, then the 3-byte page) marked
-# 0x4000, its new place is marked 0x8000. A deleted row has both. Readers skip rows marked 0x4000
-# (mdbtools and mdb-reader) or 0x8000 (Jackcess) when they scan pages.
+# 0x4000, its new place is marked 0x8000. A deleted row has both. Scanning pages, mdbtools and
+# mdb-reader skip rows marked 0x4000 and Jackcess (which follows the pointers) rows marked 0x8000,
+# so each reader finds a moved row once.
 ROW_DELETED_FLAGS = 0xC000
 ROW_MOVED_POINTER = 0x4000
 ROW_MOVED_DATA = 0x8000
