@@ -6,9 +6,12 @@ import json
 import os
 import re
 import subprocess
+import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ORACLES = os.path.join(ROOT, "tests", "oracles")
+# Pictures and memos of a megabyte come out of mdb-export as single fields.
+csv.field_size_limit(sys.maxsize)
 
 # mdb-schema's PostgreSQL types for the writer's column types.
 POSTGRES_TYPES = {

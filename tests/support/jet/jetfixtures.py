@@ -165,6 +165,18 @@ def bench(count=40000):
                            many_rows(count, picture_every=20, deleted_every=count + 1))])
 
 
+def large_values():
+    """Values far beyond a page: memos of 105,000 and 140,000 characters (beyond mdbtools' default
+    bind size of 16,384 bytes, within mdb-export's 200,000), a picture of about 1 MB."""
+    rows = [
+        entry(1, "uzun", "isim", long_rtf("Uzun bir açıklamanın satırı; ğüşıöç ĞÜŞİÖÇ.", 1000),
+              jetcontent.bmp(600, 560, 7)),
+        entry(2, "daha uzun", "isim", "kelime " * 20000, jetcontent.with_graphic_header(jetcontent.bmp(300, 200, 8))),
+        entry(3, "kısa", "isim", "kısa", jetcontent.bmp(2, 2, 9)),
+    ]
+    return Database([Table("t_kavrel_turkce_ingilizce", dictionary_columns(), rows)])
+
+
 def extra_table():
     """Dictionary tables and one the catalogue does not know, its name with a space."""
     database = tiny()
@@ -244,6 +256,7 @@ FIXTURES = {
     "dictionary": ("good", dictionary, jetwrite.build),
     "many": ("good", many, jetwrite.build),
     "extra-table": ("good", extra_table, jetwrite.build),
+    "large-values": ("good", large_values, jetwrite.build),
     "jet3": ("bad", jet3, jetwrite.build),
     "encrypted": ("bad", encrypted, jetwrite.build),
     "password": ("bad", with_password, jetwrite.build),
