@@ -101,6 +101,11 @@ def check_mdbtools(path, database):
     if got["warnings"]:
         raise Mismatch(f"mdbtools warned: {got['warnings']}")
     compare(tables, got["tables"])
+    keys = readers.mdbtools_primary_keys(path)
+    for table in tables:
+        if keys.get(table["name"].lower()) != table["primary_key"]:
+            raise Mismatch(f"table {table['name']!r}: want primary key {table['primary_key']}, "
+                           f"found {keys.get(table['name'].lower())}")
     if [t["name"] for t in system] != got["system"]:
         raise Mismatch(f"system tables: want {[t['name'] for t in system]}, found {got['system']}")
     compare(system, system_seen, "system tables")

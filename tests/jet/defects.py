@@ -32,12 +32,13 @@ def header(path):
     return data, plain
 
 
-def mdbreader_fails(path, words):
+def mdbreader_fails(path, *words):
+    """mdb-reader stops with an error that says one of the words."""
     try:
         readers.mdbreader_read(path)
     except readers.ReaderError as failure:
-        if words not in str(failure):
-            raise Defect(f"mdb-reader failed otherwise than with {words!r}: {failure}")
+        if not any(word in str(failure) for word in words):
+            raise Defect(f"mdb-reader failed otherwise than with {words}: {failure}")
         return
     raise Defect("mdb-reader read the file without an error")
 
@@ -102,7 +103,8 @@ def truncated(path, database):
             lost.append(table["name"])
     if not lost:
         raise Defect("mdbtools read every table in full")
-    mdbreader_fails(path, "out of range")
+    # A page past the end, or a row that runs past the end of the file.
+    mdbreader_fails(path, "does not exist", "out of range")
 
 
 def damaged_page_type(path, database):

@@ -39,7 +39,7 @@ def run(command):
 def mdbtools_schema(path):
     """Per table, its columns as (name, type, size) from mdb-schema's PostgreSQL output, which
     writes table names in lower case."""
-    out, _ = run(["mdb-schema", "--no-indexes", "--no-relations", path, "postgres"])
+    out, _ = run(["mdb-schema", "--indexes", "--no-relations", path, "postgres"])
     tables = {}
     for name, body in re.findall(r'CREATE TABLE IF NOT EXISTS "(.*?)"\n \((.*?)\n\);', out, re.S):
         columns = []
@@ -52,6 +52,12 @@ def mdbtools_schema(path):
             columns.append({"name": column, "type": POSTGRES_TYPES.get(kind, kind), "size": size})
         tables[name] = columns
     return tables
+
+
+def mdbtools_primary_keys(path):
+    """Per table (in lower case), the column of its primary key, from mdb-schema."""
+    out, _ = run(["mdb-schema", "--indexes", "--no-relations", path, "postgres"])
+    return dict(re.findall(r'ALTER TABLE "(.*?)" ADD CONSTRAINT ".*?" PRIMARY KEY \("(.*?)"\);', out))
 
 
 def mdbtools_rows(path, table, types):

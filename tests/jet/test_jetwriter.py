@@ -8,6 +8,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import jetfixtures  # noqa: E402
 import jetformat as jf  # noqa: E402
 import jetheader  # noqa: E402
+import jetindex  # noqa: E402
 import jetpages  # noqa: E402
 import jetrows  # noqa: E402
 import jettext  # noqa: E402
@@ -123,6 +124,34 @@ class UsageMapTest(unittest.TestCase):
             self.assertEqual(bitmap_page[0], jf.PAGE_USAGE_BITMAP)
             found += self.bits(bitmap_page[4:], index * jf.JET4.map_page_bits)
         self.assertEqual(found, numbers)
+
+
+class IndexTest(unittest.TestCase):
+    def entries(self, page):
+        """The entries of an index page, cut where its bitmap marks their ends."""
+        bits = page[jetindex.MASK_START : jetindex.ENTRIES_START]
+        ends = [i for i in range(1, len(bits) * 8) if bits[i // 8] >> (i % 8) & 1]
+        starts = [0] + ends[:-1]
+        return [page[jetindex.ENTRIES_START + a : jetindex.ENTRIES_START + b] for a, b in zip(starts, ends)]
+
+    def test_leaves_hold_the_sorted_keys_and_their_rows(self):
+        pages = jetpages.PageSet(jf.JET4)
+        keys = [(n * 7 % 1000, 100 + n // 50, n % 50) for n in range(1000)]
+        root, numbers = jetindex.write(pages, 3, keys)
+        leaves = [n for n in numbers if pages.pages[n][0] == jetindex.PAGE_LEAF]
+        self.assertEqual(pages.pages[root][0], jetindex.PAGE_INTERMEDIATE)
+        found = []
+        for leaf in leaves:
+            for entry in self.entries(pages.pages[leaf]):
+                self.assertEqual(entry[0], jetindex.KEY_FLAG_ASCENDING)
+                value = int.from_bytes(entry[1:5], "big") ^ 0x80000000
+                found.append((value, int.from_bytes(entry[5:8], "big"), entry[8]))
+        self.assertEqual(found, sorted(keys))
+        children = [int.from_bytes(e[-4:], "big") for e in self.entries(pages.pages[root])]
+        self.assertEqual(children, leaves)
+        # The leaves are chained in key order.
+        following = [int.from_bytes(pages.pages[n][12:16], "little") for n in leaves]
+        self.assertEqual(following, leaves[1:] + [0])
 
 
 class HeaderTest(unittest.TestCase):

@@ -25,6 +25,11 @@ def dictionary_tables():
     return list(dict.fromkeys(names))
 
 
+def dictionary_table(name, rows, id_kind="autonumber"):
+    """A dictionary table with its primary key on id, as the original file has."""
+    return Table(name, dictionary_columns(id_kind), rows, primary_key="id")
+
+
 def entry(row_id, word, kind=None, description=None, picture=None, deleted=False, moved=False):
     row = {"id": row_id, "f_kelime": word, "f_tur": kind, "f_aciklama": description, "f_resim": picture}
     if deleted:
@@ -97,7 +102,7 @@ def dictionary():
         else:
             rows = [entry(1, name.split("_")[-1], "isim", jetcontent.rtf(f"{name} tablosunun bir kaydı."))]
         id_kind = "long" if name == "t_genel" else "autonumber"
-        tables.append(Table(name, dictionary_columns(id_kind), rows))
+        tables.append(dictionary_table(name, rows, id_kind))
     return Database(system_tables() + tables)
 
 
@@ -121,7 +126,7 @@ def system_tables():
 
 def tiny():
     """The smallest useful file: one table, one row."""
-    return Database([Table("t_diger", dictionary_columns(), [entry(1, "kitap", "isim", "okunan şey")])])
+    return Database([dictionary_table("t_diger", [entry(1, "kitap", "isim", "okunan şey")])])
 
 
 SYLLABLES = ["ka", "ğı", "şe", "çö", "lü", "mi", "İz", "ra", "tı", "bo", "ne", "yü", "da", "ço", "şu"]
@@ -153,16 +158,15 @@ def many():
     """A few thousand rows: many data pages, usage maps of the type that lists bitmap pages, one
     row in seven deleted, one in thirteen moved to the pages after the others."""
     rows = many_rows(3000, picture_every=50, deleted_every=7, moved_every=13)
-    tables = [Table("t_kavrel_ingilizce_turkce", dictionary_columns(), rows),
-              Table("t_diger", dictionary_columns(), [])]
+    tables = [dictionary_table("t_kavrel_ingilizce_turkce", rows), dictionary_table("t_diger", [])]
     return Database(tables, reference_maps=True)
 
 
 def bench(count=40000):
     """The benchmark's file: count entries with RTF descriptions, one in twenty with a picture
     (40,000 entries make 31 MB, with usage maps that list bitmap pages)."""
-    return Database([Table("t_kavrel_turkce_ingilizce", dictionary_columns(),
-                           many_rows(count, picture_every=20, deleted_every=count + 1))])
+    rows = many_rows(count, picture_every=20, deleted_every=count + 1)
+    return Database([dictionary_table("t_kavrel_turkce_ingilizce", rows)])
 
 
 def large_values():
@@ -174,13 +178,13 @@ def large_values():
         entry(2, "daha uzun", "isim", "kelime " * 20000, jetcontent.with_graphic_header(jetcontent.bmp(300, 200, 8))),
         entry(3, "kısa", "isim", "kısa", jetcontent.bmp(2, 2, 9)),
     ]
-    return Database([Table("t_kavrel_turkce_ingilizce", dictionary_columns(), rows)])
+    return Database([dictionary_table("t_kavrel_turkce_ingilizce", rows)])
 
 
 def extra_table():
     """Dictionary tables and one the catalogue does not know, its name with a space."""
     database = tiny()
-    database.tables.append(Table("Eski Notlarım", dictionary_columns(), [entry(1, "not", "isim", "eski")]))
+    database.tables.append(dictionary_table("Eski Notlarım", [entry(1, "not", "isim", "eski")]))
     return database
 
 
@@ -188,7 +192,7 @@ def missing_column():
     """A dictionary table without its picture column."""
     columns = [c for c in dictionary_columns() if c.name != "f_resim"]
     rows = [{k: v for k, v in row.items() if k != "f_resim"} for row in turkish_english_rows()]
-    return Database([Table("t_kavrel_turkce_ingilizce", columns, rows)])
+    return Database([Table("t_kavrel_turkce_ingilizce", columns, rows, primary_key="id")])
 
 
 def encrypted():

@@ -2,7 +2,7 @@
 
 A description can be Python objects or JSON:
 
-    {"tables": [{"name": "t_diger", "system": false,
+    {"tables": [{"name": "t_diger", "system": false, "primary_key": "id",
                  "columns": [{"name": "id", "type": "autonumber"},
                              {"name": "f_kelime", "type": "text", "size": 50}],
                  "rows": [{"id": 1, "f_kelime": "kitap"},
@@ -90,6 +90,8 @@ class Table:
     columns: list
     rows: list = field(default_factory=list)
     system: bool = False
+    # The Long column that the table's primary key index covers (Jet 4.0 only), or None.
+    primary_key: str = None
 
     def live_rows(self):
         """The rows that are not deleted, in the order they lie in the file."""
@@ -142,7 +144,7 @@ def from_json(description):
             {key: (value if key in (DELETED, MOVED) else _value_from_json(value)) for key, value in row.items()}
             for row in spec.get("rows", [])
         ]
-        tables.append(Table(spec["name"], columns, rows, spec.get("system", False)))
+        tables.append(Table(spec["name"], columns, rows, spec.get("system", False), spec.get("primary_key")))
     return Database(
         tables,
         encoding_key=description.get("encoding_key", 0),
@@ -167,6 +169,7 @@ def expected(database):
             {
                 "name": table.name,
                 "system": table.system,
+                "primary_key": table.primary_key,
                 "columns": [{"name": c.name, "type": c.kind, "size": c.size} for c in table.columns],
                 "rows": [[_value_to_json(row.get(c.name)) for c in table.columns] for row in table.live_rows()],
             }

@@ -59,8 +59,9 @@ def column_entry3(column, number, layout):
     return bytes(entry)
 
 
-def definition_page(table, layout, usage_map, free_map, autonumber):
-    """The page of a table's definition, given the page-and-row pointers of its two maps."""
+def definition_page(table, layout, usage_map, free_map, autonumber, index=None):
+    """The page of a table's definition, given the page-and-row pointers of its two maps and the
+    parts of its index (see jetindex.definitions), if it has one."""
     fmt = layout.fmt
     columns = table.columns
     body = bytearray(jf.u32(0))  # length of the definition, filled in below
@@ -73,8 +74,11 @@ def definition_page(table, layout, usage_map, free_map, autonumber):
         body += jf.u32(0) + bytes(8)
     body += jf.u8(jf.TABLE_SYSTEM if table.system else jf.TABLE_USER)
     body += jf.u16(len(columns)) + jf.u16(len(layout.var_columns)) + jf.u16(len(columns))
-    body += jf.u32(0) + jf.u32(0)  # logical and real indexes
+    indexes = 1 if index else 0
+    body += jf.u32(indexes) + jf.u32(indexes)  # logical and real indexes
     body += jf.u32(usage_map) + jf.u32(free_map)
+    if index:
+        body += index[0]
     entry = column_entry if fmt is jf.JET4 else column_entry3
     for number, column in enumerate(columns):
         body += entry(column, number, layout)
@@ -85,6 +89,8 @@ def definition_page(table, layout, usage_map, free_map, autonumber):
         else:
             name = column.name.encode("cp1254")
             body += jf.u8(len(name)) + name
+    if index:
+        body += b"".join(index[1:])
     body += jf.u16(0xFFFF)
     used = 8 + len(body)
     if used > fmt.page_size:

@@ -6,9 +6,9 @@
     jetwrite.py list                               the named fixtures, one a line: name, good|bad
     jetwrite.py bench OUT.mdb [ENTRIES]            the benchmark's file (40,000 entries by default)
 
-The file has no indexes and no properties: page 0, the usage maps, the system catalogue
-MSysObjects on page 2 (enough for mdbtools and mdb-reader to list the tables), then each
-table's definition, data pages and long-value pages.
+The file has no properties: page 0, the usage maps, the system catalogue MSysObjects on page 2
+(enough for mdbtools and mdb-reader to list the tables), then each table's definition, data
+pages, long-value pages and the pages of its primary key index, if it has one.
 """
 import json
 import os
@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import jetformat as jf  # noqa: E402
 import jetheader  # noqa: E402
+import jetindex  # noqa: E402
 import jetpages  # noqa: E402
 import jetrows  # noqa: E402
 import jettdef  # noqa: E402
@@ -63,27 +64,40 @@ def catalogue_table(tables, tdef_pages, created):
 
 
 def write_table(pages, table, tdef_page):
-    """Writes the table's rows; returns its data page numbers and the largest autonumber."""
+    """Writes the table's rows and index; returns the row layout, the data pages, the largest
+    autonumber and the index (root page, pages) or None."""
     layout = jetrows.Layout(table.columns, pages.fmt)
     data = jetpages.RowWriter(pages, tdef_page)
     store = jetpages.LongValueStore(pages)
     autonumber = 0
     moved = []
+    keys = []
     for row in table.rows:
         stored = jetrows.row_bytes(layout, row, store)
         if row.get(DELETED):
             data.add(stored, jf.ROW_DELETED_FLAGS)
-        elif row.get(MOVED):
-            moved.append((data.add(bytes(4), jf.ROW_MOVED_POINTER), stored))
+            continue
+        if row.get(MOVED):
+            place = data.add(bytes(4), jf.ROW_MOVED_POINTER)
+            moved.append((place, stored))
         else:
-            data.add(stored)
+            place = data.add(stored)
+        if table.primary_key:
+            keys.append((plain(row[table.primary_key]),) + place)
         for column in table.columns:
             if column.autonumber and plain(row.get(column.name)) is not None:
                 autonumber = max(autonumber, plain(row.get(column.name)))
     for number, ((page, row), stored) in enumerate(moved):
         target = data.add(stored, jf.ROW_MOVED_DATA, new_page=number == 0)
         data.row(page, row)[0:4] = jf.u32(jf.page_row(*target))
-    return layout, data, autonumber
+    index = None
+    if table.primary_key:
+        if pages.fmt is not jf.JET4:
+            raise ValueError("indexes are written for Jet 4.0 files only")
+        if len({key[0] for key in keys}) != len(keys):
+            raise ValueError(f"{table.name}: the primary key {table.primary_key} repeats a value")
+        index = jetindex.write(pages, tdef_page, keys)
+    return layout, data, autonumber, index
 
 
 def free_pages(data):
@@ -107,12 +121,18 @@ def build(database, created=jetheader.DEFAULT_CREATION_DATE):
     maps = jetpages.RowWriter(pages, 0)
     maps.current = first_map_page
     maps.numbers.append(first_map_page.number)
-    for table, tdef_page, layout, data, autonumber in written:
+    for table, tdef_page, layout, data, autonumber, index in written:
         used = jetpages.usage_map(pages, data.numbers, database.reference_maps)
         free = jetpages.usage_map(pages, free_pages(data), database.reference_maps)
         used_at = jf.page_row(*maps.add(used))
         free_at = jf.page_row(*maps.add(free))
-        pages.put(tdef_page, jettdef.definition_page(table, layout, used_at, free_at, autonumber))
+        parts = None
+        if index:
+            root, index_pages = index
+            index_map = jf.page_row(*maps.add(jetpages.usage_map(pages, index_pages, database.reference_maps)))
+            number = [c.name for c in table.columns].index(table.primary_key)
+            parts = jetindex.definitions(number, len(table.live_rows()), index_map, root)
+        pages.put(tdef_page, jettdef.definition_page(table, layout, used_at, free_at, autonumber, parts))
 
     pages.put(header, jetheader.definition_page(
         fmt.page_size, fmt.version, database.encoding_key, database.password, created))
