@@ -41,6 +41,12 @@ def mdbtools_text(value):
     return "".join(out)
 
 
+def mdbtools_property(value):
+    if isinstance(value, bool):
+        return "yes" if value else "no"
+    return str(value)
+
+
 def as_mdbtools_sees(want):
     for table in want["tables"]:
         table["rows"] = [[mdbtools_text(v) for v in row] for row in table["rows"]]
@@ -106,6 +112,12 @@ def check_mdbtools(path, database):
         if keys.get(table["name"].lower()) != table["primary_key"]:
             raise Mismatch(f"table {table['name']!r}: want primary key {table['primary_key']}, "
                            f"found {keys.get(table['name'].lower())}")
+    for table in tables:
+        want_properties = {block: {key: mdbtools_property(value) for key, value in properties.items()}
+                           for block, properties in table["properties"].items() if properties}
+        found = readers.mdbtools_properties(path, table["name"])
+        if found != want_properties:
+            raise Mismatch(f"table {table['name']!r}: want properties {want_properties}, found {found}")
     if [t["name"] for t in system] != got["system"]:
         raise Mismatch(f"system tables: want {[t['name'] for t in system]}, found {got['system']}")
     compare(system, system_seen, "system tables")

@@ -60,6 +60,23 @@ def mdbtools_primary_keys(path):
     return dict(re.findall(r'ALTER TABLE "(.*?)" ADD CONSTRAINT ".*?" PRIMARY KEY \("(.*?)"\);', out))
 
 
+def mdbtools_properties(path, table):
+    """The properties mdb-prop prints for a table: per block (the table's is named ""), each
+    property's value as text."""
+    out, warnings = run(["mdb-prop", path, table])
+    blocks = {}
+    if out.strip() == "No properties.":
+        return blocks
+    for text in out.split("\n\n"):
+        lines = [line for line in text.split("\n") if line]
+        if not lines:
+            continue
+        name = lines[0].removeprefix("name: ")
+        pairs = (line.strip().split(": ", 1) for line in lines[1:])
+        blocks["" if name == "(none)" else name] = {key: value for key, value in pairs}
+    return blocks
+
+
 def mdbtools_rows(path, table, types):
     """The table's rows from mdb-export: numbers as int, binary values as bytes in {"hex": ...}."""
     out, warnings = run(["mdb-export", "-H", "-b", "hex", path, table])

@@ -25,9 +25,24 @@ def dictionary_tables():
     return list(dict.fromkeys(names))
 
 
+# Properties as Access keeps them for the dictionary tables and their columns.
+TABLE_PROPERTIES = {"OrderByOn": False, "Orientation": 0, "Description": "Kavrel sözlüğü"}
+COLUMN_PROPERTIES = {
+    "id": {"ColumnHidden": False, "ColumnOrder": 0, "Description": "Kayıt numarası"},
+    "f_kelime": {"Required": False, "AllowZeroLength": True, "UnicodeCompression": True,
+                 "Description": "Kelime", "ColumnWidth": 2280},
+    "f_tur": {"AllowZeroLength": True, "UnicodeCompression": True, "Description": "Türü"},
+    "f_aciklama": {"AllowZeroLength": True, "UnicodeCompression": True, "Description": "Açıklama (RTF)"},
+    "f_resim": {"Description": "Resim (BMP)"},
+}
+
+
 def dictionary_table(name, rows, id_kind="autonumber"):
-    """A dictionary table with its primary key on id, as the original file has."""
-    return Table(name, dictionary_columns(id_kind), rows, primary_key="id")
+    """A dictionary table with its primary key on id and its properties, as the original has."""
+    columns = dictionary_columns(id_kind)
+    for column in columns:
+        column.properties = dict(COLUMN_PROPERTIES[column.name])
+    return Table(name, columns, rows, primary_key="id", properties=dict(TABLE_PROPERTIES))
 
 
 def entry(row_id, word, kind=None, description=None, picture=None, deleted=False, moved=False):

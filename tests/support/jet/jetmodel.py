@@ -62,6 +62,9 @@ class Column:
     name: str
     kind: str
     size: int = 0  # characters of a text column, bytes of a binary one
+    # Properties Access keeps for the column (Description, Required...): a yes/no, a 16-bit
+    # number or a text each.
+    properties: dict = field(default_factory=dict)
 
     @property
     def type(self):
@@ -92,6 +95,8 @@ class Table:
     system: bool = False
     # The Long column that the table's primary key index covers (Jet 4.0 only), or None.
     primary_key: str = None
+    # The table's own properties, like its columns'.
+    properties: dict = field(default_factory=dict)
 
     def live_rows(self):
         """The rows that are not deleted, in the order they lie in the file."""
@@ -139,12 +144,14 @@ def from_json(description):
     """A Database from its JSON description."""
     tables = []
     for spec in description["tables"]:
-        columns = [Column(c["name"], c["type"], c.get("size", 0)) for c in spec["columns"]]
+        columns = [Column(c["name"], c["type"], c.get("size", 0), c.get("properties", {}))
+                   for c in spec["columns"]]
         rows = [
             {key: (value if key in (DELETED, MOVED) else _value_from_json(value)) for key, value in row.items()}
             for row in spec.get("rows", [])
         ]
-        tables.append(Table(spec["name"], columns, rows, spec.get("system", False), spec.get("primary_key")))
+        tables.append(Table(spec["name"], columns, rows, spec.get("system", False), spec.get("primary_key"),
+                            spec.get("properties", {})))
     return Database(
         tables,
         encoding_key=description.get("encoding_key", 0),
@@ -170,6 +177,7 @@ def expected(database):
                 "name": table.name,
                 "system": table.system,
                 "primary_key": table.primary_key,
+                "properties": {"": table.properties, **{c.name: c.properties for c in table.columns if c.properties}},
                 "columns": [{"name": c.name, "type": c.kind, "size": c.size} for c in table.columns],
                 "rows": [[_value_to_json(row.get(c.name)) for c in table.columns] for row in table.live_rows()],
             }

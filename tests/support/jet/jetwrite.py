@@ -6,9 +6,9 @@
     jetwrite.py list                               the named fixtures, one a line: name, good|bad
     jetwrite.py bench OUT.mdb [ENTRIES]            the benchmark's file (40,000 entries by default)
 
-The file has no properties: page 0, the usage maps, the system catalogue MSysObjects on page 2
-(enough for mdbtools and mdb-reader to list the tables), then each table's definition, data
-pages, long-value pages and the pages of its primary key index, if it has one.
+The file holds page 0, the usage maps, the system catalogue MSysObjects on page 2 (enough for
+mdbtools and mdb-reader to list the tables, and the tables' properties), then each table's
+definition, data pages, long-value pages and the pages of its primary key index, if it has one.
 """
 import json
 import os
@@ -20,6 +20,7 @@ import jetformat as jf  # noqa: E402
 import jetheader  # noqa: E402
 import jetindex  # noqa: E402
 import jetpages  # noqa: E402
+import jetprops  # noqa: E402
 import jetrows  # noqa: E402
 import jettdef  # noqa: E402
 from jetmodel import DELETED, MOVED, Column, Table, plain  # noqa: E402
@@ -49,9 +50,9 @@ def catalogue_table(tables, tdef_pages, created):
         Column("LvProp", "ole"),
     ]
 
-    def entry(object_id, parent, name, kind, flags):
+    def entry(object_id, parent, name, kind, flags, properties=None):
         return {"Id": object_id, "ParentId": parent, "Name": name, "Type": kind,
-                "DateCreate": created, "DateUpdate": created, "Flags": flags}
+                "DateCreate": created, "DateUpdate": created, "Flags": flags, "LvProp": properties}
 
     rows = [
         entry(TABLES_CONTAINER_ID, ROOT_ID, "Tables", OBJECT_CONTAINER, FLAG_CONTAINER),
@@ -59,7 +60,7 @@ def catalogue_table(tables, tdef_pages, created):
     ]
     for table, page in zip(tables, tdef_pages):
         flags = FLAG_SYSTEM if table.system else 0
-        rows.append(entry(page, TABLES_CONTAINER_ID, table.name, OBJECT_TABLE, flags))
+        rows.append(entry(page, TABLES_CONTAINER_ID, table.name, OBJECT_TABLE, flags, jetprops.blob(table)))
     return Table(CATALOGUE_NAME, columns, rows, system=True)
 
 
