@@ -12,6 +12,7 @@ import jetindex  # noqa: E402
 import jetpages  # noqa: E402
 import jetrows  # noqa: E402
 import jettext  # noqa: E402
+import jetmodel  # noqa: E402
 from jetmodel import Column  # noqa: E402
 
 
@@ -180,6 +181,23 @@ class HeaderTest(unittest.TestCase):
 
     def test_rc4_matches_a_published_vector(self):
         self.assertEqual(jetheader.rc4(b"Key", b"Plaintext").hex(), "bbf316e8d940af0ad3")
+
+
+class DescriptionTest(unittest.TestCase):
+    def test_json_description_gives_what_a_reader_must_find(self):
+        description = {"tables": [{
+            "name": "t_diger", "primary_key": "id", "properties": {"Description": "d"},
+            "columns": [{"name": "id", "type": "autonumber"},
+                        {"name": "f_resim", "type": "ole", "properties": {"Required": True}}],
+            "rows": [{"id": 3, "$moved": True, "f_resim": {"hex": "0102", "storage": "chained"}},
+                     {"id": 1, "f_resim": None},
+                     {"id": 2, "$deleted": True}]}]}
+        database = jetmodel.from_json(description)
+        self.assertEqual(database.tables[0].rows[0]["f_resim"], jetmodel.Value(b"\x01\x02", "chained"))
+        table = jetmodel.expected(database)["tables"][0]
+        self.assertEqual(table["rows"], [[1, None], [3, {"hex": "0102"}]])
+        self.assertEqual(table["properties"], {"": {"Description": "d"}, "f_resim": {"Required": True}})
+        self.assertEqual(table["primary_key"], "id")
 
 
 class FixtureTest(unittest.TestCase):

@@ -3,8 +3,10 @@
 A description can be Python objects or JSON:
 
     {"tables": [{"name": "t_diger", "system": false, "primary_key": "id",
+                 "properties": {"Description": "Sizin Ekledikleriniz"},
                  "columns": [{"name": "id", "type": "autonumber"},
-                             {"name": "f_kelime", "type": "text", "size": 50}],
+                             {"name": "f_kelime", "type": "text", "size": 50,
+                              "properties": {"Required": true}}],
                  "rows": [{"id": 1, "f_kelime": "kitap"},
                           {"$deleted": true, "id": 2, "f_kelime": "silinen"},
                           {"$moved": true, "id": 3, "f_kelime": "taşınan"}]}],
