@@ -81,13 +81,14 @@ class PageSet:
 
 
 class RowWriter:
-    """Fills pages of one owner with rows, opening a new page when a row does not fit."""
+    """Fills pages of one owner with rows, opening a new page when a row does not fit; the first
+    page may be one allocated before."""
 
-    def __init__(self, pages, owner):
+    def __init__(self, pages, owner, first=None):
         self.pages = pages
         self.owner = owner
-        self.current = None
-        self.numbers = []
+        self.current = first
+        self.numbers = [first.number] if first else []
 
     def add(self, data, flags=0, new_page=False):
         """Adds a row and returns (page, row)."""

@@ -64,13 +64,19 @@ def catalogue_table(tables, tdef_pages, created):
     return Table(CATALOGUE_NAME, columns, rows, system=True)
 
 
+def last_autonumber(table):
+    """The largest value of the table's AutoNumber column, deleted rows included: Access does
+    not give a number twice."""
+    values = [plain(row.get(c.name)) for row in table.rows for c in table.columns if c.autonumber]
+    return max((value for value in values if value is not None), default=0)
+
+
 def write_table(pages, table, tdef_page):
-    """Writes the table's rows and index; returns the row layout, the data pages, the largest
-    autonumber and the index (root page, pages) or None."""
+    """Writes the table's rows and index; returns the row layout, the data pages and the index
+    (root page, pages) or None."""
     layout = jetrows.Layout(table.columns, pages.fmt)
     data = jetpages.RowWriter(pages, tdef_page)
     store = jetpages.LongValueStore(pages)
-    autonumber = 0
     moved = []
     keys = []
     for row in table.rows:
@@ -85,9 +91,6 @@ def write_table(pages, table, tdef_page):
             place = data.add(stored)
         if table.primary_key:
             keys.append((plain(row[table.primary_key]),) + place)
-        for column in table.columns:
-            if column.autonumber and plain(row.get(column.name)) is not None:
-                autonumber = max(autonumber, plain(row.get(column.name)))
     for number, ((page, row), stored) in enumerate(moved):
         target = data.add(stored, jf.ROW_MOVED_DATA, new_page=number == 0)
         data.row(page, row)[0:4] = jf.u32(jf.page_row(*target))
@@ -98,7 +101,7 @@ def write_table(pages, table, tdef_page):
         if len({key[0] for key in keys}) != len(keys):
             raise ValueError(f"{table.name}: the primary key {table.primary_key} repeats a value")
         index = jetindex.write(pages, tdef_page, keys)
-    return layout, data, autonumber, index
+    return layout, data, index
 
 
 def free_pages(data):
@@ -119,10 +122,8 @@ def build(database, created=jetheader.DEFAULT_CREATION_DATE):
     tables = [(catalogue, catalogue_page)] + list(zip(database.tables, tdef_pages))
     written = [(table, page) + write_table(pages, table, page) for table, page in tables]
 
-    maps = jetpages.RowWriter(pages, 0)
-    maps.current = first_map_page
-    maps.numbers.append(first_map_page.number)
-    for table, tdef_page, layout, data, autonumber, index in written:
+    maps = jetpages.RowWriter(pages, 0, first_map_page)
+    for table, tdef_page, layout, data, index in written:
         used = jetpages.usage_map(pages, data.numbers, database.reference_maps)
         free = jetpages.usage_map(pages, free_pages(data), database.reference_maps)
         used_at = jf.page_row(*maps.add(used))
@@ -133,7 +134,8 @@ def build(database, created=jetheader.DEFAULT_CREATION_DATE):
             index_map = jf.page_row(*maps.add(jetpages.usage_map(pages, index_pages, database.reference_maps)))
             number = [c.name for c in table.columns].index(table.primary_key)
             parts = jetindex.definitions(number, len(table.live_rows()), index_map, root)
-        pages.put(tdef_page, jettdef.definition_page(table, layout, used_at, free_at, autonumber, parts))
+        pages.put(tdef_page, jettdef.definition_page(table, layout, used_at, free_at, last_autonumber(table),
+                                                     parts))
 
     pages.put(header, jetheader.definition_page(
         fmt.page_size, fmt.version, database.encoding_key, database.password, created))
