@@ -12,6 +12,7 @@ import jetindex  # noqa: E402
 import jetpages  # noqa: E402
 import jetrows  # noqa: E402
 import jettext  # noqa: E402
+import jetwrite  # noqa: E402
 import jetmodel  # noqa: E402
 from jetmodel import Column  # noqa: E402
 
@@ -181,6 +182,17 @@ class HeaderTest(unittest.TestCase):
 
     def test_rc4_matches_a_published_vector(self):
         self.assertEqual(jetheader.rc4(b"Key", b"Plaintext").hex(), "bbf316e8d940af0ad3")
+
+
+class TableDefinitionTest(unittest.TestCase):
+    def test_counts_live_rows_and_the_last_autonumber(self):
+        rows = [{"id": 1}, {"id": 9, "$deleted": True}, {"id": 4, "$moved": True}]
+        table = jetmodel.Table("t", [Column("id", "autonumber"), Column("a", "text", 5)], rows)
+        data = jetwrite.build(jetmodel.Database([table]))
+        page = data[3 * jf.JET4.page_size : 4 * jf.JET4.page_size]  # after the catalogue's
+        self.assertEqual(page[0], jf.PAGE_TABLE_DEFINITION)
+        self.assertEqual(int.from_bytes(page[16:20], "little"), 2)
+        self.assertEqual(int.from_bytes(page[20:24], "little"), 9)
 
 
 class DescriptionTest(unittest.TestCase):
