@@ -32,7 +32,8 @@ class ReaderError(Exception):
 def run(command):
     done = subprocess.run(command, capture_output=True)
     if done.returncode != 0:
-        raise ReaderError(f"{' '.join(command)} failed ({done.returncode}): {done.stderr.decode(errors='replace')}")
+        error = done.stderr.decode(errors="replace")
+        raise ReaderError(f"{' '.join(command)} failed ({done.returncode}): {error}")
     return done.stdout.decode("utf-8"), done.stderr.decode("utf-8", errors="replace")
 
 

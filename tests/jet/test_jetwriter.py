@@ -172,7 +172,8 @@ class HeaderTest(unittest.TestCase):
         ]
         for key, password, stored in cases:
             with self.subTest(key=key, password=password):
-                page = self.plain(jetheader.definition_page(jf.JET4.page_size, encoding_key=key, password=password))
+                page = self.plain(
+                    jetheader.definition_page(jf.JET4.page_size, encoding_key=key, password=password))
                 self.assertEqual(page[0x14], jetheader.VERSION_JET4)
                 self.assertEqual(page[4:19], b"Standard Jet DB")
                 self.assertEqual(int.from_bytes(page[0x3E:0x42], "little"), key)

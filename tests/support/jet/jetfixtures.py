@@ -190,7 +190,8 @@ def large_values():
     rows = [
         entry(1, "uzun", "isim", long_rtf("Uzun bir açıklamanın satırı; ğüşıöç ĞÜŞİÖÇ.", 1000),
               jetcontent.bmp(600, 560, 7)),
-        entry(2, "daha uzun", "isim", "kelime " * 20000, jetcontent.with_graphic_header(jetcontent.bmp(300, 200, 8))),
+        entry(2, "daha uzun", "isim", "kelime " * 20000,
+              jetcontent.with_graphic_header(jetcontent.bmp(300, 200, 8))),
         entry(3, "kısa", "isim", "kısa", jetcontent.bmp(2, 2, 9)),
     ]
     return Database([dictionary_table("t_kavrel_turkce_ingilizce", rows)])

@@ -75,6 +75,8 @@ def definitions(column_number, row_count, usage_map, root):
     real = bytearray(jf.u32(0) + columns + jf.u32(usage_map) + jf.u32(root) + bytes(10))
     # Readers disagree on where the flags lie: right after the first page, or 4 bytes later.
     real[42] = real[46] = FLAGS
-    logical = jf.u32(0) + jf.u32(0) + jf.u32(0) + b"\x00" + jf.i32(-1) + jf.u32(0) + b"\x00\x00" + b"\x01" + bytes(4)
+    # Index number 0 on real index 0, no foreign key (-1, page 0, no cascades), a primary key.
+    logical = jf.u32(0) + jf.u32(0) + jf.u32(0) + b"\x00" + jf.i32(-1) + jf.u32(0) + b"\x00\x00"
+    logical += b"\x01" + bytes(4)
     name = NAME.encode("utf-16-le")
     return counts, bytes(real), logical, jf.u16(len(name)) + name

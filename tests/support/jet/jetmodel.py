@@ -179,7 +179,8 @@ def expected(database):
                 "name": table.name,
                 "system": table.system,
                 "primary_key": table.primary_key,
-                "properties": {"": table.properties, **{c.name: c.properties for c in table.columns if c.properties}},
+                "properties": {"": table.properties,
+                               **{c.name: c.properties for c in table.columns if c.properties}},
                 "columns": [{"name": c.name, "type": c.kind, "size": c.size} for c in table.columns],
                 "rows": [[_value_to_json(row.get(c.name)) for c in table.columns] for row in table.live_rows()],
             }
