@@ -1,9 +1,9 @@
 """Each bad fixture has the defect it is named for, as the independent readers see it.
 
-The files that are whole but refused by Kavrel (encrypted, with a password, a missing column)
-must read back in full; the damaged ones must show their damage. mdbtools often shows it only
-as fewer rows than the table definition counts, with or without a warning on stderr: a reader
-built on it has to compare the two.
+The files that are whole but refused by Kavrel (Jet 3, encrypted, with a password, a missing
+column) must read back in full; the damaged ones must show their damage. mdbtools often shows
+it only as fewer rows than the table definition counts, or a shorter value than its stored
+length, with or without a warning on stderr: a reader built on it has to compare the two.
 """
 import os
 
@@ -119,6 +119,31 @@ def damaged_offsets(path, database):
     mdbreader_fails(path, "out of range")
 
 
+def damaged_long_value(path, database):
+    want = next(t for t in expected(database)["tables"] if t["name"] == DAMAGED_TABLE)
+    written = want["rows"][2][3]
+    rows, warnings = readers.mdbtools_rows(path, DAMAGED_TABLE, [c["type"] for c in want["columns"]])
+    found = rows[2][3]
+    if len(found) >= len(written) or not written.startswith(found):
+        raise Defect(f"mdbtools read {len(found)} of the description's {len(written)} characters")
+    if "incorrect memo length" not in warnings:
+        raise Defect(f"mdbtools did not warn of the memo: {warnings!r}")
+    seen = next(t for t in readers.mdbreader_read(path)["tables"] if t["name"] == DAMAGED_TABLE)
+    if seen["rows"][2][3] != found:
+        raise Defect("mdb-reader read the cut description otherwise than mdbtools")
+
+
+def damaged_catalogue(path, database):
+    try:
+        readers.run(["mdb-tables", "-1", path])
+    except readers.ReaderError as failure:
+        if "not a valid table definition page" not in str(failure):
+            raise Defect(f"mdb-tables failed otherwise: {failure}")
+    else:
+        raise Defect("mdb-tables listed the tables")
+    mdbreader_fails(path, "Wrong page type")
+
+
 CHECKS = {
     "jet3": jet3,
     "encrypted": encrypted,
@@ -126,6 +151,8 @@ CHECKS = {
     "truncated": truncated,
     "damaged-page-type": damaged_page_type,
     "damaged-offsets": damaged_offsets,
+    "damaged-long-value": damaged_long_value,
+    "damaged-catalogue": damaged_catalogue,
     "missing-column": missing_column,
 }
 

@@ -259,14 +259,47 @@ def first_data_page(data, owner_page):
 DAMAGED_TABLE = "t_kavrel_turkce_ingilizce"
 
 
-def damaged(database, at, patch):
-    """The file with the bytes at an offset of DAMAGED_TABLE's first data page replaced."""
-    data = bytearray(jetwrite.build(database))
+def damaged_page(data, database):
+    """The first data page of DAMAGED_TABLE."""
     names = [table.name for table in database.tables]
     # The catalogue's definition comes first, then the tables' in their order.
-    page = first_data_page(data, jf.CATALOGUE_PAGE + 1 + names.index(DAMAGED_TABLE))
-    start = page * 4096 + at
-    data[start : start + len(patch)] = patch
+    return first_data_page(data, jf.CATALOGUE_PAGE + 1 + names.index(DAMAGED_TABLE))
+
+
+def damaged(database, at, patch):
+    """The file with the bytes at an offset of DAMAGED_TABLE's first data page replaced."""
+    data = jetwrite.build(database)
+    return patched(data, damaged_page(data, database) * jf.JET4.page_size + at, patch)
+
+
+CATALOGUE_AT = jf.CATALOGUE_PAGE * jf.JET4.page_size
+
+
+def patched(data, at, patch):
+    data = bytearray(data)
+    data[at : at + len(patch)] = patch
+    return bytes(data)
+
+
+def row_start(data, page, row):
+    at = page * jf.JET4.page_size + jf.JET4.data_header_size + 2 * row
+    return page * jf.JET4.page_size + (int.from_bytes(data[at : at + 2], "little") & 0x1FFF)
+
+
+def cut_chain(database):
+    """The file with the chain of DAMAGED_TABLE's third row's description cut after its first
+    long-value row: the memo keeps its length, its text ends early."""
+    data = bytearray(jetwrite.build(database))
+    page = damaged_page(data, database)
+    start, end = row_start(data, page, 2), row_start(data, page, 1)
+    # From the row's end: the null mask (1 byte for 5 columns), the count of variable columns,
+    # then their offsets, the first one's nearest; the description is the third.
+    description = start + int.from_bytes(data[end - 1 - 2 - 3 * 2 : end - 1 - 2 - 2 * 2], "little")
+    if data[description + 3] != jf.LONG_VALUE_CHAINED:
+        raise ValueError("the description is not a chained long value")
+    pointer = int.from_bytes(data[description + 4 : description + 8], "little")
+    link = row_start(data, pointer >> 8, pointer & 0xFF)
+    data[link : link + 4] = bytes(4)
     return bytes(data)
 
 
@@ -283,8 +316,12 @@ FIXTURES = {
     "truncated": ("bad", dictionary, truncated_file),
     # A data page's type byte is no longer 0x01: mdbtools skips the page with a warning.
     "damaged-page-type": ("bad", dictionary, lambda db: damaged(db, 0, b"\x07")),
-    # The first rows' offsets point past the page: mdbtools skips the rows with a warning.
+    # The first rows' offsets point past the page: mdbtools skips the rows without a word.
     "damaged-offsets": ("bad", dictionary, lambda db: damaged(db, 14, b"\xff\x1f\xff\x1f")),
+    # A long value's chain ends before its length: mdbtools warns only for a memo.
+    "damaged-long-value": ("bad", dictionary, cut_chain),
+    # The catalogue's definition page is no longer one: no reader can list the tables.
+    "damaged-catalogue": ("bad", dictionary, lambda db: patched(jetwrite.build(db), CATALOGUE_AT, b"\x01")),
     "missing-column": ("bad", missing_column, jetwrite.build),
 }
 
