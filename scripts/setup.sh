@@ -13,7 +13,9 @@ packages=(
 case "${1:-}" in
 --test)
     packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi trayer xclip
-        poppler-utils clang-format clang-14 libclang-rt-14-dev) ;;
+        poppler-utils clang-format clang-14 libclang-rt-14-dev mdbtools)
+    # The test-only oracles in tests/oracles run on Node.js; one that brings its own npm is kept.
+    command -v npm >/dev/null || packages+=(nodejs npm) ;;
 --package)
     # The .deb's dependencies, build flags and checks; the installed program is started under Xvfb.
     packages+=(dpkg-dev file lintian desktop-file-utils appstream xvfb xauth xdotool imagemagick) ;;

@@ -1,5 +1,7 @@
 // Prints what mdb-reader finds in a Jet file, as JSON on standard output: the password, the
-// user tables, and for each its columns and rows. Binary values are written as {"hex": ...}.
+// user tables, and for each its columns (name, type, size in bytes, whether an AutoNumber) and
+// rows; the same for the system tables besides the catalogue. Binary values are written as
+// {"hex": ...}.
 //     node read_mdb.mjs FILE.mdb
 import { readFileSync } from "node:fs";
 import MDBReader from "mdb-reader";
@@ -10,15 +12,21 @@ function plain(value) {
     return value;
 }
 
-const reader = new MDBReader(readFileSync(process.argv[2]));
-const tables = reader.getTableNames().map((name) => {
+function read(name) {
     const table = reader.getTable(name);
     const columns = table.getColumns();
     const rows = table.getData().map((row) => columns.map((column) => plain(row[column.name])));
     return {
         name,
-        columns: columns.map(({ name, type, size }) => ({ name, type, size })),
+        columns: columns.map(({ name, type, size, autoLong }) => ({ name, type, size, autoLong })),
         rows,
     };
-});
-process.stdout.write(JSON.stringify({ password: reader.getPassword() ?? "", tables }));
+}
+
+const reader = new MDBReader(readFileSync(process.argv[2]));
+const tables = reader.getTableNames().map(read);
+const system = reader
+    .getTableNames({ normalTables: false, systemTables: true })
+    .filter((name) => name !== "MSysObjects")
+    .map(read);
+process.stdout.write(JSON.stringify({ password: reader.getPassword() ?? "", tables, system }));

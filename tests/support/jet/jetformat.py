@@ -1,10 +1,43 @@
-"""Constants of the Jet 4.0 file format and little-endian packing helpers.
+"""Constants of the Jet 4.0 and Jet 3 file formats and little-endian packing helpers.
 
 The layout follows the format notes that ship with mdbtools (HACKING.md) and its headers.
 """
 import struct
+from dataclasses import dataclass
 
-PAGE_SIZE = 4096
+
+@dataclass(frozen=True)
+class Format:
+    """What differs between Jet 3 (Access 97) and Jet 4.0 (Access 2000) in the pages written here."""
+
+    version: int  # the version byte of page 0
+    page_size: int
+    row_count_offset: int  # where a data page keeps its row count; the row offsets follow
+    count_size: int  # bytes of a row's column count and of its variable-column count
+    map_inline_row_size: int  # a usage map of type 0, start page and bitmap included
+
+    @property
+    def data_header_size(self):
+        return self.row_count_offset + 2
+
+    @property
+    def max_row_size(self):
+        """The largest row a page can hold: everything but the header and one offset."""
+        return self.page_size - self.data_header_size - 2
+
+    @property
+    def map_inline_pages(self):
+        return (self.map_inline_row_size - 5) * 8
+
+    @property
+    def map_page_bits(self):
+        """Pages that one usage bitmap page (type 0x05) maps."""
+        return (self.page_size - 4) * 8
+
+
+JET4 = Format(version=0x01, page_size=4096, row_count_offset=12, count_size=2, map_inline_row_size=64)
+JET3 = Format(version=0x00, page_size=2048, row_count_offset=8, count_size=1, map_inline_row_size=128)
+FORMATS = {3: JET3, 4: JET4}
 
 # First byte of every page.
 PAGE_DATABASE = 0x00
@@ -12,18 +45,20 @@ PAGE_DATA = 0x01
 PAGE_TABLE_DEFINITION = 0x02
 PAGE_USAGE_BITMAP = 0x05
 
-# Data and long-value pages: type, 0x01, free space, owner, 4 unknown bytes, row count, offsets.
-DATA_ROW_COUNT_OFFSET = 12
-DATA_HEADER_SIZE = 14
-# A row offset with both high bits set marks a deleted row: mdbtools and mdb-reader skip rows
-# with 0x4000, Jackcess reads 0x8000 as the deleted flag.
+# Data and long-value pages: type, 0x01, free space, owner, (Jet 4.0: 4 unknown bytes), row
+# count, row offsets.
+# Flags in the high bits of a row offset. A row that grew too big for its page on an update moved
+# to another page: its old place keeps a 4-byte pointer (row number, then the 3-byte page) marked
+# 0x4000, its new place is marked 0x8000. A deleted row has both. Scanning pages, mdbtools and
+# mdb-reader skip rows marked 0x4000 and Jackcess (which follows the pointers) rows marked 0x8000,
+# so each reader finds a moved row once.
 ROW_DELETED_FLAGS = 0xC000
+ROW_MOVED_POINTER = 0x4000
+ROW_MOVED_DATA = 0x8000
 MAX_ROWS_PER_PAGE = 255
 
 # A long-value row chained to the next one starts with the next row's page and row.
 LVAL_CHAIN_POINTER_SIZE = 4
-# The largest row a page can hold: everything but the header and one offset.
-MAX_ROW_SIZE = PAGE_SIZE - DATA_HEADER_SIZE - 2
 
 # The 12-byte field that a memo or OLE column keeps in the row: length (24 bits), storage flag,
 # page and row of the long value, 4 unused bytes.
@@ -75,21 +110,14 @@ SORT_GENERAL = 0x0409
 # Table definition page.
 TABLE_USER = 0x4E
 TABLE_SYSTEM = 0x53
-TDEF_COLUMNS_START = 63
-TDEF_COLUMN_ENTRY_SIZE = 25
-TDEF_USAGE_MAP_OFFSET = 55
-TDEF_FREE_MAP_OFFSET = 59
 
 # The system catalogue's definition is always page 2.
 CATALOGUE_PAGE = 2
 
-# Usage maps: type 0 holds a start page and a bitmap in the map row itself (64 bytes in all);
-# type 1 lists pages of type 0x05, each a bitmap of (page size - 4) * 8 pages.
+# Usage maps: type 0 holds a start page and a bitmap in the map row itself; type 1 lists pages
+# of type 0x05, each a bitmap of (page size - 4) * 8 pages.
 MAP_INLINE = 0x00
 MAP_REFERENCE = 0x01
-MAP_INLINE_ROW_SIZE = 64
-MAP_INLINE_PAGES = (MAP_INLINE_ROW_SIZE - 5) * 8
-MAP_PAGE_BITS = (PAGE_SIZE - 4) * 8
 
 
 def u8(value):

@@ -2,12 +2,19 @@
 
 A description can be Python objects or JSON:
 
-    {"tables": [{"name": "t_diger",
+    {"tables": [{"name": "t_diger", "system": false, "primary_key": "id",
+                 "properties": {"Description": "Sizin Ekledikleriniz"},
                  "columns": [{"name": "id", "type": "autonumber"},
-                             {"name": "f_kelime", "type": "text", "size": 50}],
+                             {"name": "f_kelime", "type": "text", "size": 50,
+                              "properties": {"Required": true}}],
                  "rows": [{"id": 1, "f_kelime": "kitap"},
-                          {"$deleted": true, "id": 2, "f_kelime": "silinen"}]}],
-     "encoding_key": 0, "password": ""}
+                          {"$deleted": true, "id": 2, "f_kelime": "silinen"},
+                          {"$moved": true, "id": 3, "f_kelime": "taşınan"}]}],
+     "encoding_key": 0, "password": "", "version": 4}
+
+A deleted row stays in its page, marked deleted. A moved row is written as Access leaves a row
+that outgrew its page: a pointer in its place, the row itself on a page after the table's other
+rows, where the readers find it.
 
 A value is null (None), a number, a string (text and memo columns), bytes (binary and OLE
 columns; {"hex": "..."} in JSON), or a Value that also says how to store it:
@@ -18,6 +25,7 @@ from dataclasses import dataclass, field
 import jetformat as jf
 
 DELETED = "$deleted"
+MOVED = "$moved"
 
 COLUMN_TYPES = {
     "boolean": jf.TYPE_BOOLEAN,
@@ -56,6 +64,9 @@ class Column:
     name: str
     kind: str
     size: int = 0  # characters of a text column, bytes of a binary one
+    # Properties Access keeps for the column (Description, Required...): a yes/no, a 16-bit
+    # number or a text each.
+    properties: dict = field(default_factory=dict)
 
     @property
     def type(self):
@@ -84,9 +95,15 @@ class Table:
     columns: list
     rows: list = field(default_factory=list)
     system: bool = False
+    # The Long column that the table's primary key index covers (Jet 4.0 only), or None.
+    primary_key: str = None
+    # The table's own properties, like its columns'.
+    properties: dict = field(default_factory=dict)
 
     def live_rows(self):
-        return [row for row in self.rows if not row.get(DELETED)]
+        """The rows that are not deleted, in the order they lie in the file."""
+        live = [row for row in self.rows if not row.get(DELETED)]
+        return [row for row in live if not row.get(MOVED)] + [row for row in live if row.get(MOVED)]
 
 
 @dataclass
@@ -96,6 +113,8 @@ class Database:
     password: str = ""
     # Usage maps of type 1 (lists of bitmap pages) for every table, not only the large ones.
     reference_maps: bool = False
+    # 4 for Jet 4.0 (Access 2000), 3 for Jet 3 (Access 97: code page 1254, no Unicode).
+    version: int = 4
 
 
 def dictionary_columns(id_kind="autonumber"):
@@ -127,17 +146,20 @@ def from_json(description):
     """A Database from its JSON description."""
     tables = []
     for spec in description["tables"]:
-        columns = [Column(c["name"], c["type"], c.get("size", 0)) for c in spec["columns"]]
+        columns = [Column(c["name"], c["type"], c.get("size", 0), c.get("properties", {}))
+                   for c in spec["columns"]]
         rows = [
-            {key: (value if key == DELETED else _value_from_json(value)) for key, value in row.items()}
+            {key: (value if key in (DELETED, MOVED) else _value_from_json(value)) for key, value in row.items()}
             for row in spec.get("rows", [])
         ]
-        tables.append(Table(spec["name"], columns, rows))
+        tables.append(Table(spec["name"], columns, rows, spec.get("system", False), spec.get("primary_key"),
+                            spec.get("properties", {})))
     return Database(
         tables,
         encoding_key=description.get("encoding_key", 0),
         password=description.get("password", ""),
         reference_maps=description.get("reference_maps", False),
+        version=description.get("version", 4),
     )
 
 
@@ -155,6 +177,10 @@ def expected(database):
         "tables": [
             {
                 "name": table.name,
+                "system": table.system,
+                "primary_key": table.primary_key,
+                "properties": {"": table.properties,
+                               **{c.name: c.properties for c in table.columns if c.properties}},
                 "columns": [{"name": c.name, "type": c.kind, "size": c.size} for c in table.columns],
                 "rows": [[_value_to_json(row.get(c.name)) for c in table.columns] for row in table.live_rows()],
             }

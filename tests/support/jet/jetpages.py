@@ -10,41 +10,43 @@ class RowPage:
     Row 0 ends at the end of the page, each later row ends where the one before it starts.
     """
 
-    def __init__(self, number, owner):
+    def __init__(self, fmt, number, owner):
+        self.fmt = fmt
         self.number = number
         self.owner = owner if isinstance(owner, bytes) else jf.u32(owner)
         self.rows = []
-        self.deleted = []
+        self.flags = []
 
     def used(self):
-        return jf.DATA_HEADER_SIZE + sum(2 + len(row) for row in self.rows)
+        return self.fmt.data_header_size + sum(2 + len(row) for row in self.rows)
 
     def free_space(self):
-        return jf.PAGE_SIZE - self.used()
+        return self.fmt.page_size - self.used()
 
     def fits(self, size):
         return len(self.rows) < jf.MAX_ROWS_PER_PAGE and self.free_space() >= size + 2
 
-    def add(self, data, deleted=False):
-        """Adds a row and returns its number on the page."""
+    def add(self, data, flags=0):
+        """Adds a row, its offset marked with the flags; returns its number on the page."""
         if not self.fits(len(data)):
             raise ValueError(f"a row of {len(data)} bytes does not fit page {self.number}")
         self.rows.append(bytearray(data))
-        self.deleted.append(deleted)
+        self.flags.append(flags)
         return len(self.rows) - 1
 
     def render(self):
-        page = bytearray(jf.PAGE_SIZE)
+        fmt = self.fmt
+        page = bytearray(fmt.page_size)
         page[0:2] = bytes((jf.PAGE_DATA, 0x01))
         page[2:4] = jf.u16(self.free_space())
         page[4:8] = self.owner
-        page[jf.DATA_ROW_COUNT_OFFSET : jf.DATA_ROW_COUNT_OFFSET + 2] = jf.u16(len(self.rows))
-        end = jf.PAGE_SIZE
-        for index, (row, deleted) in enumerate(zip(self.rows, self.deleted)):
+        page[fmt.row_count_offset : fmt.data_header_size] = jf.u16(len(self.rows))
+        end = fmt.page_size
+        for index, (row, flags) in enumerate(zip(self.rows, self.flags)):
             start = end - len(row)
             page[start:end] = row
-            offset = start | (jf.ROW_DELETED_FLAGS if deleted else 0)
-            at = jf.DATA_HEADER_SIZE + 2 * index
+            offset = start | flags
+            at = fmt.data_header_size + 2 * index
             page[at : at + 2] = jf.u16(offset)
             end = start
         return bytes(page)
@@ -53,7 +55,8 @@ class RowPage:
 class PageSet:
     """The pages of a file, numbered as they are allocated."""
 
-    def __init__(self):
+    def __init__(self, fmt):
+        self.fmt = fmt
         self.pages = {}
         self.count = 0
 
@@ -62,7 +65,7 @@ class PageSet:
         return self.count - 1
 
     def row_page(self, owner):
-        page = RowPage(self.allocate(), owner)
+        page = RowPage(self.fmt, self.allocate(), owner)
         self.pages[page.number] = page
         return page
 
@@ -78,20 +81,21 @@ class PageSet:
 
 
 class RowWriter:
-    """Fills pages of one owner with rows, opening a new page when a row does not fit."""
+    """Fills pages of one owner with rows, opening a new page when a row does not fit; the first
+    page may be one allocated before."""
 
-    def __init__(self, pages, owner):
+    def __init__(self, pages, owner, first=None):
         self.pages = pages
         self.owner = owner
-        self.current = None
-        self.numbers = []
+        self.current = first
+        self.numbers = [first.number] if first else []
 
-    def add(self, data, deleted=False, fresh_page=False):
+    def add(self, data, flags=0, new_page=False):
         """Adds a row and returns (page, row)."""
-        if fresh_page or self.current is None or not self.current.fits(len(data)):
+        if new_page or self.current is None or not self.current.fits(len(data)):
             self.current = self.pages.row_page(self.owner)
             self.numbers.append(self.current.number)
-        return self.current.number, self.current.add(data, deleted)
+        return self.current.number, self.current.add(data, flags)
 
     def row(self, page, row):
         return self.pages.pages[page].rows[row]
@@ -100,20 +104,20 @@ class RowWriter:
 class LongValueStore:
     """Long values (memo and OLE data) on pages marked LVAL, as one row or a chain of rows."""
 
-    CHUNK = jf.MAX_ROW_SIZE - jf.LVAL_CHAIN_POINTER_SIZE
-
     def __init__(self, pages):
+        self.fmt = pages.fmt
         self.rows = RowWriter(pages, LVAL_OWNER)
 
     def single(self, data):
         """Stores the value as one row (the field's flag 0x40); returns its page and row."""
-        if len(data) > jf.MAX_ROW_SIZE:
+        if len(data) > self.fmt.max_row_size:
             raise ValueError(f"{len(data)} bytes do not fit one long-value row")
         return self.rows.add(data)
 
     def chained(self, data):
         """Stores the value as rows that each start with the next one's page and row (flag 0x00)."""
-        chunks = [data[i : i + self.CHUNK] for i in range(0, len(data), self.CHUNK)] or [b""]
+        size = self.fmt.max_row_size - jf.LVAL_CHAIN_POINTER_SIZE
+        chunks = [data[i : i + size] for i in range(0, len(data), size)] or [b""]
         places = []
         for chunk in chunks:
             places.append(self.rows.add(bytes(jf.LVAL_CHAIN_POINTER_SIZE) + chunk))
@@ -125,25 +129,27 @@ class LongValueStore:
 def usage_map(pages, numbers, reference):
     """The row of a usage map that lists the given page numbers.
 
-    Type 0 when the pages fit a 64-byte map from the first one (and reference is false): the
+    Type 0 when the pages fit an inline map from the first one (and reference is false): the
     start page, then a bitmap. Otherwise type 1: pointers to new bitmap pages of type 0x05.
     """
+    fmt = pages.fmt
     numbers = sorted(numbers)
     start = numbers[0] if numbers else 0
-    if not reference and (not numbers or numbers[-1] - start < jf.MAP_INLINE_PAGES):
-        bitmap = bytearray(jf.MAP_INLINE_ROW_SIZE - 5)
+    if not reference and (not numbers or numbers[-1] - start < fmt.map_inline_pages):
+        bitmap = bytearray(fmt.map_inline_row_size - 5)
         for number in numbers:
             bit = number - start
             bitmap[bit // 8] |= 1 << (bit % 8)
         return jf.u8(jf.MAP_INLINE) + jf.u32(start) + bytes(bitmap)
-    last_map = numbers[-1] // jf.MAP_PAGE_BITS if numbers else 0
+    bits = fmt.map_page_bits
+    last_map = numbers[-1] // bits if numbers else 0
     pointers = [0] * (last_map + 1)
-    for index in sorted({number // jf.MAP_PAGE_BITS for number in numbers}):
-        page = bytearray(jf.PAGE_SIZE)
+    for index in sorted({number // bits for number in numbers}):
+        page = bytearray(fmt.page_size)
         page[0:4] = bytes((jf.PAGE_USAGE_BITMAP, 0x01, 0x00, 0x00))
         for number in numbers:
-            if number // jf.MAP_PAGE_BITS == index:
-                bit = number % jf.MAP_PAGE_BITS
+            if number // bits == index:
+                bit = number % bits
                 page[4 + bit // 8] |= 1 << (bit % 8)
         pointers[index] = pages.allocate()
         pages.put(pointers[index], bytes(page))

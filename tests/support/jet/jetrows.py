@@ -1,9 +1,11 @@
-"""Rows of a Jet 4.0 table: the column layout and the bytes of one row.
+"""Rows of a table: the column layout and the bytes of one row.
 
-A row holds the column count (2 bytes), the fixed-length columns at their offsets, the data of
-the variable-length columns one after the other, then, read from the end: the null mask (a bit
-per column, 1 for a value), the count of variable columns (2 bytes), their offsets from the row
-start (the first column's nearest the count) and the offset where their data ends.
+A row holds the column count, the fixed-length columns at their offsets, the data of the
+variable-length columns one after the other, then, read from the end: the null mask (a bit per
+column, 1 for a value), the count of variable columns, their offsets from the row start (the
+first column's nearest the count) and the offset where their data ends. Jet 4.0 writes counts
+and offsets in 2 bytes. Jet 3 in 1, with a jump table between the offsets and the count: for
+each multiple of 256 that the offsets reach, the first column whose offset reaches it.
 """
 import datetime
 import struct
@@ -22,8 +24,9 @@ EPOCH = datetime.datetime(1899, 12, 30)
 class Layout:
     """Where each column of a table lies in its rows."""
 
-    def __init__(self, columns):
+    def __init__(self, columns, fmt):
         self.columns = columns
+        self.fmt = fmt
         self.fixed_offset = {}
         self.var_index = {}
         offset = 0
@@ -65,9 +68,14 @@ def fixed_bytes(column, value):
     raise ValueError(f"column {column.name}: no fixed layout for type {kind}")
 
 
-def text_bytes(column, value):
-    """The stored form of a text or memo value."""
+def text_bytes(column, value, fmt):
+    """The stored form of a text or memo value: Jet 3 keeps code page 1254, Jet 4.0 Unicode."""
     text = plain(value)
+    if fmt is jf.JET3:
+        data = text.encode("cp1254")
+        if column.type == jf.TYPE_TEXT and len(data) > column.size:
+            raise ValueError(f"column {column.name}: {text!r} is longer than {column.size} characters")
+        return data
     compress = value.compress if isinstance(value, Value) else None
     if column.type == jf.TYPE_TEXT and len(jettext.ucs2(text)) > 2 * column.size:
         raise ValueError(f"column {column.name}: {text!r} is longer than {column.size} characters")
@@ -75,13 +83,13 @@ def text_bytes(column, value):
     return jettext.encode(text, compress, limit)
 
 
-def long_value_field(value, data, store):
+def long_value_field(value, data, store, fmt):
     """The 12 bytes a memo or OLE column keeps in the row, followed by the data when inline."""
     storage = value.storage if isinstance(value, Value) else None
     if storage is None:
         if len(data) <= INLINE_LIMIT:
             storage = "inline"
-        elif len(data) <= jf.MAX_ROW_SIZE:
+        elif len(data) <= fmt.max_row_size:
             storage = "single"
         else:
             storage = "chained"
@@ -97,25 +105,26 @@ def long_value_field(value, data, store):
     return head + (data if storage == "inline" else b"")
 
 
-def var_bytes(column, value, store):
+def var_bytes(column, value, store, fmt):
     kind = column.type
     if kind == jf.TYPE_TEXT:
-        return text_bytes(column, value)
+        return text_bytes(column, value, fmt)
     if kind == jf.TYPE_BINARY:
         data = bytes(plain(value))
         if len(data) > column.size:
             raise ValueError(f"column {column.name}: {len(data)} bytes exceed {column.size}")
         return data
     if kind == jf.TYPE_MEMO:
-        return long_value_field(value, text_bytes(column, value), store)
+        return long_value_field(value, text_bytes(column, value, fmt), store, fmt)
     if kind == jf.TYPE_OLE:
-        return long_value_field(value, bytes(plain(value)), store)
+        return long_value_field(value, bytes(plain(value)), store, fmt)
     raise ValueError(f"column {column.name}: no variable layout for type {kind}")
 
 
 def row_bytes(layout, row, store):
     """The bytes of one row; its memo and OLE values that leave the row go to the store."""
     columns = layout.columns
+    fmt = layout.fmt
     null_mask = bytearray((len(columns) + 7) // 8)
     fixed = bytearray(layout.fixed_size)
     for number, column in enumerate(columns):
@@ -130,7 +139,7 @@ def row_bytes(layout, row, store):
             at = layout.fixed_offset[column.name]
             data = fixed_bytes(column, plain(value))
             fixed[at : at + len(data)] = data
-    out = bytearray(jf.u16(len(columns))) + fixed
+    out = bytearray(len(columns).to_bytes(fmt.count_size, "little")) + fixed
     var_columns = layout.var_columns
     if not var_columns:
         return bytes(out + null_mask)
@@ -139,12 +148,37 @@ def row_bytes(layout, row, store):
         offsets.append(len(out))
         value = row.get(column.name)
         if plain(value) is not None:
-            out += var_bytes(column, value, store)
+            out += var_bytes(column, value, store, fmt)
     offsets.append(len(out))
-    out += jf.u16(offsets[-1])
-    for offset in reversed(offsets[:-1]):
-        out += jf.u16(offset)
-    out += jf.u16(len(var_columns)) + null_mask
-    if len(out) > jf.MAX_ROW_SIZE:
+    if fmt is jf.JET3:
+        out += jet3_trailer(offsets, len(null_mask))
+    else:
+        for offset in [offsets[-1]] + offsets[-2::-1]:
+            out += jf.u16(offset)
+        out += jf.u16(len(var_columns))
+    out += null_mask
+    if len(out) > fmt.max_row_size:
         raise ValueError(f"a row of {len(out)} bytes does not fit a page")
+    return bytes(out)
+
+
+def jet3_trailer(offsets, mask_size):
+    """The end of the data, the offsets' low bytes, the jump table and the count of a Jet 3 row.
+
+    A reader takes (row length - 1) // 256 bytes for the jump table; when the end of the data
+    lies below that many multiples of 256, the entry farthest from the count is a dummy (0xFF).
+    """
+    end = offsets[-1]
+    count = len(offsets) - 1
+    jumps = [next(i for i, o in enumerate(offsets) if o >= 256 * (k + 1)) for k in range(end // 256)]
+    stored = len(jumps)
+    if (end + 1 + count + stored + 1 + mask_size - 1) // 256 > stored:
+        stored += 1
+    if (end + 1 + count + stored + 1 + mask_size - 1) // 256 != stored:
+        raise ValueError("this Jet 3 row cannot have a consistent jump table")
+    out = bytearray((end & 0xFF,))
+    out += bytes(offset & 0xFF for offset in reversed(offsets[:-1]))
+    out += b"\xff" * (stored - len(jumps))
+    out += bytes(reversed(jumps))
+    out.append(count)
     return bytes(out)

@@ -5,6 +5,7 @@ U+0100 takes one byte; a 0x00 byte switches between that mode and plain two-byte
 character whose low byte is 0x00 cannot be written in either mode, so a text holding one stays
 plain, as does a text that would not get shorter.
 """
+import re
 
 COMPRESSED_MARKER = b"\xff\xfe"
 # Access compresses a memo only when it is at most this many characters long.
@@ -16,21 +17,24 @@ def ucs2(text):
     return text.encode("utf-16-le", "surrogatepass")
 
 
+_RUNS = re.compile("[\x01-\xff]+|[^\x01-\xff]+")
+
+
 def compressed(text):
     """The compressed form of the text, or None when the text cannot take it."""
-    units = ucs2(text)
     out = bytearray(COMPRESSED_MARKER)
     single_byte_mode = True
-    for i in range(0, len(units), 2):
-        low, high = units[i], units[i + 1]
-        if low == 0:
-            return None
-        if (high == 0) != single_byte_mode:
+    for run in _RUNS.findall(text):
+        if ("\x01" <= run[0] <= "\xff") != single_byte_mode:
             out.append(0)
             single_byte_mode = not single_byte_mode
-        out.append(low)
-        if not single_byte_mode:
-            out.append(high)
+        if single_byte_mode:
+            out += run.encode("latin-1")
+            continue
+        units = ucs2(run)
+        if 0 in units[0::2]:
+            return None
+        out += units
     return bytes(out)
 
 
