@@ -87,7 +87,7 @@ private:
 class MdbDatabase : public LegacyDatabase {
 public:
     explicit MdbDatabase(const QString& path);
-    ~MdbDatabase() override { mdb_close(m_mdb); }
+    ~MdbDatabase() override = default;
     MdbDatabase(const MdbDatabase&) = delete;
     MdbDatabase& operator=(const MdbDatabase&) = delete;
 
@@ -103,7 +103,13 @@ private:
     QByteArray bytes(MdbColumn* column, const MdbField& field, const QString& where);
     QByteArray longValue(MdbColumn* column, const MdbField& field, const QString& where);
 
+    // Closed when the object goes, or when its constructor fails after the file was opened.
+    struct Close {
+        void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+    };
+
     QString m_path;
+    std::unique_ptr<MdbHandle, Close> m_handle;
     MdbHandle* m_mdb = nullptr;
     QStringList m_tables;
     std::vector<MdbCatalogEntry*> m_entries;
@@ -114,7 +120,8 @@ private:
 MdbDatabase::MdbDatabase(const QString& path)
     : m_path(path)
 {
-    m_mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    m_handle.reset(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
+    m_mdb = m_handle.get();
     if (m_mdb == nullptr)
         throw EngineError(QStringLiteral("Dosya açılamadı"));
     // libmdb reads Jet 4.0 text as UCS-2, which has no characters beyond the first 65,536: a
