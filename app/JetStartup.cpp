@@ -2,13 +2,26 @@
 
 #include "app/ConversionWindow.h"
 #include "data/EngineError.h"
+#include "legacy/ConversionProcess.h"
 #include "legacy/JetHeader.h"
 #include "legacy/JetReplacement.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ProgramName.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+QString converterProgram;
+
+} // namespace
+
+void JetStartup::setConverterProgram(const QString& program)
+{
+    converterProgram = program;
+}
 
 JetStartup::~JetStartup()
 {
@@ -27,11 +40,20 @@ QString JetStartup::databaseToOpen(const QString& path, QWidget* parent)
     JetReplacement::Result result;
     {
         ConversionWindow window(parent);
-        result = JetReplacement::replace(path, [&](const JetConversion::Progress& progress) {
-            window.show(progress.caption, progress.table, progress.tables, progress.done,
-                        progress.total);
-            return true;
-        });
+        const QString program =
+            converterProgram.isEmpty() ? QCoreApplication::applicationFilePath() : converterProgram;
+        result = JetReplacement::replace(
+            path,
+            [&](const JetConversion::Progress& progress) {
+                window.show(progress.caption, progress.table, progress.tables, progress.done,
+                            progress.total);
+                return true;
+            },
+            {},
+            [&](const QString& source, const QString& target,
+                const JetConversion::ProgressCallback& progress) {
+                return ConversionProcess::convert(program, source, target, progress);
+            });
     }
     QStringList notes;
     if (!result.kept) {

@@ -92,11 +92,11 @@ void keepOriginal(const QString& databasePath, const QString& place)
 }
 
 JetConversion::Outcome convertInto(const QString& databasePath, const QString& target,
-                                   const JetConversion::ProgressCallback& progress)
+                                   const JetConversion::ProgressCallback& progress,
+                                   const Converter& converter)
 {
     try {
-        const std::unique_ptr<LegacyDatabase> source = openJetDatabase(databasePath);
-        return JetConversion::convert(*source, target, progress);
+        return converter(databasePath, target, progress);
     } catch (...) {
         QFile::remove(target);
         throw;
@@ -150,8 +150,15 @@ void clearLeftovers(const QString& databasePath)
         folder.remove(name);
 }
 
+JetConversion::Outcome convertHere(const QString& source, const QString& target,
+                                   const JetConversion::ProgressCallback& progress)
+{
+    const std::unique_ptr<LegacyDatabase> database = openJetDatabase(source);
+    return JetConversion::convert(*database, target, progress);
+}
+
 Result replace(const QString& databasePath, const JetConversion::ProgressCallback& progress,
-               const StepHook& afterStep)
+               const StepHook& afterStep, const Converter& converter)
 {
     const auto step = [&](Step done) {
         if (afterStep)
@@ -163,10 +170,10 @@ Result replace(const QString& databasePath, const JetConversion::ProgressCallbac
     const QString target = resultPath(databasePath);
     if (!canCreate(target)) {
         result.openPath = temporaryTarget();
-        result.outcome = convertInto(databasePath, result.openPath, progress);
+        result.outcome = convertInto(databasePath, result.openPath, progress, converter);
         return result;
     }
-    result.outcome = convertInto(databasePath, target, progress);
+    result.outcome = convertInto(databasePath, target, progress, converter);
     step(Step::ResultWritten);
     try {
         result.keptOriginal = keepingPlace(databasePath);

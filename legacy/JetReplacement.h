@@ -30,6 +30,15 @@ enum class Step {
 // that moment would leave it.
 using StepHook = std::function<void(Step)>;
 
+// Writes the converted file of the Jet file at `source` into `target`, which does not exist yet;
+// throws as JetConversion::convert.
+using Converter = std::function<JetConversion::Outcome(const QString& source, const QString& target,
+                                                       const JetConversion::ProgressCallback&)>;
+
+// Reads the Jet file in this process.
+JetConversion::Outcome convertHere(const QString& source, const QString& target,
+                                   const JetConversion::ProgressCallback& progress);
+
 struct Result {
     // The file to open: the database's path, or with a folder that cannot be written a temporary
     // file that the caller removes when the program ends.
@@ -51,6 +60,6 @@ void clearLeftovers(const QString& databasePath);
 // EngineError with the reason (and nothing renamed) when the file cannot be read or the result
 // cannot be written, or JetConversion::Stopped.
 Result replace(const QString& databasePath, const JetConversion::ProgressCallback& progress,
-               const StepHook& afterStep = {});
+               const StepHook& afterStep = {}, const Converter& converter = convertHere);
 
 } // namespace JetReplacement

@@ -1,4 +1,5 @@
 #include "app/ConversionWindow.h"
+#include "app/JetStartup.h"
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
 #include "app/ProcessExit.h"
@@ -168,6 +169,8 @@ void TestJetStartup::convertsForThisRunInAFolderThatCannotBeWritten()
 int main(int argc, char** argv)
 {
     KavrelApplication app(argc, argv);
+    // The conversion runs in the program itself, started again: the test's own binary is not it.
+    JetStartup::setConverterProgram(QStringLiteral(KAVREL_BIN));
     TestJetStartup test;
     return QTest::qExec(&test, argc, argv);
 }
