@@ -26,11 +26,11 @@ ALLOWED = {
     # kavrel-ara runs the window's word search.
     "programs/ara": ["data", "search", "richtext", "programs/console"],
     "programs/import": ["data", "richtext", "legacy", "programs/dictd", "programs/console"],
-    "tools": ["data", "richtext", "bitmap"],
+    "tools": ["data", "richtext", "bitmap", "legacy"],
     # The tests' shared fixtures; the benchmarks run the tests' SQL oracle as their peer.
     "tests/support": ["data", "app"],
     "bench": ["data", "richtext", "bitmap", "widgets", "search", "view", "view/chooser", "app",
-              "programs/dictd", "programs/sampledb", "programs/import", "tests/support"],
+              "legacy", "programs/dictd", "programs/sampledb", "programs/import", "tests/support"],
 }
 
 SOURCE_SUFFIXES = (".h", ".cpp")
