@@ -19,6 +19,9 @@ struct Options {
     std::optional<Format> format;
     // Empty the table first, in the same transaction.
     bool replace = false;
+    // The program that reads a Jet database in a process of its own, run with the conversion's
+    // argument (libmdb may crash or spin on a damaged file); empty to read it in this process.
+    QString converterProgram;
     QString sourcePath;
 };
 

@@ -2,8 +2,12 @@
 
 #include "data/Catalogue.h"
 #include "data/EngineError.h"
+#include "legacy/ConversionProcess.h"
+#include "legacy/ConvertedDatabase.h"
 #include "legacy/MdbDatabase.h"
 #include "programs/import/TableWriter.h"
+
+#include <QTemporaryDir>
 
 namespace Import {
 namespace {
@@ -22,6 +26,29 @@ QString nameIn(const QStringList& names, const QString& table)
     return {};
 }
 
+// The Jet file as a source of rows: read here, or converted by the converter program into a file
+// in `scratch` and read from there.
+std::unique_ptr<LegacyDatabase> openSource(const Options& options, const StopCheck& stop,
+                                           QTemporaryDir& scratch)
+{
+    if (options.converterProgram.isEmpty())
+        return openJetDatabase(options.sourcePath);
+    const QString converted = scratch.filePath(QStringLiteral("donusturulen.sqlite"));
+    JetConversion::Outcome outcome;
+    try {
+        outcome = ConversionProcess::convert(
+            options.converterProgram, options.sourcePath, converted,
+            [&](const JetConversion::Progress&) { return !(stop && stop()); });
+    } catch (const JetConversion::Stopped&) {
+        throw Interrupted();
+    } catch (const EngineError&) {
+        // Ctrl+C reaches the child too, which may end before the stop is asked for.
+        stopIfAsked(stop);
+        throw;
+    }
+    return openConvertedDatabase(converted, outcome.rows.keys() + outcome.unknownTables);
+}
+
 } // namespace
 
 Result importJetDatabase(const Options& options, const Progress& progress, const StopCheck& stop)
@@ -37,7 +64,8 @@ Result importJetDatabase(const Options& options, const Progress& progress, const
     QList<SourceTable> tables;
     qint64 total = 0;
     try {
-        const std::unique_ptr<LegacyDatabase> source = openJetDatabase(options.sourcePath);
+        QTemporaryDir scratch;
+        const std::unique_ptr<LegacyDatabase> source = openSource(options, stop, scratch);
         const QStringList names = source->tables();
         for (const QString& name : names) {
             if (!Catalogue::tables().contains(name.toLower()))

@@ -3,6 +3,7 @@
 
 #include "data/Catalogue.h"
 #include "data/EngineError.h"
+#include "legacy/ConversionProcess.h"
 #include "programs/console/Printable.h"
 #include "programs/import/Importer.h"
 #include "programs/import/ProgressLine.h"
@@ -10,12 +11,14 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTextStream>
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <new>
 #include <unistd.h>
 
@@ -105,6 +108,9 @@ QString defaultDatabase()
 
 int main(int argc, char* argv[])
 {
+    // The reading of the old program's Jet database, in a process of its own.
+    if (argc == 4 && std::strcmp(argv[1], ConversionProcess::ChildArgument) == 0)
+        return ConversionProcess::runChild(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
     // Descriptions are laid out in text documents, which need fonts but never a window.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(dropQtNotes);
@@ -170,6 +176,7 @@ int main(int argc, char* argv[])
         return fail(QStringLiteral("--veritabani bir dosya adı ister"));
     options.caption = parser.value(dictionary);
     options.replace = parser.isSet(replace);
+    options.converterProgram = QCoreApplication::applicationFilePath();
     options.sourcePath = sources.first();
     if (parser.isSet(format)) {
         options.format = Import::formatNamed(parser.value(format));
