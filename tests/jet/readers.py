@@ -30,7 +30,11 @@ class ReaderError(Exception):
 
 
 def run(command):
-    done = subprocess.run(command, capture_output=True)
+    try:
+        done = subprocess.run(command, capture_output=True)
+    except FileNotFoundError:
+        package = "nodejs" if command[0] == "node" else "mdbtools"
+        raise ReaderError(f"{command[0]} is missing (Debian package {package})") from None
     if done.returncode != 0:
         error = done.stderr.decode(errors="replace")
         raise ReaderError(f"{' '.join(command)} failed ({done.returncode}): {error}")

@@ -145,15 +145,15 @@ def _value_from_json(value):
 def from_json(description):
     """A Database from its JSON description."""
     tables = []
-    for spec in description["tables"]:
+    for described in description["tables"]:
         columns = [Column(c["name"], c["type"], c.get("size", 0), c.get("properties", {}))
-                   for c in spec["columns"]]
+                   for c in described["columns"]]
         rows = [
             {key: (value if key in (DELETED, MOVED) else _value_from_json(value)) for key, value in row.items()}
-            for row in spec.get("rows", [])
+            for row in described.get("rows", [])
         ]
-        tables.append(Table(spec["name"], columns, rows, spec.get("system", False), spec.get("primary_key"),
-                            spec.get("properties", {})))
+        tables.append(Table(described["name"], columns, rows, described.get("system", False),
+                            described.get("primary_key"), described.get("properties", {})))
     return Database(
         tables,
         encoding_key=description.get("encoding_key", 0),
