@@ -8,6 +8,7 @@
 #include "app/ResourceImage.h"
 #include "data/Catalogue.h"
 #include "data/DerivedCache.h"
+#include "data/EngineError.h"
 #include "richtext/DescriptionSearch.h"
 #include "search/Shell.h"
 #include "search/WordSearch.h"
@@ -330,14 +331,23 @@ void MainWindow::start()
     m_tray->setHint(applicationTitle());
     m_tray->setIcon(applicationIcon());
     m_tray->setActive(true);
+    const QString failed = QStringLiteral("Veritabanı açılamadı ya da bulunamadı!");
+    if (m_connection.isOpen())
+        startupError(QStringLiteral("Veritabanı bağlantısı açık kalmış!"));
+    QString path;
     try {
-        if (m_connection.isOpen())
-            startupError(QStringLiteral("Veritabanı bağlantısı açık kalmış!"));
+        path = m_jetStartup.databaseToOpen(m_databaseFolder + QStringLiteral("Kavrel.mdb"), this);
+    } catch (const EngineError& error) {
+        // The old program's database that could not be converted: the reason on a line of its
+        // own.
+        startupError(failed + QLatin1Char('\n') + error.message());
+    }
+    try {
         m_connection.close();
-        m_connection.setPath(m_databaseFolder + QStringLiteral("Kavrel.mdb"));
+        m_connection.setPath(path);
         m_connection.open();
     } catch (const std::exception&) {
-        startupError(QStringLiteral("Veritabanı açılamadı ya da bulunamadı!"));
+        startupError(failed);
     }
     m_dictionaryChooser->setCaption(Catalogue::defaultCaption());
     m_wordBox->setFocus();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/JetStartup.h"
 #include "app/TrayControl.h"
 #include "app/TrayIcon.h"
 #include "data/DbConnection.h"
@@ -95,6 +96,7 @@ private:
     // Hides the suggestions shown and drops those still being looked for.
     void dropSuggestions();
 
+    JetStartup m_jetStartup;
     DbConnection m_connection;
     DbQuery m_query;
     DbDataSource m_dataSource;

@@ -7,13 +7,15 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6
-    libsqlite3-dev libicu-dev libjpeg62-turbo-dev zlib1g-dev
+    libsqlite3-dev libicu-dev libjpeg62-turbo-dev zlib1g-dev pkgconf mdbtools-dev
     fonts-dejavu-core fonts-dejavu-extra dict-freedict-tur-eng dict-freedict-eng-tur
 )
 case "${1:-}" in
 --test)
     packages+=(xvfb xauth xdotool imagemagick dbus at-spi2-core python3 python3-pyatspi trayer xclip
-        poppler-utils clang-format clang-14 libclang-rt-14-dev) ;;
+        poppler-utils clang-format clang-14 libclang-rt-14-dev mdbtools)
+    # The test-only oracles in tests/oracles run on Node.js; one that brings its own npm is kept.
+    command -v npm >/dev/null || packages+=(nodejs npm) ;;
 --package)
     # The .deb's dependencies, build flags and checks; the installed program is started under Xvfb.
     packages+=(dpkg-dev file lintian desktop-file-utils appstream xvfb xauth xdotool imagemagick) ;;

@@ -16,20 +16,21 @@ ALLOWED = {
     "bitmap": ["data"],
     "widgets": [],
     "search": ["data"],
+    "legacy": ["data"],
     "view/chooser": ["data", "widgets"],
     "view": ["data", "richtext", "bitmap", "widgets", "search"],
-    "app": ["data", "richtext", "bitmap", "widgets", "search", "view", "view/chooser"],
+    "app": ["data", "richtext", "bitmap", "widgets", "search", "view", "view/chooser", "legacy"],
     "programs/console": [],
     "programs/dictd": ["data"],
     "programs/sampledb": ["data", "richtext", "bitmap", "programs/dictd"],
     # kavrel-ara runs the window's word search.
     "programs/ara": ["data", "search", "richtext", "programs/console"],
-    "programs/import": ["data", "richtext", "programs/dictd", "programs/console"],
-    "tools": ["data", "richtext", "bitmap"],
+    "programs/import": ["data", "richtext", "legacy", "programs/dictd", "programs/console"],
+    "tools": ["data", "richtext", "bitmap", "legacy"],
     # The tests' shared fixtures; the benchmarks run the tests' SQL oracle as their peer.
     "tests/support": ["data", "app"],
     "bench": ["data", "richtext", "bitmap", "widgets", "search", "view", "view/chooser", "app",
-              "programs/dictd", "programs/sampledb", "programs/import", "tests/support"],
+              "legacy", "programs/dictd", "programs/sampledb", "programs/import", "tests/support"],
 }
 
 SOURCE_SUFFIXES = (".h", ".cpp")

@@ -4,6 +4,7 @@
 #include "data/EngineError.h"
 #include "programs/import/DescriptionDocument.h"
 #include "programs/import/Headword.h"
+#include "programs/import/JetImport.h"
 #include "programs/import/TableWriter.h"
 
 namespace Import {
@@ -11,11 +12,15 @@ namespace Import {
 Result importDictionary(const Options& options, const Progress& progress, const StopCheck& stop)
 {
     const CatalogueNode* leaf = Catalogue::leafFor(options.caption);
-    if (leaf == nullptr)
+    if (leaf == nullptr && !options.caption.isEmpty())
         throw EngineError(QStringLiteral("«%1» adında bir sözlük yok (sözlükler: kavrel-import "
                                          "--liste)")
                               .arg(options.caption));
     const Format format = options.format ? *options.format : recogniseFormat(options.sourcePath);
+    if (format == Format::Mdb)
+        return importJetDatabase(options, progress, stop);
+    if (leaf == nullptr)
+        throw EngineError(QStringLiteral("--sozluk gerekli (sözlükler: kavrel-import --liste)"));
     const Source source = readSource(options.sourcePath, format);
     // An empty source is a mistake more likely than a wish, above all with --degistir.
     if (source.entries.isEmpty())

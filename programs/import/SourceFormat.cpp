@@ -1,5 +1,6 @@
 #include "programs/import/SourceFormat.h"
 
+#include "legacy/JetHeader.h"
 #include "programs/import/DictdSource.h"
 #include "programs/import/SourceFile.h"
 #include "programs/import/StarDictSource.h"
@@ -59,6 +60,8 @@ std::optional<Format> formatNamed(const QString& name)
         return Format::StarDict;
     if (name == QLatin1String("tab"))
         return Format::Tab;
+    if (name == QLatin1String("mdb"))
+        return Format::Mdb;
     return std::nullopt;
 }
 
@@ -70,7 +73,12 @@ Format recogniseFormat(const QString& path)
     if (isFile(base + QStringLiteral(".index")))
         return Format::Dictd;
     requireFile(path);
-    return Format::Tab;
+    return JetHeader::isJetFile(path) ? Format::Mdb : Format::Tab;
+}
+
+bool isJetDatabase(const QString& path, std::optional<Format> format)
+{
+    return format ? *format == Format::Mdb : JetHeader::isJetFile(path);
 }
 
 Source readSource(const QString& path, Format format)
@@ -84,6 +92,8 @@ Source readSource(const QString& path, Format format)
         return readStarDict(requireFile(base + QStringLiteral(".ifo")));
     case Format::Tab:
         return readTab(requireFile(path));
+    case Format::Mdb:
+        break;
     }
     return {};
 }

@@ -31,6 +31,13 @@ TableWriter::TableWriter(const QString& databasePath, const QString& table, bool
     // early into the file.
     m_db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
     m_transaction.emplace(m_db, SqliteTransaction::Lock::Immediate);
+    switchTo(table, replace);
+}
+
+void TableWriter::switchTo(const QString& table, bool replace)
+{
+    m_insert = SqliteStatement();
+    m_table = table;
     if (tableExists(m_db, table)) {
         Schema::requireRowIds(m_db, table);
         requireColumns(table);
@@ -40,7 +47,7 @@ TableWriter::TableWriter(const QString& databasePath, const QString& table, bool
     if (replace)
         m_db.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table)));
     m_insert = m_db.prepare(QStringLiteral("INSERT INTO %1 (f_kelime, f_tur, f_aciklama, f_resim) "
-                                           "VALUES (?, NULL, ?, NULL)")
+                                           "VALUES (?, ?, ?, ?)")
                                 .arg(quoteIdentifier(table)));
 }
 
@@ -60,16 +67,34 @@ void TableWriter::requireColumns(const QString& table)
 
 void TableWriter::add(const QString& headword, const QByteArray& rtf)
 {
+    insert(headword, QString(), QString::fromLatin1(rtf), QByteArray(), rtf.size());
+}
+
+void TableWriter::add(const QString& headword, const QString& kind, const QString& description,
+                      const QByteArray& picture)
+{
+    insert(headword, kind, description, picture, description.toUtf8().size() + picture.size());
+}
+
+void TableWriter::insert(const QString& headword, const QString& kind, const QString& description,
+                         const QByteArray& picture, qint64 size)
+{
     try {
-        m_insert.bindText(1, headword);
-        m_insert.bindText(2, QString::fromLatin1(rtf));
+        int index = 0;
+        for (const QString* text : {&headword, &kind, &description}) {
+            if (text->isNull())
+                m_insert.bindNull(++index);
+            else
+                m_insert.bindText(++index, *text);
+        }
+        m_insert.bindBlob(++index, picture);
         m_insert.step();
     } catch (const EngineError& error) {
         if (error.cause() != EngineError::Cause::TooBig)
             throw;
         throw EngineError(QStringLiteral("«%1» girdisi veritabanına sığmayacak kadar büyük "
                                          "(açıklaması %2 bayt): %3")
-                              .arg(headword, QString::number(rtf.size()), error.message()),
+                              .arg(headword, QString::number(size), error.message()),
                           EngineError::Cause::TooBig);
     }
     m_insert.reset();

@@ -24,6 +24,12 @@ public:
     // A row with the headword and the RTF description; f_tur and f_resim stay null. A value too
     // big for the database is an error that names the entry.
     void add(const QString& headword, const QByteArray& rtf);
+    // A row with every value but the id, each null where it is a null string or byte array.
+    void add(const QString& headword, const QString& kind, const QString& description,
+             const QByteArray& picture);
+    // Goes on in another table, in the same transaction: created, checked and emptied as the
+    // first one.
+    void switchTo(const QString& table, bool replace);
     void commit();
 
     // The rows that the table holds, as this transaction sees them.
@@ -31,6 +37,8 @@ public:
 
 private:
     void requireColumns(const QString& table);
+    void insert(const QString& headword, const QString& kind, const QString& description,
+                const QByteArray& picture, qint64 size);
 
     // In this order: the statement goes first, then the transaction rolls back, then the
     // connection closes.

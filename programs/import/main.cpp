@@ -1,8 +1,9 @@
-// kavrel-import: adds the entries of a dictd, StarDict or tab-separated dictionary to a table
-// of the dictionary database.
+// kavrel-import: adds the entries of a dictd, StarDict or tab-separated dictionary, or the
+// dictionaries of the old program's Jet database, to the dictionary database.
 
 #include "data/Catalogue.h"
 #include "data/EngineError.h"
+#include "legacy/ConversionProcess.h"
 #include "programs/console/Printable.h"
 #include "programs/import/Importer.h"
 #include "programs/import/ProgressLine.h"
@@ -10,12 +11,14 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTextStream>
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <new>
 #include <unistd.h>
 
@@ -105,6 +108,9 @@ QString defaultDatabase()
 
 int main(int argc, char* argv[])
 {
+    // The reading of the old program's Jet database, in a process of its own.
+    if (argc == 4 && std::strcmp(argv[1], ConversionProcess::ChildArgument) == 0)
+        return ConversionProcess::runChild(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
     // Descriptions are laid out in text documents, which need fonts but never a window.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(dropQtNotes);
@@ -116,7 +122,8 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Bir dictd, StarDict ya da sekmeyle ayrılmış sözlüğün girdilerini "
-                       "Kavrel.mdb dosyasındaki bir sözlüğe ekler."));
+                       "Kavrel.mdb dosyasındaki bir sözlüğe, eski Kavrel'in veritabanındaki "
+                       "sözlükleri de aynı sözlüklere ekler."));
     parser.addHelpOption();
     const QCommandLineOption database(
         QStringLiteral("veritabani"),
@@ -124,11 +131,12 @@ int main(int argc, char* argv[])
         QStringLiteral("DOSYA"), defaultDatabase());
     const QCommandLineOption dictionary(
         QStringLiteral("sozluk"),
-        QStringLiteral("Doldurulacak sözlüğün seçicideki adı (bkz. --liste)."),
+        QStringLiteral("Doldurulacak sözlüğün seçicideki adı (bkz. --liste); eski Kavrel'in "
+                       "veritabanından (mdb) aktarırken verilmezse bütün sözlükler."),
         QStringLiteral("BAŞLIK"));
     const QCommandLineOption format(
         QStringLiteral("bicim"),
-        QStringLiteral("Kaynağın biçimi: dictd, stardict ya da tab (öntanımlı: dosyalardan "
+        QStringLiteral("Kaynağın biçimi: dictd, stardict, tab ya da mdb (öntanımlı: dosyalardan "
                        "anlaşılır)."),
         QStringLiteral("BİÇİM"));
     const QCommandLineOption replace(
@@ -140,7 +148,8 @@ int main(int argc, char* argv[])
     parser.addPositionalArgument(
         QStringLiteral("KAYNAK"),
         QStringLiteral("Sözlüğün bir dosyası: .index ya da .dict(.dz) (dictd), .ifo (StarDict), "
-                       "ya da \"başlık<SEKME>açıklama\" satırlarından oluşan UTF-8 metin."));
+                       "eski Kavrel'in Jet 4.0 veritabanı (mdb) ya da \"başlık<SEKME>açıklama\" "
+                       "satırlarından oluşan UTF-8 metin."));
 
     const auto fail = [&](const QString& message) {
         tell(err, message);
@@ -160,8 +169,6 @@ int main(int argc, char* argv[])
     const QStringList sources = parser.positionalArguments();
     if (sources.size() != 1)
         return fail(QStringLiteral("tek bir KAYNAK gerekli (kavrel-import --help)"));
-    if (!parser.isSet(dictionary))
-        return fail(QStringLiteral("--sozluk gerekli (sözlükler: kavrel-import --liste)"));
 
     Import::Options options;
     options.databasePath = parser.value(database);
@@ -169,13 +176,17 @@ int main(int argc, char* argv[])
         return fail(QStringLiteral("--veritabani bir dosya adı ister"));
     options.caption = parser.value(dictionary);
     options.replace = parser.isSet(replace);
+    options.converterProgram = QCoreApplication::applicationFilePath();
     options.sourcePath = sources.first();
     if (parser.isSet(format)) {
         options.format = Import::formatNamed(parser.value(format));
         if (!options.format)
-            return fail(QStringLiteral("bilinmeyen biçim «%1» (dictd, stardict ya da tab)")
+            return fail(QStringLiteral("bilinmeyen biçim «%1» (dictd, stardict, tab ya da mdb)")
                             .arg(parser.value(format)));
     }
+    // The old program's database fills every dictionary it holds unless one is named.
+    if (!parser.isSet(dictionary) && !Import::isJetDatabase(options.sourcePath, options.format))
+        return fail(QStringLiteral("--sozluk gerekli (sözlükler: kavrel-import --liste)"));
 
     catchStopSignals();
     ProgressDisplay progress;
@@ -187,9 +198,13 @@ int main(int argc, char* argv[])
         for (const QString& warning : result.warnings)
             tell(err, QStringLiteral("uyarı: ") + warning);
         err.flush();
-        out << QStringLiteral("%1 girdi eklendi: «%2» (%3), %4 sn\n")
-                   .arg(QString::number(result.added), options.caption, result.table,
-                        QLocale(QLocale::Turkish).toString(progress.seconds(), 'f', 2));
+        const QString seconds = QLocale(QLocale::Turkish).toString(progress.seconds(), 'f', 2);
+        if (options.caption.isEmpty())
+            out << QStringLiteral("%1 girdi eklendi: bütün sözlükler, %2 sn\n")
+                       .arg(QString::number(result.added), seconds);
+        else
+            out << QStringLiteral("%1 girdi eklendi: «%2» (%3), %4 sn\n")
+                       .arg(QString::number(result.added), options.caption, result.table, seconds);
     } catch (const EngineError& error) {
         progress.finish();
         return fail(error.message() + QStringLiteral("; veritabanı değişmedi"));

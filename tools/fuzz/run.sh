@@ -3,11 +3,12 @@
 # corpus beside the project (../shared/corpora) when it is there, else with the seeds beside the
 # target. New inputs are kept in <build folder>/<target>-corpus; a crashing input is written to
 # <build folder>/<target>-crash-<hash>.
-#   tools/fuzz/run.sh rtf|bitmap [seconds, default 600] [build folder, default build-fuzz]
+# The Jet reader's seeds are made by the tests' Jet writer.
+#   tools/fuzz/run.sh rtf|bitmap|jet [seconds, default 600] [build folder, default build-fuzz]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-target=${1:?usage: run.sh rtf|bitmap [seconds] [build folder]}
+target=${1:?usage: run.sh rtf|bitmap|jet [seconds] [build folder]}
 seconds=${2:-600}
 build=$(cd "${3:-$root/build-fuzz}" && pwd)
 
@@ -22,6 +23,12 @@ bitmap)
     shared=$root/../shared/corpora/bmp
     extension=bmp
     set -- ;;
+jet)
+    binary=$build/jet/fuzz_jetreader
+    shared=
+    extension=mdb
+    # libmdb leaks a few bytes on some damaged files, through glib, where no frame names it.
+    set -- -max_len=131072 -detect_leaks=0 ;;
 *)
     echo "run.sh: no fuzz target '$target'" >&2
     exit 2 ;;
@@ -31,7 +38,11 @@ esac
 seeds=$build/$target-seeds
 rm -rf "$seeds"
 mkdir -p "$seeds" "$build/$target-corpus"
-if [ -d "$shared" ]; then
+if [ "$target" = jet ]; then
+    for fixture in tiny extra-table missing-column; do
+        python3 "$root/tests/support/jet/jetwrite.py" fixture "$fixture" "$seeds/$fixture.mdb"
+    done
+elif [ -d "$shared" ]; then
     find "$shared" -type f -name "*.$extension" -exec cp {} "$seeds" \;
 else
     cp "$here/$target/seeds/"* "$seeds"

@@ -1,0 +1,74 @@
+#include "app/JetStartup.h"
+
+#include "app/ConversionWindow.h"
+#include "data/EngineError.h"
+#include "legacy/ConversionProcess.h"
+#include "legacy/JetHeader.h"
+#include "legacy/JetReplacement.h"
+#include "widgets/MessageBox.h"
+#include "widgets/ProgramName.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString converterProgram;
+
+} // namespace
+
+void JetStartup::setConverterProgram(const QString& program)
+{
+    converterProgram = program;
+}
+
+JetStartup::~JetStartup()
+{
+    if (!m_temporary.isEmpty())
+        QFile::remove(m_temporary);
+}
+
+QString JetStartup::databaseToOpen(const QString& path, QWidget* parent)
+{
+    if (!JetHeader::isJetFile(path))
+        return path;
+    const QString problem = JetHeader::problem(path);
+    if (!problem.isEmpty())
+        throw EngineError(problem);
+
+    JetReplacement::Result result;
+    {
+        ConversionWindow window(parent);
+        const QString program =
+            converterProgram.isEmpty() ? QCoreApplication::applicationFilePath() : converterProgram;
+        result = JetReplacement::replace(
+            path,
+            [&](const JetConversion::Progress& progress) {
+                window.show(progress.caption, progress.table, progress.tables, progress.done,
+                            progress.total);
+                return true;
+            },
+            {},
+            [&](const QString& source, const QString& target,
+                const JetConversion::ProgressCallback& progress) {
+                return ConversionProcess::convert(program, source, target, progress);
+            });
+    }
+    QStringList notes;
+    if (!result.kept) {
+        m_temporary = result.openPath;
+        notes.append(QStringLiteral("Eski Kavrel veritabanı dönüştürüldü, ancak klasörüne "
+                                    "yazılamadığı için sonuç saklanamadı: Kavrel bu oturumda "
+                                    "geçici bir kopyayla açılıyor."));
+    }
+    if (!result.outcome.unknownTables.isEmpty())
+        notes.append(QStringLiteral("Kavrel'in tanımadığı şu tablolar aktarılmadı: %1. Özgün "
+                                    "dosya %2 olarak duruyor.")
+                         .arg(result.outcome.unknownTables.join(QStringLiteral(", ")),
+                              QFileInfo(result.kept ? result.keptOriginal : path).fileName()));
+    if (!notes.isEmpty())
+        MessageBox::show(parent, programName(), notes.join(QStringLiteral("\n\n")),
+                         MessageBox::Icon::Information, MessageBox::Ok, MessageBox::Ok);
+    return result.openPath;
+}

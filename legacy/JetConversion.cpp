@@ -1,0 +1,140 @@
+#include "legacy/JetConversion.h"
+
+#include "data/Catalogue.h"
+#include "data/EngineError.h"
+#include "data/Schema.h"
+#include "data/Sqlite.h"
+#include "legacy/FileSync.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace JetConversion {
+namespace {
+
+void collectCaptions(const CatalogueNode& node, QHash<QString, QString>& captions)
+{
+    if (node.isLeaf() && !captions.contains(node.table))
+        captions.insert(node.table, node.caption);
+    for (const CatalogueNode& child : node.children)
+        collectCaptions(child, captions);
+}
+
+// The old file's name of a catalogue table: Jet compares names without regard to letter case.
+QString sourceName(const QStringList& sourceTables, const QString& table)
+{
+    for (const QString& name : sourceTables) {
+        if (name.compare(table, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    return {};
+}
+
+void bindText(SqliteStatement& statement, int index, const QString& value)
+{
+    if (value.isNull())
+        statement.bindNull(index);
+    else
+        statement.bindText(index, value);
+}
+
+qint64 countRows(const SqliteDb& db, const QString& table)
+{
+    SqliteStatement count =
+        db.prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoteIdentifier(table)));
+    count.step();
+    return count.integer(0);
+}
+
+} // namespace
+
+QString captionOf(const QString& table)
+{
+    static const QHash<QString, QString> captions = [] {
+        QHash<QString, QString> all;
+        collectCaptions(Catalogue::root(), all);
+        return all;
+    }();
+    return captions.value(table, table);
+}
+
+Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCallback& progress)
+{
+    if (QFileInfo::exists(target))
+        throw EngineError(QStringLiteral("%1 zaten var").arg(target));
+    const QStringList sourceTables = source.tables();
+    Outcome outcome;
+    QStringList copied;
+    for (const QString& table : Catalogue::tables()) {
+        if (!sourceName(sourceTables, table).isEmpty())
+            copied.append(table);
+    }
+    for (const QString& name : sourceTables) {
+        if (!Catalogue::tables().contains(name.toLower()))
+            outcome.unknownTables.append(name);
+    }
+
+    QHash<QString, qint64> expected;
+    {
+        SqliteDb db(target, SqliteDb::Access::Create);
+        // The file is not in its place until it is complete and synced: a journal would only slow
+        // the writing, and a crash leaves a file that is thrown away.
+        db.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
+        db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        SqliteTransaction transaction(db);
+        for (const QString& table : Catalogue::tables())
+            db.exec(Schema::createTableSql(table));
+
+        for (int t = 0; t < copied.size(); ++t) {
+            const QString& table = copied[t];
+            const QString name = sourceName(sourceTables, table);
+            Progress step{captionOf(table), t + 1, int(copied.size()), 0, source.rowCount(name)};
+            expected.insert(table, step.total);
+            if (!progress(step))
+                throw Stopped{};
+            SqliteStatement insert = db.prepare(
+                QStringLiteral("INSERT INTO %1 (id, f_kelime, f_tur, f_aciklama, f_resim) "
+                               "VALUES (?, ?, ?, ?, ?)")
+                    .arg(quoteIdentifier(table)));
+            // An id that the old file holds twice, or none, is given a new one: the row is kept.
+            QSet<qint64> ids;
+            source.readTable(name, [&](const LegacyRow& row) {
+                if (row.id && !ids.contains(*row.id)) {
+                    ids.insert(*row.id);
+                    insert.bindInt(1, *row.id);
+                } else {
+                    insert.bindNull(1);
+                }
+                bindText(insert, 2, row.headword);
+                bindText(insert, 3, row.kind);
+                bindText(insert, 4, row.description);
+                insert.bindBlob(5, row.picture);
+                insert.step();
+                insert.reset();
+                ++step.done;
+                if (!progress(step))
+                    throw Stopped{};
+            });
+            outcome.rows.insert(table, step.done);
+        }
+        for (const QString& table : Catalogue::tables())
+            db.exec(Schema::createIndexSql(table));
+        transaction.commit();
+    }
+    syncFile(target);
+
+    SqliteDb check(target, SqliteDb::Access::ReadOnly);
+    for (const QString& table : Catalogue::tables()) {
+        const qint64 want = expected.value(table, 0);
+        const qint64 have = countRows(check, table);
+        if (have != want || outcome.rows.value(table, 0) != want)
+            throw EngineError(QStringLiteral("«%1» sözlüğünde %2 girdi olmalı, dönüştürülen "
+                                             "dosyada %3 var")
+                                  .arg(captionOf(table))
+                                  .arg(want)
+                                  .arg(have));
+    }
+    return outcome;
+}
+
+} // namespace JetConversion

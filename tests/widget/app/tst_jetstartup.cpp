@@ -1,0 +1,177 @@
+#include "app/ConversionWindow.h"
+#include "app/JetStartup.h"
+#include "app/KavrelApplication.h"
+#include "app/MainWindow.h"
+#include "app/ProcessExit.h"
+#include "tests/support/Controls.h"
+#include "tests/support/FilePermissions.h"
+#include "tests/support/JetFixture.h"
+#include "widgets/MessageBox.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A Jet database of the old program beside the program: converted once with a progress window,
+// then searched as any other; a file that cannot be read stops the start with its reason.
+class TestJetStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void convertsOnceWithAProgressWindow();
+    void refusesAFileItCannotRead_data();
+    void refusesAFileItCannotRead();
+    void convertsForThisRunInAFolderThatCannotBeWritten();
+};
+
+namespace {
+
+const QString database = u"Kavrel.mdb"_qs;
+// A small bitmap, as the old program's pictures are.
+QByteArray bitmap()
+{
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+const QByteArray picture = bitmap();
+
+QList<JetFixture::Table> dictionaries()
+{
+    JetFixture::Table english{u"t_kavrel_turkce_ingilizce"_qs, {}};
+    english.rows.append(
+        {1, u"kitap"_qs, u"isim"_qs, u"{\\rtf1 book, {\\b volume}}"_qs, picture, {}, false});
+    english.rows.append({2, u"kalem"_qs, {}, u"{\\rtf1 pen}"_qs, {}, {}, false});
+    JetFixture::Table own{u"t_diger"_qs, {}};
+    own.rows.append({5, u"benim sözcüğüm"_qs, {}, u"{\\rtf1 kendi girdim}"_qs, {}, {}, false});
+    return {english, own};
+}
+
+QString search(MainWindow& frmMain, const QString& word)
+{
+    control<QComboBox>(frmMain, "cmbKelime")->lineEdit()->setText(word);
+    frmMain.search();
+    return frmMain.query().recordCount() == 1 ? frmMain.query().fieldText(u"f_aciklama"_qs)
+                                              : QString();
+}
+
+} // namespace
+
+void TestJetStartup::init()
+{
+    MessageBox::setStandingAnswer(MessageBox::NoButton);
+}
+
+void TestJetStartup::convertsOnceWithAProgressWindow()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(database);
+    JetFixture::write(path, dictionaries());
+    const QByteArray original = JetFixture::sha256(path);
+    const qsizetype shown = ConversionWindow::history().size();
+    const int boxes = MessageBox::shownCount();
+    {
+        MainWindow frmMain(dir.path() + u'/');
+        // One text for each dictionary read, with its last count.
+        QCOMPARE(ConversionWindow::history().mid(shown),
+                 (QStringList{u"Eski Kavrel veritabanı dönüştürülüyor…\n«Türkçe - İngilizce» "
+                              u"okunuyor (1/2)\n2 / 2 girdi"_qs,
+                              u"Eski Kavrel veritabanı dönüştürülüyor…\n«Sizin Ekledikleriniz» "
+                              u"okunuyor (2/2)\n1 / 1 girdi"_qs}));
+        QCOMPARE(MessageBox::shownCount(), boxes);
+        QCOMPARE(frmMain.connection().path(), path);
+        QCOMPARE(search(frmMain, u"kitap"_qs), u"{\\rtf1 book, {\\b volume}}"_qs);
+        QCOMPARE(frmMain.query().fieldBytes(u"f_resim"_qs), picture);
+    }
+    QCOMPARE(JetFixture::sha256(path + u".jet"_qs), original);
+
+    // The second start opens the converted file as it is.
+    MainWindow again(dir.path() + u'/');
+    QCOMPARE(ConversionWindow::history().size(), shown + 2);
+    QCOMPARE(search(again, u"kalem"_qs), u"{\\rtf1 pen}"_qs);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             (QStringList{database, database + u".jet"_qs}));
+}
+
+void TestJetStartup::refusesAFileItCannotRead_data()
+{
+    QTest::addColumn<JetFixture::Options>("options");
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<QString>("reason");
+    JetFixture::Options password;
+    password.password = u"gizli"_qs;
+    QTest::newRow("password") << password << 0
+                              << u"Dosya parolayla korunuyor: parolalı veritabanları okunamaz"_qs;
+    QTest::newRow("cut short") << JetFixture::Options() << 100 << u"Dosya kesik: "_qs;
+}
+
+void TestJetStartup::refusesAFileItCannotRead()
+{
+    QFETCH(JetFixture::Options, options);
+    QFETCH(int, cut);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(database);
+    JetFixture::write(path, dictionaries(), options);
+    if (cut > 0) {
+        QFile file(path);
+        QVERIFY(file.resize(file.size() - cut));
+    }
+    const QByteArray before = JetFixture::sha256(path);
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    QVERIFY_THROWS_EXCEPTION(ProcessExit, MainWindow(dir.path() + u'/'));
+    const QStringList lines = MessageBox::lastShown().text.split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], u"Veritabanı açılamadı ya da bulunamadı!"_qs);
+    QVERIFY2(lines[1].startsWith(reason), qPrintable(lines[1]));
+    QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Error);
+    QCOMPARE(JetFixture::sha256(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{database});
+}
+
+void TestJetStartup::convertsForThisRunInAFolderThatCannotBeWritten()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(database);
+    JetFixture::write(path, dictionaries());
+    const QByteArray before = JetFixture::sha256(path);
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const int boxes = MessageBox::shownCount();
+    QString opened;
+    {
+        FilePermissionsEnforced enforced;
+        QVERIFY(enforced.ok());
+        MessageBox::setNextAnswer(MessageBox::Ok);
+        MainWindow frmMain(dir.path() + u'/');
+        opened = frmMain.connection().path();
+        QVERIFY(opened != path);
+        QCOMPARE(search(frmMain, u"kitap"_qs), u"{\\rtf1 book, {\\b volume}}"_qs);
+        // Told once that the result could not be kept.
+        QCOMPARE(MessageBox::shownCount(), boxes + 1);
+        QVERIFY2(MessageBox::lastShown().text.contains(u"sonuç saklanamadı"_qs),
+                 qPrintable(MessageBox::lastShown().text));
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(!QFile::exists(opened));
+    QCOMPARE(JetFixture::sha256(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{database});
+}
+
+int main(int argc, char** argv)
+{
+    KavrelApplication app(argc, argv);
+    // The conversion runs in the program itself, started again: the test's own binary is not it.
+    JetStartup::setConverterProgram(QStringLiteral(KAVREL_BIN));
+    TestJetStartup test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_jetstartup.moc"
