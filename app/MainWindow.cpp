@@ -313,6 +313,11 @@ void MainWindow::setKeyboardOrder()
         QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
 }
 
+QString MainWindow::databaseFile(const QString& folder)
+{
+    return folder + QStringLiteral("Kavrel.mdb");
+}
+
 QString MainWindow::makerWebPage()
 {
     return QStringLiteral("https://kavrel.example.org/");
@@ -332,7 +337,7 @@ void MainWindow::start()
         if (m_connection.isOpen())
             startupError(QStringLiteral("Veritabanı bağlantısı açık kalmış!"));
         m_connection.close();
-        m_connection.setPath(m_databaseFolder + QStringLiteral("Kavrel.mdb"));
+        m_connection.setPath(databaseFile(m_databaseFolder));
         m_connection.open();
     } catch (const std::exception&) {
         startupError(QStringLiteral("Veritabanı açılamadı ya da bulunamadı!"));
@@ -408,6 +413,25 @@ void MainWindow::dropSuggestions()
 {
     m_suggestionLookup.cancel();
     m_suggestionBar->clear();
+}
+
+void MainWindow::takeRequest(const StartRequest& request)
+{
+    m_tray->bringToFront();
+    m_wordBox->setFocus();
+    if (!request.caption.isEmpty())
+        m_dictionaryChooser->setCaption(request.caption);
+    switch (request.action) {
+    case StartRequest::Action::Show:
+        break;
+    case StartRequest::Action::Search:
+        m_wordBox->setEditText(request.word);
+        onWordBoxKey(QLatin1Char('\r'));
+        break;
+    case StartRequest::Action::Clear:
+        m_wordBox->setEditText(QString());
+        break;
+    }
 }
 
 void MainWindow::onSuggestionChosen(const QString& word)
