@@ -50,6 +50,21 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList& 
     return line;
 }
 
+bool mayHoldWindowOptions(const QStringList& arguments)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == u"--")
+            return false;
+        if (argument == kCaption)
+            ++i;
+        else if (argument.startsWith(u'-') && argument != kSelection &&
+                 !argument.startsWith(kCaption + u'='))
+            return true;
+    }
+    return false;
+}
+
 StartRequest requestFor(const CommandLine& line, const QString& selectedText)
 {
     StartRequest request;

@@ -28,6 +28,11 @@ struct CommandLineError {
 //   WORD..., joined by one space; "--" ends the options, so that a word may begin with "-".
 std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList& arguments);
 
+// Whether the arguments may hold options of Qt's window application (-platform, -display,
+// --style...), which only the window application takes out of them: any argument before "--"
+// that begins with a dash and is not an option of the program's own.
+bool mayHoldWindowOptions(const QStringList& arguments);
+
 // The request of a command line: with --secim, a search of the selected text (already made a
 // lookup text) or, when nothing is selected, an empty word box; otherwise a search of the words,
 // or the window as it is when there are none.

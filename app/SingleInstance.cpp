@@ -37,6 +37,14 @@ SingleInstance::Role SingleInstance::claim()
     return m_server.listen(m_name) ? Role::First : Role::Alone;
 }
 
+bool SingleInstance::findRunning()
+{
+    if (m_name.isEmpty())
+        return false;
+    QLockFile lock(m_name + QStringLiteral(".lock"));
+    return lock.tryLock(kLockWait) && connectToRunning();
+}
+
 bool SingleInstance::connectToRunning()
 {
     m_socket.connectToServer(m_name);

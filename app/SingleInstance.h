@@ -27,6 +27,9 @@ public:
     explicit SingleInstance(const QString& name);
 
     Role claim();
+    // Whether a program listens on the name, asked under the lock without claiming the name;
+    // when one does, handOver() reaches it.
+    bool findRunning();
     // The server of the First role.
     InstanceServer& server() { return m_server; }
     // In the Later role: sends the request and waits until the running program has carried it

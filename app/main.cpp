@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTextStream>
 
+#include <optional>
 #include <variant>
 
 using namespace std::chrono_literals;
@@ -21,34 +22,72 @@ namespace {
 // program may itself be starting.
 constexpr auto kHandOverWait = 30s;
 
+int usageError(const CommandLineError& error)
+{
+    QTextStream(stderr) << "kavrel: " << error.message << Qt::endl;
+    return 2;
+}
+
+QString instanceName()
+{
+    return InstanceName::forDatabase(MainWindow::databaseFile(Paths::executableFolder()));
+}
+
+int handOver(SingleInstance& instance, const StartRequest& request)
+{
+    if (instance.handOver(request, kHandOverWait))
+        return 0;
+    QTextStream(stderr) << "kavrel: çalışan Kavrel isteği karşılamadı" << Qt::endl;
+    return 1;
+}
+
+// A later start that needs nothing of the display hands its request over with the core
+// application alone, without the connection to the display and the platform's plug-ins that
+// cost most of a window application's start. The exit status when it is done; nothing when the
+// start goes on as a window application: it may be the first, it reads the selection, or its
+// arguments may hold the window application's options.
+std::optional<int> handOverWithoutDisplay(int& argc, char** argv)
+{
+    QCoreApplication core(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (mayHoldWindowOptions(arguments))
+        return std::nullopt;
+    const auto parsed = parseCommandLine(arguments);
+    if (const auto* error = std::get_if<CommandLineError>(&parsed))
+        return usageError(*error);
+    const CommandLine& line = std::get<CommandLine>(parsed);
+    if (line.selection)
+        return std::nullopt;
+    SingleInstance instance(instanceName());
+    if (!instance.findRunning())
+        return std::nullopt;
+    return handOver(instance, requestFor(line, QString()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> status = handOverWithoutDisplay(argc, argv))
+        return *status;
+
     // A later start hands its request over before it loads fonts or makes widgets.
     KavrelApplication application(argc, argv, KavrelApplication::Windows::Later);
     const auto parsed = parseCommandLine(QCoreApplication::arguments().mid(1));
-    if (const auto* error = std::get_if<CommandLineError>(&parsed)) {
-        QTextStream(stderr) << "kavrel: " << error->message << Qt::endl;
-        return 2;
-    }
+    if (const auto* error = std::get_if<CommandLineError>(&parsed))
+        return usageError(*error);
     const CommandLine& line = std::get<CommandLine>(parsed);
     const StartRequest request =
         requestFor(line, line.selection ? selectedLookupText() : QString());
 
-    const QString databaseFolder = Paths::executableFolder();
-    SingleInstance instance(InstanceName::forDatabase(MainWindow::databaseFile(databaseFolder)));
-    if (instance.claim() == SingleInstance::Role::Later) {
-        if (instance.handOver(request, kHandOverWait))
-            return 0;
-        QTextStream(stderr) << "kavrel: çalışan Kavrel isteği karşılamadı" << Qt::endl;
-        return 1;
-    }
+    SingleInstance instance(instanceName());
+    if (instance.claim() == SingleInstance::Role::Later)
+        return handOver(instance, request);
 
     application.prepareWindows();
     application.setWindowIcon(applicationIcon());
     try {
-        QPointer<MainWindow> frmMain = new MainWindow(databaseFolder);
+        QPointer<MainWindow> frmMain = new MainWindow(Paths::executableFolder());
         frmMain->show();
         const auto take = [&frmMain](const StartRequest& taken) {
             ErrorReport::guarded(frmMain, [&] { frmMain->takeRequest(taken); });

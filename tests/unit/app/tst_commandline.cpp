@@ -17,6 +17,8 @@ private slots:
     void refuses();
     void request_data();
     void request();
+    void windowOptions_data();
+    void windowOptions();
 };
 
 void TestCommandLine::parses_data()
@@ -154,6 +156,31 @@ void TestCommandLine::request()
     QCOMPARE(int(made.action), int(request.action));
     QCOMPARE(made.caption, request.caption);
     QCOMPARE(made.word, request.word);
+}
+
+void TestCommandLine::windowOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("mayHold");
+
+    QTest::newRow("nothing") << QStringList() << false;
+    QTest::newRow("words") << QStringList{u"kitap"_s, u"okumak"_s} << false;
+    QTest::newRow("own options") << QStringList{u"--sozluk"_s, u"-x"_s, u"--secim"_s} << false;
+    QTest::newRow("own option with its value attached")
+        << QStringList{u"--sozluk=Lazca - Türkçe"_s, u"kitap"_s} << false;
+    QTest::newRow("words after --") << QStringList{u"--"_s, u"-platform"_s, u"-x"_s} << false;
+    QTest::newRow("-platform") << QStringList{u"-platform"_s, u"offscreen"_s, u"kitap"_s} << true;
+    QTest::newRow("--style") << QStringList{u"kitap"_s, u"--style=Fusion"_s} << true;
+    QTest::newRow("-reverse after a word") << QStringList{u"kitap"_s, u"-reverse"_s} << true;
+    QTest::newRow("one dash") << QStringList{u"-"_s} << true;
+    QTest::newRow("an unknown option of ours") << QStringList{u"--kelime"_s} << true;
+}
+
+void TestCommandLine::windowOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, mayHold);
+    QCOMPARE(mayHoldWindowOptions(arguments), mayHold);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -73,6 +73,7 @@ private slots:
     void otherNameListensApart();
     void twoStartsAtOnceMakeOneFirst();
     void withoutANameEveryStartIsAlone();
+    void findRunningClaimsNothing();
     void badClientsAreDropped_data();
     void badClientsAreDropped();
     void laterStartWithoutAnAnswerFails();
@@ -177,6 +178,37 @@ void TestSingleInstance::withoutANameEveryStartIsAlone()
     QCOMPARE(one.claim(), SingleInstance::Role::Alone);
     SingleInstance two{QString()};
     QCOMPARE(two.claim(), SingleInstance::Role::Alone);
+}
+
+// A later start that looks for the running program first: it reaches one that listens, and
+// neither claims the name nor clears a stale socket when none does.
+void TestSingleInstance::findRunningClaimsNothing()
+{
+    QVERIFY(leaveStaleSocket(name()));
+    SingleInstance looking(name());
+    QVERIFY(!looking.findRunning());
+    QVERIFY(QFile::exists(name()));
+    QVERIFY(!QFile::exists(name() + u".lock"_s));
+
+    SingleInstance first(name());
+    QCOMPARE(first.claim(), SingleInstance::Role::First);
+    QSignalSpy requested(&first.server(), &InstanceServer::requested);
+    bool found = false;
+    bool handedOver = false;
+    std::unique_ptr<QThread> later(QThread::create([&] {
+        SingleInstance instance(name());
+        found = instance.findRunning();
+        if (found)
+            handedOver = instance.handOver({}, 20s);
+    }));
+    later->start();
+    QTRY_VERIFY_WITH_TIMEOUT(later->isFinished(), 30'000);
+    QVERIFY(found);
+    QVERIFY(handedOver);
+    QCOMPARE(requested.size(), 1);
+
+    SingleInstance nameless{QString()};
+    QVERIFY(!nameless.findRunning());
 }
 
 void TestSingleInstance::badClientsAreDropped_data()
