@@ -1,16 +1,44 @@
 #include "app/SingleInstance.h"
 
+#include <QFile>
 #include <QLocalServer>
 
-using namespace std::chrono_literals;
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
-// How long a start waits for another that is claiming the name at the same moment.
-constexpr auto kLockWait = 10s;
 // A program that listens accepts at once, whatever it is busy with: the system queues the
 // connection.
 constexpr int kConnectWait = 1000;
+
+// An exclusive lock on a file, held until destruction; the system lets it go when the process
+// ends however it ends, so that no lock outlives a killed program. The file stays, empty: a lock
+// file removed while another start waits on it would let a third lock a new one at once.
+class FileLock {
+public:
+    explicit FileLock(const QString& path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool isLocked() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
 
 } // namespace
 
@@ -23,8 +51,8 @@ SingleInstance::Role SingleInstance::claim()
 {
     if (m_name.isEmpty())
         return Role::Alone;
-    QLockFile lock(m_name + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWait))
+    const FileLock lock(m_name + QStringLiteral(".lock"));
+    if (!lock.isLocked())
         return Role::Alone;
     if (connectToRunning())
         return Role::Later;
@@ -39,10 +67,8 @@ SingleInstance::Role SingleInstance::claim()
 
 bool SingleInstance::findRunning()
 {
-    if (m_name.isEmpty())
-        return false;
-    QLockFile lock(m_name + QStringLiteral(".lock"));
-    return lock.tryLock(kLockWait) && connectToRunning();
+    // Without the lock: a start that is claiming the name meanwhile is found by this one's claim.
+    return !m_name.isEmpty() && connectToRunning();
 }
 
 bool SingleInstance::connectToRunning()

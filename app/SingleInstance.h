@@ -4,11 +4,10 @@
 #include "app/InstanceServer.h"
 
 #include <QLocalSocket>
-#include <QLockFile>
 
 #include <chrono>
 
-// One running program per socket name. A start claims the name under a lock file beside the
+// One running program per socket name. A start claims the name under a lock on a file beside the
 // socket, so that of two starts at once one listens and the other finds it: either it reaches a
 // program that listens there, or it listens itself, taking over a socket file that nothing
 // answers on (left by a program that was killed).
@@ -27,8 +26,8 @@ public:
     explicit SingleInstance(const QString& name);
 
     Role claim();
-    // Whether a program listens on the name, asked under the lock without claiming the name;
-    // when one does, handOver() reaches it.
+    // Whether a program listens on the name, asked without claiming the name; when one does,
+    // handOver() reaches it.
     bool findRunning();
     // The server of the First role.
     InstanceServer& server() { return m_server; }
