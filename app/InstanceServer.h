@@ -4,8 +4,7 @@
 
 #include <QObject>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // The running program's end of the local socket: reads each later start's request, reports it,
 // and answers once it has been carried out. A malformed or oversized message, or one that does
@@ -14,12 +13,14 @@ class InstanceServer : public QObject {
     Q_OBJECT
 public:
     explicit InstanceServer(QObject* parent = nullptr);
+    // Stops listening and removes the socket's file.
+    ~InstanceServer() override;
 
     // Listens on the socket's path, readable and writable by the user only; false when a file
     // is in the way or the socket cannot be made.
     bool listen(const QString& name);
     // Whether the last listen() failed because a file is at the path.
-    bool addressInUse() const;
+    bool addressInUse() const { return m_addressInUse; }
 
 signals:
     // A whole request came; the start that sent it hears that it is done when this returns.
@@ -27,7 +28,9 @@ signals:
 
 private:
     void accept();
-    void read(QLocalSocket* socket);
 
-    QLocalServer* m_server;
+    QString m_name;
+    int m_fd = -1;
+    QSocketNotifier* m_notifier = nullptr;
+    bool m_addressInUse = false;
 };

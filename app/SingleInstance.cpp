@@ -1,17 +1,14 @@
 #include "app/SingleInstance.h"
 
+#include "app/LocalSocket.h"
+
 #include <QFile>
-#include <QLocalServer>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace {
-
-// A program that listens accepts at once, whatever it is busy with: the system queues the
-// connection.
-constexpr int kConnectWait = 1000;
 
 // An exclusive lock on a file, held until destruction; the system lets it go when the process
 // ends however it ends, so that no lock outlives a killed program. The file stays, empty: a lock
@@ -47,6 +44,12 @@ SingleInstance::SingleInstance(const QString& name)
 {
 }
 
+SingleInstance::~SingleInstance()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
 SingleInstance::Role SingleInstance::claim()
 {
     if (m_name.isEmpty())
@@ -61,7 +64,7 @@ SingleInstance::Role SingleInstance::claim()
     if (!m_server.addressInUse())
         return Role::Alone;
     // Under the lock nobody else listens now: the file was left by a program that ended.
-    QLocalServer::removeServer(m_name);
+    QFile::remove(m_name);
     return m_server.listen(m_name) ? Role::First : Role::Alone;
 }
 
@@ -73,21 +76,12 @@ bool SingleInstance::findRunning()
 
 bool SingleInstance::connectToRunning()
 {
-    m_socket.connectToServer(m_name);
-    return m_socket.waitForConnected(kConnectWait);
+    m_fd = LocalSocket::connectTo(m_name);
+    return m_fd >= 0;
 }
 
 bool SingleInstance::handOver(const StartRequest& request, std::chrono::milliseconds timeout)
 {
-    m_socket.write(InstanceMessage::encode(request));
-    while (m_socket.bytesToWrite() > 0) {
-        if (!m_socket.waitForBytesWritten(int(timeout.count())))
-            return false;
-    }
-    while (m_socket.bytesAvailable() < 1) {
-        if (!m_socket.waitForReadyRead(int(timeout.count())))
-            return false;
-    }
-    char answer = 0;
-    return m_socket.getChar(&answer) && answer == InstanceMessage::Done;
+    return m_fd >= 0 && LocalSocket::sendAll(m_fd, InstanceMessage::encode(request), timeout) &&
+           LocalSocket::receiveByte(m_fd, timeout) == InstanceMessage::Done;
 }

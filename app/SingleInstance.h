@@ -3,8 +3,6 @@
 #include "app/InstanceMessage.h"
 #include "app/InstanceServer.h"
 
-#include <QLocalSocket>
-
 #include <chrono>
 
 // One running program per socket name. A start claims the name under a lock on a file beside the
@@ -24,6 +22,9 @@ public:
 
     // An empty name makes every start Alone.
     explicit SingleInstance(const QString& name);
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
 
     Role claim();
     // Whether a program listens on the name, asked without claiming the name; when one does,
@@ -39,6 +40,7 @@ private:
     bool connectToRunning();
 
     QString m_name;
-    QLocalSocket m_socket;
+    // The connection to the running program.
+    int m_fd = -1;
     InstanceServer m_server;
 };
