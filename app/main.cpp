@@ -41,13 +41,16 @@ int handOver(SingleInstance& instance, const StartRequest& request)
     return 1;
 }
 
-// A later start that needs nothing of the display hands its request over with the core
-// application alone, without the connection to the display and the platform's plug-ins that
-// cost most of a window application's start. The exit status when it is done; nothing when the
-// start goes on as a window application: it may be the first, it reads the selection, or its
-// arguments may hold the window application's options.
+// A later start with words hands its request over with the core application alone, without the
+// connection to the display and the platform's plug-ins that cost most of a window
+// application's start. The exit status when it is done; nothing when the start goes on as a
+// window application: it may be the first, it reads the selection, or its arguments may hold the
+// window application's options. A start without arguments goes on at once, so that a first
+// start costs what it did.
 std::optional<int> handOverWithoutDisplay(int& argc, char** argv)
 {
+    if (argc < 2)
+        return std::nullopt;
     QCoreApplication core(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (mayHoldWindowOptions(arguments))
