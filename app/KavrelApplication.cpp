@@ -17,13 +17,19 @@ int& withHeapPolicy(int& argc)
 
 } // namespace
 
-KavrelApplication::KavrelApplication(int& argc, char** argv)
+KavrelApplication::KavrelApplication(int& argc, char** argv, Windows windows)
     : QApplication(withHeapPolicy(argc), argv)
 {
     // The window's class on X11 (the desktop entry's StartupWMClass) whatever name started the
     // program, and its application id on Wayland: the desktop groups it under its entry.
     setApplicationName(QStringLiteral("kavrel"));
     setDesktopFileName(QStringLiteral(KAVREL_APP_ID));
+    if (windows == Windows::Now)
+        prepareWindows();
+}
+
+void KavrelApplication::prepareWindows()
+{
     ensureTahoma();
     setStyle(new CheckBoxMetricsStyle);
     installAccessibleFactories();

@@ -316,6 +316,11 @@ void MainWindow::setKeyboardOrder()
         QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
 }
 
+QString MainWindow::databaseFile(const QString& folder)
+{
+    return folder + QStringLiteral("Kavrel.mdb");
+}
+
 QString MainWindow::makerWebPage()
 {
     return QStringLiteral("https://kavrel.example.org/");
@@ -336,7 +341,7 @@ void MainWindow::start()
         startupError(QStringLiteral("Veritabanı bağlantısı açık kalmış!"));
     QString path;
     try {
-        path = m_jetStartup.databaseToOpen(m_databaseFolder + QStringLiteral("Kavrel.mdb"), this);
+        path = m_jetStartup.databaseToOpen(databaseFile(m_databaseFolder), this);
     } catch (const EngineError& error) {
         // The old program's database that could not be converted: the reason on a line of its
         // own.
@@ -420,6 +425,25 @@ void MainWindow::dropSuggestions()
 {
     m_suggestionLookup.cancel();
     m_suggestionBar->clear();
+}
+
+void MainWindow::takeRequest(const StartRequest& request)
+{
+    m_tray->bringToFront();
+    m_wordBox->setFocus();
+    if (!request.caption.isEmpty())
+        m_dictionaryChooser->setCaption(request.caption);
+    switch (request.action) {
+    case StartRequest::Action::Show:
+        break;
+    case StartRequest::Action::Search:
+        m_wordBox->setEditText(request.word);
+        onWordBoxKey(QLatin1Char('\r'));
+        break;
+    case StartRequest::Action::Clear:
+        m_wordBox->setEditText(QString());
+        break;
+    }
 }
 
 void MainWindow::onSuggestionChosen(const QString& word)

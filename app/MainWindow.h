@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/InstanceMessage.h"
 #include "app/JetStartup.h"
 #include "app/TrayControl.h"
 #include "app/TrayIcon.h"
@@ -41,6 +42,8 @@ public:
                         std::unique_ptr<TrayIcon> trayIcon = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The database file of a folder.
+    static QString databaseFile(const QString& folder);
     static QString makerWebPage();
     // The program's title, shown as the tray icon's hint.
     static QString applicationTitle();
@@ -50,6 +53,10 @@ public:
     // The word search, then the suggestions for the word when it is not a headword; raises the
     // engine's error when the query cannot be opened.
     void search();
+    // A request of a start: the window comes to the front with the focus in the word box; the
+    // named dictionary is chosen, then the word typed into the word box and Enter pressed, or
+    // the word box emptied.
+    void takeRequest(const StartRequest& request);
     // A click on a suggestion: the word goes into the word box and is searched.
     void onSuggestionChosen(const QString& word);
     // Key handler of the word box: Enter starts the search.

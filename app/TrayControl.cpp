@@ -64,6 +64,12 @@ void TrayControl::remove()
     });
 }
 
+void TrayControl::bringToFront()
+{
+    m_window->restore();
+    m_hidden = false;
+}
+
 void TrayControl::activated(TrayIcon::Activation activation)
 {
     switch (activation) {

@@ -26,6 +26,10 @@ public:
     void setActive(bool active);
     bool isActive() const { return m_active; }
 
+    // The window comes to the front, active, brought back when it is hidden to the tray or
+    // minimised.
+    void bringToFront();
+
     bool isInTray() const { return m_inTray; }
     bool isHiddenToTray() const { return m_hidden; }
 

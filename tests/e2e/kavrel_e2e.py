@@ -480,13 +480,43 @@ class Program:
         path.mkdir(exist_ok=True)
         return path
 
-    def start(self, cwd: Path | None = None) -> None:
-        """Starts the binary without arguments; the working directory is an
-        empty separate folder unless cwd is given."""
+    def start(self, cwd: Path | None = None, args: tuple[str, ...] = ()) -> None:
+        """Starts the binary with the arguments (none unless given); the working
+        directory is an empty separate folder unless cwd is given."""
+        if self._log is not None:
+            self._log.close()
         self._log = open(self.log_path, "wb")
-        self.process = subprocess.Popen([str(self.binary)], cwd=str(cwd or self.working_folder()),
+        self.process = subprocess.Popen([str(self.binary), *args],
+                                        cwd=str(cwd or self.working_folder()),
                                         stdin=subprocess.DEVNULL, stdout=self._log,
                                         stderr=subprocess.STDOUT)
+
+    def run_again(self, *args: str, timeout: float = DEADLINE) -> subprocess.CompletedProcess:
+        """Runs the same binary once more with the arguments, as a later start
+        from a terminal or a key binding, and waits for it to end; fails on a
+        sanitizer report in its output."""
+        try:
+            done = subprocess.run([str(self.binary), *args], cwd=str(self.working_folder()),
+                                  stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                  timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise E2EFailure(f"the later start {list(args)} did not end within {timeout:.0f} s")
+        if any(marker in done.stdout + done.stderr for marker in SANITIZER_MARKERS):
+            raise E2EFailure(f"sanitizer report in the later start's output:\n{done.stderr}")
+        return done
+
+    def running_copies(self) -> list[int]:
+        """Process ids of every running process of this folder's binary."""
+        found = []
+        for entry in Path("/proc").iterdir():
+            if not entry.name.isdigit():
+                continue
+            try:
+                if Path(os.readlink(entry / "exe")) == self.binary:
+                    found.append(int(entry.name))
+            except OSError:
+                continue
+        return found
 
     def close(self) -> None:
         if self.process is not None and self.process.poll() is None:

@@ -116,6 +116,17 @@ void TestTrayControl::events_data()
     QTest::newRow("minimised past the watch, two clicks hide")
         << true << QStringList{u"click"_qs, u"click"_qs} << QStringList{u"restore"_qs, u"hide"_qs}
         << true;
+    QTest::newRow("a later start raises the shown window")
+        << false << QStringList{u"front"_qs} << QStringList{u"restore"_qs} << false;
+    QTest::newRow("a later start brings the hidden window back")
+        << false << QStringList{u"click"_qs, u"front"_qs} << QStringList{u"hide"_qs, u"restore"_qs}
+        << false;
+    QTest::newRow("a click hides the window a later start brought back")
+        << false << QStringList{u"click"_qs, u"front"_qs, u"click"_qs}
+        << QStringList{u"hide"_qs, u"restore"_qs, u"hide"_qs} << true;
+    QTest::newRow("a later start brings the minimised window back")
+        << false << QStringList{u"minimise"_qs, u"front"_qs}
+        << QStringList{u"hide"_qs, u"restore"_qs} << false;
 }
 
 void TestTrayControl::events()
@@ -140,6 +151,8 @@ void TestTrayControl::events()
             m_icon->activate(A::MenuRequest);
         else if (event == u"minimise")
             m_frame->minimise();
+        else if (event == u"front")
+            m_tray->bringToFront();
     }
     QCOMPARE(m_window, window);
     QCOMPARE(m_tray->isHiddenToTray(), hidden);

@@ -26,6 +26,16 @@ QString entryValue(const QString& entry, const QString& key)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// The lines of one group of the desktop entry, up to the next group; empty when it is missing.
+QString entryGroup(const QString& entry, const QString& group)
+{
+    const qsizetype start = entry.indexOf(u'[' + group + u"]\n"_s);
+    if (start < 0)
+        return {};
+    const qsizetype end = entry.indexOf(u"\n["_s, start);
+    return entry.mid(start, end < 0 ? -1 : end + 1 - start);
+}
+
 } // namespace
 
 // The desktop groups the window under its entry and icon only when the names agree: the entry's
@@ -34,6 +44,8 @@ class TestDesktopEntry : public QObject {
     Q_OBJECT
 private slots:
     void entryNamesTheWindow();
+    void actionLooksUpTheSelection();
+    void execLinesTakeNoFieldCodes();
     void metainfoNamesTheEntry();
     void windowIconHasEveryThemeSize();
 };
@@ -49,6 +61,35 @@ void TestDesktopEntry::entryNamesTheWindow()
     QCOMPARE(entryValue(entry, u"Exec"_s), u"kavrel"_s);
     QCOMPARE(entryValue(entry, u"GenericName[tr]"_s), u"Sözlük"_s);
     QCOMPARE(entryValue(entry, u"Categories"_s), u"Office;Dictionary;Education;"_s);
+}
+
+// The desktop's menu of the program (a right click on its icon in a dock or launcher) offers the
+// lookup of the selected word.
+void TestDesktopEntry::actionLooksUpTheSelection()
+{
+    const QString entry =
+        fileText(kDist + u'/' + QGuiApplication::desktopFileName() + u".desktop"_s);
+    const QString main = entryGroup(entry, u"Desktop Entry"_s);
+    QCOMPARE(entryValue(main, u"Actions"_s), u"lookup-selection;"_s);
+    const QString action = entryGroup(entry, u"Desktop Action lookup-selection"_s);
+    QVERIFY(!action.isEmpty());
+    QCOMPARE(entryValue(action, u"Name[tr]"_s), u"Seçili kelimeyi ara"_s);
+    QVERIFY(!entryValue(action, u"Name"_s).isEmpty());
+    QCOMPARE(entryValue(action, u"Exec"_s), u"kavrel --secim"_s);
+}
+
+// The program opens no files or addresses: no Exec line asks the desktop for any.
+void TestDesktopEntry::execLinesTakeNoFieldCodes()
+{
+    const QString entry =
+        fileText(kDist + u'/' + QGuiApplication::desktopFileName() + u".desktop"_s);
+    const QRegularExpression exec(u"^Exec=(.*)$"_s, QRegularExpression::MultilineOption);
+    int lines = 0;
+    for (const QRegularExpressionMatch& match : exec.globalMatch(entry)) {
+        ++lines;
+        QVERIFY2(!match.captured(1).contains(u'%'), qPrintable(match.captured(0)));
+    }
+    QCOMPARE(lines, 2);
 }
 
 void TestDesktopEntry::metainfoNamesTheEntry()

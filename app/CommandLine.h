@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/InstanceMessage.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+
+// The command line of the window program.
+struct CommandLine {
+    // The dictionary to choose first, a leaf caption of the catalogue; empty keeps the chosen one.
+    QString caption;
+    // The words to look up, joined by one space; empty when none were given.
+    QString word;
+    // Look up the text that the user last selected anywhere.
+    bool selection = false;
+};
+
+// What is wrong with a command line, as one line of text.
+struct CommandLineError {
+    QString message;
+};
+
+// The options of a command line (its arguments after the program's name), or what is wrong:
+//   --sozluk CAPTION (or --sozluk=CAPTION), a leaf caption as `kavrel-ara --liste` prints them
+//   --secim, which takes no words
+//   WORD..., joined by one space; "--" ends the options, so that a word may begin with "-".
+std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList& arguments);
+
+// Whether the arguments may hold options of Qt's window application (-platform, -display,
+// --style...), which only the window application takes out of them: any argument before "--"
+// that begins with a dash and is not an option of the program's own.
+bool mayHoldWindowOptions(const QStringList& arguments);
+
+// The request of a command line: with --secim, a search of the selected text (already made a
+// lookup text) or, when nothing is selected, an empty word box; otherwise a search of the words,
+// or the window as it is when there are none.
+StartRequest requestFor(const CommandLine& line, const QString& selectedText);
