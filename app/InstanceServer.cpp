@@ -95,8 +95,15 @@ bool InstanceServer::listen(const QString& name)
         return false;
     m_name = name;
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    m_notifier->setEnabled(false);
     connect(m_notifier, &QSocketNotifier::activated, this, &InstanceServer::accept);
     return true;
+}
+
+void InstanceServer::serve()
+{
+    if (m_notifier)
+        m_notifier->setEnabled(true);
 }
 
 void InstanceServer::accept()

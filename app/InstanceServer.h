@@ -17,8 +17,11 @@ public:
     ~InstanceServer() override;
 
     // Listens on the socket's path, readable and writable by the user only; false when a file
-    // is in the way or the socket cannot be made.
+    // is in the way or the socket cannot be made. Later starts that connect wait until serve().
     bool listen(const QString& name);
+    // Takes the requests of later starts from now on: called once something carries them out,
+    // so that none is answered as done while nobody has heard it.
+    void serve();
     // Whether the last listen() failed because a file is at the path.
     bool addressInUse() const { return m_addressInUse; }
 

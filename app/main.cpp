@@ -106,6 +106,7 @@ int main(int argc, char** argv)
         if (request != StartRequest{})
             take(request);
         QObject::connect(&instance.server(), &InstanceServer::requested, frmMain, take);
+        instance.server().serve();
         const int status = application.exec();
         delete frmMain;
         return status;

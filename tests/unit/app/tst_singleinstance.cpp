@@ -77,6 +77,7 @@ private slots:
     void badClientsAreDropped_data();
     void badClientsAreDropped();
     void laterStartWithoutAnAnswerFails();
+    void laterStartWaitsUntilServed();
 
 private:
     QString name(const QString& suffix = u"a"_s) const
@@ -111,6 +112,7 @@ void TestSingleInstance::laterStartHandsItsRequestOver()
     QList<StartRequest> received;
     connect(&first.server(), &InstanceServer::requested, this,
             [&](const StartRequest& taken) { received.append(taken); });
+    first.server().serve();
 
     const LaterStart result = startLater(name(), request);
     QCOMPARE(result.role, SingleInstance::Role::Later);
@@ -128,6 +130,7 @@ void TestSingleInstance::staleSocketIsTakenOver()
     QVERIFY(leaveStaleSocket(name()));
     SingleInstance first(name());
     QCOMPARE(first.claim(), SingleInstance::Role::First);
+    first.server().serve();
     QVERIFY(startLater(name(), {}).handedOver);
 }
 
@@ -193,6 +196,7 @@ void TestSingleInstance::findRunningClaimsNothing()
     SingleInstance first(name());
     QCOMPARE(first.claim(), SingleInstance::Role::First);
     QSignalSpy requested(&first.server(), &InstanceServer::requested);
+    first.server().serve();
     bool found = false;
     bool handedOver = false;
     std::unique_ptr<QThread> later(QThread::create([&] {
@@ -228,6 +232,7 @@ void TestSingleInstance::badClientsAreDropped()
     SingleInstance first(name());
     QCOMPARE(first.claim(), SingleInstance::Role::First);
     QSignalSpy requested(&first.server(), &InstanceServer::requested);
+    first.server().serve();
 
     QLocalSocket client;
     client.connectToServer(name());
@@ -249,6 +254,32 @@ void TestSingleInstance::laterStartWithoutAnAnswerFails()
     SingleInstance later(name());
     QCOMPARE(later.claim(), SingleInstance::Role::Later);
     QVERIFY(!later.handOver({}, 200ms));
+}
+
+// A later start that comes while the running program is still starting (converting its
+// database, say) is heard once the program serves, not answered as done before.
+void TestSingleInstance::laterStartWaitsUntilServed()
+{
+    SingleInstance first(name());
+    QCOMPARE(first.claim(), SingleInstance::Role::First);
+    QSignalSpy requested(&first.server(), &InstanceServer::requested);
+
+    QLocalSocket client;
+    client.connectToServer(name());
+    QVERIFY(client.waitForConnected(5000));
+    client.write(InstanceMessage::encode({StartRequest::Action::Clear, QString(), QString()}));
+    QVERIFY(client.waitForBytesWritten(5000));
+    // What is ready on the sockets is dispatched now; a server that took requests would have
+    // read this one.
+    for (int turn = 0; turn < 10; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(requested.size(), 0);
+    QCOMPARE(client.bytesAvailable(), 0);
+
+    first.server().serve();
+    QTRY_COMPARE_WITH_TIMEOUT(requested.size(), 1, 20'000);
+    QTRY_COMPARE_WITH_TIMEOUT(client.bytesAvailable(), 1, 20'000);
+    QCOMPARE(client.read(1), QByteArray(1, InstanceMessage::Done));
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -178,6 +178,7 @@ void TestHandOver::requestOverTheSocket()
     SingleInstance first(name);
     QCOMPARE(first.claim(), SingleInstance::Role::First);
     connect(&first.server(), &InstanceServer::requested, m_window, &MainWindow::takeRequest);
+    first.server().serve();
 
     QStringList rowsWhenDone;
     bool handedOver = false;
