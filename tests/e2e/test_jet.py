@@ -66,7 +66,13 @@ class JetTest(unittest.TestCase):
 
     def search_kitap(self, program, window, frame):
         program.focus_window(window)
+        # Typed once the word box holds the keyboard focus, and searched once it holds the word:
+        # keys sent while the window that replaced the progress window is still settling are lost.
+        word_box = program.wait_accessible(frame, role=pyatspi.ROLE_COMBO_BOX, name="Kelime")
+        e2e.click_accessible(word_box)
         e2e._xdotool("type", "--delay", "50", "kitap")
+        e2e.wait_until(lambda: e2e.text_of(word_box) == "kitap", "«kitap» in the word box",
+                       check=program.ensure_running)
         program.press_key(window, "Return")
         program.wait_accessible(frame, name="1 adet")
         pane = program.wait_accessible(frame, name="Açıklama")
