@@ -343,12 +343,8 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(int, swap);
         QFETCH(bool, keptOpen);
-        auto open = std::make_unique<Connection>(path(), m_cache);
         QList<QStringList> before;
-        for (const QueryRequest& request : everyKind())
-            before.append(rows(open->connection, request));
-        if (!keptOpen)
-            open.reset();
+        std::unique_ptr<Connection> open = searchEveryKind(before, keptOpen);
 
         if (Swap(swap) == Swap::None) {
             if (sql.isEmpty()) {
@@ -376,12 +372,8 @@ private slots:
     void importedEntriesAreSeen()
     {
         QFETCH(bool, keptOpen);
-        auto open = std::make_unique<Connection>(path(), m_cache);
         QList<QStringList> before;
-        for (const QueryRequest& request : everyKind())
-            before.append(rows(open->connection, request));
-        if (!keptOpen)
-            open.reset();
+        std::unique_ptr<Connection> open = searchEveryKind(before, keptOpen);
 
         const QString source = m_fixture->folder() + QStringLiteral("entries.txt");
         QVERIFY(writeAll(source, "kitaplık\ta shelf of books\nkitapsız\twithout a book\n",
@@ -591,6 +583,18 @@ private slots:
     }
 
 private:
+    // Searches every kind on a connection and gives the rows found, and the connection when it
+    // is kept open across the change that follows.
+    std::unique_ptr<Connection> searchEveryKind(QList<QStringList>& found, bool keptOpen)
+    {
+        auto open = std::make_unique<Connection>(path(), m_cache);
+        for (const QueryRequest& request : everyKind())
+            found.append(rows(open->connection, request));
+        if (!keptOpen)
+            open.reset();
+        return open;
+    }
+
     // A connection opened after a change, the one kept open across it if any, and one opened
     // from what they left in the cache find the rows as they are now, and they are not those of
     // before.
