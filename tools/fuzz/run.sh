@@ -27,7 +27,9 @@ jet)
     binary=$build/jet/fuzz_jetreader
     shared=
     extension=mdb
-    # libmdb leaks a few bytes on some damaged files, through glib, where no frame names it.
+    # libmdb leaks a few bytes on some damaged files, through glib, where no frame names it:
+    # not checked after each input, and left out of the check at exit (lsan.supp).
+    export LSAN_OPTIONS="suppressions=$here/jet/lsan.supp"
     set -- -max_len=131072 -detect_leaks=0 ;;
 *)
     echo "run.sh: no fuzz target '$target'" >&2
