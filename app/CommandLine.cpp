@@ -7,6 +7,25 @@ namespace {
 
 const QString kCaption = QStringLiteral("--sozluk");
 const QString kSelection = QStringLiteral("--secim");
+const QString kWait = QStringLiteral("--bekleme");
+
+// Whether the argument at `i` is an option that takes a value, given as "--name=value" or as the
+// next argument (then `i` moves past it).
+enum class Value { OtherArgument, Given, Missing };
+Value optionValue(const QString& option, const QStringList& arguments, qsizetype& i, QString& value)
+{
+    const QString& argument = arguments.at(i);
+    if (argument.startsWith(option + u'=')) {
+        value = argument.mid(option.size() + 1);
+        return Value::Given;
+    }
+    if (argument != option)
+        return Value::OtherArgument;
+    if (i + 1 == arguments.size())
+        return Value::Missing;
+    value = arguments.at(++i);
+    return Value::Given;
+}
 
 } // namespace
 
@@ -26,17 +45,22 @@ std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList& 
             optionsEnded = true;
             continue;
         }
+        QString value;
         if (argument == kSelection) {
             line.selection = true;
-        } else if (argument == kCaption || argument.startsWith(kCaption + u'=')) {
-            if (argument != kCaption) {
-                line.caption = argument.mid(kCaption.size() + 1);
-            } else if (i + 1 < arguments.size()) {
-                line.caption = arguments.at(++i);
-            } else {
+        } else if (const Value caption = optionValue(kCaption, arguments, i, value);
+                   caption != Value::OtherArgument) {
+            if (caption == Value::Missing)
                 return CommandLineError{QStringLiteral("%1 bir sözlük adı ister").arg(kCaption)};
-            }
+            line.caption = value;
             captionGiven = true;
+        } else if (const Value wait = optionValue(kWait, arguments, i, value);
+                   wait != Value::OtherArgument) {
+            bool number = false;
+            const uint seconds = value.toUInt(&number);
+            if (wait == Value::Missing || !number)
+                return CommandLineError{QStringLiteral("%1 bir saniye sayısı ister").arg(kWait)};
+            line.handOverWait = std::chrono::seconds(seconds);
         } else {
             return CommandLineError{QStringLiteral("bilinmeyen seçenek: %1").arg(argument)};
         }
@@ -56,10 +80,12 @@ bool mayHoldWindowOptions(const QStringList& arguments)
         const QString& argument = arguments.at(i);
         if (argument == u"--")
             return false;
-        if (argument == kCaption)
-            ++i;
-        else if (argument.startsWith(u'-') && argument != kSelection &&
-                 !argument.startsWith(kCaption + u'='))
+        QString value;
+        if (argument == kSelection ||
+            optionValue(kCaption, arguments, i, value) != Value::OtherArgument ||
+            optionValue(kWait, arguments, i, value) != Value::OtherArgument)
+            continue;
+        if (argument.startsWith(u'-'))
             return true;
     }
     return false;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <variant>
 
 // The command line of the window program.
@@ -15,6 +16,9 @@ struct CommandLine {
     QString word;
     // Look up the text that the user last selected anywhere.
     bool selection = false;
+    // How long a later start waits for the running program to carry its request out: that
+    // program may still be starting, or busy with a long search.
+    std::chrono::seconds handOverWait{30};
 };
 
 // What is wrong with a command line, as one line of text.
@@ -25,7 +29,9 @@ struct CommandLineError {
 // The options of a command line (its arguments after the program's name), or what is wrong:
 //   --sozluk CAPTION (or --sozluk=CAPTION), a leaf caption as `kavrel-ara --liste` prints them
 //   --secim, which takes no words
-//   WORD..., joined by one space; "--" ends the options, so that a word may begin with "-".
+//   WORD..., joined by one space; "--" ends the options, so that a word may begin with "-"
+//   --bekleme SECONDS (or --bekleme=SECONDS), left out of the manual: the hand-over's wait, for
+//   tests of a running program that does not answer.
 std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList& arguments);
 
 // Whether the arguments may hold options of Qt's window application (-platform, -display,

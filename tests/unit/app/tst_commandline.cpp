@@ -27,34 +27,40 @@ void TestCommandLine::parses_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("selection");
+    QTest::addColumn<int>("waitSeconds");
 
-    QTest::newRow("nothing") << QStringList() << QString() << QString() << false;
-    QTest::newRow("one word") << QStringList{u"kitap"_s} << QString() << u"kitap"_s << false;
-    QTest::newRow("words joined by one space") << QStringList{u"kitap"_s, u"okumak"_s, u"güzel"_s}
-                                               << QString() << u"kitap okumak güzel"_s << false;
+    QTest::newRow("nothing") << QStringList() << QString() << QString() << false << 30;
+    QTest::newRow("one word") << QStringList{u"kitap"_s} << QString() << u"kitap"_s << false << 30;
+    QTest::newRow("words joined by one space")
+        << QStringList{u"kitap"_s, u"okumak"_s, u"güzel"_s} << QString() << u"kitap okumak güzel"_s
+        << false << 30;
     QTest::newRow("a word with its own spaces kept")
-        << QStringList{u"kara  kedi"_s} << QString() << u"kara  kedi"_s << false;
+        << QStringList{u"kara  kedi"_s} << QString() << u"kara  kedi"_s << false << 30;
     QTest::newRow("dictionary, then the word")
         << QStringList{u"--sozluk"_s, u"İngilizce - Türkçe"_s, u"book"_s} << u"İngilizce - Türkçe"_s
-        << u"book"_s << false;
+        << u"book"_s << false << 30;
     QTest::newRow("dictionary after the word")
         << QStringList{u"book"_s, u"--sozluk=İngilizce - Türkçe"_s} << u"İngilizce - Türkçe"_s
-        << u"book"_s << false;
+        << u"book"_s << false << 30;
     QTest::newRow("the last dictionary counts")
         << QStringList{u"--sozluk=İngilizce - Türkçe"_s, u"--sozluk"_s, u"Türkçe - İngilizce"_s}
-        << u"Türkçe - İngilizce"_s << QString() << false;
-    QTest::newRow("selection") << QStringList{u"--secim"_s} << QString() << QString() << true;
+        << u"Türkçe - İngilizce"_s << QString() << false << 30;
+    QTest::newRow("selection") << QStringList{u"--secim"_s} << QString() << QString() << true << 30;
     QTest::newRow("selection in a dictionary")
         << QStringList{u"--secim"_s, u"--sozluk=İngilizce - Türkçe"_s} << u"İngilizce - Türkçe"_s
-        << QString() << true;
+        << QString() << true << 30;
     QTest::newRow("a word after -- may begin with a dash")
         << QStringList{u"--"_s, u"--secim"_s, u"-kitap"_s} << QString() << u"--secim -kitap"_s
-        << false;
+        << false << 30;
     QTest::newRow("one dash is a word")
-        << QStringList{u"-"_s, u"-x"_s} << QString() << u"- -x"_s << false;
+        << QStringList{u"-"_s, u"-x"_s} << QString() << u"- -x"_s << false << 30;
     QTest::newRow("a second -- is a word")
-        << QStringList{u"--"_s, u"--"_s} << QString() << u"--"_s << false;
-    QTest::newRow("an empty word") << QStringList{u""_s} << QString() << QString() << false;
+        << QStringList{u"--"_s, u"--"_s} << QString() << u"--"_s << false << 30;
+    QTest::newRow("an empty word") << QStringList{u""_s} << QString() << QString() << false << 30;
+    QTest::newRow("the hand-over's wait")
+        << QStringList{u"--bekleme"_s, u"3"_s, u"kitap"_s} << QString() << u"kitap"_s << false << 3;
+    QTest::newRow("no wait") << QStringList{u"--bekleme=0"_s} << QString() << QString() << false
+                             << 0;
 }
 
 void TestCommandLine::parses()
@@ -63,6 +69,7 @@ void TestCommandLine::parses()
     QFETCH(QString, caption);
     QFETCH(QString, word);
     QFETCH(bool, selection);
+    QFETCH(int, waitSeconds);
 
     const auto parsed = parseCommandLine(arguments);
     const auto* line = std::get_if<CommandLine>(&parsed);
@@ -71,6 +78,7 @@ void TestCommandLine::parses()
     QCOMPARE(line->caption, caption);
     QCOMPARE(line->word, word);
     QCOMPARE(line->selection, selection);
+    QCOMPARE(int(line->handOverWait.count()), waitSeconds);
 }
 
 void TestCommandLine::refuses_data()
@@ -98,6 +106,12 @@ void TestCommandLine::refuses_data()
         << QStringList{u"--secim"_s, u"kitap"_s} << u"--secim bir kelime almaz: kitap"_s;
     QTest::newRow("selection with a word after --")
         << QStringList{u"--secim"_s, u"--"_s, u"-k"_s} << u"--secim bir kelime almaz: -k"_s;
+    QTest::newRow("wait without seconds")
+        << QStringList{u"kitap"_s, u"--bekleme"_s} << u"--bekleme bir saniye sayısı ister"_s;
+    QTest::newRow("wait that is no number")
+        << QStringList{u"--bekleme=uzun"_s} << u"--bekleme bir saniye sayısı ister"_s;
+    QTest::newRow("negative wait")
+        << QStringList{u"--bekleme"_s, u"-1"_s} << u"--bekleme bir saniye sayısı ister"_s;
 }
 
 void TestCommandLine::refuses()
@@ -168,6 +182,8 @@ void TestCommandLine::windowOptions_data()
     QTest::newRow("own options") << QStringList{u"--sozluk"_s, u"-x"_s, u"--secim"_s} << false;
     QTest::newRow("own option with its value attached")
         << QStringList{u"--sozluk=Lazca - Türkçe"_s, u"kitap"_s} << false;
+    QTest::newRow("the hand-over's wait")
+        << QStringList{u"--bekleme"_s, u"5"_s, u"--bekleme=2"_s, u"kitap"_s} << false;
     QTest::newRow("words after --") << QStringList{u"--"_s, u"-platform"_s, u"-x"_s} << false;
     QTest::newRow("-platform") << QStringList{u"-platform"_s, u"offscreen"_s, u"kitap"_s} << true;
     QTest::newRow("--style") << QStringList{u"kitap"_s, u"--style=Fusion"_s} << true;
