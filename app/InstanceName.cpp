@@ -3,23 +3,40 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <unistd.h>
 
 namespace InstanceName {
+namespace {
 
-QString runtimeFolder()
+// Why the folder cannot hold the socket; empty when it can.
+QString problemOf(const QString& folder)
 {
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QString folder = QDir::tempPath() + QStringLiteral("/kavrel-runtime-%1").arg(getuid());
-    QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QFileInfo info(folder);
-    const bool own = info.isDir() && !info.isSymLink() && info.ownerId() == getuid() &&
-                     info.permissions() == (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                            QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-    return own ? folder : QString();
+    if (info.isSymLink())
+        return QStringLiteral("%1 bir klasör değil, bir bağ").arg(folder);
+    if (!info.exists())
+        return QStringLiteral("%1 klasörü yok").arg(folder);
+    if (!info.isDir())
+        return QStringLiteral("%1 bir klasör değil").arg(folder);
+    if (info.ownerId() != getuid())
+        return QStringLiteral("%1 klasörü başka bir kullanıcının").arg(folder);
+    if (info.permissions() & (QFile::WriteGroup | QFile::WriteOther))
+        return QStringLiteral("%1 klasörüne başkaları da yazabiliyor").arg(folder);
+    return QString();
+}
+
+} // namespace
+
+Location runtimeFolder()
+{
+    QString folder = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    if (folder.isEmpty()) {
+        folder = QDir::tempPath() + QStringLiteral("/kavrel-runtime-%1").arg(getuid());
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString problem = problemOf(folder);
+    return problem.isEmpty() ? Location{folder, QString()} : Location{QString(), problem};
 }
 
 QString canonicalPath(const QString& databasePath)
@@ -42,10 +59,12 @@ QString serverName(const QString& runtimeFolder, uint userId, const QString& dat
            QString::fromLatin1(hash.result().toHex().left(24));
 }
 
-QString forDatabase(const QString& databasePath)
+Location forDatabase(const QString& databasePath)
 {
-    const QString folder = runtimeFolder();
-    return folder.isEmpty() ? QString() : serverName(folder, getuid(), databasePath);
+    const Location folder = runtimeFolder();
+    if (folder.path.isEmpty())
+        return folder;
+    return {serverName(folder.path, getuid(), databasePath), QString()};
 }
 
 } // namespace InstanceName

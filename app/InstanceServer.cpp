@@ -1,114 +1,123 @@
 #include "app/InstanceServer.h"
 
-#include "app/LocalSocket.h"
-
-#include <QFile>
-#include <QSocketNotifier>
-#include <QTimer>
-
-#include <cerrno>
-#include <sys/socket.h>
-#include <unistd.h>
-
-using namespace std::chrono_literals;
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QScopedValueRollback>
 
 namespace {
 
-// A start sends its request at once; a connection that stays incomplete this long is dropped.
-constexpr auto kReadDeadline = 10s;
-
-// One later start's connection: gathers one frame, no more, then ends.
-class Connection : public QObject {
-public:
-    Connection(int fd, InstanceServer* server)
-        : QObject(server)
-        , m_fd(fd)
-        , m_notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this))
-    {
-        connect(m_notifier, &QSocketNotifier::activated, this, [this, server] { read(server); });
-        QTimer::singleShot(kReadDeadline, this, [this] { end(); });
-    }
-    ~Connection() override { ::close(m_fd); }
-
-private:
-    void read(InstanceServer* server)
-    {
-        // Never more than the frame that the header announces, or than the largest frame.
-        const qsizetype wanted = m_frame.size() < InstanceMessage::HeaderSize
-                                     ? InstanceMessage::HeaderSize
-                                     : InstanceMessage::frameSize(m_frame);
-        char buffer[InstanceMessage::HeaderSize + InstanceMessage::MaxPayloadSize];
-        const ssize_t got = ::recv(m_fd, buffer, size_t(wanted - m_frame.size()), 0);
-        if (got < 0 && (errno == EAGAIN || errno == EINTR))
-            return;
-        if (got <= 0) {
-            end();
-            return;
-        }
-        m_frame.append(buffer, got);
-        const qsizetype size = InstanceMessage::frameSize(m_frame);
-        if (size < 0) {
-            end();
-            return;
-        }
-        if (size == 0 || m_frame.size() < size)
-            return;
-        m_notifier->setEnabled(false);
-        if (const std::optional<StartRequest> request = InstanceMessage::decode(m_frame)) {
-            emit server->requested(*request);
-            LocalSocket::sendAll(m_fd, QByteArrayView(&InstanceMessage::Done, 1), 1s);
-        }
-        end();
-    }
-
-    void end()
-    {
-        m_notifier->setEnabled(false);
-        deleteLater();
-    }
-
-    int m_fd;
-    QSocketNotifier* m_notifier;
-    QByteArray m_frame;
-};
+void drop(QLocalSocket* connection)
+{
+    connection->abort();
+    connection->deleteLater();
+}
 
 } // namespace
 
 InstanceServer::InstanceServer(QObject* parent)
     : QObject(parent)
 {
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&m_server, &QLocalServer::newConnection, this, &InstanceServer::accept);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &InstanceServer::checkSocket);
+    m_listenAgain.setSingleShot(true);
+    m_listenAgain.setInterval(ListenAgainPause);
+    connect(&m_listenAgain, &QTimer::timeout, this, [this] {
+        if (!listenAtPath())
+            m_listenAgain.start();
+    });
 }
 
-InstanceServer::~InstanceServer()
+bool InstanceServer::listen(const QString& path)
 {
-    if (m_fd < 0)
-        return;
-    ::close(m_fd);
-    QFile::remove(m_name);
+    m_path = path;
+    return listenAtPath();
 }
 
-bool InstanceServer::listen(const QString& name)
+bool InstanceServer::listenAtPath()
 {
-    const LocalSocket::Listen result = LocalSocket::listenAt(name, m_fd);
-    m_addressInUse = result == LocalSocket::Listen::AddressInUse;
-    if (result != LocalSocket::Listen::Listening)
+    // The file goes out of sight first, so that its removal here is not taken for a loss.
+    m_watcher.removePath(m_path);
+    m_server.close();
+    QLocalServer::removeServer(m_path);
+    if (!m_server.listen(m_path))
         return false;
-    m_name = name;
-    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
-    m_notifier->setEnabled(false);
-    connect(m_notifier, &QSocketNotifier::activated, this, &InstanceServer::accept);
+    m_watcher.addPath(m_path);
     return true;
+}
+
+// QLocalServer stops listening, and removes its file, when it cannot accept a connection: with
+// no descriptor left, say. Listening again at once would fail the same way with every start
+// that tries to connect meanwhile, so the server pauses first.
+void InstanceServer::checkSocket()
+{
+    if (m_server.isListening() && QFileInfo::exists(m_path))
+        return;
+    m_watcher.removePath(m_path);
+    m_listenAgain.start();
 }
 
 void InstanceServer::serve()
 {
-    if (m_notifier)
-        m_notifier->setEnabled(true);
+    m_serving = true;
+    carryOut();
 }
 
 void InstanceServer::accept()
 {
-    int fd = -1;
-    while ((fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0)
-        new Connection(fd, this);
+    while (QLocalSocket* connection = m_server.nextPendingConnection()) {
+        // Never more than the largest request is read ahead.
+        connection->setReadBufferSize(InstanceMessage::HeaderSize +
+                                      InstanceMessage::MaxPayloadSize);
+        connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+        auto* deadline = new QTimer(connection);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, connection, [connection] { drop(connection); });
+        connect(connection, &QLocalSocket::readyRead, this,
+                [this, connection, deadline] { read(connection, deadline); });
+        deadline->start(ReadDeadline);
+        read(connection, deadline);
+    }
+}
+
+void InstanceServer::read(QLocalSocket* connection, QTimer* deadline)
+{
+    const qsizetype size =
+        InstanceMessage::frameSize(connection->peek(InstanceMessage::HeaderSize));
+    if (size < 0) {
+        drop(connection);
+        return;
+    }
+    if (size == 0 || connection->bytesAvailable() < size)
+        return;
+    // One request per connection: whatever follows it is not read.
+    deadline->stop();
+    disconnect(connection, &QLocalSocket::readyRead, this, nullptr);
+    const std::optional<StartRequest> request = InstanceMessage::decode(connection->read(size));
+    if (!request) {
+        drop(connection);
+        return;
+    }
+    m_pending.append({connection, *request});
+    carryOut();
+}
+
+// A request may open a modal box, whose event loop hears the next ones: they wait their turn, and
+// each connection is answered only while it is still there.
+void InstanceServer::carryOut()
+{
+    if (!m_serving || m_carryingOut)
+        return;
+    const QScopedValueRollback<bool> carryingOut(m_carryingOut, true);
+    while (!m_pending.isEmpty()) {
+        const Pending next = m_pending.takeFirst();
+        // A start that gave up waiting has closed its connection.
+        if (!next.connection || next.connection->state() != QLocalSocket::ConnectedState)
+            continue;
+        emit requested(next.request);
+        if (next.connection) {
+            next.connection->write(&InstanceMessage::Done, 1);
+            next.connection->disconnectFromServer();
+        }
+    }
 }

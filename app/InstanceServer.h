@@ -2,38 +2,65 @@
 
 #include "app/InstanceMessage.h"
 
+#include <QFileSystemWatcher>
+#include <QList>
+#include <QLocalServer>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 
-class QSocketNotifier;
+#include <chrono>
 
-// The running program's end of the local socket: reads each later start's request, reports it,
-// and answers once it has been carried out. A malformed or oversized message, or one that does
-// not come whole in time, ends its connection and nothing else.
+class QLocalSocket;
+
+// The running program's end of the local socket: reads each later start's request, reports it
+// once the program serves, one at a time, and answers a start that still waits once its request
+// has been carried out. A malformed or oversized message, or one that does not come whole in
+// time, ends its connection and nothing else. When the socket is lost (its file removed, or no
+// descriptor left to accept a connection with), the server listens again a moment later.
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
-    explicit InstanceServer(QObject* parent = nullptr);
-    // Stops listening and removes the socket's file.
-    ~InstanceServer() override;
+    // A start sends its request at once; a connection whose request is still incomplete after
+    // this long is dropped.
+    static constexpr std::chrono::seconds ReadDeadline{10};
+    // How long the server waits before it listens again once its socket is lost.
+    static constexpr std::chrono::seconds ListenAgainPause{1};
 
-    // Listens on the socket's path, readable and writable by the user only; false when a file
-    // is in the way or the socket cannot be made. Later starts that connect wait until serve().
-    bool listen(const QString& name);
-    // Takes the requests of later starts from now on: called once something carries them out,
+    explicit InstanceServer(QObject* parent = nullptr);
+
+    // Listens at the path, readable and writable by the user only, first removing a file left
+    // there: only the holder of the name's lock may. False when the socket cannot be made.
+    // Later starts that connect are heard, but their requests wait until serve().
+    bool listen(const QString& path);
+    bool isListening() const { return m_server.isListening(); }
+    QString errorString() const { return m_server.errorString(); }
+    // Reports the requests of later starts from now on: called once something carries them out,
     // so that none is answered as done while nobody has heard it.
     void serve();
-    // Whether the last listen() failed because a file is at the path.
-    bool addressInUse() const { return m_addressInUse; }
 
 signals:
     // A whole request came; the start that sent it hears that it is done when this returns.
     void requested(const StartRequest& request);
 
 private:
-    void accept();
+    struct Pending {
+        QPointer<QLocalSocket> connection;
+        StartRequest request;
+    };
 
-    QString m_name;
-    int m_fd = -1;
-    QSocketNotifier* m_notifier = nullptr;
-    bool m_addressInUse = false;
+    bool listenAtPath();
+    void accept();
+    void read(QLocalSocket* connection, QTimer* deadline);
+    void carryOut();
+    void checkSocket();
+
+    QString m_path;
+    QLocalServer m_server;
+    // Sees the socket's file go, whoever removed it.
+    QFileSystemWatcher m_watcher;
+    QTimer m_listenAgain;
+    QList<Pending> m_pending;
+    bool m_serving = false;
+    bool m_carryingOut = false;
 };

@@ -1,87 +1,108 @@
 #include "app/SingleInstance.h"
 
-#include "app/LocalSocket.h"
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QThread>
 
-#include <QFile>
+#include <algorithm>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+using namespace std::chrono_literals;
 
 namespace {
 
-// An exclusive lock on a file, held until destruction; the system lets it go when the process
-// ends however it ends, so that no lock outlives a killed program. The file stays, empty: a lock
-// file removed while another start waits on it would let a third lock a new one at once.
-class FileLock {
-public:
-    explicit FileLock(const QString& path)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
+// How long a later start pauses before it tries again to reach a program that does not listen
+// yet, or that dropped its connection.
+constexpr auto kRetryPause = 50ms;
 
-    bool isLocked() const { return m_fd >= 0; }
+int remainingMs(const QDeadlineTimer& deadline)
+{
+    return int(deadline.remainingTime());
+}
 
-private:
-    int m_fd;
-};
+// Sends the frame and reads the answer before the deadline; false when the connection ends or
+// the deadline passes first.
+bool exchange(QLocalSocket& socket, const QByteArray& frame, const QDeadlineTimer& deadline)
+{
+    socket.write(frame);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(remainingMs(deadline)))
+            return false;
+    }
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(remainingMs(deadline)))
+            return false;
+    }
+    char answer = 0;
+    return socket.getChar(&answer) && answer == InstanceMessage::Done;
+}
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& name)
+SingleInstance::SingleInstance(const QString& name, const QString& problem)
     : m_name(name)
+    , m_problem(problem)
 {
 }
 
-SingleInstance::~SingleInstance()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+// The server goes before the lock: no later start finds the lock free while the socket is there.
+SingleInstance::~SingleInstance() = default;
+SingleInstance::SingleInstance(SingleInstance&&) noexcept = default;
+SingleInstance& SingleInstance::operator=(SingleInstance&&) noexcept = default;
 
 SingleInstance::Role SingleInstance::claim()
 {
-    if (m_name.isEmpty())
-        return Role::Alone;
-    const FileLock lock(m_name + QStringLiteral(".lock"));
-    if (!lock.isLocked())
-        return Role::Alone;
-    if (connectToRunning())
-        return Role::Later;
-    if (m_server.listen(m_name))
+    m_role = m_name.isEmpty() ? Role::Alone : lock();
+    return m_role;
+}
+
+SingleInstance::Role SingleInstance::lock()
+{
+    const QString path = m_name + QStringLiteral(".lck");
+    m_lock = std::make_unique<QLockFile>(path);
+    // Stale only when its process is gone, never for its age: a window may run for weeks, or be
+    // stopped.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
         return Role::First;
-    if (!m_server.addressInUse())
-        return Role::Alone;
-    // Under the lock nobody else listens now: the file was left by a program that ended.
-    QFile::remove(m_name);
-    return m_server.listen(m_name) ? Role::First : Role::Alone;
+    const bool held = m_lock->error() == QLockFile::LockFailedError;
+    m_lock.reset();
+    if (held)
+        return Role::Later;
+    m_problem = QStringLiteral("%1 kilidi alınamadı").arg(path);
+    return Role::Alone;
 }
 
-bool SingleInstance::findRunning()
+void SingleInstance::listen()
 {
-    // Without the lock: a start that is claiming the name meanwhile is found by this one's claim.
-    return !m_name.isEmpty() && connectToRunning();
+    m_server = std::make_unique<InstanceServer>();
+    if (m_server->listen(m_name))
+        return;
+    m_problem = QStringLiteral("%1 soketi açılamadı").arg(m_name);
+    m_role = Role::Alone;
+    m_server.reset();
+    m_lock.reset();
 }
 
-bool SingleInstance::connectToRunning()
+SingleInstance::HandOver SingleInstance::handOver(const StartRequest& request,
+                                                  std::chrono::milliseconds wait)
 {
-    m_fd = LocalSocket::connectTo(m_name);
-    return m_fd >= 0;
-}
-
-bool SingleInstance::handOver(const StartRequest& request, std::chrono::milliseconds timeout)
-{
-    return m_fd >= 0 && LocalSocket::sendAll(m_fd, InstanceMessage::encode(request), timeout) &&
-           LocalSocket::receiveByte(m_fd, timeout) == InstanceMessage::Done;
+    const QByteArray frame = InstanceMessage::encode(request);
+    const QDeadlineTimer deadline(wait);
+    for (;;) {
+        QLocalSocket socket;
+        socket.connectToServer(m_name);
+        if (socket.waitForConnected(remainingMs(deadline)) && exchange(socket, frame, deadline))
+            return HandOver::Done;
+        // Not listening yet, busy past the deadline, or gone: the lock tells the last.
+        if (lock() == Role::First) {
+            m_role = Role::First;
+            return HandOver::TookOver;
+        }
+        if (deadline.hasExpired())
+            return HandOver::Unanswered;
+        const auto pause = std::min<std::chrono::milliseconds>(
+            kRetryPause, std::chrono::milliseconds(deadline.remainingTime()));
+        QThread::msleep(ulong(pause.count()));
+    }
 }

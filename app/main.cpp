@@ -7,6 +7,7 @@
 #include "app/ProcessExit.h"
 #include "app/SelectedText.h"
 #include "app/SingleInstance.h"
+#include "app/WindowPlatform.h"
 #include "legacy/ConversionProcess.h"
 
 #include <QFile>
@@ -17,57 +18,84 @@
 #include <optional>
 #include <variant>
 
-using namespace std::chrono_literals;
-
 namespace {
 
-// How long a later start waits for the running program to carry out its request; the running
-// program may itself be starting.
-constexpr auto kHandOverWait = 30s;
-
-int usageError(const CommandLineError& error)
+void say(const QString& line)
 {
-    QTextStream(stderr) << "kavrel: " << error.message << Qt::endl;
-    return 2;
+    QTextStream(stderr) << "kavrel: " << line << Qt::endl;
 }
 
-QString instanceName()
+int fail(const QString& line, int status)
 {
-    return InstanceName::forDatabase(MainWindow::databaseFile(Paths::executableFolder()));
+    say(line);
+    return status;
 }
 
-int handOver(SingleInstance& instance, const StartRequest& request)
+const QString kNoDisplay =
+    QStringLiteral("ekran yok (DISPLAY ya da WAYLAND_DISPLAY tanımlı değil)");
+
+// The single instance of the database beside the program, claimed; needs an application object.
+SingleInstance claimName()
 {
-    if (instance.handOver(request, kHandOverWait))
+    const InstanceName::Location socket =
+        InstanceName::forDatabase(MainWindow::databaseFile(Paths::executableFolder()));
+    SingleInstance instance(socket.path, socket.problem);
+    instance.claim();
+    return instance;
+}
+
+// Hands the request to the running program: the exit status, or nothing when that program
+// ended meanwhile and this start took its place.
+std::optional<int> handOver(SingleInstance& instance, const StartRequest& request,
+                            const CommandLine& line)
+{
+    switch (instance.handOver(request, line.handOverWait)) {
+    case SingleInstance::HandOver::Done:
         return 0;
-    QTextStream(stderr) << "kavrel: çalışan Kavrel isteği karşılamadı" << Qt::endl;
-    return 1;
+    case SingleInstance::HandOver::Unanswered:
+        return fail(QStringLiteral("çalışan Kavrel isteği karşılamadı"), 1);
+    case SingleInstance::HandOver::TookOver:
+        break;
+    }
+    return std::nullopt;
 }
 
-// A later start with words hands its request over with the core application alone, without the
-// connection to the display and the platform's plug-ins that cost most of a window
-// application's start. The exit status when it is done; nothing when the start goes on as a
-// window application: it may be the first, it reads the selection, or its arguments may hold the
-// window application's options. A start without arguments goes on at once, so that a first
-// start costs what it did.
-std::optional<int> handOverWithoutDisplay(int& argc, char** argv)
+// A start with arguments, or one without a display, begins with the core application alone: a
+// later start that reads no selection hands its request over without the connection to the
+// display and the platform's plug-ins that cost most of a window application's start, and needs
+// no display at all. The exit status when the start ends here; nothing when it goes on as a
+// window application, with the name claimed in `instance` unless the arguments may hold the
+// window application's options, which only it takes out.
+std::optional<int> startWithCoreApplication(int& argc, char** argv, bool windows,
+                                            std::optional<SingleInstance>& instance)
 {
-    if (argc < 2)
-        return std::nullopt;
     QCoreApplication core(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (mayHoldWindowOptions(arguments))
-        return std::nullopt;
+        return windows ? std::nullopt : std::optional(fail(kNoDisplay, 1));
     const auto parsed = parseCommandLine(arguments);
     if (const auto* error = std::get_if<CommandLineError>(&parsed))
-        return usageError(*error);
+        return fail(error->message, 2);
     const CommandLine& line = std::get<CommandLine>(parsed);
-    if (line.selection)
-        return std::nullopt;
-    SingleInstance instance(instanceName());
-    if (!instance.findRunning())
-        return std::nullopt;
-    return handOver(instance, requestFor(line, QString()));
+    if (line.selection && !windows)
+        return fail(QStringLiteral("seçili metin okunamıyor: ") + kNoDisplay, 1);
+    instance = claimName();
+    if (instance->role() == SingleInstance::Role::Later && !line.selection) {
+        if (const std::optional<int> status =
+                handOver(*instance, requestFor(line, QString()), line))
+            return status;
+    }
+    if (!windows && instance->role() != SingleInstance::Role::Later)
+        return fail(QStringLiteral("pencere açılamıyor: ") + kNoDisplay, 1);
+    return std::nullopt;
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
 }
 
 } // namespace
@@ -78,21 +106,36 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], ConversionProcess::ChildArgument) == 0)
         return ConversionProcess::runChild(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
 
-    if (const std::optional<int> status = handOverWithoutDisplay(argc, argv))
-        return *status;
+    // Qt ends the process when the window application finds no platform to load: that is asked
+    // first. A plain start that can open windows goes on at once, so that a first start costs
+    // what it did.
+    const bool windows = canOpenWindows(argumentsOf(argc, argv));
+    std::optional<SingleInstance> instance;
+    if (argc > 1 || !windows) {
+        if (const std::optional<int> status =
+                startWithCoreApplication(argc, argv, windows, instance))
+            return *status;
+    }
 
     // A later start hands its request over before it loads fonts or makes widgets.
     KavrelApplication application(argc, argv, KavrelApplication::Windows::Later);
     const auto parsed = parseCommandLine(QCoreApplication::arguments().mid(1));
     if (const auto* error = std::get_if<CommandLineError>(&parsed))
-        return usageError(*error);
+        return fail(error->message, 2);
     const CommandLine& line = std::get<CommandLine>(parsed);
     const StartRequest request =
         requestFor(line, line.selection ? selectedLookupText() : QString());
-
-    SingleInstance instance(instanceName());
-    if (instance.claim() == SingleInstance::Role::Later)
-        return handOver(instance, request);
+    if (!instance)
+        instance = claimName();
+    if (instance->role() == SingleInstance::Role::Later) {
+        if (const std::optional<int> status = handOver(*instance, request, line))
+            return *status;
+    }
+    if (instance->role() == SingleInstance::Role::First)
+        instance->listen();
+    if (instance->role() == SingleInstance::Role::Alone)
+        say(instance->problem() +
+            QStringLiteral("; bu pencere sonraki başlatmaların isteklerini almayacak"));
 
     application.prepareWindows();
     application.setWindowIcon(applicationIcon());
@@ -105,8 +148,10 @@ int main(int argc, char** argv)
         // A plain start leaves the window as every start shows it.
         if (request != StartRequest{})
             take(request);
-        QObject::connect(&instance.server(), &InstanceServer::requested, frmMain, take);
-        instance.server().serve();
+        if (instance->role() == SingleInstance::Role::First) {
+            QObject::connect(&instance->server(), &InstanceServer::requested, frmMain, take);
+            instance->server().serve();
+        }
         const int status = application.exec();
         delete frmMain;
         return status;

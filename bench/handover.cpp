@@ -129,7 +129,8 @@ int main(int argc, char** argv)
     const std::vector<std::string> words(argv + 3, argv + argc);
     const QFileInfo binary(QFile::decodeName(argv[1]));
     const QString socket = InstanceName::forDatabase(
-        MainWindow::databaseFile(binary.canonicalPath() + QLatin1Char('/')));
+                               MainWindow::databaseFile(binary.canonicalPath() + QLatin1Char('/')))
+                               .path;
     if (isSocket(socket)) {
         std::fprintf(stderr, "a program already listens for this database\n");
         return 1;

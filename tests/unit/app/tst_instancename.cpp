@@ -20,10 +20,11 @@ private slots:
     void otherUserOrDatabaseOtherName_data();
     void otherUserOrDatabaseOtherName();
     void nameFitsASocketPath();
+    void runtimeFolderOfTheSession_data();
     void runtimeFolderOfTheSession();
     void runtimeFolderWithoutASession();
-    void unsafeFallbackFolderIsRefused_data();
-    void unsafeFallbackFolderIsRefused();
+    void unsafeFolderIsRefusedWithItsReason_data();
+    void unsafeFolderIsRefusedWithItsReason();
 
 private:
     QString path(const QString& relative) const { return m_dir->path() + u'/' + relative; }
@@ -103,15 +104,26 @@ void TestInstanceName::nameFitsASocketPath()
     QCOMPARE(name.size(), folder.size() + 1 + 7 + 24);
 }
 
+void TestInstanceName::runtimeFolderOfTheSession_data()
+{
+    QTest::addColumn<int>("permissions");
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                     QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    QTest::newRow("the user's only") << int(owner.toInt());
+    // As some systems make it: nobody else can put a file there all the same.
+    QTest::newRow("readable by others") << int(
+        (owner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther).toInt());
+}
+
 void TestInstanceName::runtimeFolderOfTheSession()
 {
-    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                     QFile::ExeOwner | QFile::ReadUser |
-                                                     QFile::WriteUser | QFile::ExeUser));
-    qputenv("XDG_RUNTIME_DIR", m_dir->path().toLocal8Bit());
-    QCOMPARE(InstanceName::runtimeFolder(), m_dir->path());
+    QFETCH(int, permissions);
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::Permissions(QFlag(permissions))));
+    qputenv("XDG_RUNTIME_DIR", m_dir->path().toLocal8Bit() + '/');
+    QCOMPARE(InstanceName::runtimeFolder().path, m_dir->path());
+    QCOMPARE(InstanceName::runtimeFolder().problem, QString());
     QVERIFY(InstanceName::forDatabase(path(u"Sözlük/Kavrel.mdb"_s))
-                .startsWith(m_dir->path() + u"/kavrel-"_s));
+                .path.startsWith(m_dir->path() + u"/kavrel-"_s));
 }
 
 void TestInstanceName::runtimeFolderWithoutASession()
@@ -119,42 +131,71 @@ void TestInstanceName::runtimeFolderWithoutASession()
     qunsetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", m_dir->path().toLocal8Bit());
     const QString expected = path(u"kavrel-runtime-%1"_s.arg(getuid()));
-    QCOMPARE(InstanceName::runtimeFolder(), expected);
+    QCOMPARE(InstanceName::runtimeFolder().path, expected);
     QCOMPARE(QFile::permissions(expected), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
     // Found again as it was made.
-    QCOMPARE(InstanceName::runtimeFolder(), expected);
+    QCOMPARE(InstanceName::runtimeFolder().path, expected);
 }
 
-void TestInstanceName::unsafeFallbackFolderIsRefused_data()
+// A folder where another user could put a socket or a lock of theirs, or no folder at all: the
+// program runs without a socket, and says why.
+void TestInstanceName::unsafeFolderIsRefusedWithItsReason_data()
 {
+    QTest::addColumn<bool>("session");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("open to the group and others") << u"open"_s;
-    QTest::newRow("a link to the user's folder") << u"link"_s;
-    QTest::newRow("a file") << u"file"_s;
+    QTest::addColumn<QString>("reason");
+    for (const bool session : {true, false}) {
+        const char* const where = session ? "XDG_RUNTIME_DIR: " : "without XDG_RUNTIME_DIR: ";
+        QTest::addRow("%sopen to others", where)
+            << session << u"open"_s << u"%1 klasörüne başkaları da yazabiliyor"_s;
+        QTest::addRow("%sopen to the group", where)
+            << session << u"group"_s << u"%1 klasörüne başkaları da yazabiliyor"_s;
+        QTest::addRow("%sanother user's", where)
+            << session << u"other user"_s << u"%1 klasörü başka bir kullanıcının"_s;
+        QTest::addRow("%sa link to the user's folder", where)
+            << session << u"link"_s << u"%1 bir klasör değil, bir bağ"_s;
+        QTest::addRow("%sa file", where) << session << u"file"_s << u"%1 bir klasör değil"_s;
+    }
+    QTest::newRow("XDG_RUNTIME_DIR: missing") << true << u"missing"_s << u"%1 klasörü yok"_s;
 }
 
-void TestInstanceName::unsafeFallbackFolderIsRefused()
+void TestInstanceName::unsafeFolderIsRefusedWithItsReason()
 {
+    QFETCH(bool, session);
     QFETCH(QString, kind);
-    qunsetenv("XDG_RUNTIME_DIR");
+    QFETCH(QString, reason);
+    const QString folder = session ? path(u"oturum"_s) : path(u"kavrel-runtime-%1"_s.arg(getuid()));
+    if (session)
+        qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit());
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", m_dir->path().toLocal8Bit());
-    const QString folder = path(u"kavrel-runtime-%1"_s.arg(getuid()));
-    if (kind == u"open") {
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (kind == u"open" || kind == u"group" || kind == u"other user") {
         QVERIFY(QDir().mkdir(folder));
-        QVERIFY(QFile::setPermissions(
-            folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
-                        QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+        QFile::Permissions permissions = owner;
+        if (kind == u"open")
+            permissions |= QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        if (kind == u"group")
+            permissions |= QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
+        QVERIFY(QFile::setPermissions(folder, permissions));
+        if (kind == u"other user" &&
+            ::chown(QFile::encodeName(folder).constData(), getuid() + 1, getgid()) != 0)
+            QSKIP("only the superuser can give a folder to another user");
     } else if (kind == u"link") {
-        QVERIFY(QFile::setPermissions(path(u"Başka"_s),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(path(u"Başka"_s), owner));
         QVERIFY(QFile::link(path(u"Başka"_s), folder));
-    } else {
+    } else if (kind == u"file") {
         QFile file(folder);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    QCOMPARE(InstanceName::runtimeFolder(), QString());
-    QCOMPARE(InstanceName::forDatabase(path(u"Sözlük/Kavrel.mdb"_s)), QString());
+    const InstanceName::Location refused = InstanceName::runtimeFolder();
+    QCOMPARE(refused.path, QString());
+    QCOMPARE(refused.problem, reason.arg(folder));
+    const InstanceName::Location socket = InstanceName::forDatabase(path(u"Sözlük/Kavrel.mdb"_s));
+    QCOMPARE(socket.path, QString());
+    QCOMPARE(socket.problem, refused.problem);
 }
 
 QTEST_GUILESS_MAIN(TestInstanceName)

@@ -177,6 +177,8 @@ void TestHandOver::requestOverTheSocket()
     const QString name = runtime.path() + u"/kavrel-test"_s;
     SingleInstance first(name);
     QCOMPARE(first.claim(), SingleInstance::Role::First);
+    first.listen();
+    QCOMPARE(first.role(), SingleInstance::Role::First);
     connect(&first.server(), &InstanceServer::requested, m_window, &MainWindow::takeRequest);
     first.server().serve();
 
@@ -186,7 +188,8 @@ void TestHandOver::requestOverTheSocket()
         SingleInstance instance(name);
         if (instance.claim() == SingleInstance::Role::Later)
             handedOver = instance.handOver(
-                {StartRequest::Action::Search, u"İngilizce - Türkçe"_s, u"book"_s}, 20s);
+                             {StartRequest::Action::Search, u"İngilizce - Türkçe"_s, u"book"_s},
+                             20s) == SingleInstance::HandOver::Done;
     }));
     // The rows as they are when the later start hears back.
     connect(later.get(), &QThread::finished, this, [&] { rowsWhenDone = rows(); });
