@@ -480,25 +480,35 @@ class Program:
         path.mkdir(exist_ok=True)
         return path
 
-    def start(self, cwd: Path | None = None, args: tuple[str, ...] = ()) -> None:
-        """Starts the binary with the arguments (none unless given); the working
-        directory is an empty separate folder unless cwd is given."""
+    def start(self, cwd: Path | None = None, args: tuple[str, ...] = (),
+              env: dict[str, str] | None = None) -> None:
+        """Starts the binary with the arguments (none unless given) and the
+        environment (this one unless given); the working directory is an empty
+        separate folder unless cwd is given."""
         if self._log is not None:
             self._log.close()
         self._log = open(self.log_path, "wb")
         self.process = subprocess.Popen([str(self.binary), *args],
-                                        cwd=str(cwd or self.working_folder()),
+                                        cwd=str(cwd or self.working_folder()), env=env,
                                         stdin=subprocess.DEVNULL, stdout=self._log,
                                         stderr=subprocess.STDOUT)
 
-    def run_again(self, *args: str, timeout: float = DEADLINE) -> subprocess.CompletedProcess:
+    def start_again(self, *args: str, env: dict[str, str] | None = None) -> subprocess.Popen:
+        """Starts the same binary once more with the arguments, as a later start,
+        without waiting for it; its output is in text pipes."""
+        return subprocess.Popen([str(self.binary), *args], cwd=str(self.working_folder()),
+                                env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+
+    def run_again(self, *args: str, timeout: float = DEADLINE,
+                  env: dict[str, str] | None = None) -> subprocess.CompletedProcess:
         """Runs the same binary once more with the arguments, as a later start
         from a terminal or a key binding, and waits for it to end; fails on a
         sanitizer report in its output."""
         try:
             done = subprocess.run([str(self.binary), *args], cwd=str(self.working_folder()),
-                                  stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                                  timeout=timeout)
+                                  env=env, stdin=subprocess.DEVNULL, capture_output=True,
+                                  text=True, timeout=timeout)
         except subprocess.TimeoutExpired:
             raise E2EFailure(f"the later start {list(args)} did not end within {timeout:.0f} s")
         if any(marker in done.stdout + done.stderr for marker in SANITIZER_MARKERS):

@@ -2,12 +2,16 @@
 start of the same binary hands its words, or the text selected on the X
 display, to the running window and ends; a socket left by a killed program is
 taken over; another database folder gets a window of its own; a dictionary
-that does not exist is refused on standard error."""
+that does not exist is refused on standard error; a window that does not
+answer keeps its socket; a start without a display or without a safe runtime
+folder says so in one line."""
 
 import os
 import signal
 import subprocess
 import sys
+import tempfile
+import time
 import unittest
 from pathlib import Path
 
@@ -20,8 +24,14 @@ from test_tray import Trayer, click_icon, is_shown  # noqa: E402
 
 WORD_BOX_NAME = "Kelime"
 TEXT_ROLES = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_EDITBAR)
+DIALOG_ROLES = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
 HEADWORDS = ["kitap", "Kitapçı", "defter", "kalem", "kara kedi"]
 WORD_LIMIT = 255
+NO_ANSWER = "kavrel: çalışan Kavrel isteği karşılamadı\n"
+NO_DISPLAY = "ekran yok (DISPLAY ya da WAYLAND_DISPLAY tanımlı değil)"
+RUNS_ALONE = "; bu pencere sonraki başlatmaların isteklerini almayacak"
+# The uid of a user that is not the one running the tests.
+OTHER_USER = 65534
 
 
 def word_box_text(word_box) -> str:
@@ -59,6 +69,15 @@ def sockets() -> set[str]:
     folder = Path(os.environ["XDG_RUNTIME_DIR"])
     return {entry.name for entry in folder.iterdir()
             if entry.name.startswith("kavrel-") and entry.is_socket()}
+
+
+def without_display() -> dict[str, str]:
+    """This environment without a display, as in a terminal over ssh: DISPLAY and
+    WAYLAND_DISPLAY unset, the X11 platform that run-e2e.sh chooses still chosen."""
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
 
 
 class Selection:
@@ -276,6 +295,147 @@ class HandOverTest(unittest.TestCase):
             e2e.wait_until(lambda: word_box_text(word_box) == expected, "the cut text in the word box",
                            check=program.ensure_running)
             program.wait_accessible(frame, name="0 adet")
+
+    def test_request_whose_error_box_stays_open_is_answered(self):
+        """A later start whose request raises an error box in the window waits while the box
+        is open, however long, and hears that its request is done once the box is closed; the
+        window goes on and serves the next start."""
+        with e2e.Program(self.id()) as program:
+            window, frame, word_box = self.start(program)
+            # The database goes bad under the running window: its next search fails.
+            with open(program.database, "r+b") as database:
+                database.write(e2e.corrupt_database_bytes())
+            later = program.start_again("ev")
+            try:
+                # The box bears the program's name; xdotool finds the main window by that name too.
+                box = e2e.wait_until(
+                    lambda: next((found for found in e2e.visible_windows(program.binary.name)
+                                  if found != window), None),
+                    "the error box", check=program.ensure_running)
+                app = program.wait_application()
+                e2e.wait_until(lambda: any(e2e.role_of(node) in DIALOG_ROLES
+                                           and e2e.name_of(node) == program.binary.name
+                                           for node in e2e.walk(app, max_depth=1)),
+                               "the error box on the accessibility bus",
+                               check=program.ensure_running)
+                # A measured delay, as the fault needs time to pass: the window dropped a
+                # connection whose request was not done after 10 s, inside the box's event loop,
+                # and wrote the answer to it once the box closed.
+                time.sleep(12)
+                program.ensure_running()
+                self.assertIsNone(later.poll(), "the later start did not wait for the box")
+                program.press_key(box, "Return")
+                _, err = later.communicate(timeout=e2e.DEADLINE)
+                self.assertEqual((later.returncode, err), (0, ""))
+            finally:
+                if later.poll() is None:
+                    later.kill()
+                later.communicate()
+            e2e.wait_until(lambda: e2e.visible_windows(program.binary.name) == [window],
+                           "the error box closed", check=program.ensure_running)
+            self.hand_over(program)
+            self.assertEqual(program.running_copies(), [program.process.pid])
+            e2e.request_close(window)
+            self.assertEqual(program.wait_exit(), 0, "exit status after closing the window")
+
+    def test_stopped_window_keeps_its_socket(self):
+        """Later starts that cannot reach a stopped window, more of them at once than a queue of
+        16 holds, each give up after their wait with one line on standard error and status 1;
+        none removes the window's socket or opens a window. Once the window goes on, the next
+        later start reaches it."""
+        with e2e.Program(self.id()) as program:
+            others = sockets()
+            window, frame, word_box = self.start(program)
+            socket = e2e.wait_until(lambda: sockets() - others, "the program's socket",
+                                    check=program.ensure_running)
+            path = Path(os.environ["XDG_RUNTIME_DIR"]) / next(iter(socket))
+            inode = path.stat().st_ino
+            program.process.send_signal(signal.SIGSTOP)
+            starts = []
+            try:
+                starts = [program.start_again("--bekleme", "3", f"kelime{n}") for n in range(20)]
+                ended = [(start.wait(timeout=e2e.DEADLINE), start.communicate()[1])
+                         for start in starts]
+                self.assertEqual(ended, [(1, NO_ANSWER)] * len(starts))
+                self.assertEqual(path.stat().st_ino, inode, "the window's socket was replaced")
+                self.assertEqual(program.running_copies(), [program.process.pid])
+                self.assertEqual(e2e.visible_windows("Kavrel"), [window])
+            finally:
+                program.process.send_signal(signal.SIGCONT)
+                for start in starts:
+                    if start.poll() is None:
+                        start.kill()
+                    start.communicate()
+            self.hand_over(program, "defter")
+            self.wait_rows(program, frame, 1, "defter")
+            self.assertEqual(word_box_text(word_box), "defter")
+            self.assertEqual(program.running_copies(), [program.process.pid])
+
+    def test_start_without_a_display(self):
+        """Without a display a start hands its request to the running window; with none
+        running it says in one line that it cannot open one and ends with status 1. --secim
+        cannot read the selection without a display."""
+        cannot_open = (1, f"kavrel: pencere açılamıyor: {NO_DISPLAY}\n")
+        cannot_read = (1, f"kavrel: seçili metin okunamıyor: {NO_DISPLAY}\n")
+        with e2e.Program(self.id()) as program:
+            for args, expected in (((), cannot_open), (("kitap",), cannot_open),
+                                   (("--secim",), cannot_read)):
+                with self.subTest(window="none", args=args):
+                    done = program.run_again(*args, env=without_display())
+                    self.assertEqual((done.returncode, done.stderr), expected)
+            self.assertEqual(program.running_copies(), [])
+
+            window, frame, word_box = self.start(program)
+            for args, expected in (((), (0, "")), (("kitap",), (0, "")),
+                                   (("--secim",), cannot_read)):
+                with self.subTest(window="running", args=args):
+                    done = program.run_again(*args, env=without_display())
+                    self.assertEqual((done.returncode, done.stderr), expected)
+            self.wait_rows(program, frame, 2, "Kitapçı")
+            self.assertEqual(word_box_text(word_box), "kitap")
+            self.assertEqual(program.running_copies(), [program.process.pid])
+
+    def test_unsafe_runtime_folder_is_said_once(self):
+        """A runtime folder that another user owns or may write to: the window opens without a
+        socket, and says once on standard error why."""
+        uid = os.getuid()
+        with tempfile.TemporaryDirectory() as scratch:
+            cases = {
+                "XDG_RUNTIME_DIR open to others": ("session", 0o777, uid,
+                                                   "{} klasörüne başkaları da yazabiliyor"),
+                "without XDG_RUNTIME_DIR, open to others": ("fallback", 0o777, uid,
+                                                            "{} klasörüne başkaları da yazabiliyor"),
+                "without XDG_RUNTIME_DIR, another user's": ("fallback", 0o700, OTHER_USER,
+                                                            "{} klasörü başka bir kullanıcının"),
+            }
+            for case, (kind, mode, owner, reason) in cases.items():
+                with self.subTest(case), e2e.Program(f"{self.id()}-{kind}-{mode:o}") as program:
+                    env = dict(os.environ)
+                    temporary = Path(scratch) / f"{kind}-{mode:o}-{owner}"
+                    temporary.mkdir()
+                    if kind == "session":
+                        folder = temporary
+                        env["XDG_RUNTIME_DIR"] = str(folder)
+                    else:
+                        folder = temporary / f"kavrel-runtime-{uid}"
+                        folder.mkdir()
+                        env.pop("XDG_RUNTIME_DIR")
+                        env["TMPDIR"] = str(temporary)
+                    folder.chmod(mode)
+                    if owner != uid:
+                        if uid != 0:
+                            self.skipTest("only the superuser can give a folder to another user")
+                        os.chown(folder, owner, -1)
+                    e2e.make_fixture_database(program.database, HEADWORDS)
+                    program.start(args=("kitap",), env=env)
+                    frame = main_frame(program)
+                    self.wait_rows(program, frame, 2, "Kitapçı")
+                    line = "kavrel: " + reason.format(folder) + RUNS_ALONE + "\n"
+                    self.assertEqual(program.log_text().count(line), 1, program.log_tail())
+                    self.assertEqual([entry.name for entry in folder.iterdir()
+                                      if entry.name.startswith("kavrel-")], [])
+                    e2e.request_close(e2e.visible_windows("Kavrel")[0])
+                    self.assertEqual(program.wait_exit(), 0)
 
 
 if __name__ == "__main__":
