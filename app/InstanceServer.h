@@ -33,8 +33,6 @@ public:
     // there: only the holder of the name's lock may. False when the socket cannot be made.
     // Later starts that connect are heard, but their requests wait until serve().
     bool listen(const QString& path);
-    bool isListening() const { return m_server.isListening(); }
-    QString errorString() const { return m_server.errorString(); }
     // Reports the requests of later starts from now on: called once something carries them out,
     // so that none is answered as done while nobody has heard it.
     void serve();

@@ -139,6 +139,7 @@ int main(int argc, char** argv)
 
     application.prepareWindows();
     application.setWindowIcon(applicationIcon());
+    int status = 1;
     try {
         QPointer<MainWindow> frmMain = new MainWindow(Paths::executableFolder());
         frmMain->show();
@@ -152,10 +153,12 @@ int main(int argc, char** argv)
             QObject::connect(&instance->server(), &InstanceServer::requested, frmMain, take);
             instance->server().serve();
         }
-        const int status = application.exec();
+        status = application.exec();
         delete frmMain;
-        return status;
     } catch (const ProcessExit& exit) {
-        return exit.status;
+        status = exit.status;
     }
+    // The server ends while the application that it works in is still there.
+    instance.reset();
+    return status;
 }
