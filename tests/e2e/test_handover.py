@@ -7,6 +7,7 @@ answer keeps its socket; a start without a display or without a safe runtime
 folder says so in one line."""
 
 import os
+import resource
 import signal
 import subprocess
 import sys
@@ -370,6 +371,34 @@ class HandOverTest(unittest.TestCase):
             self.wait_rows(program, frame, 1, "defter")
             self.assertEqual(word_box_text(word_box), "defter")
             self.assertEqual(program.running_copies(), [program.process.pid])
+
+    def test_window_out_of_descriptors_keeps_its_name(self):
+        """A window that has no descriptor left cannot take a later start's connection: the
+        start gives up after its wait, no second window opens, and the window listens again;
+        once it has descriptors again the next later start reaches it."""
+        with e2e.Program(self.id()) as program:
+            others = sockets()
+            window, frame, word_box = self.start(program)
+            socket = e2e.wait_until(lambda: sockets() - others, "the program's socket",
+                                    check=program.ensure_running)
+            pid = program.process.pid
+            limits = resource.prlimit(pid, resource.RLIMIT_NOFILE)
+            # Below the lowest free number every descriptor is taken.
+            taken = {int(fd) for fd in os.listdir(f"/proc/{pid}/fd")}
+            lowest_free = next(fd for fd in range(len(taken) + 1) if fd not in taken)
+            resource.prlimit(pid, resource.RLIMIT_NOFILE, (lowest_free, limits[1]))
+            try:
+                done = program.run_again("--bekleme", "3", "kitap")
+                self.assertEqual((done.returncode, done.stderr), (1, NO_ANSWER))
+                self.assertEqual(program.running_copies(), [pid])
+                self.assertEqual(e2e.visible_windows("Kavrel"), [window])
+            finally:
+                resource.prlimit(pid, resource.RLIMIT_NOFILE, limits)
+            e2e.wait_until(lambda: sockets() - others == socket, "the program's socket again",
+                           check=program.ensure_running)
+            self.hand_over(program, "defter")
+            self.wait_rows(program, frame, 1, "defter")
+            self.assertEqual(program.running_copies(), [pid])
 
     def test_start_without_a_display(self):
         """Without a display a start hands its request to the running window; with none
