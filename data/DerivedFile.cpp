@@ -1,12 +1,8 @@
 #include "data/DerivedFile.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <algorithm>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,8 +72,7 @@ void padTo8(QByteArray& out)
 
 } // namespace
 
-bool DerivedFile::write(const QString& path, const QByteArray& key,
-                        const std::vector<Section>& sections)
+bool DerivedFile::write(QIODevice& out, const QByteArray& key, const std::vector<Section>& sections)
 {
     QByteArray header;
     header.append(kMagic, sizeof kMagic);
@@ -98,31 +93,25 @@ bool DerivedFile::write(const QString& path, const QByteArray& key,
     put(header, checksum(std::string_view(header.constData(), std::size_t(header.size()))));
     padTo8(header);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(header);
+    bool written = out.write(header) == header.size();
     static const char zeros[8] = {};
     for (const Section& section : sections) {
         for (const std::string_view bytes : section.pieces)
-            file.write(bytes.data(), qint64(bytes.size()));
-        const std::size_t size = sizeOf(section.pieces);
-        file.write(zeros, qint64(padded(size) - size));
+            written =
+                written && out.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+        const auto padding = qint64(padded(sizeOf(section.pieces)) - sizeOf(section.pieces));
+        written = written && out.write(zeros, padding) == padding;
     }
-    return file.commit();
+    return written;
 }
 
-std::shared_ptr<const DerivedFile> DerivedFile::open(const QString& path, const QByteArray& key)
+std::shared_ptr<const DerivedFile> DerivedFile::open(int fd, const QByteArray& key)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
     struct stat status;
     const bool sized = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
                        std::uint64_t(status.st_size) >= headerBytes(0, 0);
     void* data = sized ? ::mmap(nullptr, std::size_t(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
                        : MAP_FAILED;
-    ::close(fd);
     if (data == MAP_FAILED)
         return nullptr;
     std::shared_ptr<DerivedFile> file(new DerivedFile(data, std::size_t(status.st_size)));

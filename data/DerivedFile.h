@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
+#include <QIODevice>
 
 #include <cstdint>
 #include <memory>
@@ -26,13 +26,12 @@ public:
         std::vector<std::string_view> pieces;
     };
 
-    // Writes the file at path through a temporary file beside it that is renamed over it, so that
-    // a reader never maps a file half written. False when it could not be written.
-    static bool write(const QString& path, const QByteArray& key,
-                      const std::vector<Section>& sections);
+    // Writes the file to `out`. False when it could not be written.
+    static bool write(QIODevice& out, const QByteArray& key, const std::vector<Section>& sections);
 
-    // The file at path when it is whole and made for this key; nothing otherwise.
-    static std::shared_ptr<const DerivedFile> open(const QString& path, const QByteArray& key);
+    // The open regular file when it is whole and made for this key; nothing otherwise. The file
+    // may be closed afterwards.
+    static std::shared_ptr<const DerivedFile> open(int fd, const QByteArray& key);
 
     ~DerivedFile();
     DerivedFile(const DerivedFile&) = delete;
