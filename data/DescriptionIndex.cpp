@@ -26,9 +26,12 @@ void addContaining(std::string_view texts, std::span<const std::uint32_t> starts
             return;
         const auto offset = std::uint32_t(static_cast<const char*>(hit) - begin);
         const auto next = std::upper_bound(starts.begin(), starts.end(), offset);
-        const std::size_t entry = std::size_t(next - starts.begin()) - 1;
-        found.push_back(ranks[entry]);
-        at = next == starts.end() ? end : begin + *next;
+        // Only a table of starts damaged in its file has no entry here, or one that ends before
+        // the hit.
+        if (next == starts.begin() || (next != starts.end() && *next <= offset))
+            return;
+        found.push_back(ranks[std::size_t(next - starts.begin()) - 1]);
+        at = next == starts.end() ? end : begin + std::min<std::size_t>(*next, texts.size());
     }
 }
 
@@ -56,8 +59,12 @@ std::string_view DescriptionIndex::Block::text(std::size_t entry) const
 
 std::string_view DescriptionIndex::View::text(std::size_t entry) const
 {
-    const std::size_t end = entry + 1 < starts.size() ? starts[entry + 1] : texts.size();
-    return texts.substr(starts[entry], end - 1 - starts[entry]);
+    const std::size_t begin = std::min<std::size_t>(starts[entry], texts.size());
+    const std::size_t end = entry + 1 < starts.size()
+                                ? std::clamp<std::size_t>(starts[entry + 1], begin, texts.size())
+                                : texts.size();
+    // Without the zero byte that ends it.
+    return texts.substr(begin, end > begin ? end - begin - 1 : 0);
 }
 
 DescriptionIndex::DescriptionIndex(std::vector<Part> parts)
@@ -107,11 +114,13 @@ DescriptionIndex::read(std::shared_ptr<const DerivedFile> file, std::uint32_t ro
             return nullptr;
     }
     if (!std::all_of(ranks->begin(), ranks->end(),
-                     [rows](std::uint32_t rank) { return rank < rows; }))
+                     [rows](std::uint32_t rank) { return rank < rows; }) ||
+        file->isDamaged())
         return nullptr;
     std::shared_ptr<DescriptionIndex> index(new DescriptionIndex);
     index->m_views.push_back({*texts, starts->first(ranks->size()), *ranks});
     index->m_file = std::move(file);
+    index->m_rows = rows;
     return index;
 }
 
@@ -155,7 +164,13 @@ std::vector<std::uint32_t> DescriptionIndex::matches(const std::vector<LikePatte
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
+    found.erase(std::lower_bound(found.begin(), found.end(), m_rows), found.end());
     return found;
+}
+
+bool DescriptionIndex::isDamaged() const
+{
+    return m_file && m_file->isDamaged();
 }
 
 std::size_t DescriptionIndex::bytes() const

@@ -16,7 +16,8 @@ struct LikePattern;
 // so that the searches after the first one match descriptions without reading the file again.
 // Derived data only: made by the first search inside the descriptions and dropped with the
 // headword index when the file changes. Held on the heap as made, or in the mapped file of derived
-// data that it was written to.
+// data that it was written to. As with the headword index, every number read from a mapped file is
+// kept within its arrays where it is used.
 class DescriptionIndex {
 public:
     // Folded texts as one thread made them, in any order of rank, in blocks that are filled and
@@ -53,6 +54,8 @@ public:
     std::vector<std::uint32_t> matches(const std::vector<LikePattern>& patterns) const;
 
     std::size_t bytes() const;
+    // Whether the file that holds the index was found cut short: it is to be made anew.
+    bool isDamaged() const;
 
 private:
     // Texts as a block holds them: each followed by a zero byte, beginning at starts.
@@ -72,4 +75,6 @@ private:
     std::shared_ptr<const DerivedFile> m_file;
     // The blocks, or the one text of the file.
     std::vector<View> m_views;
+    // The rows of the headword index: a rank read from a file is given out only below it.
+    std::uint32_t m_rows = UINT32_MAX;
 };

@@ -44,7 +44,7 @@ std::optional<HeadwordIndex> HeadwordIndex::read(std::shared_ptr<const DerivedFi
     index.m_entryOfRank = *entryOfRank;
     index.m_rankOfEntry = *rankOfEntry;
     index.m_byFolded = *byFolded;
-    if (!index.isWhole())
+    if (!index.isWhole() || file->isDamaged())
         return std::nullopt;
     // The checks read every page; a search maps again only the pages that it reads.
     index.m_file = file.get();
@@ -76,6 +76,11 @@ bool HeadwordIndex::isWhole() const
     }
     return std::all_of(m_byFolded.begin(), m_byFolded.end(),
                        [count](std::uint32_t rank) { return rank < count; });
+}
+
+bool HeadwordIndex::isDamaged() const
+{
+    return m_file && m_file->isDamaged();
 }
 
 void HeadwordIndex::releasePages() const

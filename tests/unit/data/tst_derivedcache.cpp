@@ -2,14 +2,17 @@
 // derived, finds the same rows as a connection without the cache, and never serves a result of a
 // file that has changed since: by stock sqlite3, by another connection, by a file put at the path
 // with the same size, modification time and header counters. A damaged, foreign or forged cache
-// file counts as absent. Whatever is planted where the cache keeps its files, nothing but the
-// cache's own files is written or removed.
+// file counts as absent, and one cut short while it is mapped ends no process. Whatever is planted
+// where the cache keeps its files, nothing but the cache's own files is written or removed.
 
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
 #include "data/DerivedCache.h"
 #include "data/DerivedFile.h"
 #include "data/DerivedSections.h"
+#include "data/DescriptionIndex.h"
+#include "data/HeadwordIndex.h"
+#include "data/LikePattern.h"
 #include "data/Sqlite.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/FixtureDatabase.h"
@@ -769,6 +772,75 @@ private slots:
                         .value(QStringLiteral("kavrel/derived/") +
                                QFileInfo(DerivedCache(folder).fileFor(path(), kTable)).fileName())
                         .startsWith("100600 "));
+    }
+
+    // The cache file cut short while a connection holds it mapped: at its start, in the headword
+    // index, in the folded descriptions. Reading every text and every order of the index and the
+    // descriptions that were mapped from it does not end the process, and the searches after the
+    // cut find the rows as a connection without a cache does.
+    void cacheFileCutWhileMapped_data()
+    {
+        // The part of the file kept, less some bytes.
+        QTest::addColumn<double>("kept");
+        QTest::addColumn<qint64>("less");
+        QTest::newRow("emptied") << 0.0 << qint64(0);
+        QTest::newRow("an eighth kept") << 0.125 << qint64(0);
+        QTest::newRow("half kept") << 0.5 << qint64(0);
+        QTest::newRow("all but the last eighth kept") << 0.875 << qint64(0);
+        // Only the end of the last page reads as zeros: no read past the end signals it.
+        QTest::newRow("all but the last byte kept") << 1.0 << qint64(1);
+    }
+    void cacheFileCutWhileMapped()
+    {
+        QFETCH(double, kept);
+        QFETCH(qint64, less);
+        {
+            Connection connection(path(), m_cache);
+            for (const QueryRequest& request : everyKind())
+                rows(connection.connection, request);
+        }
+        QList<QStringList> expected;
+        for (const QueryRequest& request : everyKind())
+            expected.append(reference(path(), request));
+        // The headword index and the folded descriptions, all mapped from the one file.
+        Connection mapped(path(), m_cache);
+        g_descriptionReads = 0;
+        for (qsizetype i = 0; i < everyKind().size(); ++i)
+            QCOMPARE(rows(mapped.connection, everyKind().at(i)), expected.at(i));
+        QCOMPARE(g_descriptionReads.load(), 0);
+        const std::shared_ptr<const HeadwordIndex> headwords =
+            mapped.connection.headwordIndex(kTable);
+        const std::shared_ptr<const DescriptionIndex> descriptions =
+            mapped.connection.descriptionIndex(kTable, headwords);
+        QVERIFY(headwords && descriptions);
+        QVERIFY(!headwords->isDamaged() && !descriptions->isDamaged());
+
+        const QString file = cacheFile(kTable);
+        const auto size = off_t(double(QFileInfo(file).size()) * kept) - off_t(less);
+        QVERIFY(::truncate(QFile::encodeName(file).constData(), size) == 0);
+        // What they read is not known; every rank they give is one of the index.
+        std::vector<std::uint32_t> ranks;
+        for (const char* pattern : {"%", "k%", "ki%", "%ta%", "_a%", "%a_"}) {
+            const LikePattern like = LikePattern::fromFolded(pattern);
+            for (const std::uint32_t rank : headwords->matches(like))
+                ranks.push_back(rank);
+            for (const std::uint32_t rank : descriptions->matches({like}))
+                ranks.push_back(rank);
+            const auto [begin, end] = headwords->withPrefix(like.literal);
+            QVERIFY(begin <= end);
+        }
+        // The texts are read through: a read outside the file's mapping would be caught.
+        std::size_t read = 0;
+        for (std::uint32_t rank = 0; rank < headwords->size(); ++rank) {
+            ranks.push_back(std::uint32_t(headwords->rankOf(headwords->rowid(rank))));
+            read += std::size_t(headwords->headword(rank).size()) + headwords->folded(rank).size();
+        }
+        QVERIFY(read < std::size_t(QFileInfo(file).size()) + 100000);
+        QVERIFY(std::all_of(ranks.begin(), ranks.end(),
+                            [&](std::uint32_t rank) { return rank < headwords->size(); }));
+        QVERIFY(headwords->isDamaged() && descriptions->isDamaged());
+        for (qsizetype i = 0; i < everyKind().size(); ++i)
+            QCOMPARE(rows(mapped.connection, everyKind().at(i)), expected.at(i));
     }
 
     // A search from the cache gives the pages it read back to the system's file cache: the

@@ -1,8 +1,8 @@
 // The file of derived data: what is written is read back, and a file that is damaged, cut short,
 // made for another key or another format, or whose header claims more than it holds, counts as
-// absent or its damaged section as missing; never read outside the file. The folder that holds such
-// files: only the user's own regular files in it are read, and its clean-up removes only the files
-// that the cache made.
+// absent or its damaged section as missing; never read outside the file, not even when it is cut
+// short while it is mapped. The folder that holds such files: only the user's own regular files
+// in it are read, and its clean-up removes only the files that the cache made.
 
 #include "data/DerivedCache.h"
 #include "data/DerivedFile.h"
@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <numeric>
 #include <zlib.h>
 
 #include <fcntl.h>
@@ -251,6 +252,56 @@ private slots:
         QVERIFY(buffer.open(QIODevice::ReadOnly));
         QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
         QVERIFY(!DerivedFile::write(buffer, kKey, {{1, {kFirst}}}));
+    }
+
+    // Cut short while it is mapped, by another program: reading every byte of every section, as
+    // found before the cut, does not end the process; the file says it is damaged, and its
+    // sections are missing or as written. A file renamed over it leaves the mapping whole.
+    void cutWhileMapped_data()
+    {
+        QTest::addColumn<qsizetype>("kept");
+        QTest::newRow("emptied") << qsizetype(0);
+        QTest::newRow("the header kept") << qsizetype(100);
+        QTest::newRow("in the second section") << qsizetype(-600);
+        QTest::newRow("replaced by a rename") << qsizetype(-1);
+    }
+    void cutWhileMapped()
+    {
+        QFETCH(qsizetype, kept);
+        // Pages enough that the cut falls inside the mapping's pages, not only in its last one.
+        const std::string large(3 * 4096, 'y');
+        QVERIFY(writeDerived(m_path, kKey, {{7, {kFirst}}, {9, {large}}}));
+        const auto file = openDerived(m_path, kKey);
+        QVERIFY(file);
+        const auto first = file->section(7);
+        const auto second = file->section(9);
+        QVERIFY(first && second);
+        QVERIFY(!file->isDamaged());
+        // Nothing read from the mapping stays in memory: the reads below go to the file again.
+        file->release(*first);
+        file->release(*second);
+
+        if (kept == -1) {
+            const QString other = m_dir.filePath(QStringLiteral("other"));
+            QVERIFY(writeDerived(other, kKey, {{7, {kSecond}}}));
+            QVERIFY(::rename(QFile::encodeName(other).constData(),
+                             QFile::encodeName(m_path).constData()) == 0);
+        } else {
+            const qsizetype size = kept >= 0 ? kept : QFileInfo(m_path).size() + kept;
+            QVERIFY(::truncate(QFile::encodeName(m_path).constData(), off_t(size)) == 0);
+        }
+        std::size_t sum = 0;
+        for (const std::string_view bytes : {*first, *second}) {
+            for (const char c : bytes)
+                sum += std::uint8_t(c);
+        }
+        const std::size_t written = std::size_t('y') * large.size() +
+                                    std::accumulate(kFirst.begin(), kFirst.end(), std::size_t(0));
+        QCOMPARE(file->isDamaged(), kept != -1);
+        QCOMPARE(sum == written, kept == -1);
+        const auto again = file->section(9);
+        QVERIFY(!again || *again == large);
+        QCOMPARE(again.has_value(), kept == -1);
     }
 
     // Only the user's own regular files of the folder are opened: not a link, even to such a
