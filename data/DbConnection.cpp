@@ -218,9 +218,9 @@ void DbConnection::storeDescriptions(const QString& table, Derived& derived)
     m_db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (cacheKey(table) != derived.key)
         return;
-    std::vector<std::uint32_t> starts;
+    DescriptionIndex::Tables tables;
     std::vector<DerivedFile::Section> sections = derived.headwords->sections();
-    for (DerivedFile::Section& section : derived.descriptions->sections(starts))
+    for (DerivedFile::Section& section : derived.descriptions->sections(tables))
         sections.push_back(std::move(section));
     const QByteArray& reader = readerFingerprint();
     sections.push_back({DerivedSections::DescriptionReader,

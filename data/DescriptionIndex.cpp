@@ -57,14 +57,19 @@ std::string_view DescriptionIndex::Block::text(std::size_t entry) const
     return View{texts, starts, ranks}.text(entry);
 }
 
-std::string_view DescriptionIndex::View::text(std::size_t entry) const
+std::string_view DescriptionIndex::View::entry(std::size_t entry) const
 {
     const std::size_t begin = std::min<std::size_t>(starts[entry], texts.size());
     const std::size_t end = entry + 1 < starts.size()
                                 ? std::clamp<std::size_t>(starts[entry + 1], begin, texts.size())
                                 : texts.size();
-    // Without the zero byte that ends it.
-    return texts.substr(begin, end > begin ? end - begin - 1 : 0);
+    return texts.substr(begin, end - begin);
+}
+
+std::string_view DescriptionIndex::View::text(std::size_t entry) const
+{
+    const std::string_view text = this->entry(entry);
+    return text.substr(0, text.empty() ? 0 : text.size() - 1);
 }
 
 DescriptionIndex::DescriptionIndex(std::vector<Part> parts)
@@ -77,25 +82,32 @@ DescriptionIndex::DescriptionIndex(std::vector<Part> parts)
         m_views.push_back({block.texts, block.starts, block.ranks});
 }
 
-std::vector<DerivedFile::Section>
-DescriptionIndex::sections(std::vector<std::uint32_t>& starts) const
+std::vector<DerivedFile::Section> DescriptionIndex::sections(Tables& tables) const
 {
     using namespace DerivedSections;
-    DerivedFile::Section texts{DescriptionTexts, {}};
-    DerivedFile::Section ranks{DescriptionRanks, {}};
-    starts.clear();
-    std::uint32_t offset = 0;
+    // In the order of the ranks, so that a reader can tell that each rank is given one text.
+    std::vector<std::pair<std::uint32_t, std::string_view>> byRank;
     for (const View& view : m_views) {
-        texts.pieces.push_back(view.texts);
-        ranks.pieces.push_back(DerivedFile::bytesOf(view.ranks));
-        for (const std::uint32_t start : view.starts)
-            starts.push_back(offset + start);
-        offset += std::uint32_t(view.texts.size());
+        for (std::size_t entry = 0; entry < view.ranks.size(); ++entry)
+            byRank.emplace_back(view.ranks[entry], view.entry(entry));
     }
-    starts.push_back(offset);
-    return {texts,
-            {DescriptionStarts, {DerivedFile::bytesOf(std::span<const std::uint32_t>(starts))}},
-            ranks};
+    std::sort(byRank.begin(), byRank.end());
+    DerivedFile::Section texts{DescriptionTexts, {}};
+    texts.pieces.reserve(byRank.size());
+    tables.starts.clear();
+    tables.ranks.clear();
+    std::uint32_t offset = 0;
+    for (const auto& [rank, text] : byRank) {
+        texts.pieces.push_back(text);
+        tables.starts.push_back(offset);
+        tables.ranks.push_back(rank);
+        offset += std::uint32_t(text.size());
+    }
+    tables.starts.push_back(offset);
+    return {
+        texts,
+        {DescriptionStarts, {DerivedFile::bytesOf(std::span<const std::uint32_t>(tables.starts))}},
+        {DescriptionRanks, {DerivedFile::bytesOf(std::span<const std::uint32_t>(tables.ranks))}}};
 }
 
 std::shared_ptr<const DescriptionIndex>
@@ -113,9 +125,12 @@ DescriptionIndex::read(std::shared_ptr<const DerivedFile> file, std::uint32_t ro
         if ((*texts)[(*starts)[entry] - 1] != '\0')
             return nullptr;
     }
-    if (!std::all_of(ranks->begin(), ranks->end(),
-                     [rows](std::uint32_t rank) { return rank < rows; }) ||
-        file->isDamaged())
+    // Each rank once, in order.
+    for (std::size_t entry = 0; entry < ranks->size(); ++entry) {
+        if ((*ranks)[entry] >= rows || (entry > 0 && (*ranks)[entry] <= (*ranks)[entry - 1]))
+            return nullptr;
+    }
+    if (file->isDamaged())
         return nullptr;
     std::shared_ptr<DescriptionIndex> index(new DescriptionIndex);
     index->m_views.push_back({*texts, starts->first(ranks->size()), *ranks});

@@ -312,6 +312,22 @@ bool bindSocket(const QString& path)
     return bound;
 }
 
+// The sections of a cache file as numbers, and back.
+std::vector<std::uint32_t> numbers(const std::string& bytes)
+{
+    std::vector<std::uint32_t> values(bytes.size() / 4);
+    std::memcpy(values.data(), bytes.data(), values.size() * 4);
+    return values;
+}
+
+std::string bytesOf(const std::vector<std::uint32_t>& values)
+{
+    return std::string(reinterpret_cast<const char*>(values.data()), values.size() * 4);
+}
+
+// How a test shuffles an array of the cache file.
+enum class Shuffle { Reversed, EndsSwapped, RanksRenumbered };
+
 // How a test plants links and folders that others may write where the cache keeps its files.
 enum class Plant {
     FileLink,
@@ -663,6 +679,70 @@ private slots:
         Connection later(path(), m_cache);
         for (const QueryRequest& request : everyKind())
             QCOMPARE(rows(later.connection, request), reference(path(), request));
+    }
+
+    // Files whose checksums are right but whose tables of order are shuffled, as only a forger
+    // makes them: the ranks out of alphabetical order, the order for prefixes not by folded text,
+    // the tables of where texts begin not in order, the descriptions of one row given to another.
+    // Refused by their shape: the rows are those found without a cache, and the file is written
+    // anew.
+    void shuffledCacheFile_data()
+    {
+        QTest::addColumn<quint32>("section");
+        QTest::addColumn<int>("shuffle");
+        using namespace DerivedSections;
+        const QList<std::pair<const char*, quint32>> arrays{
+            {"rank to entry", EntryOfRank},
+            {"entry to rank", RankOfEntry},
+            {"prefix order", ByFolded},
+            {"text starts", TextStarts},
+            {"folded starts", FoldedStarts},
+            {"description starts", DescriptionStarts},
+            {"description ranks", DescriptionRanks},
+        };
+        for (const auto& [name, section] : arrays) {
+            QTest::addRow("%s reversed", name) << section << int(Shuffle::Reversed);
+            QTest::addRow("%s, ends swapped", name) << section << int(Shuffle::EndsSwapped);
+        }
+        QTest::newRow("ranks renumbered in both tables")
+            << quint32(EntryOfRank) << int(Shuffle::RanksRenumbered);
+    }
+    void shuffledCacheFile()
+    {
+        QFETCH(quint32, section);
+        QFETCH(int, shuffle);
+        const QByteArray forged =
+            forgeCacheFile([&](std::map<std::uint32_t, std::string>& sections) {
+                QVERIFY(sections.count(section));
+                std::vector<std::uint32_t> values = numbers(sections[section]);
+                QVERIFY(values.size() > 2);
+                switch (Shuffle(shuffle)) {
+                case Shuffle::Reversed:
+                    std::reverse(values.begin(), values.end());
+                    break;
+                case Shuffle::EndsSwapped:
+                    std::swap(values.front(), values.back());
+                    break;
+                case Shuffle::RanksRenumbered: {
+                    // The first and the last rank trade entries, in both tables.
+                    std::vector<std::uint32_t> rankOf =
+                        numbers(sections[DerivedSections::RankOfEntry]);
+                    std::swap(rankOf[values.front()], rankOf[values.back()]);
+                    std::swap(values.front(), values.back());
+                    sections[DerivedSections::RankOfEntry] = bytesOf(rankOf);
+                    break;
+                }
+                }
+                const std::string shuffled = bytesOf(values);
+                QVERIFY(shuffled != sections[section]);
+                sections[section] = shuffled;
+            });
+        QVERIFY(!forged.isEmpty());
+
+        Connection later(path(), m_cache);
+        for (const QueryRequest& request : everyKind())
+            QCOMPARE(rows(later.connection, request), reference(path(), request));
+        QVERIFY(readAll(cacheFile(kTable)) != forged);
     }
 
     // Links and folders that others may write, planted where the cache keeps its files, beside
