@@ -14,7 +14,9 @@
 // with zeros, and marks it damaged; a mapping whose file no longer has its size is damaged too
 // (the part of the last page past the new end reads as zeros without a signal). Whoever reads a
 // mapping so guarded stays within its arrays whatever values it reads, and drops what it derived
-// from the mapping once it is damaged.
+// from the mapping once it is damaged. The mapping stays rather than a copy on the heap, as it is
+// what keeps large derived data out of the process's own memory; no lock or seal keeps another
+// program of the user from cutting a file short.
 class GuardedMapping {
 public:
     // Maps the file, of `size` bytes, not empty; nothing when it cannot be mapped or too many
