@@ -17,7 +17,7 @@
 namespace {
 
 // Raised whenever the derived data is computed otherwise: the folding, the order, the sections.
-constexpr int kDerivedVersion = 1;
+constexpr int kDerivedVersion = 2;
 
 constexpr std::size_t kHeaderBytes = 100;
 

@@ -118,6 +118,9 @@ std::shared_ptr<const HeadwordIndex> DbConnection::headwordIndex(const QString& 
 {
     dropIndexesIfChanged();
     Derived& derived = m_derived[table.toLower()];
+    // Its file of the cache was cut short under the mapping.
+    if (derived.headwords && derived.headwords->isDamaged())
+        derived = Derived();
     if (!derived.headwords)
         deriveHeadwords(table, derived);
     return derived.headwords;
@@ -172,6 +175,9 @@ DbConnection::descriptionIndex(const QString& table,
     Derived& derived = m_derived[table.toLower()];
     if (!headwords || derived.headwords != headwords)
         return nullptr;
+    // Made anew by the search when their file was cut short under the mapping.
+    if (derived.descriptions && derived.descriptions->isDamaged())
+        derived.descriptions.reset();
     if (!derived.descriptions && derived.file && !derived.descriptionsLooked) {
         derived.descriptionsLooked = true;
         const std::optional<std::string_view> reader =
@@ -206,15 +212,15 @@ void DbConnection::dropDescriptionIndex(const QString& table)
 // there instead of on the heap.
 void DbConnection::storeDescriptions(const QString& table, Derived& derived)
 {
-    if (derived.key.isEmpty() || m_db.inTransaction())
+    if (derived.key.isEmpty() || m_db.inTransaction() || derived.headwords->isDamaged())
         return;
     SqliteTransaction read(m_db);
     m_db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (cacheKey(table) != derived.key)
         return;
-    std::vector<std::uint32_t> starts;
+    DescriptionIndex::Tables tables;
     std::vector<DerivedFile::Section> sections = derived.headwords->sections();
-    for (DerivedFile::Section& section : derived.descriptions->sections(starts))
+    for (DerivedFile::Section& section : derived.descriptions->sections(tables))
         sections.push_back(std::move(section));
     const QByteArray& reader = readerFingerprint();
     sections.push_back({DerivedSections::DescriptionReader,

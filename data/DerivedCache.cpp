@@ -1,20 +1,33 @@
 #include "data/DerivedCache.h"
 
+#include "data/DerivedFolder.h"
+
 #include <QCryptographicHash>
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
-#include <fcntl.h>
+#include <algorithm>
+#include <ctime>
+
 #include <sys/stat.h>
 
 namespace {
 
-const QString kSuffix = QStringLiteral(".derived");
-
 // A temporary file left by a write that did not finish is removed once it is this old.
-constexpr qint64 kStaleSeconds = 3600;
+constexpr std::time_t kStaleSeconds = 3600;
+
+// The names that nameFor() gives.
+bool isCacheFile(const QString& name)
+{
+    static const QRegularExpression cacheFile(QStringLiteral("^[0-9a-f]{32}\\.derived$"));
+    return cacheFile.match(name).hasMatch();
+}
+
+bool isLater(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
 
 } // namespace
 
@@ -31,53 +44,67 @@ QString DerivedCache::defaultFolder()
            QStringLiteral("/kavrel/derived");
 }
 
-QString DerivedCache::fileFor(const QString& database, const QString& table) const
+QString DerivedCache::nameFor(const QString& database, const QString& table)
 {
     const QFileInfo file(database);
     const QString path = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
     const QByteArray name = QCryptographicHash::hash((path + QChar(0) + table.toLower()).toUtf8(),
                                                      QCryptographicHash::Sha256);
-    return m_folder + QLatin1Char('/') + QString::fromLatin1(name.toHex().left(32)) + kSuffix;
+    return QString::fromLatin1(name.toHex().left(32)) + QStringLiteral(".derived");
+}
+
+QString DerivedCache::fileFor(const QString& database, const QString& table) const
+{
+    return m_folder + QLatin1Char('/') + nameFor(database, table);
 }
 
 std::shared_ptr<const DerivedFile> DerivedCache::open(const QString& database, const QString& table,
                                                       const QByteArray& key) const
 {
-    const QString path = fileFor(database, table);
-    std::shared_ptr<const DerivedFile> file = DerivedFile::open(path, key);
+    const std::optional<DerivedFolder> folder = DerivedFolder::open(m_folder);
+    if (!folder)
+        return nullptr;
+    const FileDescriptor fd = folder->openFile(nameFor(database, table));
+    std::shared_ptr<const DerivedFile> file =
+        fd.isOpen() ? DerivedFile::open(fd.get(), key) : nullptr;
     // Marks it as used, for the eviction.
     if (file)
-        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0);
+        ::futimens(fd.get(), nullptr);
     return file;
 }
 
 void DerivedCache::store(const QString& database, const QString& table, const QByteArray& key,
                          const std::vector<DerivedFile::Section>& sections) const
 {
-    if (!QDir().mkpath(m_folder))
+    const std::optional<DerivedFolder> folder = DerivedFolder::open(m_folder);
+    if (!folder)
         return;
-    const QString path = fileFor(database, table);
-    if (DerivedFile::write(path, key, sections))
-        evict(QFileInfo(path).fileName());
+    const QString name = nameFor(database, table);
+    if (folder->writeFile(name,
+                          [&](QIODevice& out) { return DerivedFile::write(out, key, sections); }))
+        evict(*folder, name);
 }
 
-void DerivedCache::evict(const QString& kept) const
+void DerivedCache::evict(const DerivedFolder& folder, const QString& kept) const
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QFileInfoList files =
-        QDir(m_folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
-    qint64 total = 0;
+    std::vector<DerivedFolder::File> files = folder.files();
     // Newest first: the files past the bound are the ones used longest ago.
-    for (const QFileInfo& file : files) {
-        if (!file.fileName().endsWith(kSuffix)) {
-            if (file.lastModified().secsTo(now) > kStaleSeconds)
-                QFile::remove(file.filePath());
-            continue;
+    std::sort(files.begin(), files.end(),
+              [](const DerivedFolder::File& a, const DerivedFolder::File& b) {
+                  return isLater(a.modified, b.modified);
+              });
+    const std::time_t now = std::time(nullptr);
+    qint64 total = 0;
+    for (const DerivedFolder::File& file : files) {
+        if (isCacheFile(file.name)) {
+            if (file.name != kept && total + file.size > m_maxBytes) {
+                folder.remove(file.name);
+                continue;
+            }
+            total += file.size;
+        } else if (isCacheFile(DerivedFolder::temporaryOf(file.name)) &&
+                   now - file.modified.tv_sec > kStaleSeconds) {
+            folder.remove(file.name);
         }
-        if (file.fileName() != kept && total + file.size() > m_maxBytes) {
-            QFile::remove(file.filePath());
-            continue;
-        }
-        total += file.size();
     }
 }

@@ -8,11 +8,16 @@
 #include <memory>
 #include <vector>
 
+class DerivedFolder;
+
 // The folder of derived data kept across processes: one file for each table of each database,
 // named after the database's path and the table, holding the key it was derived for. A file whose
 // key is not the table's as it is now is not used; the next write replaces it.
 //
-// The folder holds at most maxBytes: after each write the files used longest ago go first.
+// The folder is the user's own (DerivedFolder): a folder that is a link, or that another user
+// could write, keeps nothing. The folder holds at most maxBytes: after each write the files used
+// longest ago go first, and temporary files that a write left behind once they are stale. Only
+// the cache's own files go: regular files of the user with the names that it gives them.
 class DerivedCache {
 public:
     // Room for the derived data of the largest dictionaries, about 210 MB for a million rows with
@@ -37,8 +42,10 @@ public:
                const std::vector<DerivedFile::Section>& sections) const;
 
 private:
+    // The name of the table's file in the folder.
+    static QString nameFor(const QString& database, const QString& table);
     // Removes the files past the bound but the one named `kept`, and stale temporary files.
-    void evict(const QString& kept) const;
+    void evict(const DerivedFolder& folder, const QString& kept) const;
 
     QString m_folder;
     qint64 m_maxBytes;

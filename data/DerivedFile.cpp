@@ -1,12 +1,10 @@
 #include "data/DerivedFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "data/GuardedMapping.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,8 +74,7 @@ void padTo8(QByteArray& out)
 
 } // namespace
 
-bool DerivedFile::write(const QString& path, const QByteArray& key,
-                        const std::vector<Section>& sections)
+bool DerivedFile::write(QIODevice& out, const QByteArray& key, const std::vector<Section>& sections)
 {
     QByteArray header;
     header.append(kMagic, sizeof kMagic);
@@ -98,37 +95,31 @@ bool DerivedFile::write(const QString& path, const QByteArray& key,
     put(header, checksum(std::string_view(header.constData(), std::size_t(header.size()))));
     padTo8(header);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(header);
+    bool written = out.write(header) == header.size();
     static const char zeros[8] = {};
     for (const Section& section : sections) {
         for (const std::string_view bytes : section.pieces)
-            file.write(bytes.data(), qint64(bytes.size()));
-        const std::size_t size = sizeOf(section.pieces);
-        file.write(zeros, qint64(padded(size) - size));
+            written =
+                written && out.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+        const auto padding = qint64(padded(sizeOf(section.pieces)) - sizeOf(section.pieces));
+        written = written && out.write(zeros, padding) == padding;
     }
-    return file.commit();
+    return written;
 }
 
-std::shared_ptr<const DerivedFile> DerivedFile::open(const QString& path, const QByteArray& key)
+std::shared_ptr<const DerivedFile> DerivedFile::open(int fd, const QByteArray& key)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
     struct stat status;
-    const bool sized = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-                       std::uint64_t(status.st_size) >= headerBytes(0, 0);
-    void* data = sized ? ::mmap(nullptr, std::size_t(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
-                       : MAP_FAILED;
-    ::close(fd);
-    if (data == MAP_FAILED)
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        std::uint64_t(status.st_size) < headerBytes(0, 0))
         return nullptr;
-    std::shared_ptr<DerivedFile> file(new DerivedFile(data, std::size_t(status.st_size)));
+    std::unique_ptr<GuardedMapping> mapping = GuardedMapping::map(fd, std::size_t(status.st_size));
+    if (!mapping)
+        return nullptr;
+    std::shared_ptr<DerivedFile> file(new DerivedFile(std::move(mapping)));
 
-    const char* bytes = static_cast<const char*>(data);
-    const std::size_t size = file->m_size;
+    const char* bytes = file->m_mapping->data();
+    const std::size_t size = file->m_mapping->size();
     if (std::memcmp(bytes, kMagic, sizeof kMagic) != 0 ||
         take<std::uint32_t>(bytes + 8) != kFormatVersion)
         return nullptr;
@@ -152,18 +143,26 @@ std::shared_ptr<const DerivedFile> DerivedFile::open(const QString& path, const 
             return nullptr;
         file->m_entries.push_back(entry);
     }
+    if (file->isDamaged())
+        return nullptr;
     return file;
 }
 
-DerivedFile::DerivedFile(const void* data, std::size_t size)
-    : m_data(data)
-    , m_size(size)
+DerivedFile::DerivedFile(std::unique_ptr<GuardedMapping> mapping)
+    : m_mapping(std::move(mapping))
 {
 }
 
-DerivedFile::~DerivedFile()
+DerivedFile::~DerivedFile() = default;
+
+std::size_t DerivedFile::size() const
 {
-    ::munmap(const_cast<void*>(m_data), m_size);
+    return m_mapping->size();
+}
+
+bool DerivedFile::isDamaged() const
+{
+    return m_mapping->isDamaged();
 }
 
 std::optional<std::string_view> DerivedFile::section(std::uint32_t id) const
@@ -172,8 +171,7 @@ std::optional<std::string_view> DerivedFile::section(std::uint32_t id) const
                                     [id](const Entry& entry) { return entry.id == id; });
     if (found == m_entries.end())
         return std::nullopt;
-    const std::string_view bytes(static_cast<const char*>(m_data) + found->offset,
-                                 std::size_t(found->size));
+    const std::string_view bytes(m_mapping->data() + found->offset, std::size_t(found->size));
     if (checksum(bytes) != found->checksum)
         return std::nullopt;
     return bytes;
@@ -191,13 +189,20 @@ bool DerivedFile::validStarts(std::span<const std::uint32_t> starts, std::size_t
     return true;
 }
 
+std::pair<std::size_t, std::size_t> DerivedFile::pieceOf(std::span<const std::uint32_t> starts,
+                                                         std::size_t index, std::size_t size)
+{
+    const std::size_t begin = std::min<std::size_t>(starts[index], size);
+    return {begin, std::clamp<std::size_t>(starts[index + 1], begin, size)};
+}
+
 void DerivedFile::release(std::string_view bytes) const
 {
     static const auto pageSize = std::uintptr_t(::sysconf(_SC_PAGESIZE));
     const auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
     const std::uintptr_t first = (begin + pageSize - 1) & ~(pageSize - 1);
     const std::uintptr_t end = (begin + bytes.size()) & ~(pageSize - 1);
-    const auto mapped = reinterpret_cast<std::uintptr_t>(m_data);
-    if (first < end && begin >= mapped && begin + bytes.size() <= mapped + m_size)
+    const auto mapped = reinterpret_cast<std::uintptr_t>(m_mapping->data());
+    if (first < end && begin >= mapped && begin + bytes.size() <= mapped + m_mapping->size())
         ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }

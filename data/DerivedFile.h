@@ -1,18 +1,23 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
+#include <QIODevice>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+class GuardedMapping;
 
 // A file of derived data: a key that says what it was derived from, and numbered sections of
 // bytes, each with its own checksum. It is read mapped into memory, so that what is read from it
-// is shared with the system's file cache rather than copied onto the heap.
+// is shared with the system's file cache rather than copied onto the heap. The mapping survives
+// the file being cut short under it (GuardedMapping): what reads it stays within its arrays
+// whatever they hold once checked, and drops what it derived from it once it is damaged.
 //
 // The layout, in the machine's byte order: a fixed header (magic, format version, key size,
 // section count), the key, a table of sections (number, checksum, offset, size) and a checksum of
@@ -26,13 +31,12 @@ public:
         std::vector<std::string_view> pieces;
     };
 
-    // Writes the file at path through a temporary file beside it that is renamed over it, so that
-    // a reader never maps a file half written. False when it could not be written.
-    static bool write(const QString& path, const QByteArray& key,
-                      const std::vector<Section>& sections);
+    // Writes the file to `out`. False when it could not be written.
+    static bool write(QIODevice& out, const QByteArray& key, const std::vector<Section>& sections);
 
-    // The file at path when it is whole and made for this key; nothing otherwise.
-    static std::shared_ptr<const DerivedFile> open(const QString& path, const QByteArray& key);
+    // The open regular file when it is whole and made for this key; nothing otherwise. The file
+    // may be closed afterwards.
+    static std::shared_ptr<const DerivedFile> open(int fd, const QByteArray& key);
 
     ~DerivedFile();
     DerivedFile(const DerivedFile&) = delete;
@@ -65,16 +69,23 @@ public:
     // begin, followed by its end: from zero to the end, never backwards, and strictly forwards
     // when each piece holds at least its terminator.
     static bool validStarts(std::span<const std::uint32_t> starts, std::size_t size, bool strictly);
+    // Where the piece `index` of a text of `size` units begins and ends by such a table, which has
+    // more than index + 1 entries: within the text whatever the table holds.
+    static std::pair<std::size_t, std::size_t> pieceOf(std::span<const std::uint32_t> starts,
+                                                       std::size_t index, std::size_t size);
 
     // Gives the pages of bytes of this file back to the system's file cache: they no longer count
     // in the process's memory, and are mapped again, from the file cache, when next read.
     void release(std::string_view bytes) const;
 
     // The bytes of the file: what it costs on disk.
-    std::size_t size() const { return m_size; }
+    std::size_t size() const;
+    // Whether the file was found cut short under its mapping: what was read from it may be
+    // zeros, and what was derived from it is to be derived anew.
+    bool isDamaged() const;
 
 private:
-    DerivedFile(const void* data, std::size_t size);
+    explicit DerivedFile(std::unique_ptr<GuardedMapping> mapping);
 
     struct Entry {
         std::uint32_t id;
@@ -83,7 +94,6 @@ private:
         std::uint64_t size;
     };
 
-    const void* m_data;
-    std::size_t m_size;
+    std::unique_ptr<GuardedMapping> m_mapping;
     std::vector<Entry> m_entries;
 };

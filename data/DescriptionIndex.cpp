@@ -26,9 +26,12 @@ void addContaining(std::string_view texts, std::span<const std::uint32_t> starts
             return;
         const auto offset = std::uint32_t(static_cast<const char*>(hit) - begin);
         const auto next = std::upper_bound(starts.begin(), starts.end(), offset);
-        const std::size_t entry = std::size_t(next - starts.begin()) - 1;
-        found.push_back(ranks[entry]);
-        at = next == starts.end() ? end : begin + *next;
+        // Only a table of starts damaged in its file has no entry here, or one that ends before
+        // the hit.
+        if (next == starts.begin() || (next != starts.end() && *next <= offset))
+            return;
+        found.push_back(ranks[std::size_t(next - starts.begin()) - 1]);
+        at = next == starts.end() ? end : begin + std::min<std::size_t>(*next, texts.size());
     }
 }
 
@@ -54,10 +57,19 @@ std::string_view DescriptionIndex::Block::text(std::size_t entry) const
     return View{texts, starts, ranks}.text(entry);
 }
 
+std::string_view DescriptionIndex::View::entry(std::size_t entry) const
+{
+    const std::size_t begin = std::min<std::size_t>(starts[entry], texts.size());
+    const std::size_t end = entry + 1 < starts.size()
+                                ? std::clamp<std::size_t>(starts[entry + 1], begin, texts.size())
+                                : texts.size();
+    return texts.substr(begin, end - begin);
+}
+
 std::string_view DescriptionIndex::View::text(std::size_t entry) const
 {
-    const std::size_t end = entry + 1 < starts.size() ? starts[entry + 1] : texts.size();
-    return texts.substr(starts[entry], end - 1 - starts[entry]);
+    const std::string_view text = this->entry(entry);
+    return text.substr(0, text.empty() ? 0 : text.size() - 1);
 }
 
 DescriptionIndex::DescriptionIndex(std::vector<Part> parts)
@@ -70,25 +82,32 @@ DescriptionIndex::DescriptionIndex(std::vector<Part> parts)
         m_views.push_back({block.texts, block.starts, block.ranks});
 }
 
-std::vector<DerivedFile::Section>
-DescriptionIndex::sections(std::vector<std::uint32_t>& starts) const
+std::vector<DerivedFile::Section> DescriptionIndex::sections(Tables& tables) const
 {
     using namespace DerivedSections;
-    DerivedFile::Section texts{DescriptionTexts, {}};
-    DerivedFile::Section ranks{DescriptionRanks, {}};
-    starts.clear();
-    std::uint32_t offset = 0;
+    // In the order of the ranks, so that a reader can tell that each rank is given one text.
+    std::vector<std::pair<std::uint32_t, std::string_view>> byRank;
     for (const View& view : m_views) {
-        texts.pieces.push_back(view.texts);
-        ranks.pieces.push_back(DerivedFile::bytesOf(view.ranks));
-        for (const std::uint32_t start : view.starts)
-            starts.push_back(offset + start);
-        offset += std::uint32_t(view.texts.size());
+        for (std::size_t entry = 0; entry < view.ranks.size(); ++entry)
+            byRank.emplace_back(view.ranks[entry], view.entry(entry));
     }
-    starts.push_back(offset);
-    return {texts,
-            {DescriptionStarts, {DerivedFile::bytesOf(std::span<const std::uint32_t>(starts))}},
-            ranks};
+    std::sort(byRank.begin(), byRank.end());
+    DerivedFile::Section texts{DescriptionTexts, {}};
+    texts.pieces.reserve(byRank.size());
+    tables.starts.clear();
+    tables.ranks.clear();
+    std::uint32_t offset = 0;
+    for (const auto& [rank, text] : byRank) {
+        texts.pieces.push_back(text);
+        tables.starts.push_back(offset);
+        tables.ranks.push_back(rank);
+        offset += std::uint32_t(text.size());
+    }
+    tables.starts.push_back(offset);
+    return {
+        texts,
+        {DescriptionStarts, {DerivedFile::bytesOf(std::span<const std::uint32_t>(tables.starts))}},
+        {DescriptionRanks, {DerivedFile::bytesOf(std::span<const std::uint32_t>(tables.ranks))}}};
 }
 
 std::shared_ptr<const DescriptionIndex>
@@ -106,12 +125,17 @@ DescriptionIndex::read(std::shared_ptr<const DerivedFile> file, std::uint32_t ro
         if ((*texts)[(*starts)[entry] - 1] != '\0')
             return nullptr;
     }
-    if (!std::all_of(ranks->begin(), ranks->end(),
-                     [rows](std::uint32_t rank) { return rank < rows; }))
+    // Each rank once, in order.
+    for (std::size_t entry = 0; entry < ranks->size(); ++entry) {
+        if ((*ranks)[entry] >= rows || (entry > 0 && (*ranks)[entry] <= (*ranks)[entry - 1]))
+            return nullptr;
+    }
+    if (file->isDamaged())
         return nullptr;
     std::shared_ptr<DescriptionIndex> index(new DescriptionIndex);
     index->m_views.push_back({*texts, starts->first(ranks->size()), *ranks});
     index->m_file = std::move(file);
+    index->m_rows = rows;
     return index;
 }
 
@@ -155,7 +179,13 @@ std::vector<std::uint32_t> DescriptionIndex::matches(const std::vector<LikePatte
     }
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
+    found.erase(std::lower_bound(found.begin(), found.end(), m_rows), found.end());
     return found;
+}
+
+bool DescriptionIndex::isDamaged() const
+{
+    return m_file && m_file->isDamaged();
 }
 
 std::size_t DescriptionIndex::bytes() const

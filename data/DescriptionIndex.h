@@ -16,7 +16,8 @@ struct LikePattern;
 // so that the searches after the first one match descriptions without reading the file again.
 // Derived data only: made by the first search inside the descriptions and dropped with the
 // headword index when the file changes. Held on the heap as made, or in the mapped file of derived
-// data that it was written to.
+// data that it was written to, in the order of the ranks. As with the headword index, every number
+// read from a mapped file is kept within its arrays where it is used.
 class DescriptionIndex {
 public:
     // Folded texts as one thread made them, in any order of rank, in blocks that are filled and
@@ -44,15 +45,22 @@ public:
     // rows; nothing when the sections are missing, damaged or do not make a whole index.
     static std::shared_ptr<const DescriptionIndex> read(std::shared_ptr<const DerivedFile> file,
                                                         std::uint32_t rows);
-    // Its texts as sections of a file of derived data, valid as long as the index and `starts`,
-    // which holds the table of where they begin.
-    std::vector<DerivedFile::Section> sections(std::vector<std::uint32_t>& starts) const;
+    // What sections() writes besides the texts themselves: where each begins and its rank.
+    struct Tables {
+        std::vector<std::uint32_t> starts;
+        std::vector<std::uint32_t> ranks;
+    };
+    // Its texts as sections of a file of derived data, in the order of their ranks; valid as long
+    // as the index and `tables`, which holds the tables written beside them.
+    std::vector<DerivedFile::Section> sections(Tables& tables) const;
 
     // The ranks, ascending, whose folded text matches any of the patterns. Rows whose description
     // is null are not in the index and match nothing.
     std::vector<std::uint32_t> matches(const std::vector<LikePattern>& patterns) const;
 
     std::size_t bytes() const;
+    // Whether the file that holds the index was found cut short: it is to be made anew.
+    bool isDamaged() const;
 
 private:
     // Texts as a block holds them: each followed by a zero byte, beginning at starts.
@@ -61,6 +69,8 @@ private:
         std::span<const std::uint32_t> starts;
         std::span<const std::uint32_t> ranks;
 
+        // The text with the zero byte that ends it.
+        std::string_view entry(std::size_t entry) const;
         std::string_view text(std::size_t entry) const;
     };
 
@@ -72,4 +82,6 @@ private:
     std::shared_ptr<const DerivedFile> m_file;
     // The blocks, or the one text of the file.
     std::vector<View> m_views;
+    // The rows of the headword index: a rank read from a file is given out only below it.
+    std::uint32_t m_rows = UINT32_MAX;
 };

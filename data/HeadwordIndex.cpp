@@ -142,15 +142,15 @@ HeadwordIndex HeadwordIndex::build(SqliteDb& db, const QString& table)
 
 std::string_view HeadwordIndex::foldedEntry(std::uint32_t entry) const
 {
-    const std::uint32_t start = m_foldedStarts[entry];
-    return std::string_view(m_folded.data() + start, m_foldedStarts[entry + 1] - start - 1);
+    const auto [begin, end] = DerivedFile::pieceOf(m_foldedStarts, entry, m_folded.size());
+    // Without the zero byte that ends it.
+    return m_folded.substr(begin, end > begin ? end - begin - 1 : 0);
 }
 
 std::u16string_view HeadwordIndex::text(std::uint32_t rank) const
 {
-    const std::uint32_t entry = m_entryOfRank[rank];
-    return std::u16string_view(m_text).substr(m_textStarts[entry],
-                                              m_textStarts[entry + 1] - m_textStarts[entry]);
+    const auto [begin, end] = DerivedFile::pieceOf(m_textStarts, entryOf(rank), m_text.size());
+    return m_text.substr(begin, end - begin);
 }
 
 QString HeadwordIndex::headword(std::uint32_t rank) const
@@ -164,10 +164,10 @@ HeadwordIndex::withPrefix(std::string_view prefix) const
 {
     const auto begin = std::lower_bound(
         m_byFolded.begin(), m_byFolded.end(), prefix,
-        [this](std::uint32_t rank, std::string_view p) { return folded(rank) < p; });
+        [this](std::uint32_t rank, std::string_view p) { return folded(within(rank)) < p; });
     const auto end = std::upper_bound(begin, m_byFolded.end(), prefix,
                                       [this](std::string_view p, std::uint32_t rank) {
-                                          return p < folded(rank).substr(0, p.size());
+                                          return p < folded(within(rank)).substr(0, p.size());
                                       });
     return {m_byFolded.data() + (begin - m_byFolded.begin()),
             m_byFolded.data() + (end - m_byFolded.begin())};
@@ -186,7 +186,8 @@ std::vector<std::uint32_t> HeadwordIndex::matches(const LikePattern& pattern) co
         return ranks;
     case LikePattern::Kind::Prefix: {
         const auto [begin, end] = withPrefix(pattern.literal);
-        ranks.assign(begin, end);
+        for (const std::uint32_t* rank = begin; rank != end; ++rank)
+            ranks.push_back(within(*rank));
         break;
     }
     case LikePattern::Kind::Infix: {
@@ -203,15 +204,19 @@ std::vector<std::uint32_t> HeadwordIndex::matches(const LikePattern& pattern) co
             const auto offset = std::uint32_t(static_cast<const char*>(hit) - data);
             const auto next =
                 std::upper_bound(m_foldedStarts.begin(), m_foldedStarts.end(), offset);
-            ranks.push_back(m_rankOfEntry[std::size_t(next - m_foldedStarts.begin() - 1)]);
-            at = data + *next;
+            // Only a table of starts damaged in its file has no entry here, or one that ends
+            // before the hit.
+            if (next == m_foldedStarts.begin() || next == m_foldedStarts.end() || *next <= offset)
+                break;
+            ranks.push_back(rankOfEntry(std::uint32_t(next - m_foldedStarts.begin() - 1)));
+            at = data + std::min<std::size_t>(*next, m_folded.size());
         }
         break;
     }
     case LikePattern::Kind::General:
         for (std::uint32_t entry = 0; entry < size(); ++entry) {
             if (pattern.matches(foldedEntry(entry)))
-                ranks.push_back(m_rankOfEntry[entry]);
+                ranks.push_back(rankOfEntry(entry));
         }
         break;
     }
@@ -224,7 +229,7 @@ std::int64_t HeadwordIndex::rankOf(std::int64_t rowid) const
     if (m_byRowid.size() != size()) {
         m_byRowid.resize(size());
         for (std::uint32_t entry = 0; entry < size(); ++entry)
-            m_byRowid[entry] = {m_rowids[entry], m_rankOfEntry[entry]};
+            m_byRowid[entry] = {m_rowids[entry], rankOfEntry(entry)};
         std::sort(m_byRowid.begin(), m_byRowid.end());
     }
     const auto found = std::lower_bound(m_byRowid.begin(), m_byRowid.end(),

@@ -20,7 +20,9 @@ class SqliteDb;
 // Turkish alphabetical order (equal headwords by row id); the index keeps the text of every row
 // and its folding by the LIKE's rule. Derived data only: it is built from the file and thrown away
 // when the file changes. It is held either on the heap, as built, or in a mapped file of derived
-// data that it was written to.
+// data that it was written to. A mapped file may change under the mapping after it was checked:
+// every number read from the arrays is kept within them where it is used, so that a damaged
+// index gives wrong rows until it is derived anew, never a read outside its arrays.
 class HeadwordIndex {
 public:
     static HeadwordIndex build(SqliteDb& db, const QString& table);
@@ -31,14 +33,15 @@ public:
     std::vector<DerivedFile::Section> sections() const;
 
     std::uint32_t size() const { return std::uint32_t(m_rowids.size()); }
-    std::int64_t rowid(std::uint32_t rank) const { return m_rowids[m_entryOfRank[rank]]; }
+    std::int64_t rowid(std::uint32_t rank) const { return m_rowids[entryOf(rank)]; }
     QString headword(std::uint32_t rank) const;
     std::u16string_view text(std::uint32_t rank) const;
-    std::string_view folded(std::uint32_t rank) const { return foldedEntry(m_entryOfRank[rank]); }
+    std::string_view folded(std::uint32_t rank) const { return foldedEntry(entryOf(rank)); }
 
     // The ranks, ascending, whose folded headword matches the pattern.
     std::vector<std::uint32_t> matches(const LikePattern& pattern) const;
-    // The ranks, in folded-text order, whose folded headword begins with a folded prefix.
+    // The ranks, in folded-text order, whose folded headword begins with a folded prefix. Read as
+    // they are from the array: those of an index damaged in its file may be past size().
     std::pair<const std::uint32_t*, const std::uint32_t*>
     withPrefix(std::string_view foldedPrefix) const;
     // The rank of a row, or -1 when the row is not in the index.
@@ -48,10 +51,16 @@ public:
     // the system's file cache, so that a search's reading does not stay in the process's memory.
     // They are mapped again when next read.
     void releasePages() const;
+    // Whether the file that holds the index was found cut short: the index is to be derived anew.
+    bool isDamaged() const;
 
 private:
     struct Built;
 
+    // A rank or an entry as read from the arrays, kept within them.
+    std::uint32_t within(std::uint32_t number) const { return number < size() ? number : 0; }
+    std::uint32_t entryOf(std::uint32_t rank) const { return within(m_entryOfRank[rank]); }
+    std::uint32_t rankOfEntry(std::uint32_t entry) const { return within(m_rankOfEntry[entry]); }
     std::string_view foldedEntry(std::uint32_t entry) const;
     bool isWhole() const;
 

@@ -5,8 +5,6 @@
 #include "data/DerivedFile.h"
 #include "data/DerivedSections.h"
 
-#include <algorithm>
-
 std::vector<DerivedFile::Section> HeadwordIndex::sections() const
 {
     using namespace DerivedSections;
@@ -44,7 +42,7 @@ std::optional<HeadwordIndex> HeadwordIndex::read(std::shared_ptr<const DerivedFi
     index.m_entryOfRank = *entryOfRank;
     index.m_rankOfEntry = *rankOfEntry;
     index.m_byFolded = *byFolded;
-    if (!index.isWhole())
+    if (!index.isWhole() || file->isDamaged())
         return std::nullopt;
     // The checks read every page; a search maps again only the pages that it reads.
     index.m_file = file.get();
@@ -53,8 +51,9 @@ std::optional<HeadwordIndex> HeadwordIndex::read(std::shared_ptr<const DerivedFi
     return index;
 }
 
-// Whether the arrays fit together, so that no lookup reads outside them: what a damaged or
-// foreign file could not give.
+// Whether the arrays fit together, so that no lookup reads outside them, and whether the orders
+// are those of the texts: what a damaged, foreign or forged file could not give. Each check reads
+// its arrays once.
 bool HeadwordIndex::isWhole() const
 {
     const std::size_t count = m_rowids.size();
@@ -74,8 +73,20 @@ bool HeadwordIndex::isWhole() const
         if (m_entryOfRank[rank] >= count || m_rankOfEntry[m_entryOfRank[rank]] != rank)
             return false;
     }
-    return std::all_of(m_byFolded.begin(), m_byFolded.end(),
-                       [count](std::uint32_t rank) { return rank < count; });
+    // The order for prefixes: every rank once, by folded text.
+    std::vector<bool> seen(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t rank = m_byFolded[i];
+        if (rank >= count || seen[rank] || (i > 0 && folded(m_byFolded[i - 1]) > folded(rank)))
+            return false;
+        seen[rank] = true;
+    }
+    return true;
+}
+
+bool HeadwordIndex::isDamaged() const
+{
+    return m_file && m_file->isDamaged();
 }
 
 void HeadwordIndex::releasePages() const

@@ -2,30 +2,43 @@
 // derived, finds the same rows as a connection without the cache, and never serves a result of a
 // file that has changed since: by stock sqlite3, by another connection, by a file put at the path
 // with the same size, modification time and header counters. A damaged, foreign or forged cache
-// file counts as absent.
+// file counts as absent, and one cut short while it is mapped ends no process. Whatever is planted
+// where the cache keeps its files, nothing but the cache's own files is written or removed.
 
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
 #include "data/DerivedCache.h"
 #include "data/DerivedFile.h"
 #include "data/DerivedSections.h"
+#include "data/DescriptionIndex.h"
+#include "data/HeadwordIndex.h"
+#include "data/LikePattern.h"
 #include "data/Sqlite.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/FixtureDatabase.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <ctime>
+#include <functional>
+#include <map>
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -170,6 +183,163 @@ std::optional<qint64> residentKilobytes(const QString& mapped)
     }
     return kilobytes;
 }
+
+// Another user, for files and folders that are not the user's own: root can give them away.
+constexpr uid_t kOtherUser = 65534;
+
+// Sets a file's or a link's own modification time to two hours ago: older than anything that the
+// cache's clean-up leaves.
+bool makeOld(const QString& path)
+{
+    const struct timespec old {
+        std::time(nullptr) - 2 * 3600, 0
+    };
+    const struct timespec times[2] = {old, old};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) ==
+           0;
+}
+
+bool writeOld(const QString& path, const QByteArray& bytes)
+{
+    return writeAll(path, bytes, QIODevice::WriteOnly) && makeOld(path);
+}
+
+bool linkOld(const QString& target, const QString& path)
+{
+    return QFile::link(target, path) && makeOld(path);
+}
+
+// What a folder holds, down its subfolders but not through links: each entry's type, mode and
+// owner, and a file's modification time and bytes or a link's target. Equal when nothing in it
+// has been written, removed or replaced.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QByteArray entry("missing");
+        struct stat status;
+        if (::lstat(QFile::encodeName(path).constData(), &status) == 0) {
+            entry = QByteArray::number(status.st_mode, 8) + ' ' +
+                    QByteArray::number(status.st_uid) + ' ';
+            if (!S_ISDIR(status.st_mode))
+                entry += QByteArray::number(qint64(status.st_mtim.tv_sec)) + ' ';
+            if (S_ISLNK(status.st_mode))
+                entry += QFile::encodeName(QFile::symLinkTarget(path));
+            else if (S_ISREG(status.st_mode))
+                entry += readAll(path);
+        }
+        entries.insert(QDir(folder).relativeFilePath(path), entry);
+    }
+    return entries;
+}
+
+// The names whose entries differ between two snapshots, but for those that `allowed` accepts.
+QStringList changed(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after,
+                    const std::function<bool(const QString&)>& allowed)
+{
+    QStringList names = before.keys() + after.keys();
+    names.removeDuplicates();
+    QStringList found;
+    for (const QString& name : names) {
+        if (before.value(name, "absent") != after.value(name, "absent") && !allowed(name))
+            found.append(name + QStringLiteral(": ") +
+                         QString::fromUtf8(before.value(name, "absent").left(40)) +
+                         QStringLiteral(" -> ") +
+                         QString::fromUtf8(after.value(name, "absent").left(40)));
+    }
+    return found;
+}
+
+// Files of the user outside the cache, older than the clean-up's limit: some named as the cache
+// names its own files, and a folder named as the cache's folder with files in it.
+void plantUsersFiles(const QString& folder)
+{
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/derived")));
+    for (const QString& at : {folder, folder + QStringLiteral("/derived")}) {
+        QVERIFY(writeOld(at + QStringLiteral("/secret"), "the user's secret, not derived data\n"));
+        QVERIFY(QFile::setPermissions(at + QStringLiteral("/secret"),
+                                      QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(writeOld(at + QStringLiteral("/notes.txt"), "notes of the user\n"));
+        QVERIFY(writeOld(at + QStringLiteral("/old.derived"), "ends as derived data does\n"));
+        QVERIFY(writeOld(at + QStringLiteral("/0123456789abcdef0123456789abcdef.derived.Ab12Cd"),
+                         "named as a temporary file of the cache\n"));
+    }
+}
+
+// Entries in the cache folder that the cache did not make, older than the clean-up's limit: a
+// file of another name, links named as its files are (to the user's files elsewhere), a folder,
+// a FIFO and, where the test may give files away, a file of another user named as its files are.
+void plantOthersEntries(const QString& folder, const QString& usersFiles)
+{
+    QVERIFY(writeOld(folder + QStringLiteral("/notes.txt"), "not derived data\n"));
+    QVERIFY(linkOld(usersFiles + QStringLiteral("/secret"),
+                    folder + QStringLiteral("/00000000000000000000000000000000.derived.Ab12Cd")));
+    QVERIFY(linkOld(usersFiles + QStringLiteral("/notes.txt"),
+                    folder + QStringLiteral("/11111111111111111111111111111111.derived")));
+    const QString subfolder = folder + QStringLiteral("/22222222222222222222222222222222.derived");
+    QVERIFY(QDir().mkpath(subfolder));
+    QVERIFY(writeOld(subfolder + QStringLiteral("/inside"), "in a folder\n"));
+    QVERIFY(makeOld(subfolder));
+    const QString fifo =
+        folder + QStringLiteral("/33333333333333333333333333333333.derived.Cd34Ef");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QVERIFY(makeOld(fifo));
+    if (::geteuid() != 0)
+        return;
+    const QString others =
+        folder + QStringLiteral("/44444444444444444444444444444444.derived.Ef56Gh");
+    QVERIFY(writeOld(others, "another user's\n"));
+    QVERIFY(::lchown(QFile::encodeName(others).constData(), kOtherUser, kOtherUser) == 0);
+}
+
+// A UNIX socket bound at the path, and left there when closed.
+bool bindSocket(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (std::size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
+}
+
+// The sections of a cache file as numbers, and back.
+std::vector<std::uint32_t> numbers(const std::string& bytes)
+{
+    std::vector<std::uint32_t> values(bytes.size() / 4);
+    std::memcpy(values.data(), bytes.data(), values.size() * 4);
+    return values;
+}
+
+std::string bytesOf(const std::vector<std::uint32_t>& values)
+{
+    return std::string(reinterpret_cast<const char*>(values.data()), values.size() * 4);
+}
+
+// How a test shuffles an array of the cache file.
+enum class Shuffle { Reversed, EndsSwapped, RanksRenumbered };
+
+// How a test plants links and folders that others may write where the cache keeps its files.
+enum class Plant {
+    FileLink,
+    FolderLink,
+    ParentLink,
+    FolderGroupWritable,
+    FolderWritableByAll,
+    ParentWritableByAll,
+    FolderOfOther,
+    ParentOfOther,
+    OthersEntries,
+};
 
 } // namespace
 
@@ -404,6 +574,9 @@ private slots:
         QTest::newRow("huge key size") << QStringLiteral("key size") << qsizetype(0);
         QTest::newRow("huge section count") << QStringLiteral("section count") << qsizetype(0);
         QTest::newRow("a directory") << QStringLiteral("directory") << qsizetype(0);
+        // Opening a FIFO to read waits for a writer: the search would never answer.
+        QTest::newRow("a FIFO") << QStringLiteral("fifo") << qsizetype(0);
+        QTest::newRow("a socket") << QStringLiteral("socket") << qsizetype(0);
     }
     void hostileCacheFile()
     {
@@ -435,16 +608,25 @@ private slots:
             std::memcpy(bytes.data() + 12, &huge, sizeof huge);
         }
         QVERIFY(QFile::remove(file));
+        const bool special = damage == QLatin1String("directory") ||
+                             damage == QLatin1String("fifo") || damage == QLatin1String("socket");
         if (damage == QLatin1String("directory"))
             QVERIFY(QDir().mkpath(file));
+        else if (damage == QLatin1String("fifo"))
+            QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+        else if (damage == QLatin1String("socket"))
+            QVERIFY(bindSocket(file));
         else
             QVERIFY(writeAll(file, bytes, QIODevice::WriteOnly));
 
         Connection later(path(), m_cache);
         for (const QueryRequest& request : everyKind())
             QCOMPARE(rows(later.connection, request), reference(path(), request));
-        // Written anew, but where a flipped byte is padding that no reader looks at.
-        if (damage != QLatin1String("directory") && damage != QLatin1String("flip"))
+        // Written anew, but where a flipped byte is padding that no reader looks at; a FIFO or a
+        // socket is replaced by the file.
+        if (damage == QLatin1String("fifo") || damage == QLatin1String("socket"))
+            QVERIFY(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink());
+        else if (!special && damage != QLatin1String("flip"))
             QVERIFY(readAll(file) != bytes);
     }
 
@@ -477,47 +659,268 @@ private slots:
         QFETCH(quint32, section);
         QFETCH(qsizetype, at);
         QFETCH(quint32, value);
+        const QByteArray forged =
+            forgeCacheFile([&](std::map<std::uint32_t, std::string>& sections) {
+                QVERIFY(sections.count(section));
+                std::string& bytes = sections[section];
+                const std::string stored = bytes;
+                if (at < 0) {
+                    const std::size_t zero = bytes.find('\0');
+                    QVERIFY(zero != std::string::npos);
+                    bytes[zero] = char(value);
+                } else {
+                    QVERIFY(std::size_t(at + 1) * 4 <= bytes.size());
+                    std::memcpy(bytes.data() + at * 4, &value, 4);
+                }
+                QVERIFY(bytes != stored);
+            });
+        QVERIFY(!forged.isEmpty());
+
+        Connection later(path(), m_cache);
+        for (const QueryRequest& request : everyKind())
+            QCOMPARE(rows(later.connection, request), reference(path(), request));
+    }
+
+    // Files whose checksums are right but whose tables of order are shuffled, as only a forger
+    // makes them: the ranks out of alphabetical order, the order for prefixes not by folded text,
+    // the tables of where texts begin not in order, the descriptions of one row given to another.
+    // Refused by their shape: the rows are those found without a cache, and the file is written
+    // anew.
+    void shuffledCacheFile_data()
+    {
+        QTest::addColumn<quint32>("section");
+        QTest::addColumn<int>("shuffle");
+        using namespace DerivedSections;
+        const QList<std::pair<const char*, quint32>> arrays{
+            {"rank to entry", EntryOfRank},
+            {"entry to rank", RankOfEntry},
+            {"prefix order", ByFolded},
+            {"text starts", TextStarts},
+            {"folded starts", FoldedStarts},
+            {"description starts", DescriptionStarts},
+            {"description ranks", DescriptionRanks},
+        };
+        for (const auto& [name, section] : arrays) {
+            QTest::addRow("%s reversed", name) << section << int(Shuffle::Reversed);
+            QTest::addRow("%s, ends swapped", name) << section << int(Shuffle::EndsSwapped);
+        }
+        QTest::newRow("ranks renumbered in both tables")
+            << quint32(EntryOfRank) << int(Shuffle::RanksRenumbered);
+    }
+    void shuffledCacheFile()
+    {
+        QFETCH(quint32, section);
+        QFETCH(int, shuffle);
+        const QByteArray forged =
+            forgeCacheFile([&](std::map<std::uint32_t, std::string>& sections) {
+                QVERIFY(sections.count(section));
+                std::vector<std::uint32_t> values = numbers(sections[section]);
+                QVERIFY(values.size() > 2);
+                switch (Shuffle(shuffle)) {
+                case Shuffle::Reversed:
+                    std::reverse(values.begin(), values.end());
+                    break;
+                case Shuffle::EndsSwapped:
+                    std::swap(values.front(), values.back());
+                    break;
+                case Shuffle::RanksRenumbered: {
+                    // The first and the last rank trade entries, in both tables.
+                    std::vector<std::uint32_t> rankOf =
+                        numbers(sections[DerivedSections::RankOfEntry]);
+                    std::swap(rankOf[values.front()], rankOf[values.back()]);
+                    std::swap(values.front(), values.back());
+                    sections[DerivedSections::RankOfEntry] = bytesOf(rankOf);
+                    break;
+                }
+                }
+                const std::string shuffled = bytesOf(values);
+                QVERIFY(shuffled != sections[section]);
+                sections[section] = shuffled;
+            });
+        QVERIFY(!forged.isEmpty());
+
+        Connection later(path(), m_cache);
+        for (const QueryRequest& request : everyKind())
+            QCOMPARE(rows(later.connection, request), reference(path(), request));
+        QVERIFY(readAll(cacheFile(kTable)) != forged);
+    }
+
+    // Links and folders that others may write, planted where the cache keeps its files, beside
+    // files of the user elsewhere that are older than the clean-up's limit: the searches answer,
+    // nothing outside the cache folder is written or removed, and in it nothing but its own files.
+    // A cache folder that is a link, or that is not the user's alone, is not used at all.
+    void hostileCacheFolder_data()
+    {
+        QTest::addColumn<int>("plant");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a link at the file's path") << int(Plant::FileLink) << false;
+        QTest::newRow("the cache folder a link") << int(Plant::FolderLink) << true;
+        QTest::newRow("its parent a link") << int(Plant::ParentLink) << true;
+        QTest::newRow("the cache folder writable by its group")
+            << int(Plant::FolderGroupWritable) << true;
+        QTest::newRow("the cache folder writable by all, sticky")
+            << int(Plant::FolderWritableByAll) << true;
+        QTest::newRow("its parent writable by all") << int(Plant::ParentWritableByAll) << true;
+        QTest::newRow("the cache folder another user's") << int(Plant::FolderOfOther) << true;
+        QTest::newRow("its parent another user's") << int(Plant::ParentOfOther) << true;
+        QTest::newRow("others' entries in the cache folder") << int(Plant::OthersEntries) << false;
+    }
+    void hostileCacheFolder()
+    {
+        QFETCH(int, plant);
+        QFETCH(bool, refused);
+        if ((Plant(plant) == Plant::FolderOfOther || Plant(plant) == Plant::ParentOfOther) &&
+            ::geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        const QString home = m_cacheDir->path();
+        const QString parent = home + QStringLiteral("/kavrel");
+        const QString folder = parent + QStringLiteral("/derived");
+        QTemporaryDir usersFiles;
+        QVERIFY(usersFiles.isValid());
+        plantUsersFiles(usersFiles.path());
+        if (QTest::currentTestFailed())
+            return;
+        const auto setMode = [](const QString& at, mode_t mode) {
+            return ::chmod(QFile::encodeName(at).constData(), mode) == 0;
+        };
+        const auto giveAway = [](const QString& at) {
+            return ::chown(QFile::encodeName(at).constData(), kOtherUser, kOtherUser) == 0;
+        };
+        switch (Plant(plant)) {
+        case Plant::FolderLink:
+            QVERIFY(QDir().mkpath(parent));
+            QVERIFY(QFile::link(usersFiles.path(), folder));
+            break;
+        case Plant::ParentLink:
+            QVERIFY(QFile::link(usersFiles.path(), parent));
+            break;
+        default:
+            QVERIFY(QDir().mkpath(folder));
+            plantOthersEntries(folder, usersFiles.path());
+            break;
+        }
+        switch (Plant(plant)) {
+        case Plant::FileLink:
+            QVERIFY(QFile::link(usersFiles.filePath(QStringLiteral("secret")),
+                                DerivedCache(folder).fileFor(path(), kTable)));
+            QVERIFY(QFile::link(usersFiles.filePath(QStringLiteral("notes.txt")),
+                                DerivedCache(folder).fileFor(path(), kOther)));
+            break;
+        case Plant::FolderGroupWritable:
+            QVERIFY(setMode(folder, 0770));
+            break;
+        case Plant::FolderWritableByAll:
+            QVERIFY(setMode(folder, 01777));
+            break;
+        case Plant::ParentWritableByAll:
+            QVERIFY(setMode(parent, 0777));
+            break;
+        case Plant::FolderOfOther:
+            QVERIFY(giveAway(folder));
+            break;
+        case Plant::ParentOfOther:
+            QVERIFY(giveAway(parent));
+            break;
+        default:
+            break;
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const QMap<QString, QByteArray> usersBefore = snapshot(usersFiles.path());
+        const QMap<QString, QByteArray> homeBefore = snapshot(home);
+
+        for (int connection = 0; connection < 2; ++connection) {
+            Connection searching(path(), folder);
+            for (const QueryRequest& request : everyKind())
+                QCOMPARE(rows(searching.connection, request), reference(path(), request));
+        }
+
+        const QStringList outside =
+            changed(usersBefore, snapshot(usersFiles.path()), [](const QString&) { return false; });
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u'\n')));
+        // The cache's own files are regular files of the user alone.
+        static const QRegularExpression own(
+            QStringLiteral("^kavrel/derived/[0-9a-f]{32}\\.derived$"));
+        const QMap<QString, QByteArray> homeAfter = snapshot(home);
+        const QStringList inside = changed(homeBefore, homeAfter, [&](const QString& name) {
+            return !refused && own.match(name).hasMatch() &&
+                   homeAfter.value(name).startsWith("100600 ");
+        });
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join(u'\n')));
+        if (!refused)
+            QVERIFY(homeAfter
+                        .value(QStringLiteral("kavrel/derived/") +
+                               QFileInfo(DerivedCache(folder).fileFor(path(), kTable)).fileName())
+                        .startsWith("100600 "));
+    }
+
+    // The cache file cut short while a connection holds it mapped: at its start, in the headword
+    // index, in the folded descriptions. Reading every text and every order of the index and the
+    // descriptions that were mapped from it does not end the process, and the searches after the
+    // cut find the rows as a connection without a cache does.
+    void cacheFileCutWhileMapped_data()
+    {
+        // The part of the file kept, less some bytes.
+        QTest::addColumn<double>("kept");
+        QTest::addColumn<qint64>("less");
+        QTest::newRow("emptied") << 0.0 << qint64(0);
+        QTest::newRow("an eighth kept") << 0.125 << qint64(0);
+        QTest::newRow("half kept") << 0.5 << qint64(0);
+        QTest::newRow("all but the last eighth kept") << 0.875 << qint64(0);
+        // Only the end of the last page reads as zeros: no read past the end signals it.
+        QTest::newRow("all but the last byte kept") << 1.0 << qint64(1);
+    }
+    void cacheFileCutWhileMapped()
+    {
+        QFETCH(double, kept);
+        QFETCH(qint64, less);
         {
             Connection connection(path(), m_cache);
             for (const QueryRequest& request : everyKind())
                 rows(connection.connection, request);
         }
-        const QString cachePath = cacheFile(kTable);
-        const QByteArray bytes = readAll(cachePath);
-        std::uint64_t keySize = 0;
-        std::memcpy(&keySize, bytes.constData() + 16, sizeof keySize);
-        const QByteArray key = bytes.mid(24, qsizetype(keySize));
-        std::vector<std::string> copies;
-        std::vector<DerivedFile::Section> sections;
-        {
-            const auto file = DerivedFile::open(cachePath, key);
-            QVERIFY(file);
-            for (std::uint32_t id = 1; id < 32; ++id) {
-                if (const auto stored = file->section(id)) {
-                    copies.emplace_back(*stored);
-                    sections.push_back({id, {}});
-                    if (id != section)
-                        continue;
-                    std::string& forged = copies.back();
-                    if (at < 0) {
-                        const std::size_t zero = forged.find('\0');
-                        QVERIFY(zero != std::string::npos);
-                        forged[zero] = char(value);
-                    } else {
-                        QVERIFY(std::size_t(at + 1) * 4 <= forged.size());
-                        std::memcpy(forged.data() + at * 4, &value, 4);
-                    }
-                    QVERIFY(forged != *stored);
-                }
-            }
-        }
-        for (std::size_t i = 0; i < sections.size(); ++i)
-            sections[i].pieces.push_back(copies[i]);
-        QVERIFY(DerivedFile::write(cachePath, key, sections));
-
-        Connection later(path(), m_cache);
+        QList<QStringList> expected;
         for (const QueryRequest& request : everyKind())
-            QCOMPARE(rows(later.connection, request), reference(path(), request));
+            expected.append(reference(path(), request));
+        // The headword index and the folded descriptions, all mapped from the one file.
+        Connection mapped(path(), m_cache);
+        g_descriptionReads = 0;
+        for (qsizetype i = 0; i < everyKind().size(); ++i)
+            QCOMPARE(rows(mapped.connection, everyKind().at(i)), expected.at(i));
+        QCOMPARE(g_descriptionReads.load(), 0);
+        const std::shared_ptr<const HeadwordIndex> headwords =
+            mapped.connection.headwordIndex(kTable);
+        const std::shared_ptr<const DescriptionIndex> descriptions =
+            mapped.connection.descriptionIndex(kTable, headwords);
+        QVERIFY(headwords && descriptions);
+        QVERIFY(!headwords->isDamaged() && !descriptions->isDamaged());
+
+        const QString file = cacheFile(kTable);
+        const auto size = off_t(double(QFileInfo(file).size()) * kept) - off_t(less);
+        QVERIFY(::truncate(QFile::encodeName(file).constData(), size) == 0);
+        // What they read is not known; every rank they give is one of the index.
+        std::vector<std::uint32_t> ranks;
+        for (const char* pattern : {"%", "k%", "ki%", "%ta%", "_a%", "%a_"}) {
+            const LikePattern like = LikePattern::fromFolded(pattern);
+            for (const std::uint32_t rank : headwords->matches(like))
+                ranks.push_back(rank);
+            for (const std::uint32_t rank : descriptions->matches({like}))
+                ranks.push_back(rank);
+            const auto [begin, end] = headwords->withPrefix(like.literal);
+            QVERIFY(begin <= end);
+        }
+        // The texts are read through: a read outside the file's mapping would be caught.
+        std::size_t read = 0;
+        for (std::uint32_t rank = 0; rank < headwords->size(); ++rank) {
+            ranks.push_back(std::uint32_t(headwords->rankOf(headwords->rowid(rank))));
+            read += std::size_t(headwords->headword(rank).size()) + headwords->folded(rank).size();
+        }
+        QVERIFY(read < std::size_t(QFileInfo(file).size()) + 100000);
+        QVERIFY(std::all_of(ranks.begin(), ranks.end(),
+                            [&](std::uint32_t rank) { return rank < headwords->size(); }));
+        QVERIFY(headwords->isDamaged() && descriptions->isDamaged());
+        for (qsizetype i = 0; i < everyKind().size(); ++i)
+            QCOMPARE(rows(mapped.connection, everyKind().at(i)), expected.at(i));
     }
 
     // A search from the cache gives the pages it read back to the system's file cache: the
@@ -615,6 +1018,42 @@ private:
         Connection later(path(), m_cache);
         for (const QueryRequest& request : everyKind())
             QCOMPARE(rows(later.connection, request), reference(path(), request));
+    }
+
+    // Writes the table's cache file again with its sections changed by `change` and its checksums
+    // right, as only a forger makes it, after a connection has derived everything; gives the bytes
+    // written, or nothing when it could not.
+    QByteArray
+    forgeCacheFile(const std::function<void(std::map<std::uint32_t, std::string>&)>& change)
+    {
+        {
+            Connection connection(path(), m_cache);
+            for (const QueryRequest& request : everyKind())
+                rows(connection.connection, request);
+        }
+        const QByteArray bytes = readAll(cacheFile(kTable));
+        std::uint64_t keySize = 0;
+        std::memcpy(&keySize, bytes.constData() + 16, sizeof keySize);
+        const QByteArray key = bytes.mid(24, qsizetype(keySize));
+        const DerivedCache cache(m_cache);
+        std::map<std::uint32_t, std::string> sections;
+        {
+            const auto file = cache.open(path(), kTable, key);
+            if (!file)
+                return {};
+            for (std::uint32_t id = 1; id < 32; ++id) {
+                if (const auto stored = file->section(id))
+                    sections[id] = std::string(*stored);
+            }
+        }
+        change(sections);
+        if (QTest::currentTestFailed())
+            return {};
+        std::vector<DerivedFile::Section> written;
+        for (const auto& [id, section] : sections)
+            written.push_back({id, {section}});
+        cache.store(path(), kTable, key, written);
+        return readAll(cacheFile(kTable));
     }
 
     QString path() const { return m_fixture->path(); }

@@ -1,10 +1,14 @@
 // The file of derived data: what is written is read back, and a file that is damaged, cut short,
 // made for another key or another format, or whose header claims more than it holds, counts as
-// absent or its damaged section as missing; never read outside the file.
+// absent or its damaged section as missing; never read outside the file, not even when it is cut
+// short while it is mapped. The folder that holds such files: only the user's own regular files
+// in it are read, and its clean-up removes only the files that the cache made.
 
 #include "data/DerivedCache.h"
 #include "data/DerivedFile.h"
+#include "data/DerivedFolder.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,7 +16,14 @@
 #include <QTest>
 
 #include <cstring>
+#include <numeric>
 #include <zlib.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +39,24 @@ constexpr qsizetype kKeyAt = 24;
 qsizetype entriesAt(qsizetype keySize)
 {
     return kKeyAt + ((keySize + 7) & ~qsizetype(7));
+}
+
+bool writeDerived(const QString& path, const QByteArray& key,
+                  const std::vector<DerivedFile::Section>& sections)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           DerivedFile::write(file, key, sections) && file.flush();
+}
+
+std::shared_ptr<const DerivedFile> openDerived(const QString& path, const QByteArray& key)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    std::shared_ptr<const DerivedFile> file = DerivedFile::open(fd, key);
+    ::close(fd);
+    return file;
 }
 
 QByteArray readAll(const QString& path)
@@ -70,15 +99,15 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_path = m_dir.filePath(QStringLiteral("table.derived"));
-        QVERIFY(DerivedFile::write(
-            m_path, kKey, {{7, {kFirst}}, {9, {kSecond.substr(0, 500), kSecond.substr(500)}}}));
+        QVERIFY(writeDerived(m_path, kKey,
+                             {{7, {kFirst}}, {9, {kSecond.substr(0, 500), kSecond.substr(500)}}}));
         m_written = readAll(m_path);
         QVERIFY(!m_written.isEmpty());
     }
 
     void readsWhatWasWritten()
     {
-        const auto file = DerivedFile::open(m_path, kKey);
+        const auto file = openDerived(m_path, kKey);
         QVERIFY(file);
         QCOMPARE(file->section(7), std::optional<std::string_view>(kFirst));
         QCOMPARE(file->section(9), std::optional<std::string_view>(kSecond));
@@ -99,7 +128,7 @@ private slots:
     void otherKeyIsAbsent()
     {
         QFETCH(QByteArray, key);
-        QVERIFY(!DerivedFile::open(m_path, key));
+        QVERIFY(!openDerived(m_path, key));
     }
 
     // Cut short anywhere: in the header, in the key, in the table of sections, in a section.
@@ -118,7 +147,7 @@ private slots:
                               : size == -2 ? m_written.size() / 2
                                            : size;
         writeAll(m_path, m_written.left(cut));
-        const auto file = DerivedFile::open(m_path, kKey);
+        const auto file = openDerived(m_path, kKey);
         QVERIFY(!file || !file->section(7) || !file->section(9));
     }
 
@@ -141,7 +170,7 @@ private slots:
             QByteArray bytes = m_written;
             bytes[at] = char(bytes[at] ^ 0x20);
             writeAll(m_path, bytes);
-            const auto file = DerivedFile::open(m_path, kKey);
+            const auto file = openDerived(m_path, kKey);
             const QByteArray where = QByteArray::number(at);
             // The header up to its checksum; zeros follow it up to the first section.
             if (at < entries + 2 * 24 + 4) {
@@ -197,7 +226,7 @@ private slots:
         }
         resealHeader(bytes, 2);
         writeAll(m_path, bytes);
-        QVERIFY(!DerivedFile::open(m_path, kKey));
+        QVERIFY(!openDerived(m_path, kKey));
     }
 
     void otherFormatIsAbsent()
@@ -206,31 +235,161 @@ private slots:
         poke(bytes, 8, std::uint32_t(2));
         resealHeader(bytes, 2);
         writeAll(m_path, bytes);
-        QVERIFY(!DerivedFile::open(m_path, kKey));
+        QVERIFY(!openDerived(m_path, kKey));
     }
 
     void folderIsAbsent()
     {
-        QVERIFY(!DerivedFile::open(m_dir.path(), kKey));
-        QVERIFY(!DerivedFile::open(m_dir.filePath(QStringLiteral("missing")), kKey));
+        QVERIFY(!openDerived(m_dir.path(), kKey));
+        QVERIFY(!openDerived(m_dir.filePath(QStringLiteral("missing")), kKey));
     }
 
-    // A folder that cannot be written keeps nothing and says so.
-    void unwritableFolderFails()
+    // A device that does not take the bytes: the write says so.
+    void unwritableDeviceFails()
     {
-        QVERIFY(!DerivedFile::write(m_dir.filePath(QStringLiteral("missing/table.derived")), kKey,
-                                    {{1, {kFirst}}}));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
+        QVERIFY(!DerivedFile::write(buffer, kKey, {{1, {kFirst}}}));
+    }
+
+    // Cut short while it is mapped, by another program: reading every byte of every section, as
+    // found before the cut, does not end the process; the file says it is damaged, and its
+    // sections are missing or as written. A file renamed over it leaves the mapping whole.
+    void cutWhileMapped_data()
+    {
+        QTest::addColumn<qsizetype>("kept");
+        QTest::newRow("emptied") << qsizetype(0);
+        QTest::newRow("the header kept") << qsizetype(100);
+        QTest::newRow("in the second section") << qsizetype(-600);
+        QTest::newRow("replaced by a rename") << qsizetype(-1);
+    }
+    void cutWhileMapped()
+    {
+        QFETCH(qsizetype, kept);
+        // Pages enough that the cut falls inside the mapping's pages, not only in its last one.
+        const std::string large(3 * 4096, 'y');
+        QVERIFY(writeDerived(m_path, kKey, {{7, {kFirst}}, {9, {large}}}));
+        const auto file = openDerived(m_path, kKey);
+        QVERIFY(file);
+        const auto first = file->section(7);
+        const auto second = file->section(9);
+        QVERIFY(first && second);
+        QVERIFY(!file->isDamaged());
+        // Nothing read from the mapping stays in memory: the reads below go to the file again.
+        file->release(*first);
+        file->release(*second);
+
+        if (kept == -1) {
+            const QString other = m_dir.filePath(QStringLiteral("other"));
+            QVERIFY(writeDerived(other, kKey, {{7, {kSecond}}}));
+            QVERIFY(::rename(QFile::encodeName(other).constData(),
+                             QFile::encodeName(m_path).constData()) == 0);
+        } else {
+            const qsizetype size = kept >= 0 ? kept : QFileInfo(m_path).size() + kept;
+            QVERIFY(::truncate(QFile::encodeName(m_path).constData(), off_t(size)) == 0);
+        }
+        std::size_t sum = 0;
+        for (const std::string_view bytes : {*first, *second}) {
+            for (const char c : bytes)
+                sum += std::uint8_t(c);
+        }
+        const std::size_t written = std::size_t('y') * large.size() +
+                                    std::accumulate(kFirst.begin(), kFirst.end(), std::size_t(0));
+        QCOMPARE(file->isDamaged(), kept != -1);
+        QCOMPARE(sum == written, kept == -1);
+        const auto again = file->section(9);
+        QVERIFY(!again || *again == large);
+        QCOMPARE(again.has_value(), kept == -1);
+    }
+
+    // Only the user's own regular files of the folder are opened: not a link, even to such a
+    // file, nor a FIFO (whose open would wait for a writer), a socket, a folder or another
+    // user's file.
+    void openFileTakesOwnFilesOnly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a regular file") << QStringLiteral("file");
+        QTest::newRow("a link to a regular file") << QStringLiteral("link");
+        QTest::newRow("a FIFO") << QStringLiteral("fifo");
+        QTest::newRow("a socket") << QStringLiteral("socket");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+        QTest::newRow("another user's file") << QStringLiteral("other's");
+    }
+    void openFileTakesOwnFilesOnly()
+    {
+        QFETCH(QString, kind);
+        const QTemporaryDir home;
+        const QString folderPath = home.filePath(QStringLiteral("derived"));
+        const std::optional<DerivedFolder> folder = DerivedFolder::open(folderPath);
+        QVERIFY(folder);
+        const QByteArray at = QFile::encodeName(folderPath + QStringLiteral("/entry"));
+        if (kind == QLatin1String("file") || kind == QLatin1String("other's")) {
+            QVERIFY(QFile::copy(m_path, QFile::decodeName(at)));
+            if (kind == QLatin1String("other's") && ::chown(at.constData(), 65534, 65534) != 0)
+                QSKIP("giving a file to another user needs root");
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(m_path, QFile::decodeName(at)));
+        } else if (kind == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(at.constData(), 0600) == 0);
+        } else if (kind == QLatin1String("socket")) {
+            struct sockaddr_un address = {};
+            address.sun_family = AF_UNIX;
+            QVERIFY(std::size_t(at.size()) < sizeof address.sun_path);
+            std::memcpy(address.sun_path, at.constData(), std::size_t(at.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            QVERIFY(fd >= 0);
+            const int bound =
+                ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            ::close(fd);
+            QCOMPARE(bound, 0);
+        } else {
+            QVERIFY(QDir().mkpath(QFile::decodeName(at)));
+        }
+        const FileDescriptor fd = folder->openFile(QStringLiteral("entry"));
+        QCOMPARE(fd.isOpen(), kind == QLatin1String("file"));
+        if (fd.isOpen())
+            QVERIFY(DerivedFile::open(fd.get(), kKey));
+    }
+
+    // A write that fails leaves no temporary file behind, and the file as it was.
+    void failedWriteLeavesNothing()
+    {
+        const QTemporaryDir home;
+        const QString folderPath = home.filePath(QStringLiteral("derived"));
+        const std::optional<DerivedFolder> folder = DerivedFolder::open(folderPath);
+        QVERIFY(folder);
+        QVERIFY(folder->writeFile(QStringLiteral("kept"),
+                                  [](QIODevice& out) { return out.write("as it was") == 9; }));
+        QVERIFY(!folder->writeFile(QStringLiteral("kept"), [](QIODevice& out) {
+            out.write("half of it");
+            return false;
+        }));
+        QCOMPARE(
+            QDir(folderPath)
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            QStringList{QStringLiteral("kept")});
+        QCOMPARE(readAll(folderPath + QStringLiteral("/kept")), QByteArray("as it was"));
+        struct stat status;
+        QCOMPARE(
+            ::lstat(QFile::encodeName(folderPath + QStringLiteral("/kept")).constData(), &status),
+            0);
+        QCOMPARE(status.st_mode, mode_t(S_IFREG | 0600));
     }
 
     // The folder keeps within its bound by removing the files used longest ago, and temporary
     // files that a write left behind.
     void evictsOldestPastTheBound()
     {
-        QTemporaryDir folder;
+        QTemporaryDir home;
+        const QDir folder(home.filePath(QStringLiteral("derived")));
+        QVERIFY(QDir().mkpath(folder.path()));
         DerivedCache cache(folder.path(), 3200);
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        const QStringList old{QStringLiteral("a.derived"), QStringLiteral("b.derived"),
-                              QStringLiteral("c.derived")};
+        const QStringList old{QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.derived"),
+                              QStringLiteral("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb.derived"),
+                              QStringLiteral("cccccccccccccccccccccccccccccccc.derived")};
         for (int i = 0; i < old.size(); ++i) {
             const QString path = folder.filePath(old.at(i));
             writeAll(path, QByteArray(1000, 'o'));
@@ -239,7 +398,8 @@ private slots:
             QVERIFY(file.setFileTime(now.addSecs(-100 * (old.size() - i)),
                                      QFileDevice::FileModificationTime));
         }
-        const QString stale = folder.filePath(QStringLiteral("d.derived.Xy12ab"));
+        const QString stale =
+            folder.filePath(QStringLiteral("dddddddddddddddddddddddddddddddd.derived.Xy12ab"));
         writeAll(stale, QByteArray(10, 't'));
         {
             QFile file(stale);
@@ -256,7 +416,7 @@ private slots:
         QVERIFY(QFile::exists(folder.filePath(old.at(1))));
         QVERIFY(QFile::exists(folder.filePath(old.at(2))));
         QVERIFY(!QFile::exists(stale));
-        QVERIFY(DerivedFile::open(stored, kKey));
+        QVERIFY(openDerived(stored, kKey));
     }
 
 private:
