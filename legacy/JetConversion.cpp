@@ -4,6 +4,7 @@
 #include "data/EngineError.h"
 #include "data/Schema.h"
 #include "data/Sqlite.h"
+#include "legacy/DictionaryTables.h"
 #include "legacy/FileSync.h"
 
 #include <QFileInfo>
@@ -18,16 +19,6 @@ void collectCaptions(const CatalogueNode& node, QHash<QString, QString>& caption
         captions.insert(node.table, node.caption);
     for (const CatalogueNode& child : node.children)
         collectCaptions(child, captions);
-}
-
-// The old file's name of a catalogue table: Jet compares names without regard to letter case.
-QString sourceName(const QStringList& sourceTables, const QString& table)
-{
-    for (const QString& name : sourceTables) {
-        if (name.compare(table, Qt::CaseInsensitive) == 0)
-            return name;
-    }
-    return {};
 }
 
 void bindText(SqliteStatement& statement, int index, const QString& value)
@@ -63,16 +54,14 @@ Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCal
     if (QFileInfo::exists(target))
         throw EngineError(QStringLiteral("%1 zaten var").arg(target));
     const QStringList sourceTables = source.tables();
+    DictionaryTables::requireAny(sourceTables);
     Outcome outcome;
     QStringList copied;
     for (const QString& table : Catalogue::tables()) {
-        if (!sourceName(sourceTables, table).isEmpty())
+        if (!DictionaryTables::nameIn(sourceTables, table).isEmpty())
             copied.append(table);
     }
-    for (const QString& name : sourceTables) {
-        if (!Catalogue::tables().contains(name.toLower()))
-            outcome.unknownTables.append(name);
-    }
+    outcome.unknownTables = DictionaryTables::unknown(sourceTables);
 
     QHash<QString, qint64> expected;
     {
@@ -87,7 +76,7 @@ Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCal
 
         for (int t = 0; t < copied.size(); ++t) {
             const QString& table = copied[t];
-            const QString name = sourceName(sourceTables, table);
+            const QString name = DictionaryTables::nameIn(sourceTables, table);
             Progress step{captionOf(table), t + 1, int(copied.size()), 0, source.rowCount(name)};
             expected.insert(table, step.total);
             if (!progress(step))

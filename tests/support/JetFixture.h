@@ -44,6 +44,9 @@ struct Options {
 // Writes the file; a failure of the writer ends the test program.
 void write(const QString& path, const QList<Table>& tables, const Options& options = {});
 
+// Writes one of the writer's named fixtures (`jetwrite.py list`); a failure ends the test program.
+void writeNamed(const QString& name, const QString& path);
+
 // The rows of a table that a reader must find: those not deleted, in their order.
 QList<Row> liveRows(const Table& table);
 

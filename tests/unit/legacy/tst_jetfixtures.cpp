@@ -18,7 +18,8 @@
 #include <algorithm>
 
 // The Jet writer's named fixtures, each read every way in: the good ones value for value against
-// what the writer says they hold, the bad ones refused with their reason and left as they were.
+// what the writer says they hold, the bad ones refused with their reason and left as they were,
+// the foreign ones (another program's Access files) read but refused as not the old program's.
 class TestJetFixtures : public QObject {
     Q_OBJECT
 private slots:
@@ -26,6 +27,8 @@ private slots:
     void goodFixtures();
     void badFixtures_data();
     void badFixtures();
+    void foreignFixtures_data();
+    void foreignFixtures();
 };
 
 namespace {
@@ -206,6 +209,63 @@ void TestJetFixtures::goodFixtures()
     }
     }
     QCOMPARE(JetFixture::sha256(path), before);
+}
+
+void TestJetFixtures::foreignFixtures_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("way");
+    static const char* const ways[] = {"reader", "replacement", "import"};
+    addWays(fixtures(u"foreign"_qs), ways);
+}
+
+void TestJetFixtures::foreignFixtures()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, way);
+    const QString none = u"Dosyada Kavrel'in sözlük tablolarından hiçbiri yok"_qs;
+    static const QHash<QString, QString> reasons = {
+        {u"other-tables"_qs, none + u"; dosyadaki tablolar: «Müşteriler», «Siparişler»"_qs},
+        {u"no-tables"_qs, none + u"; dosyada hiç tablo yok"_qs},
+        {u"rows-in-unknown-tables"_qs,
+         none + u"; dosyadaki tablolar: «Eski Notlarım», «Müşteriler»"_qs},
+    };
+    QVERIFY2(reasons.contains(fixture), qPrintable(u"no reason known for "_qs + fixture));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Kavrel.mdb"_qs);
+    const QList<ExpectedTable> tables = expectedTables(makeFixture(fixture, path));
+    QFile::remove(path + u".json"_qs);
+    const QByteArray before = JetFixture::sha256(path);
+    FixtureDatabase target;
+    const QByteArray targetBefore = JetFixture::sha256(target.path());
+
+    QString message;
+    try {
+        if (way == 0) {
+            // A whole file: the reader lists its tables, none of them the catalogue's.
+            QStringList names;
+            for (const ExpectedTable& table : tables)
+                names.append(table.name);
+            QCOMPARE(openJetDatabase(path)->tables(), names);
+            QVERIFY(std::none_of(names.cbegin(), names.cend(), isDictionary));
+            return;
+        }
+        if (way == 1) {
+            JetReplacement::replace(path, [](const JetConversion::Progress&) { return true; });
+        } else {
+            Import::Options options;
+            options.databasePath = target.path();
+            options.sourcePath = path;
+            Import::importDictionary(options, [](qint64, qint64) {}, {});
+        }
+    } catch (const EngineError& error) {
+        message = error.message();
+    }
+    const QString expected = way == 1 ? reasons[fixture] : path + u": "_qs + reasons[fixture];
+    QCOMPARE(message, expected);
+    QCOMPARE(JetFixture::sha256(path), before);
+    QCOMPARE(JetFixture::sha256(target.path()), targetBefore);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Kavrel.mdb"_qs});
 }
 
 void TestJetFixtures::badFixtures_data()
