@@ -67,6 +67,7 @@ QString JetStartup::databaseToOpen(const QString& path, QWidget* parent)
                                     "dosya %2 olarak duruyor.")
                          .arg(result.outcome.unknownTables.join(QStringLiteral(", ")),
                               QFileInfo(result.kept ? result.keptOriginal : path).fileName()));
+    notes.append(result.outcome.warnings);
     if (!notes.isEmpty())
         MessageBox::show(parent, programName(), notes.join(QStringLiteral("\n\n")),
                          MessageBox::Icon::Information, MessageBox::Ok, MessageBox::Ok);

@@ -63,7 +63,6 @@ Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCal
     }
     outcome.unknownTables = DictionaryTables::unknown(sourceTables);
 
-    QHash<QString, qint64> expected;
     {
         SqliteDb db(target, SqliteDb::Access::Create);
         // The file is not in its place until it is complete and synced: a journal would only slow
@@ -78,7 +77,6 @@ Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCal
             const QString& table = copied[t];
             const QString name = DictionaryTables::nameIn(sourceTables, table);
             Progress step{captionOf(table), t + 1, int(copied.size()), 0, source.rowCount(name)};
-            expected.insert(table, step.total);
             if (!progress(step))
                 throw Stopped{};
             SqliteStatement insert = db.prepare(
@@ -101,11 +99,14 @@ Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCal
                 insert.step();
                 insert.reset();
                 ++step.done;
+                // The count that the table's definition declares may be short of its rows.
+                step.total = qMax(step.total, step.done);
                 if (!progress(step))
                     throw Stopped{};
             });
             outcome.rows.insert(table, step.done);
         }
+        outcome.warnings = source.warnings();
         for (const QString& table : Catalogue::tables())
             db.exec(Schema::createIndexSql(table));
         transaction.commit();
@@ -114,9 +115,9 @@ Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCal
 
     SqliteDb check(target, SqliteDb::Access::ReadOnly);
     for (const QString& table : Catalogue::tables()) {
-        const qint64 want = expected.value(table, 0);
+        const qint64 want = outcome.rows.value(table, 0);
         const qint64 have = countRows(check, table);
-        if (have != want || outcome.rows.value(table, 0) != want)
+        if (have != want)
             throw EngineError(QStringLiteral("«%1» sözlüğünde %2 girdi olmalı, dönüştürülen "
                                              "dosyada %3 var")
                                   .arg(captionOf(table))

@@ -38,7 +38,8 @@ std::unique_ptr<LegacyDatabase> openSource(const Options& options, const StopChe
         stopIfAsked(stop);
         throw;
     }
-    return openConvertedDatabase(converted, outcome.rows.keys() + outcome.unknownTables);
+    return openConvertedDatabase(converted, outcome.rows.keys() + outcome.unknownTables,
+                                 outcome.warnings);
 }
 
 } // namespace
@@ -77,6 +78,7 @@ Result importJetDatabase(const Options& options, const Progress& progress, const
             total += read.rows.size();
             tables.append(read);
         }
+        result.warnings.append(source->warnings());
     } catch (const EngineError& error) {
         throw EngineError(options.sourcePath + QStringLiteral(": ") + error.message());
     }

@@ -64,9 +64,12 @@ QJsonObject describe(const Table& table)
             described.insert(QStringLiteral("$deleted"), true);
         rows.append(described);
     }
-    return {{QStringLiteral("name"), table.name},
-            {QStringLiteral("columns"), columns},
-            {QStringLiteral("rows"), rows}};
+    QJsonObject described{{QStringLiteral("name"), table.name},
+                          {QStringLiteral("columns"), columns},
+                          {QStringLiteral("rows"), rows}};
+    if (table.declaredRows)
+        described.insert(QStringLiteral("row_count"), double(*table.declaredRows));
+    return described;
 }
 
 void runWriter(const QStringList& arguments, const QString& path)

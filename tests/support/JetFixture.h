@@ -33,6 +33,8 @@ struct Table {
     QStringList columns = {QStringLiteral("id"), QStringLiteral("f_kelime"),
                            QStringLiteral("f_tur"), QStringLiteral("f_aciklama"),
                            QStringLiteral("f_resim")};
+    // The row count the table's definition declares, when not that of its live rows.
+    std::optional<qint64> declaredRows = std::nullopt;
 };
 
 // What the first page says beside the tables: a key that encrypts the other pages, a password.

@@ -205,6 +205,21 @@ def extra_table():
     return database
 
 
+def forged_row_counts():
+    """Tables whose definitions declare other row counts than their pages hold, as Access leaves
+    some files: fewer, more, none; a system table's too."""
+    tables = system_tables()
+    tables[0].row_count = 5
+    counts = {"t_kavrel_turkce_ingilizce": (turkish_english_rows(), 4),
+              "t_diger": (own_entries_rows(), 9),
+              "t_genel": ([entry(1, "genel", "isim", "ilk"), entry(2, "özel", "isim", "ikinci")], 0)}
+    for name, (rows, declared) in counts.items():
+        table = dictionary_table(name, rows)
+        table.row_count = declared
+        tables.append(table)
+    return Database(tables)
+
+
 def customers(rows):
     """A table of another program's Access database (its column names in lower case and of types
     that mdb-schema names apart, as the oracles compare them)."""
@@ -341,6 +356,7 @@ FIXTURES = {
     "many": ("good", many, jetwrite.build),
     "extra-table": ("good", extra_table, jetwrite.build),
     "large-values": ("good", large_values, jetwrite.build),
+    "forged-row-counts": ("good", forged_row_counts, jetwrite.build),
     "jet3": ("bad", jet3, jetwrite.build),
     "encrypted": ("bad", encrypted, jetwrite.build),
     "password": ("bad", with_password, jetwrite.build),

@@ -76,6 +76,8 @@ QJsonObject makeFixture(const QString& name, const QString& path)
 struct ExpectedTable {
     QString name;
     QList<JetFixture::Row> rows;
+    // The row count that the table's definition declares.
+    qint64 declared = 0;
 };
 
 // The user tables of the expectation, their rows in the file's order.
@@ -89,7 +91,8 @@ QList<ExpectedTable> expectedTables(const QJsonObject& expectation)
         QStringList columns;
         for (const QJsonValue& column : table[u"columns"_qs].toArray())
             columns.append(column.toObject()[u"name"_qs].toString());
-        ExpectedTable expected{table[u"name"_qs].toString(), {}};
+        ExpectedTable expected{
+            table[u"name"_qs].toString(), {}, qint64(table[u"row_count"_qs].toDouble())};
         for (const QJsonValue& rowValue : table[u"rows"_qs].toArray()) {
             const QJsonArray values = rowValue.toArray();
             const auto at = [&](const char* name) {
@@ -127,6 +130,25 @@ QList<JetFixture::Row> byId(QList<JetFixture::Row> rows)
         rows.begin(), rows.end(),
         [](const JetFixture::Row& a, const JetFixture::Row& b) { return a.id < b.id; });
     return rows;
+}
+
+// The warnings of the tables whose definitions declare another count than their rows, of every
+// table or of the dictionaries only, sorted.
+QStringList countWarnings(const QList<ExpectedTable>& tables, bool dictionariesOnly)
+{
+    QStringList warnings;
+    for (const ExpectedTable& table : tables) {
+        if (table.declared != table.rows.size() && (!dictionariesOnly || isDictionary(table.name)))
+            warnings.append(JetCases::countWarning(table.name, table.declared, table.rows.size()));
+    }
+    warnings.sort();
+    return warnings;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
 }
 
 void addWays(const QStringList& names, const char* const* ways)
@@ -173,6 +195,7 @@ void TestJetFixtures::goodFixtures()
             const QString different = JetCases::difference(read, table.rows);
             QVERIFY2(different.isEmpty(), qPrintable(table.name + u": "_qs + different));
         }
+        QCOMPARE(sorted(database->warnings()), countWarnings(tables, false));
         break;
     }
     case Way::Conversion: {
@@ -181,6 +204,7 @@ void TestJetFixtures::goodFixtures()
         const JetConversion::Outcome outcome = JetConversion::convert(
             *database, target, [](const JetConversion::Progress&) { return true; });
         QCOMPARE(outcome.unknownTables, unknown);
+        QCOMPARE(sorted(outcome.warnings), countWarnings(tables, true));
         for (const ExpectedTable& table : tables) {
             if (!isDictionary(table.name))
                 continue;
@@ -197,7 +221,9 @@ void TestJetFixtures::goodFixtures()
         options.databasePath = target.path();
         options.sourcePath = path;
         const Import::Result result = Import::importDictionary(options, [](qint64, qint64) {}, {});
-        QCOMPARE(result.warnings.size(), unknown.size());
+        const QStringList counts = countWarnings(tables, true);
+        QCOMPARE(result.warnings.size(), unknown.size() + counts.size());
+        QCOMPARE(sorted(result.warnings.mid(unknown.size())), counts);
         for (const ExpectedTable& table : tables) {
             if (!isDictionary(table.name) || table.rows.isEmpty())
                 continue;

@@ -24,6 +24,7 @@ class TestJetStartup : public QObject {
 private slots:
     void init();
     void convertsOnceWithAProgressWindow();
+    void tellsOfADeclaredCountThatDiffers();
     void refusesAFileItCannotRead_data();
     void refusesAFileItCannotRead();
     void refusesADatabaseOfAnotherProgram_data();
@@ -112,6 +113,24 @@ void TestJetStartup::convertsOnceWithAProgressWindow()
     QCOMPARE(search(again, u"kalem"_qs), u"{\\rtf1 pen}"_qs);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
              (QStringList{database, database + u".jet"_qs}));
+}
+
+void TestJetStartup::tellsOfADeclaredCountThatDiffers()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(database);
+    QList<JetFixture::Table> tables = dictionaries();
+    tables[0].declaredRows = 9;
+    JetFixture::write(path, tables);
+    const int boxes = MessageBox::shownCount();
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    MainWindow frmMain(dir.path() + u'/');
+    QCOMPARE(search(frmMain, u"kalem"_qs), u"{\\rtf1 pen}"_qs);
+    QCOMPARE(MessageBox::shownCount(), boxes + 1);
+    QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Information);
+    QCOMPARE(MessageBox::lastShown().text,
+             u"«t_kavrel_turkce_ingilizce» tablosunun tanımında 9 satır yazıyor, sayfalarında 2 "
+             u"satır var; 2 satırın hepsi okundu"_qs);
 }
 
 void TestJetStartup::refusesAFileItCannotRead_data()

@@ -19,6 +19,7 @@ private slots:
     void importsOneDictionaryOrAll();
     void commandLine_data();
     void commandLine();
+    void warnsOfDeclaredCountsThatDiffer();
     void refusesAnotherProgramsDatabase_data();
     void refusesAnotherProgramsDatabase();
 
@@ -172,6 +173,24 @@ void TestImportJet::commandLine()
     QCOMPARE(JetCases::readBack(target.path(), u"t_diger"_qs).size(), ownRows);
     if (exitCode != 0)
         QCOMPARE(JetFixture::sha256(target.path()), before);
+}
+
+// Tables whose definitions declare other row counts than they hold: every row goes in, and each
+// table's counts are told.
+void TestImportJet::warnsOfDeclaredCountsThatDiffer()
+{
+    const QString source = m_dir.filePath(u"sayilar.mdb"_qs);
+    JetFixture::writeNamed(u"forged-row-counts"_qs, source);
+    FixtureDatabase target;
+    const Run run = runImport({u"--veritabani"_qs, target.path(), source});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(u"15 girdi eklendi: bütün sözlükler"_qs), qPrintable(run.out));
+    for (const QString& warning :
+         {JetCases::countWarning(u"t_kavrel_turkce_ingilizce"_qs, 4, 7),
+          JetCases::countWarning(u"t_diger"_qs, 9, 6), JetCases::countWarning(u"t_genel"_qs, 0, 2)})
+        QVERIFY2(run.err.contains(u"uyarı: "_qs + warning), qPrintable(run.err));
+    QCOMPARE(JetCases::readBack(target.path(), u"t_diger"_qs).size(), 6);
+    QCOMPARE(JetCases::readBack(target.path(), u"t_genel"_qs).size(), 2);
 }
 
 void TestImportJet::refusesAnotherProgramsDatabase_data()
