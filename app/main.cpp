@@ -7,6 +7,7 @@
 #include "app/ProcessExit.h"
 #include "app/SelectedText.h"
 #include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
 #include "legacy/ConversionProcess.h"
 
 #include <QFile>
@@ -96,6 +97,10 @@ int main(int argc, char** argv)
 
     application.prepareWindows();
     application.setWindowIcon(applicationIcon());
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::requested, &application, [](int signal) {
+        QCoreApplication::exit(TerminationSignals::exitStatus(signal));
+    });
     try {
         QPointer<MainWindow> frmMain = new MainWindow(Paths::executableFolder());
         frmMain->show();
@@ -107,7 +112,11 @@ int main(int argc, char** argv)
             take(request);
         QObject::connect(&instance.server(), &InstanceServer::requested, frmMain, take);
         instance.server().serve();
-        const int status = application.exec();
+        // A signal taken while no event loop ran (a start-up message was up) ends the program
+        // here; one that comes later ends the event loop.
+        const int status = TerminationSignals::received() != 0
+                               ? TerminationSignals::exitStatus(TerminationSignals::received())
+                               : application.exec();
         delete frmMain;
         return status;
     } catch (const ProcessExit& exit) {

@@ -51,7 +51,7 @@ QString captionOf(const QString& table)
 
 Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCallback& progress)
 {
-    if (QFileInfo::exists(target))
+    if (QFileInfo(target).size() > 0)
         throw EngineError(QStringLiteral("%1 zaten var").arg(target));
     const QStringList sourceTables = source.tables();
     DictionaryTables::requireAny(sourceTables);

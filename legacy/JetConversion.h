@@ -40,10 +40,10 @@ struct Outcome {
     QStringList warnings;
 };
 
-// Writes the new file at `target`, which must not exist, syncs it to the disk and checks, with the
-// file opened anew, that each table holds the rows read from the old file. Throws EngineError (as
-// DictionaryTables::requireAny when the file is not a database of the old program) or Stopped;
-// the caller removes the target after a failure.
+// Writes the new file at `target`, which must not exist or be empty, syncs it to the disk and
+// checks, with the file opened anew, that each table holds the rows read from the old file. Throws
+// EngineError (as DictionaryTables::requireAny when the file is not a database of the old program)
+// or Stopped; the caller removes the target after a failure.
 Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCallback& progress);
 
 // The caption of a catalogue table; the table's name when the catalogue has none.
