@@ -1,15 +1,18 @@
 #include "app/JetStartup.h"
 
 #include "app/ConversionWindow.h"
+#include "app/ProcessExit.h"
+#include "app/TerminationSignals.h"
 #include "data/EngineError.h"
 #include "legacy/ConversionProcess.h"
 #include "legacy/JetHeader.h"
 #include "legacy/JetReplacement.h"
+#include "legacy/TemporaryCopy.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ProgramName.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -23,14 +26,13 @@ void JetStartup::setConverterProgram(const QString& program)
     converterProgram = program;
 }
 
-JetStartup::~JetStartup()
-{
-    if (!m_temporary.isEmpty())
-        QFile::remove(m_temporary);
-}
+JetStartup::JetStartup() = default;
+
+JetStartup::~JetStartup() = default;
 
 QString JetStartup::databaseToOpen(const QString& path, QWidget* parent)
 {
+    TemporaryCopy::clearLeftovers(QDir::tempPath());
     if (!JetHeader::isJetFile(path))
         return path;
     const QString problem = JetHeader::problem(path);
@@ -38,7 +40,7 @@ QString JetStartup::databaseToOpen(const QString& path, QWidget* parent)
         throw EngineError(problem);
 
     JetReplacement::Result result;
-    {
+    try {
         ConversionWindow window(parent);
         const QString program =
             converterProgram.isEmpty() ? QCoreApplication::applicationFilePath() : converterProgram;
@@ -47,17 +49,24 @@ QString JetStartup::databaseToOpen(const QString& path, QWidget* parent)
             [&](const JetConversion::Progress& progress) {
                 window.show(progress.caption, progress.table, progress.tables, progress.done,
                             progress.total);
-                return true;
+                return TerminationSignals::received() == 0;
             },
             {},
             [&](const QString& source, const QString& target,
                 const JetConversion::ProgressCallback& progress) {
                 return ConversionProcess::convert(program, source, target, progress);
             });
+    } catch (const JetConversion::Stopped&) {
+        throw ProcessExit{TerminationSignals::exitStatus(TerminationSignals::received())};
+    } catch (const EngineError&) {
+        // Ctrl+C reaches the converting child too, which may end before the stop is asked for.
+        if (TerminationSignals::received() != 0)
+            throw ProcessExit{TerminationSignals::exitStatus(TerminationSignals::received())};
+        throw;
     }
     QStringList notes;
     if (!result.kept) {
-        m_temporary = result.openPath;
+        m_temporary = std::move(result.temporary);
         notes.append(QStringLiteral("Eski Kavrel veritabanı dönüştürüldü, ancak klasörüne "
                                     "yazılamadığı için sonuç saklanamadı: Kavrel bu oturumda "
                                     "geçici bir kopyayla açılıyor."));
@@ -67,6 +76,7 @@ QString JetStartup::databaseToOpen(const QString& path, QWidget* parent)
                                     "dosya %2 olarak duruyor.")
                          .arg(result.outcome.unknownTables.join(QStringLiteral(", ")),
                               QFileInfo(result.kept ? result.keptOriginal : path).fileName()));
+    notes.append(result.outcome.warnings);
     if (!notes.isEmpty())
         MessageBox::show(parent, programName(), notes.join(QStringLiteral("\n\n")),
                          MessageBox::Icon::Information, MessageBox::Ok, MessageBox::Ok);

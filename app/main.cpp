@@ -7,6 +7,7 @@
 #include "app/ProcessExit.h"
 #include "app/SelectedText.h"
 #include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
 #include "app/WindowPlatform.h"
 #include "legacy/ConversionProcess.h"
 
@@ -139,6 +140,10 @@ int main(int argc, char** argv)
 
     application.prepareWindows();
     application.setWindowIcon(applicationIcon());
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::requested, &application, [](int signal) {
+        QCoreApplication::exit(TerminationSignals::exitStatus(signal));
+    });
     int status = 1;
     try {
         QPointer<MainWindow> frmMain = new MainWindow(Paths::executableFolder());
@@ -153,7 +158,11 @@ int main(int argc, char** argv)
             QObject::connect(&instance->server(), &InstanceServer::requested, frmMain, take);
             instance->server().serve();
         }
-        status = application.exec();
+        // A signal taken while no event loop ran (a start-up message was up) ends the program
+        // here; one that comes later ends the event loop.
+        status = TerminationSignals::received() != 0
+                     ? TerminationSignals::exitStatus(TerminationSignals::received())
+                     : application.exec();
         delete frmMain;
     } catch (const ProcessExit& exit) {
         status = exit.status;

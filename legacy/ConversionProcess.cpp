@@ -18,11 +18,13 @@ namespace {
 //   ilerleme <table> <tables> <done> <total> <caption>   progress
 //   satir <table> <rows>                                 rows copied into a table
 //   bilinmeyen <name>                                    a table the catalogue does not know
+//   uyari <sentence>                                     a warning of the reader
 //   hata <message>                                       the conversion failed
 //   tamam                                                the converted file is complete
 const QString Progress = QStringLiteral("ilerleme");
 const QString Rows = QStringLiteral("satir");
 const QString Unknown = QStringLiteral("bilinmeyen");
+const QString Warning = QStringLiteral("uyari");
 const QString Failure = QStringLiteral("hata");
 const QString Done = QStringLiteral("tamam");
 
@@ -68,6 +70,8 @@ int runChild(const QString& source, const QString& target)
             tell({Rows, it.key(), QString::number(it.value())});
         for (const QString& name : outcome.unknownTables)
             tell({Unknown, name});
+        for (const QString& warning : outcome.warnings)
+            tell({Warning, warning});
         tell({Done});
         return 0;
     } catch (const EngineError& error) {
@@ -114,6 +118,8 @@ JetConversion::Outcome convert(const QString& program, const QString& source, co
                 outcome.rows.insert(fields[1], fields[2].toLongLong());
             else if (fields[0] == Unknown && fields.size() == 2)
                 outcome.unknownTables.append(fields[1]);
+            else if (fields[0] == Warning && fields.size() == 2)
+                outcome.warnings.append(fields[1]);
             else if (fields[0] == Failure && fields.size() == 2)
                 failure = fields[1];
             else if (fields[0] == Done)

@@ -6,13 +6,15 @@ namespace {
 
 class ConvertedDatabase : public LegacyDatabase {
 public:
-    ConvertedDatabase(const QString& path, const QStringList& tables)
+    ConvertedDatabase(const QString& path, const QStringList& tables, const QStringList& warnings)
         : m_db(path, SqliteDb::Access::ReadOnly)
         , m_tables(tables)
+        , m_warnings(warnings)
     {
     }
 
     QStringList tables() const override { return m_tables; }
+    QStringList warnings() const override { return m_warnings; }
 
     qint64 rowCount(const QString& table) override
     {
@@ -49,12 +51,13 @@ public:
 private:
     SqliteDb m_db;
     QStringList m_tables;
+    QStringList m_warnings;
 };
 
 } // namespace
 
-std::unique_ptr<LegacyDatabase> openConvertedDatabase(const QString& path,
-                                                      const QStringList& tables)
+std::unique_ptr<LegacyDatabase>
+openConvertedDatabase(const QString& path, const QStringList& tables, const QStringList& warnings)
 {
-    return std::make_unique<ConvertedDatabase>(path, tables);
+    return std::make_unique<ConvertedDatabase>(path, tables, warnings);
 }

@@ -4,6 +4,7 @@
 #include "data/EngineError.h"
 #include "data/Schema.h"
 #include "data/Sqlite.h"
+#include "legacy/DictionaryTables.h"
 #include "legacy/FileSync.h"
 
 #include <QFileInfo>
@@ -18,16 +19,6 @@ void collectCaptions(const CatalogueNode& node, QHash<QString, QString>& caption
         captions.insert(node.table, node.caption);
     for (const CatalogueNode& child : node.children)
         collectCaptions(child, captions);
-}
-
-// The old file's name of a catalogue table: Jet compares names without regard to letter case.
-QString sourceName(const QStringList& sourceTables, const QString& table)
-{
-    for (const QString& name : sourceTables) {
-        if (name.compare(table, Qt::CaseInsensitive) == 0)
-            return name;
-    }
-    return {};
 }
 
 void bindText(SqliteStatement& statement, int index, const QString& value)
@@ -60,21 +51,18 @@ QString captionOf(const QString& table)
 
 Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCallback& progress)
 {
-    if (QFileInfo::exists(target))
+    if (QFileInfo(target).size() > 0)
         throw EngineError(QStringLiteral("%1 zaten var").arg(target));
     const QStringList sourceTables = source.tables();
+    DictionaryTables::requireAny(sourceTables);
     Outcome outcome;
     QStringList copied;
     for (const QString& table : Catalogue::tables()) {
-        if (!sourceName(sourceTables, table).isEmpty())
+        if (!DictionaryTables::nameIn(sourceTables, table).isEmpty())
             copied.append(table);
     }
-    for (const QString& name : sourceTables) {
-        if (!Catalogue::tables().contains(name.toLower()))
-            outcome.unknownTables.append(name);
-    }
+    outcome.unknownTables = DictionaryTables::unknown(sourceTables);
 
-    QHash<QString, qint64> expected;
     {
         SqliteDb db(target, SqliteDb::Access::Create);
         // The file is not in its place until it is complete and synced: a journal would only slow
@@ -87,9 +75,8 @@ Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCal
 
         for (int t = 0; t < copied.size(); ++t) {
             const QString& table = copied[t];
-            const QString name = sourceName(sourceTables, table);
+            const QString name = DictionaryTables::nameIn(sourceTables, table);
             Progress step{captionOf(table), t + 1, int(copied.size()), 0, source.rowCount(name)};
-            expected.insert(table, step.total);
             if (!progress(step))
                 throw Stopped{};
             SqliteStatement insert = db.prepare(
@@ -112,11 +99,14 @@ Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCal
                 insert.step();
                 insert.reset();
                 ++step.done;
+                // The count that the table's definition declares may be short of its rows.
+                step.total = qMax(step.total, step.done);
                 if (!progress(step))
                     throw Stopped{};
             });
             outcome.rows.insert(table, step.done);
         }
+        outcome.warnings = source.warnings();
         for (const QString& table : Catalogue::tables())
             db.exec(Schema::createIndexSql(table));
         transaction.commit();
@@ -125,9 +115,9 @@ Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCal
 
     SqliteDb check(target, SqliteDb::Access::ReadOnly);
     for (const QString& table : Catalogue::tables()) {
-        const qint64 want = expected.value(table, 0);
+        const qint64 want = outcome.rows.value(table, 0);
         const qint64 have = countRows(check, table);
-        if (have != want || outcome.rows.value(table, 0) != want)
+        if (have != want)
             throw EngineError(QStringLiteral("«%1» sözlüğünde %2 girdi olmalı, dönüştürülen "
                                              "dosyada %3 var")
                                   .arg(captionOf(table))

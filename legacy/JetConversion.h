@@ -35,10 +35,14 @@ struct Outcome {
     // The tables of the old file that the catalogue does not know, by their names in the file:
     // not copied, and to be told to the user.
     QStringList unknownTables;
+    // What the reader found amiss in the tables copied though it read every row, a sentence each
+    // to be told to the user.
+    QStringList warnings;
 };
 
-// Writes the new file at `target`, which must not exist, syncs it to the disk and checks, with the
-// file opened anew, that each table holds the rows the old file says it holds. Throws EngineError
+// Writes the new file at `target`, which must not exist or be empty, syncs it to the disk and
+// checks, with the file opened anew, that each table holds the rows read from the old file. Throws
+// EngineError (as DictionaryTables::requireAny when the file is not a database of the old program)
 // or Stopped; the caller removes the target after a failure.
 Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCallback& progress);
 

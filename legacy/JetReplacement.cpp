@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -114,18 +113,6 @@ bool canCreate(const QString& path)
     return true;
 }
 
-// A name for the converted file in the system's temporary folder, for a folder that cannot be
-// written.
-QString temporaryTarget()
-{
-    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("kavrel-XXXXXX.mdb")));
-    if (!file.open())
-        throw EngineError(QStringLiteral("Geçici dosya açılamadı: %1").arg(file.errorString()));
-    const QString name = file.fileName();
-    file.remove();
-    return name;
-}
-
 } // namespace
 
 QString resultPath(const QString& databasePath)
@@ -169,7 +156,8 @@ Result replace(const QString& databasePath, const JetConversion::ProgressCallbac
     clearLeftovers(databasePath);
     const QString target = resultPath(databasePath);
     if (!canCreate(target)) {
-        result.openPath = temporaryTarget();
+        result.temporary = std::make_unique<TemporaryCopy>(QDir::tempPath());
+        result.openPath = result.temporary->path();
         result.outcome = convertInto(databasePath, result.openPath, progress, converter);
         return result;
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "legacy/JetConversion.h"
+#include "legacy/TemporaryCopy.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // Puts the program's own database in the place of a Jet file of the old program, in steps whose
 // order leaves, whenever the program is killed, the untouched original at the database's path
@@ -40,9 +42,12 @@ JetConversion::Outcome convertHere(const QString& source, const QString& target,
                                    const JetConversion::ProgressCallback& progress);
 
 struct Result {
-    // The file to open: the database's path, or with a folder that cannot be written a temporary
-    // file that the caller removes when the program ends.
+    // The file to open: the database's path, or with a folder that cannot be written the
+    // temporary copy's.
     QString openPath;
+    // With a folder that cannot be written, the copy converted for this run, held until the
+    // program ends.
+    std::unique_ptr<TemporaryCopy> temporary;
     // Whether the converted file was kept at the database's path.
     bool kept = false;
     // Where the original's bytes were kept; empty when nothing was written beside it.

@@ -31,7 +31,10 @@ public:
     // The rows that the file says the table holds.
     virtual qint64 rowCount(const QString& table) = 0;
     // Hands every row of the table to `row`, in the file's order; fails when a column is missing
-    // or a value or row cannot be read whole.
+    // or a page, value or row cannot be read whole.
     virtual void readTable(const QString& table,
                            const std::function<void(const LegacyRow&)>& row) = 0;
+    // What the tables read so far held that the user is told of, a sentence each, though every
+    // row was read: a table whose definition counts other rows than its pages hold.
+    virtual QStringList warnings() const = 0;
 };

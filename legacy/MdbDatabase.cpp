@@ -17,6 +17,9 @@ namespace {
 
 // The flags in a row offset of a data page; the rest is the row's place on the page.
 constexpr int RowOffsetMask = 0x1fff;
+// The flag of a row offset with no row to read there: a deleted row's (with 0x8000 as well), or
+// the pointer left where a row moved from, the row itself lying on a later page.
+constexpr int RowElsewhere = 0x4000;
 
 // A memo or OLE value in a row is a 12-byte reference: its length with two flags, where the bytes
 // lie (in the row itself, in one row of a long-value page, or in a chain of such rows), and the
@@ -26,6 +29,8 @@ constexpr quint32 LongValueLengthMask = 0x3fffffff;
 enum Column { Id, Headword, Kind, Description, Picture, ColumnCount };
 constexpr std::array<const char*, ColumnCount> ColumnNames = {"id", "f_kelime", "f_tur",
                                                               "f_aciklama", "f_resim"};
+// Where each of the five columns is among the table's.
+using ColumnIndex = std::array<int, ColumnCount>;
 
 QString fromLocal(const char* name)
 {
@@ -94,8 +99,12 @@ public:
     QStringList tables() const override { return m_tables; }
     qint64 rowCount(const QString& table) override;
     void readTable(const QString& table, const std::function<void(const LegacyRow&)>& row) override;
+    QStringList warnings() const override { return m_warnings; }
 
 private:
+    // Reads the row of that number on the page at hand and hands it to `row`.
+    void readRow(MdbTableDef* t, const ColumnIndex& index, int number, const QString& where,
+                 std::vector<MdbField>& fields, const std::function<void(const LegacyRow&)>& row);
     MdbCatalogEntry* entry(const QString& table) const;
     // The table's definition with its columns; throws when the file does not hold them whole.
     std::unique_ptr<TableDefinition> definition(const QString& table) const;
@@ -113,6 +122,7 @@ private:
     MdbHandle* m_mdb = nullptr;
     QStringList m_tables;
     std::vector<MdbCatalogEntry*> m_entries;
+    QStringList m_warnings;
     // Where libmdb copies one piece of a long value: a page at most.
     std::vector<char> m_chunk;
 };
@@ -177,7 +187,7 @@ void MdbDatabase::readTable(const QString& table, const std::function<void(const
     const std::unique_ptr<TableDefinition> definition = this->definition(table);
     MdbTableDef* t = definition->get();
 
-    std::array<int, ColumnCount> index{};
+    ColumnIndex index{};
     for (int c = 0; c < ColumnCount; ++c) {
         index[c] = -1;
         for (unsigned int i = 0; i < t->num_cols; ++i) {
@@ -195,58 +205,92 @@ void MdbDatabase::readTable(const QString& table, const std::function<void(const
     }
 
     std::vector<MdbField> fields(t->num_cols);
+    const int rowCountAt = m_mdb->fmt->row_count_offset;
+    const auto damagedPage = [&](gint32 page) {
+        return EngineError(QStringLiteral("«%1» tablosunun %2. sayfası okunamadı (bozuk sayfa)")
+                               .arg(table)
+                               .arg(page),
+                           EngineError::Cause::DamagedFile);
+    };
+    const EngineError noPageList(
+        QStringLiteral("«%1» tablosunun sayfa listesi okunamadı (bozuk sayfa)").arg(table),
+        EngineError::Cause::DamagedFile);
+    if (t->usage_map == nullptr || t->map_sz == 0)
+        throw noPageList;
+    // The pages are walked here rather than by libmdb, which passes over a page or a row that it
+    // cannot read with at most a warning: every page the table's usage map lists must be one of
+    // its data pages, and every row on it that is there must read whole.
     qint64 read = 0;
-    mdb_rewind_table(t);
-    while (mdb_fetch_row(t)) {
-        const QString where = QStringLiteral("«%1» tablosunun %2. satırı").arg(table).arg(read + 1);
-        // libmdb has the row's page at hand; taken apart once more, the row tells which of its
-        // values are null, which the bound columns do not.
-        int start = 0;
-        size_t size = 0;
-        if (mdb_find_row(m_mdb, int(t->cur_row) - 1, &start, &size) != 0 ||
-            mdb_crack_row(t, start & RowOffsetMask, size, fields.data()) < 0)
-            throw EngineError(where + QStringLiteral(" okunamadı (bozuk sayfa)"),
-                              EngineError::Cause::DamagedFile);
-        const auto column = [&](Column c) {
-            return static_cast<MdbColumn*>(g_ptr_array_index(t->columns, index[c]));
-        };
-        for (const int i : index) {
-            if (!fields[i].is_null && !onPage(fields[i]))
-                throw EngineError(where + QStringLiteral(" okunamadı (bozuk sayfa)"),
-                                  EngineError::Cause::DamagedFile);
+    gint32 page = 0;
+    while ((page = mdb_map_find_next(m_mdb, t->usage_map, guint(t->map_sz), guint32(page))) > 0) {
+        if (mdb_read_pg(m_mdb, page) != m_mdb->fmt->pg_size || m_mdb->pg_buf[0] != MDB_PAGE_DATA ||
+            static_cast<unsigned long>(mdb_get_int32(m_mdb->pg_buf, 4)) != t->entry->table_pg)
+            throw damagedPage(page);
+        const int rows = mdb_get_int16(m_mdb->pg_buf, rowCountAt);
+        if (rowCountAt + 2 + 2 * rows > m_mdb->fmt->pg_size)
+            throw damagedPage(page);
+        for (int r = 0; r < rows; ++r) {
+            if (mdb_get_int16(m_mdb->pg_buf, rowCountAt + 2 + 2 * r) & RowElsewhere)
+                continue;
+            readRow(t, index, r,
+                    QStringLiteral("«%1» tablosunun %2. satırı").arg(table).arg(read + 1), fields,
+                    row);
+            ++read;
         }
-        LegacyRow values;
-        const MdbField& id = fields[index[Id]];
-        if (!id.is_null) {
-            if (!onPage(id, std::max(1, mdb_col_fixed_size(column(Id)))))
-                throw EngineError(where + QStringLiteral(" okunamadı (bozuk sayfa)"),
-                                  EngineError::Cause::DamagedFile);
-            switch (column(Id)->col_type) {
-            case MDB_LONGINT:
-                values.id = qint32(mdb_get_int32(m_mdb->pg_buf, id.start));
-                break;
-            case MDB_INT:
-                values.id = qint16(mdb_get_int16(m_mdb->pg_buf, id.start));
-                break;
-            default:
-                values.id = mdb_get_byte(m_mdb->pg_buf, id.start);
-                break;
-            }
-        }
-        values.headword = text(column(Headword), fields[index[Headword]], where);
-        values.kind = text(column(Kind), fields[index[Kind]], where);
-        values.description = text(column(Description), fields[index[Description]], where);
-        values.picture = bytes(column(Picture), fields[index[Picture]], where);
-        ++read;
-        row(values);
     }
+    if (page < 0)
+        throw noPageList;
+    // Access leaves some files with a count of an older state of the table: the rows are taken
+    // as the pages hold them, and the user is told.
     if (read != t->num_rows)
-        throw EngineError(QStringLiteral("«%1» tablosunda %2 satır olmalı, %3 satırı okunabildi "
-                                         "(bozuk sayfa)")
+        m_warnings.append(QStringLiteral("«%1» tablosunun tanımında %2 satır yazıyor, sayfalarında "
+                                         "%3 satır var; %3 satırın hepsi okundu")
                               .arg(table)
                               .arg(t->num_rows)
-                              .arg(read),
+                              .arg(read));
+}
+
+void MdbDatabase::readRow(MdbTableDef* t, const ColumnIndex& index, int number,
+                          const QString& where, std::vector<MdbField>& fields,
+                          const std::function<void(const LegacyRow&)>& row)
+{
+    int start = 0;
+    size_t size = 0;
+    if (mdb_find_row(m_mdb, number, &start, &size) != 0 ||
+        mdb_crack_row(t, start & RowOffsetMask, size, fields.data()) < 0)
+        throw EngineError(where + QStringLiteral(" okunamadı (bozuk sayfa)"),
                           EngineError::Cause::DamagedFile);
+    const auto column = [&](Column c) {
+        return static_cast<MdbColumn*>(g_ptr_array_index(t->columns, index[c]));
+    };
+    for (const int i : index) {
+        if (!fields[i].is_null && !onPage(fields[i]))
+            throw EngineError(where + QStringLiteral(" okunamadı (bozuk sayfa)"),
+                              EngineError::Cause::DamagedFile);
+    }
+    LegacyRow values;
+    const MdbField& id = fields[index[Id]];
+    if (!id.is_null) {
+        if (!onPage(id, std::max(1, mdb_col_fixed_size(column(Id)))))
+            throw EngineError(where + QStringLiteral(" okunamadı (bozuk sayfa)"),
+                              EngineError::Cause::DamagedFile);
+        switch (column(Id)->col_type) {
+        case MDB_LONGINT:
+            values.id = qint32(mdb_get_int32(m_mdb->pg_buf, id.start));
+            break;
+        case MDB_INT:
+            values.id = qint16(mdb_get_int16(m_mdb->pg_buf, id.start));
+            break;
+        default:
+            values.id = mdb_get_byte(m_mdb->pg_buf, id.start);
+            break;
+        }
+    }
+    values.headword = text(column(Headword), fields[index[Headword]], where);
+    values.kind = text(column(Kind), fields[index[Kind]], where);
+    values.description = text(column(Description), fields[index[Description]], where);
+    values.picture = bytes(column(Picture), fields[index[Picture]], where);
+    row(values);
 }
 
 QString MdbDatabase::text(MdbColumn* column, const MdbField& field, const QString& where)

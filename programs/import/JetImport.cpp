@@ -4,6 +4,7 @@
 #include "data/EngineError.h"
 #include "legacy/ConversionProcess.h"
 #include "legacy/ConvertedDatabase.h"
+#include "legacy/DictionaryTables.h"
 #include "legacy/MdbDatabase.h"
 #include "programs/import/TableWriter.h"
 
@@ -16,15 +17,6 @@ struct SourceTable {
     QString table;
     QList<LegacyRow> rows;
 };
-
-QString nameIn(const QStringList& names, const QString& table)
-{
-    for (const QString& name : names) {
-        if (name.compare(table, Qt::CaseInsensitive) == 0)
-            return name;
-    }
-    return {};
-}
 
 // The Jet file as a source of rows: read here, or converted by the converter program into a file
 // in `scratch` and read from there.
@@ -46,7 +38,8 @@ std::unique_ptr<LegacyDatabase> openSource(const Options& options, const StopChe
         stopIfAsked(stop);
         throw;
     }
-    return openConvertedDatabase(converted, outcome.rows.keys() + outcome.unknownTables);
+    return openConvertedDatabase(converted, outcome.rows.keys() + outcome.unknownTables,
+                                 outcome.warnings);
 }
 
 } // namespace
@@ -67,14 +60,13 @@ Result importJetDatabase(const Options& options, const Progress& progress, const
         QTemporaryDir scratch;
         const std::unique_ptr<LegacyDatabase> source = openSource(options, stop, scratch);
         const QStringList names = source->tables();
-        for (const QString& name : names) {
-            if (!Catalogue::tables().contains(name.toLower()))
-                result.warnings.append(QStringLiteral("«%1» tablosu bilinen bir sözlüğün değil; "
-                                                      "aktarılmadı")
-                                           .arg(name));
-        }
+        DictionaryTables::requireAny(names);
+        for (const QString& name : DictionaryTables::unknown(names))
+            result.warnings.append(QStringLiteral("«%1» tablosu bilinen bir sözlüğün değil; "
+                                                  "aktarılmadı")
+                                       .arg(name));
         for (const QString& table : wanted) {
-            const QString name = nameIn(names, table);
+            const QString name = DictionaryTables::nameIn(names, table);
             if (name.isEmpty()) {
                 if (!options.caption.isEmpty())
                     throw EngineError(QStringLiteral("kaynakta %1 tablosu yok").arg(table));
@@ -86,6 +78,7 @@ Result importJetDatabase(const Options& options, const Progress& progress, const
             total += read.rows.size();
             tables.append(read);
         }
+        result.warnings.append(source->warnings());
     } catch (const EngineError& error) {
         throw EngineError(options.sourcePath + QStringLiteral(": ") + error.message());
     }

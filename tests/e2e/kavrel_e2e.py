@@ -126,6 +126,16 @@ def corrupt_database_bytes(size: int = 8192) -> bytes:
     return data
 
 
+def without_file_overrides() -> list[str]:
+    """A command prefix under which file permissions bind the program even when the tests run as
+    root (who may write into any folder otherwise): setpriv drops the capabilities that override
+    them, as FilePermissionsEnforced does for the widget tests. Empty for another user."""
+    if os.geteuid() != 0:
+        return []
+    overrides = "-dac_override,-dac_read_search,-fowner"
+    return ["setpriv", f"--inh-caps={overrides}", f"--bounding-set={overrides}"]
+
+
 # ---------------------------------------------------------------- X windows
 
 _ERE_SPECIAL = re.compile(r"([.\[\]()*+?{}|^$\\])")
@@ -481,15 +491,19 @@ class Program:
         return path
 
     def start(self, cwd: Path | None = None, args: tuple[str, ...] = (),
-              env: dict[str, str] | None = None) -> None:
-        """Starts the binary with the arguments (none unless given) and the
-        environment (this one unless given); the working directory is an empty
-        separate folder unless cwd is given."""
+              env: dict[str, str] | None = None,
+              environment: dict[str, str] | None = None, prefix: list[str] | None = None) -> None:
+        """Starts the binary with the arguments (none unless given); the working
+        directory is an empty separate folder unless cwd is given. `env` replaces
+        the test's variables, `environment` adds to them; `prefix` is a command
+        that runs the binary (see without_file_overrides)."""
         if self._log is not None:
             self._log.close()
         self._log = open(self.log_path, "wb")
-        self.process = subprocess.Popen([str(self.binary), *args],
-                                        cwd=str(cwd or self.working_folder()), env=env,
+        self.process = subprocess.Popen([*(prefix or []), str(self.binary), *args],
+                                        cwd=str(cwd or self.working_folder()),
+                                        env={**(os.environ if env is None else env),
+                                             **(environment or {})},
                                         stdin=subprocess.DEVNULL, stdout=self._log,
                                         stderr=subprocess.STDOUT)
 

@@ -1,9 +1,13 @@
 """End-to-end test of the old program's Jet database as «Kavrel.mdb»: the first start converts
 it with a progress window and then finds «kitap» with its description and picture; the second
-start opens the converted file as it is."""
+start opens the converted file as it is. In a folder that cannot be written, the converted copy
+in the temporary folder goes with the program, however it is ended, and a later start clears the
+copy of one that was killed."""
 
 import hashlib
 import json
+import os
+import signal
 import struct
 import subprocess
 import sys
@@ -60,6 +64,55 @@ def write_jet(path: Path) -> None:
 
 def sha256(path: Path) -> str:
     return hashlib.sha256(path.read_bytes()).hexdigest()
+
+
+DIALOG_ROLES = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
+NOT_KEPT = "sonuç saklanamadı"
+
+
+def copies(folder: Path) -> list[str]:
+    """The names of the files in the temporary folder, sorted."""
+    return sorted(path.name for path in folder.iterdir())
+
+
+class ReadOnlyStart:
+    """A Jet «Kavrel.mdb» in a folder the program cannot write, started with a temporary folder
+    of the test's own: converted into a copy there for the run."""
+
+    def __init__(self, program, temporary: Path):
+        self.program = program
+        self.temporary = temporary
+        subprocess.run([sys.executable, str(WRITER), "fixture", "tiny", str(program.database)],
+                       check=True, timeout=e2e.DEADLINE)
+        self.files = {path.name: sha256(path) for path in program.folder.iterdir()}
+        program.folder.chmod(0o555)
+
+    def restore(self):
+        self.program.folder.chmod(0o755)
+
+    def start_until_note(self) -> int:
+        """Starts the program and waits for the note that the result could not be kept, shown
+        before the main window; returns the note's X window."""
+        program = self.program
+        program.start(environment={"TMPDIR": str(self.temporary)}, prefix=e2e.without_file_overrides())
+        app = program.wait_application()
+        e2e.wait_until(
+            lambda: any(e2e.role_of(node) in DIALOG_ROLES
+                        and any(NOT_KEPT in e2e.text_of(part) for part in e2e.walk(node))
+                        for node in e2e.walk(app)),
+            "the note that the result could not be kept", check=program.ensure_running)
+        # The program's only window on the screen.
+        return e2e.wait_until(lambda: e2e.visible_windows_of(program.process.pid),
+                              "the note's window", check=program.ensure_running)[0]
+
+    def start_main_window(self):
+        """Starts the program, answers the note and waits for the main window's frame."""
+        self.program.press_key(self.start_until_note(), "Return")
+        return self.program.wait_accessible(self.program.wait_application(),
+                                            role=pyatspi.ROLE_FRAME, name="Kavrel")
+
+    def folder_unchanged(self) -> bool:
+        return {path.name: sha256(path) for path in self.program.folder.iterdir()} == self.files
 
 
 class JetTest(unittest.TestCase):
@@ -123,6 +176,69 @@ class JetTest(unittest.TestCase):
             self.assertEqual(sorted(p.name for p in program.folder.iterdir()
                                     if p.name.startswith("Kavrel.mdb")),
                              ["Kavrel.mdb", "Kavrel.mdb.jet"])
+
+    def test_temporary_copy_removed_when_ended_by_a_signal(self):
+        # The signal, and whether it comes while the main window is up or while the note before
+        # it is, before the program's event loop runs.
+        cases = (("SIGTERM", True), ("SIGHUP", True), ("SIGINT", True), ("SIGTERM", False))
+        for name, main_window in cases:
+            number = getattr(signal, name)
+            moment = "main-window" if main_window else "note"
+            with self.subTest(signal=name, at=moment), \
+                    e2e.Program(f"{self.id()}-{name}-{moment}") as program, \
+                    tempfile.TemporaryDirectory() as temporary:
+                start = ReadOnlyStart(program, Path(temporary))
+                try:
+                    if main_window:
+                        start.start_main_window()
+                    else:
+                        start.start_until_note()
+                    self.assertEqual(len(copies(start.temporary)), 1,
+                                     f"the converted copy: {copies(start.temporary)}")
+                    os.kill(program.process.pid, number)
+                    status = program.wait_exit()
+                    self.assertEqual(copies(start.temporary), [],
+                                     f"the temporary folder after {name}")
+                    self.assertEqual(status, 128 + number, f"exit status after {name}")
+                    self.assertTrue(start.folder_unchanged(), "the database's folder changed")
+                finally:
+                    start.restore()
+
+    def test_copy_of_a_killed_start_cleared_at_the_next(self):
+        with e2e.Program(self.id() + "-running") as running, \
+                e2e.Program(self.id() + "-killed") as killed, \
+                tempfile.TemporaryDirectory() as folder:
+            temporary = Path(folder)
+            first, second = ReadOnlyStart(running, temporary), ReadOnlyStart(killed, temporary)
+            try:
+                first.start_main_window()
+                held = copies(temporary)
+                self.assertEqual(len(held), 1, f"the running window's copy: {held}")
+
+                second.start_main_window()
+                left = [name for name in copies(temporary) if name not in held]
+                self.assertEqual(len(left), 1, f"the second window's copy: {copies(temporary)}")
+                killed.process.kill()
+                killed.wait_exit()
+                self.assertEqual(copies(temporary), sorted(held + left),
+                                 "a killed window leaves its copy")
+
+                # The next start clears the killed one's copy and keeps the one still in use.
+                second.start_main_window()
+                now = copies(temporary)
+                self.assertNotIn(left[0], now, "the killed window's copy was not cleared")
+                self.assertIn(held[0], now, "the running window's copy was removed")
+                self.assertEqual(len(now), 2, f"the temporary folder: {now}")
+
+                for program in (running, killed):
+                    os.kill(program.process.pid, signal.SIGTERM)
+                    program.wait_exit()
+                self.assertEqual(copies(temporary), [], "the temporary folder at the end")
+                self.assertTrue(first.folder_unchanged() and second.folder_unchanged(),
+                                "a database's folder changed")
+            finally:
+                first.restore()
+                second.restore()
 
 
 if __name__ == "__main__":

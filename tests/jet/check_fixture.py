@@ -131,6 +131,10 @@ def check_mdbreader(path, database):
     tables, system = split(want)
     compare(tables, got["tables"])
     compare(system, got["system"], "system tables")
+    for table, seen in zip(tables + system, got["tables"] + got["system"]):
+        if table["row_count"] != seen["rowCount"]:
+            raise Mismatch(f"table {table['name']!r}: want a declared row count of "
+                           f"{table['row_count']}, found {seen['rowCount']}")
 
 
 def main(argv):

@@ -1,6 +1,6 @@
 // Prints what mdb-reader finds in a Jet file, as JSON on standard output: the password, the
-// user tables, and for each its columns (name, type, size in bytes, whether an AutoNumber) and
-// rows; the same for the system tables besides the catalogue. Binary values are written as
+// user tables, and for each its columns (name, type, size in bytes, whether an AutoNumber), the
+// row count its definition declares and its rows; the same for the system tables besides the catalogue. Binary values are written as
 // {"hex": ...}.
 //     node read_mdb.mjs FILE.mdb
 import { readFileSync } from "node:fs";
@@ -19,6 +19,7 @@ function read(name) {
     return {
         name,
         columns: columns.map(({ name, type, size, autoLong }) => ({ name, type, size, autoLong })),
+        rowCount: table.rowCount,
         rows,
     };
 }

@@ -64,9 +64,23 @@ QJsonObject describe(const Table& table)
             described.insert(QStringLiteral("$deleted"), true);
         rows.append(described);
     }
-    return {{QStringLiteral("name"), table.name},
-            {QStringLiteral("columns"), columns},
-            {QStringLiteral("rows"), rows}};
+    QJsonObject described{{QStringLiteral("name"), table.name},
+                          {QStringLiteral("columns"), columns},
+                          {QStringLiteral("rows"), rows}};
+    if (table.declaredRows)
+        described.insert(QStringLiteral("row_count"), double(*table.declaredRows));
+    return described;
+}
+
+void runWriter(const QStringList& arguments, const QString& path)
+{
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedChannels);
+    writer.start(QStringLiteral("python3"),
+                 QStringList{QStringLiteral(KAVREL_JET_WRITER)} + arguments);
+    if (!writer.waitForFinished(120000) || writer.exitStatus() != QProcess::NormalExit ||
+        writer.exitCode() != 0)
+        qFatal("the Jet writer failed on %s", qPrintable(path));
 }
 
 } // namespace
@@ -85,14 +99,12 @@ void write(const QString& path, const QList<Table>& tables, const Options& optio
                                   {QStringLiteral("password"), options.password}})
             .toJson());
     description.close();
-    QProcess writer;
-    writer.setProcessChannelMode(QProcess::ForwardedChannels);
-    writer.start(
-        QStringLiteral("python3"),
-        {QStringLiteral(KAVREL_JET_WRITER), QStringLiteral("build"), description.fileName(), path});
-    if (!writer.waitForFinished(120000) || writer.exitStatus() != QProcess::NormalExit ||
-        writer.exitCode() != 0)
-        qFatal("the Jet writer failed on %s", qPrintable(path));
+    runWriter({QStringLiteral("build"), description.fileName(), path}, path);
+}
+
+void writeNamed(const QString& name, const QString& path)
+{
+    runWriter({QStringLiteral("fixture"), name, path}, path);
 }
 
 QList<Row> liveRows(const Table& table)

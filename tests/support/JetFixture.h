@@ -33,6 +33,8 @@ struct Table {
     QStringList columns = {QStringLiteral("id"), QStringLiteral("f_kelime"),
                            QStringLiteral("f_tur"), QStringLiteral("f_aciklama"),
                            QStringLiteral("f_resim")};
+    // The row count the table's definition declares, when not that of its live rows.
+    std::optional<qint64> declaredRows = std::nullopt;
 };
 
 // What the first page says beside the tables: a key that encrypts the other pages, a password.
@@ -43,6 +45,9 @@ struct Options {
 
 // Writes the file; a failure of the writer ends the test program.
 void write(const QString& path, const QList<Table>& tables, const Options& options = {});
+
+// Writes one of the writer's named fixtures (`jetwrite.py list`); a failure ends the test program.
+void writeNamed(const QString& name, const QString& path);
 
 // The rows of a table that a reader must find: those not deleted, in their order.
 QList<Row> liveRows(const Table& table);

@@ -1,4 +1,5 @@
-"""Named Jet 4.0 fixtures: files Kavrel must convert ("good") and files it must refuse ("bad").
+"""Named Jet 4.0 fixtures: files Kavrel must convert ("good"), files it must refuse ("bad"), and
+whole Access files of another program that it must refuse as not the old program's ("foreign").
 
 make(name, path, expect_path) writes the fixture and, when asked, the JSON of what a reader must
 find in it (see jetmodel.expected); for a bad fixture that is the content before the damage.
@@ -204,6 +205,51 @@ def extra_table():
     return database
 
 
+def forged_row_counts():
+    """Tables whose definitions declare other row counts than their pages hold, as Access leaves
+    some files: fewer, more, none; a system table's too."""
+    tables = system_tables()
+    tables[0].row_count = 5
+    counts = {"t_kavrel_turkce_ingilizce": (turkish_english_rows(), 4),
+              "t_diger": (own_entries_rows(), 9),
+              "t_genel": ([entry(1, "genel", "isim", "ilk"), entry(2, "özel", "isim", "ikinci")], 0)}
+    for name, (rows, declared) in counts.items():
+        table = dictionary_table(name, rows)
+        table.row_count = declared
+        tables.append(table)
+    return Database(tables)
+
+
+def customers(rows):
+    """A table of another program's Access database (its column names in lower case and of types
+    that mdb-schema names apart, as the oracles compare them)."""
+    columns = [Column("kimlik", "autonumber"), Column("ad", "text", 50), Column("telefon", "text", 20)]
+    return Table("Müşteriler", columns, rows, primary_key="kimlik")
+
+
+def orders(rows):
+    columns = [Column("siparis_no", "long"), Column("tarih", "datetime"), Column("notlar", "memo")]
+    return Table("Siparişler", columns, rows)
+
+
+def other_tables():
+    """Another program's database: tables of its own, empty, and none of the catalogue's."""
+    return Database(system_tables() + [customers([]), orders([])])
+
+
+def no_tables():
+    """A new database that Access saved before any table was made: its system tables only."""
+    return Database(system_tables())
+
+
+def rows_in_unknown_tables():
+    """Entries in tables the catalogue does not know: one laid out as a dictionary table."""
+    notes = dictionary_table("Eski Notlarım", [entry(1, "not", "isim", "eski bir not"),
+                                               entry(2, "başka", "isim", "bir not daha")])
+    people = customers([{"kimlik": 1, "ad": "Ayşe Işık", "telefon": "0212 555 00 00"}])
+    return Database(system_tables() + [notes, people])
+
+
 def missing_column():
     """A dictionary table without its picture column."""
     columns = [c for c in dictionary_columns() if c.name != "f_resim"]
@@ -310,6 +356,7 @@ FIXTURES = {
     "many": ("good", many, jetwrite.build),
     "extra-table": ("good", extra_table, jetwrite.build),
     "large-values": ("good", large_values, jetwrite.build),
+    "forged-row-counts": ("good", forged_row_counts, jetwrite.build),
     "jet3": ("bad", jet3, jetwrite.build),
     "encrypted": ("bad", encrypted, jetwrite.build),
     "password": ("bad", with_password, jetwrite.build),
@@ -323,6 +370,9 @@ FIXTURES = {
     # The catalogue's definition page is no longer one: no reader can list the tables.
     "damaged-catalogue": ("bad", dictionary, lambda db: patched(jetwrite.build(db), CATALOGUE_AT, b"\x01")),
     "missing-column": ("bad", missing_column, jetwrite.build),
+    "other-tables": ("foreign", other_tables, jetwrite.build),
+    "no-tables": ("foreign", no_tables, jetwrite.build),
+    "rows-in-unknown-tables": ("foreign", rows_in_unknown_tables, jetwrite.build),
 }
 
 

@@ -2,7 +2,7 @@
 
 A description can be Python objects or JSON:
 
-    {"tables": [{"name": "t_diger", "system": false, "primary_key": "id",
+    {"tables": [{"name": "t_diger", "system": false, "primary_key": "id", "row_count": 7,
                  "properties": {"Description": "Sizin Ekledikleriniz"},
                  "columns": [{"name": "id", "type": "autonumber"},
                              {"name": "f_kelime", "type": "text", "size": 50,
@@ -12,7 +12,9 @@ A description can be Python objects or JSON:
                           {"$moved": true, "id": 3, "f_kelime": "taşınan"}]}],
      "encoding_key": 0, "password": "", "version": 4}
 
-A deleted row stays in its page, marked deleted. A moved row is written as Access leaves a row
+The table definition counts the live rows unless "row_count" says what it declares instead, as
+Access leaves some files: the count of an older state of the table. A deleted row stays in its
+page, marked deleted. A moved row is written as Access leaves a row
 that outgrew its page: a pointer in its place, the row itself on a page after the table's other
 rows, where the readers find it.
 
@@ -99,6 +101,11 @@ class Table:
     primary_key: str = None
     # The table's own properties, like its columns'.
     properties: dict = field(default_factory=dict)
+    # The row count the table definition declares; None for the count of the live rows.
+    row_count: int = None
+
+    def declared_rows(self):
+        return len(self.live_rows()) if self.row_count is None else self.row_count
 
     def live_rows(self):
         """The rows that are not deleted, in the order they lie in the file."""
@@ -153,7 +160,8 @@ def from_json(description):
             for row in described.get("rows", [])
         ]
         tables.append(Table(described["name"], columns, rows, described.get("system", False),
-                            described.get("primary_key"), described.get("properties", {})))
+                            described.get("primary_key"), described.get("properties", {}),
+                            described.get("row_count")))
     return Database(
         tables,
         encoding_key=description.get("encoding_key", 0),
@@ -171,7 +179,8 @@ def _value_to_json(value):
 
 
 def expected(database):
-    """What a reader must find: per table its columns and live rows, bytes as {"hex": ...}."""
+    """What a reader must find: per table its columns, the row count its definition declares and
+    its live rows, bytes as {"hex": ...}."""
     return {
         "password": database.password,
         "tables": [
@@ -182,6 +191,7 @@ def expected(database):
                 "properties": {"": table.properties,
                                **{c.name: c.properties for c in table.columns if c.properties}},
                 "columns": [{"name": c.name, "type": c.kind, "size": c.size} for c in table.columns],
+                "row_count": table.declared_rows(),
                 "rows": [[_value_to_json(row.get(c.name)) for c in table.columns] for row in table.live_rows()],
             }
             for table in database.tables

@@ -67,7 +67,7 @@ def definition_page(table, layout, usage_map, free_map, autonumber, index=None):
     body = bytearray(jf.u32(0))  # length of the definition, filled in below
     if fmt is jf.JET4:
         body += jf.u32(0)
-    body += jf.u32(len(table.live_rows()))
+    body += jf.u32(table.declared_rows())
     body += jf.u32(autonumber)
     if fmt is jf.JET4:
         body += jf.u8(1 if any(c.autonumber for c in columns) else 0) + bytes(3)

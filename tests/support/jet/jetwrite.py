@@ -3,7 +3,7 @@
 
     jetwrite.py build DESCRIPTION.json OUT.mdb     a database from a description (see jetmodel)
     jetwrite.py fixture NAME OUT.mdb [EXPECT.json] a named fixture, and what a reader must find
-    jetwrite.py list                               the named fixtures, one a line: name, good|bad
+    jetwrite.py list                               the named fixtures, one a line: name, good|bad|foreign
     jetwrite.py bench OUT.mdb [ENTRIES]            the benchmark's file (40,000 entries by default)
 
 The file holds page 0, the usage maps, the system catalogue MSysObjects on page 2 (enough for

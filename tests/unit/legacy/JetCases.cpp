@@ -82,6 +82,14 @@ QString difference(const QList<LegacyRow>& read, const QList<JetFixture::Row>& w
     return {};
 }
 
+QString countWarning(const QString& table, qint64 declared, qint64 live)
+{
+    return u"«%1» tablosunun tanımında %2 satır yazıyor, sayfalarında %3 satır var; %3 satırın "
+           u"hepsi okundu"_qs.arg(table)
+               .arg(declared)
+               .arg(live);
+}
+
 QList<LegacyRow> readBack(const QString& path, const QString& table)
 {
     SqliteDb db(path, SqliteDb::Access::ReadOnly);

@@ -21,6 +21,9 @@ QList<Case> all();
 QString difference(const QList<LegacyRow>& read, const QList<JetFixture::Row>& written,
                    bool idsKept = true);
 
+// The warning of a table whose definition declares another count than the rows its pages hold.
+QString countWarning(const QString& table, qint64 declared, qint64 live);
+
 // The rows of a table of the program's own database, in the order of their ids.
 QList<LegacyRow> readBack(const QString& path, const QString& table);
 

@@ -80,6 +80,7 @@ void TestConversionProcess::relaysTheChildsOutcome()
                     "printf 'ilerleme\\t1\\t1\\t2\\t2\\tSizin Ekledikleriniz\\n'\n"
                     "printf 'satir\\tt_diger\\t2\\n'\n"
                     "printf 'bilinmeyen\\tEski Notlarım\\n'\n"
+                    "printf 'uyari\\t«t_diger» tablosunun tanımında 1 satır yazıyor\\n'\n"
                     "printf 'tamam\\n'");
     QList<qint64> done;
     const JetConversion::Outcome outcome =
@@ -91,6 +92,7 @@ void TestConversionProcess::relaysTheChildsOutcome()
                                    });
     QCOMPARE(outcome.rows.value(u"t_diger"_qs), 2);
     QCOMPARE(outcome.unknownTables, QStringList{u"Eski Notlarım"_qs});
+    QCOMPARE(outcome.warnings, QStringList{u"«t_diger» tablosunun tanımında 1 satır yazıyor"_qs});
     QCOMPARE(done.last(), 2);
 }
 

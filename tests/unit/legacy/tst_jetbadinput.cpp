@@ -45,6 +45,25 @@ QList<int> pagesOf(const QByteArray& file, char type, bool longValues)
     return found;
 }
 
+// Where a Jet 4.0 page keeps the count of its rows, and a table definition the count of the
+// table's.
+constexpr int PageRowCount = 12;
+constexpr int DefinitionRowCount = 16;
+
+quint32 numberAt(const QByteArray& file, qsizetype at, int bytes)
+{
+    quint32 value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | quint8(file[at + i]);
+    return value;
+}
+
+void setNumberAt(QByteArray& file, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        file[at + i] = char(value >> (8 * i));
+}
+
 enum class Way { Reader, Replacement, Import };
 
 // Tries the file one way; returns the error's message, or an empty string when it was read.
@@ -142,6 +161,20 @@ void TestJetBadInput::refusedWithItsReason_data()
          good,
          {},
          [](QByteArray& f) { f[pagesOf(f, 1, false).last() * Page] = 7; },
+         u"(bozuk sayfa)"_qs},
+        // The table's definition counts the rows of the pages that read: the damage shows in the
+        // page alone.
+        {"damaged data page type, the count forged to the rows of the others",
+         good,
+         {},
+         [](QByteArray& f) {
+             const int page = pagesOf(f, 1, false).last();
+             const int definition = pagesOf(f, 2, false).last();
+             const qsizetype at = definition * Page + DefinitionRowCount;
+             setNumberAt(
+                 f, at, numberAt(f, at, 4) - numberAt(f, qsizetype(page) * Page + PageRowCount, 2));
+             f[page * Page] = 7;
+         },
          u"(bozuk sayfa)"_qs},
         {"missing column", {missing}, {}, none, u"f_resim sütunu yok"_qs},
     };

@@ -18,7 +18,8 @@
 #include <algorithm>
 
 // The Jet writer's named fixtures, each read every way in: the good ones value for value against
-// what the writer says they hold, the bad ones refused with their reason and left as they were.
+// what the writer says they hold, the bad ones refused with their reason and left as they were,
+// the foreign ones (another program's Access files) read but refused as not the old program's.
 class TestJetFixtures : public QObject {
     Q_OBJECT
 private slots:
@@ -26,6 +27,8 @@ private slots:
     void goodFixtures();
     void badFixtures_data();
     void badFixtures();
+    void foreignFixtures_data();
+    void foreignFixtures();
 };
 
 namespace {
@@ -73,6 +76,8 @@ QJsonObject makeFixture(const QString& name, const QString& path)
 struct ExpectedTable {
     QString name;
     QList<JetFixture::Row> rows;
+    // The row count that the table's definition declares.
+    qint64 declared = 0;
 };
 
 // The user tables of the expectation, their rows in the file's order.
@@ -86,7 +91,8 @@ QList<ExpectedTable> expectedTables(const QJsonObject& expectation)
         QStringList columns;
         for (const QJsonValue& column : table[u"columns"_qs].toArray())
             columns.append(column.toObject()[u"name"_qs].toString());
-        ExpectedTable expected{table[u"name"_qs].toString(), {}};
+        ExpectedTable expected{
+            table[u"name"_qs].toString(), {}, qint64(table[u"row_count"_qs].toDouble())};
         for (const QJsonValue& rowValue : table[u"rows"_qs].toArray()) {
             const QJsonArray values = rowValue.toArray();
             const auto at = [&](const char* name) {
@@ -124,6 +130,25 @@ QList<JetFixture::Row> byId(QList<JetFixture::Row> rows)
         rows.begin(), rows.end(),
         [](const JetFixture::Row& a, const JetFixture::Row& b) { return a.id < b.id; });
     return rows;
+}
+
+// The warnings of the tables whose definitions declare another count than their rows, of every
+// table or of the dictionaries only, sorted.
+QStringList countWarnings(const QList<ExpectedTable>& tables, bool dictionariesOnly)
+{
+    QStringList warnings;
+    for (const ExpectedTable& table : tables) {
+        if (table.declared != table.rows.size() && (!dictionariesOnly || isDictionary(table.name)))
+            warnings.append(JetCases::countWarning(table.name, table.declared, table.rows.size()));
+    }
+    warnings.sort();
+    return warnings;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
 }
 
 void addWays(const QStringList& names, const char* const* ways)
@@ -170,6 +195,7 @@ void TestJetFixtures::goodFixtures()
             const QString different = JetCases::difference(read, table.rows);
             QVERIFY2(different.isEmpty(), qPrintable(table.name + u": "_qs + different));
         }
+        QCOMPARE(sorted(database->warnings()), countWarnings(tables, false));
         break;
     }
     case Way::Conversion: {
@@ -178,6 +204,7 @@ void TestJetFixtures::goodFixtures()
         const JetConversion::Outcome outcome = JetConversion::convert(
             *database, target, [](const JetConversion::Progress&) { return true; });
         QCOMPARE(outcome.unknownTables, unknown);
+        QCOMPARE(sorted(outcome.warnings), countWarnings(tables, true));
         for (const ExpectedTable& table : tables) {
             if (!isDictionary(table.name))
                 continue;
@@ -194,7 +221,9 @@ void TestJetFixtures::goodFixtures()
         options.databasePath = target.path();
         options.sourcePath = path;
         const Import::Result result = Import::importDictionary(options, [](qint64, qint64) {}, {});
-        QCOMPARE(result.warnings.size(), unknown.size());
+        const QStringList counts = countWarnings(tables, true);
+        QCOMPARE(result.warnings.size(), unknown.size() + counts.size());
+        QCOMPARE(sorted(result.warnings.mid(unknown.size())), counts);
         for (const ExpectedTable& table : tables) {
             if (!isDictionary(table.name) || table.rows.isEmpty())
                 continue;
@@ -206,6 +235,63 @@ void TestJetFixtures::goodFixtures()
     }
     }
     QCOMPARE(JetFixture::sha256(path), before);
+}
+
+void TestJetFixtures::foreignFixtures_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("way");
+    static const char* const ways[] = {"reader", "replacement", "import"};
+    addWays(fixtures(u"foreign"_qs), ways);
+}
+
+void TestJetFixtures::foreignFixtures()
+{
+    QFETCH(QString, fixture);
+    QFETCH(int, way);
+    const QString none = u"Dosyada Kavrel'in sözlük tablolarından hiçbiri yok"_qs;
+    static const QHash<QString, QString> reasons = {
+        {u"other-tables"_qs, none + u"; dosyadaki tablolar: «Müşteriler», «Siparişler»"_qs},
+        {u"no-tables"_qs, none + u"; dosyada hiç tablo yok"_qs},
+        {u"rows-in-unknown-tables"_qs,
+         none + u"; dosyadaki tablolar: «Eski Notlarım», «Müşteriler»"_qs},
+    };
+    QVERIFY2(reasons.contains(fixture), qPrintable(u"no reason known for "_qs + fixture));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"Kavrel.mdb"_qs);
+    const QList<ExpectedTable> tables = expectedTables(makeFixture(fixture, path));
+    QFile::remove(path + u".json"_qs);
+    const QByteArray before = JetFixture::sha256(path);
+    FixtureDatabase target;
+    const QByteArray targetBefore = JetFixture::sha256(target.path());
+
+    QString message;
+    try {
+        if (way == 0) {
+            // A whole file: the reader lists its tables, none of them the catalogue's.
+            QStringList names;
+            for (const ExpectedTable& table : tables)
+                names.append(table.name);
+            QCOMPARE(openJetDatabase(path)->tables(), names);
+            QVERIFY(std::none_of(names.cbegin(), names.cend(), isDictionary));
+            return;
+        }
+        if (way == 1) {
+            JetReplacement::replace(path, [](const JetConversion::Progress&) { return true; });
+        } else {
+            Import::Options options;
+            options.databasePath = target.path();
+            options.sourcePath = path;
+            Import::importDictionary(options, [](qint64, qint64) {}, {});
+        }
+    } catch (const EngineError& error) {
+        message = error.message();
+    }
+    const QString expected = way == 1 ? reasons[fixture] : path + u": "_qs + reasons[fixture];
+    QCOMPARE(message, expected);
+    QCOMPARE(JetFixture::sha256(path), before);
+    QCOMPARE(JetFixture::sha256(target.path()), targetBefore);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"Kavrel.mdb"_qs});
 }
 
 void TestJetFixtures::badFixtures_data()

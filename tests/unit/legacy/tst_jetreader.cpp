@@ -16,6 +16,8 @@ private slots:
     void convertsEveryValue_data();
     void convertsEveryValue();
     void reportsTablesTheCatalogueDoesNotKnow();
+    void takesTheRowsWhenTheDeclaredCountDiffers_data();
+    void takesTheRowsWhenTheDeclaredCountDiffers();
 
 private:
     QString writeFixture(const JetFixture::Table& table);
@@ -106,6 +108,49 @@ void TestJetReader::reportsTablesTheCatalogueDoesNotKnow()
         u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name LIKE 't\\_%' ESCAPE '\\'"_qs);
     QVERIFY(count.step());
     QCOMPARE(count.integer(0), 42);
+}
+
+void TestJetReader::takesTheRowsWhenTheDeclaredCountDiffers_data()
+{
+    QTest::addColumn<JetFixture::Table>("table");
+    for (const JetCases::Case& c : JetCases::all()) {
+        const qint64 live = JetFixture::liveRows(c.table).size();
+        for (const qint64 declared : {qint64(0), live - 1, live * 2 + 3}) {
+            JetFixture::Table table = c.table;
+            table.declaredRows = declared;
+            QTest::addRow("%s, %lld declared", c.name, declared) << table;
+        }
+    }
+}
+
+// Access leaves some files with a table definition that counts other rows than the table's
+// pages hold: every row is taken, through the reader and through the conversion, with a warning
+// that names both counts.
+void TestJetReader::takesTheRowsWhenTheDeclaredCountDiffers()
+{
+    QFETCH(JetFixture::Table, table);
+    const QString path = writeFixture(table);
+    const QList<JetFixture::Row> live = JetFixture::liveRows(table);
+    const QStringList warning{JetCases::countWarning(table.name, *table.declaredRows, live.size())};
+
+    const std::unique_ptr<LegacyDatabase> database = openJetDatabase(path);
+    QCOMPARE(database->rowCount(table.name), *table.declaredRows);
+    QList<LegacyRow> read;
+    database->readTable(table.name, [&](const LegacyRow& row) { read.append(row); });
+    const QString different = JetCases::difference(read, live);
+    QVERIFY2(different.isEmpty(), qPrintable(different));
+    QCOMPARE(database->warnings(), warning);
+
+    const QString target = m_dir.filePath(u"declared%1.sqlite"_qs.arg(m_files));
+    const JetConversion::Outcome outcome = JetConversion::convert(
+        *openJetDatabase(path), target, [](const JetConversion::Progress& progress) {
+            // The count told never falls behind the rows done.
+            return progress.done <= progress.total;
+        });
+    QCOMPARE(outcome.rows.value(table.name), live.size());
+    QCOMPARE(outcome.warnings, warning);
+    const QString converted = JetCases::difference(JetCases::readBack(target, table.name), live);
+    QVERIFY2(converted.isEmpty(), qPrintable(converted));
 }
 
 QTEST_GUILESS_MAIN(TestJetReader)

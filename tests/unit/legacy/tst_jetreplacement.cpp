@@ -175,7 +175,10 @@ void TestJetReplacement::convertsForThisRunInAFolderThatCannotBeWritten()
     QVERIFY(!result.kept);
     QVERIFY(result.openPath != path);
     QCOMPARE(ownRows(result.openPath), 300);
-    QVERIFY(QFile::remove(result.openPath));
+    // The copy is the result's for this run: it goes with it.
+    QVERIFY(result.temporary != nullptr);
+    result.temporary.reset();
+    QVERIFY(!QFile::exists(result.openPath));
     QCOMPARE(JetFixture::sha256(path), m_original);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{databaseName});
 }

@@ -6,6 +6,7 @@
 #include "tests/support/Controls.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/JetFixture.h"
+#include "tests/support/OutsideData.h"
 #include "widgets/MessageBox.h"
 
 #include <QBuffer>
@@ -23,8 +24,11 @@ class TestJetStartup : public QObject {
 private slots:
     void init();
     void convertsOnceWithAProgressWindow();
+    void tellsOfADeclaredCountThatDiffers();
     void refusesAFileItCannotRead_data();
     void refusesAFileItCannotRead();
+    void refusesADatabaseOfAnotherProgram_data();
+    void refusesADatabaseOfAnotherProgram();
     void convertsForThisRunInAFolderThatCannotBeWritten();
 };
 
@@ -54,6 +58,15 @@ QList<JetFixture::Table> dictionaries()
     JetFixture::Table own{u"t_diger"_qs, {}};
     own.rows.append({5, u"benim sözcüğüm"_qs, {}, u"{\\rtf1 kendi girdim}"_qs, {}, {}, false});
     return {english, own};
+}
+
+// Every file of a folder with the SHA-256 of its bytes.
+QMap<QString, QByteArray> folderBytes(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        files.insert(name, JetFixture::sha256(QDir(folder).filePath(name)));
+    return files;
 }
 
 QString search(MainWindow& frmMain, const QString& word)
@@ -102,6 +115,24 @@ void TestJetStartup::convertsOnceWithAProgressWindow()
              (QStringList{database, database + u".jet"_qs}));
 }
 
+void TestJetStartup::tellsOfADeclaredCountThatDiffers()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(database);
+    QList<JetFixture::Table> tables = dictionaries();
+    tables[0].declaredRows = 9;
+    JetFixture::write(path, tables);
+    const int boxes = MessageBox::shownCount();
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    MainWindow frmMain(dir.path() + u'/');
+    QCOMPARE(search(frmMain, u"kalem"_qs), u"{\\rtf1 pen}"_qs);
+    QCOMPARE(MessageBox::shownCount(), boxes + 1);
+    QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Information);
+    QCOMPARE(MessageBox::lastShown().text,
+             u"«t_kavrel_turkce_ingilizce» tablosunun tanımında 9 satır yazıyor, sayfalarında 2 "
+             u"satır var; 2 satırın hepsi okundu"_qs);
+}
+
 void TestJetStartup::refusesAFileItCannotRead_data()
 {
     QTest::addColumn<JetFixture::Options>("options");
@@ -136,6 +167,52 @@ void TestJetStartup::refusesAFileItCannotRead()
     QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Error);
     QCOMPARE(JetFixture::sha256(path), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{database});
+}
+
+void TestJetStartup::refusesADatabaseOfAnotherProgram_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("corpusFile");
+    QTest::addColumn<QString>("reason");
+    const QString none = u"Dosyada Kavrel'in sözlük tablolarından hiçbiri yok"_qs;
+    QTest::newRow("other tables") << u"other-tables"_qs << QString()
+                                  << none + u"; dosyadaki tablolar: «Müşteriler», «Siparişler»"_qs;
+    QTest::newRow("no tables") << u"no-tables"_qs << QString()
+                               << none + u"; dosyada hiç tablo yok"_qs;
+    QTest::newRow("rows in unknown tables")
+        << u"rows-in-unknown-tables"_qs << QString()
+        << none + u"; dosyadaki tablolar: «Eski Notlarım», «Müşteriler»"_qs;
+    QTest::newRow("an empty Access file")
+        << QString() << u"emptyJet4.mdb"_qs << none + u"; dosyada hiç tablo yok"_qs;
+    QTest::newRow("an Access file with queries")
+        << QString() << u"queryTestV2003.mdb"_qs
+        << none + u"; dosyadaki tablolar: «Table1», «Table2», «Table3»"_qs;
+}
+
+void TestJetStartup::refusesADatabaseOfAnotherProgram()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, corpusFile);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(database);
+    if (!fixture.isEmpty()) {
+        JetFixture::writeNamed(fixture, path);
+    } else {
+        const QString corpus = OutsideData::corpus(u"jet"_qs);
+        if (corpus.isEmpty())
+            QSKIP(OutsideData::corpusMissing(u"jet"_qs).constData());
+        QVERIFY(QFile::copy(QDir(corpus).filePath(corpusFile), path));
+    }
+    const QMap<QString, QByteArray> before = folderBytes(dir.path());
+    const qsizetype shown = ConversionWindow::history().size();
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    QVERIFY_THROWS_EXCEPTION(ProcessExit, MainWindow(dir.path() + u'/'));
+    QCOMPARE(MessageBox::lastShown().text, u"Veritabanı açılamadı ya da bulunamadı!\n"_qs + reason);
+    QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Error);
+    // Refused before any dictionary was read: no progress shown, nothing renamed or left beside.
+    QCOMPARE(ConversionWindow::history().size(), shown);
+    QCOMPARE(folderBytes(dir.path()), before);
 }
 
 void TestJetStartup::convertsForThisRunInAFolderThatCannotBeWritten()

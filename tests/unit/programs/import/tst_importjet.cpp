@@ -1,8 +1,10 @@
 #include "data/EngineError.h"
 #include "programs/import/Importer.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/OutsideData.h"
 #include "tests/unit/legacy/JetCases.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +19,9 @@ private slots:
     void importsOneDictionaryOrAll();
     void commandLine_data();
     void commandLine();
+    void warnsOfDeclaredCountsThatDiffer();
+    void refusesAnotherProgramsDatabase_data();
+    void refusesAnotherProgramsDatabase();
 
 private:
     QString writeFixture(const QList<JetFixture::Table>& tables);
@@ -168,6 +173,75 @@ void TestImportJet::commandLine()
     QCOMPARE(JetCases::readBack(target.path(), u"t_diger"_qs).size(), ownRows);
     if (exitCode != 0)
         QCOMPARE(JetFixture::sha256(target.path()), before);
+}
+
+// Tables whose definitions declare other row counts than they hold: every row goes in, and each
+// table's counts are told.
+void TestImportJet::warnsOfDeclaredCountsThatDiffer()
+{
+    const QString source = m_dir.filePath(u"sayilar.mdb"_qs);
+    JetFixture::writeNamed(u"forged-row-counts"_qs, source);
+    FixtureDatabase target;
+    const Run run = runImport({u"--veritabani"_qs, target.path(), source});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(u"15 girdi eklendi: bütün sözlükler"_qs), qPrintable(run.out));
+    for (const QString& warning :
+         {JetCases::countWarning(u"t_kavrel_turkce_ingilizce"_qs, 4, 7),
+          JetCases::countWarning(u"t_diger"_qs, 9, 6), JetCases::countWarning(u"t_genel"_qs, 0, 2)})
+        QVERIFY2(run.err.contains(u"uyarı: "_qs + warning), qPrintable(run.err));
+    QCOMPARE(JetCases::readBack(target.path(), u"t_diger"_qs).size(), 6);
+    QCOMPARE(JetCases::readBack(target.path(), u"t_genel"_qs).size(), 2);
+}
+
+void TestImportJet::refusesAnotherProgramsDatabase_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("corpusFile");
+    QTest::addColumn<QString>("tables");
+    QTest::newRow("other tables") << u"other-tables"_qs << QString()
+                                  << u"dosyadaki tablolar: «Müşteriler», «Siparişler»"_qs;
+    QTest::newRow("no tables") << u"no-tables"_qs << QString() << u"dosyada hiç tablo yok"_qs;
+    QTest::newRow("rows in unknown tables")
+        << u"rows-in-unknown-tables"_qs << QString()
+        << u"dosyadaki tablolar: «Eski Notlarım», «Müşteriler»"_qs;
+    QTest::newRow("an empty Access file")
+        << QString() << u"emptyJet4.mdb"_qs << u"dosyada hiç tablo yok"_qs;
+    QTest::newRow("an Access file with queries")
+        << QString() << u"queryTestV2003.mdb"_qs
+        << u"dosyadaki tablolar: «Table1», «Table2», «Table3»"_qs;
+    QTest::newRow("an Access file with compressed text")
+        << QString() << u"testUnicodeCompV2003.mdb"_qs << u"dosyadaki tablolar: «Table»"_qs;
+}
+
+// Another program's Access file is refused with the tables it holds named, whether or not they
+// hold rows, and the database is left as it was.
+void TestImportJet::refusesAnotherProgramsDatabase()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, corpusFile);
+    QFETCH(QString, tables);
+    QString source;
+    if (!fixture.isEmpty()) {
+        source = m_dir.filePath(u"%1.mdb"_qs.arg(fixture));
+        JetFixture::writeNamed(fixture, source);
+    } else {
+        const QString corpus = OutsideData::corpus(u"jet"_qs);
+        if (corpus.isEmpty())
+            QSKIP(OutsideData::corpusMissing(u"jet"_qs).constData());
+        source = QDir(corpus).filePath(corpusFile);
+    }
+    FixtureDatabase target;
+    target.createTable(u"t_diger"_qs);
+    target.insertWords(u"t_diger"_qs, {u"önceki"_qs});
+    const QByteArray before = JetFixture::sha256(target.path());
+
+    const Run run = runImport({u"--veritabani"_qs, target.path(), source});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    const QString reason =
+        source + u": Dosyada Kavrel'in sözlük tablolarından hiçbiri yok; "_qs + tables;
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    QCOMPARE(JetFixture::sha256(target.path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestImportJet)
