@@ -45,6 +45,15 @@ public:
     // A number that changes whenever another connection has committed a change to the file.
     std::int64_t dataVersion() const;
 
+    // The first bytes of the open file, read through the connection's own descriptor: a
+    // descriptor opened and closed beside it would drop the locks that the connection holds
+    // (a process's locks on a file go with any of its descriptors that is closed). Empty when
+    // they cannot be read.
+    QByteArray fileHeader(int size) const;
+    // Whether the file at the connection's path is no longer the one that it has open: another
+    // was put there, or it was removed.
+    bool fileMoved() const;
+
     // How long a statement waits for another program's lock before it fails.
     void setBusyTimeout(int milliseconds);
     // Defines a deterministic SQL function of UTF-8 text, or replaces a built-in one.

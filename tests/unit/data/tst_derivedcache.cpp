@@ -4,11 +4,13 @@
 // with the same size, modification time and header counters. A damaged, foreign or forged cache
 // file counts as absent.
 
+#include "data/CacheKey.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
 #include "data/DerivedCache.h"
 #include "data/DerivedFile.h"
 #include "data/DerivedSections.h"
+#include "data/FileIdentity.h"
 #include "data/Sqlite.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/FixtureDatabase.h"
@@ -244,6 +246,26 @@ private slots:
             QCOMPARE(rows(later.connection, everyKind().at(i)), expected.at(i));
         QCOMPARE(g_descriptionReads.load(), 0);
         QCOMPARE(inodeOf(file), inode);
+    }
+
+    // The key of derived data is taken inside a read transaction, whose shared lock keeps other
+    // programs from committing until the data is read or written: taking the key keeps the lock.
+    void keyKeepsTheReadLock()
+    {
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (f_kelime) VALUES ('yeni')").arg(kTable);
+        Connection connection(path(), m_cache, true);
+        SqliteDb& db = connection.connection.database();
+        {
+            SqliteTransaction read(db);
+            db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            QVERIFY(runSqlite3(path(), insert).contains(QStringLiteral("database is locked")));
+            const std::optional<FileIdentity> opened = FileIdentity::of(path());
+            QVERIFY(opened);
+            QVERIFY(!CacheKey::of(db, path(), *opened, kTable).isEmpty());
+            QVERIFY(runSqlite3(path(), insert).contains(QStringLiteral("database is locked")));
+        }
+        QCOMPARE(runSqlite3(path(), insert), QString());
     }
 
     // The installed database: the file and its folder read-only, the cache elsewhere.
