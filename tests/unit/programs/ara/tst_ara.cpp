@@ -2,15 +2,19 @@
 #include "programs/ara/AraCommand.h"
 #include "programs/ara/AraOptions.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/VersionWriter.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(VersionWriter::Program)
 
 namespace {
 
@@ -85,6 +89,8 @@ private slots:
     void failedWriteIsAFailure();
     void programThroughASymlink_data();
     void programThroughASymlink();
+    void answersWhileAnotherProgramWrites_data();
+    void answersWhileAnotherProgramWrites();
 };
 
 void TestAra::parseArguments_data()
@@ -488,6 +494,72 @@ void TestAra::programThroughASymlink()
     const QByteArray err = process.readAllStandardError();
     QVERIFY2(err.startsWith(errStart), err.constData());
     QVERIFY2(errStart.isEmpty() ? err.isEmpty() : err.count('\n') == 1, err.constData());
+}
+
+void TestAra::answersWhileAnotherProgramWrites_data()
+{
+    QTest::addColumn<VersionWriter::Program>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("kind");
+    for (const auto& [program, name] : {std::pair(VersionWriter::Program::Python, "python"),
+                                        std::pair(VersionWriter::Program::Sqlite3, "sqlite3")}) {
+        for (const VersionWriter::SearchKind& kind : VersionWriter::searchKinds()) {
+            const QStringList arguments{
+                kind.insideWord ? u"--kelime-icinde=evet"_s : u"--kelime-icinde=hayır"_s,
+                kind.insideDescription ? u"--aciklama-icinde=evet"_s : u"--aciklama-icinde=hayır"_s,
+                VersionWriter::word()};
+            QTest::addRow("%s, %s", name, qPrintable(kind.name))
+                << program << arguments << kind.name;
+        }
+    }
+}
+
+// Lookups while another program commits small versions of the dictionary in a loop: each one
+// prints the answer of one committed version, whole, and reads its file as it is.
+void TestAra::answersWhileAnotherProgramWrites()
+{
+    QFETCH(VersionWriter::Program, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, kind);
+    constexpr int lookups = 6;
+
+    FixtureDatabase fixture;
+    fixture.createTable(kTurEng);
+    VersionWriter writer(fixture.path(), program);
+    QVERIFY2(writer.start(), qPrintable(writer.error()));
+    // Each lookup starts from the derived data that the one before it kept.
+    QTemporaryDir cache;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CACHE_HOME"_s, cache.path());
+    QList<Ran> ran;
+    for (int i = 0; i < lookups; ++i) {
+        // Another version between two lookups, at least.
+        const qint64 before = writer.lastVersion();
+        QVERIFY(QTest::qWaitFor([&] { return writer.lastVersion() > before; }, 60000));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KAVREL_ARA_BIN),
+                      QStringList{u"--veritabani"_s, fixture.path()} + arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        ran.append(
+            {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()});
+    }
+    QVERIFY2(writer.stop(), qPrintable(writer.error()));
+
+    QSet<QString> committed;
+    for (const QStringList& rows : writer.answers(kind))
+        committed.insert(rows.join(u'\n') + u'\n');
+    int wrong = 0;
+    for (const Ran& lookup : std::as_const(ran)) {
+        if (lookup.status != Ara::Found || !lookup.err.isEmpty() ||
+            !committed.contains(QString::fromUtf8(lookup.out))) {
+            ++wrong;
+            qWarning("exit %d: %s%s", lookup.status, lookup.err.constData(),
+                     lookup.out.constData());
+        }
+    }
+    QCOMPARE(wrong, 0);
 }
 
 QTEST_GUILESS_MAIN(TestAra)
