@@ -1,6 +1,7 @@
 #include "data/Catalogue.h"
 #include "programs/ara/AraCommand.h"
 #include "programs/ara/AraOptions.h"
+#include "programs/ara/Guard.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/VersionWriter.h"
 
@@ -11,6 +12,13 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +99,9 @@ private slots:
     void programThroughASymlink();
     void answersWhileAnotherProgramWrites_data();
     void answersWhileAnotherProgramWrites();
+    void escapedExceptionIsAFailure_data();
+    void escapedExceptionIsAFailure();
+    void memoryRunningOutIsAFailure();
 };
 
 void TestAra::parseArguments_data()
@@ -560,6 +571,79 @@ void TestAra::answersWhileAnotherProgramWrites()
         }
     }
     QCOMPARE(wrong, 0);
+}
+
+void TestAra::escapedExceptionIsAFailure_data()
+{
+    QTest::addColumn<int>("thrown");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("memory") << 0 << QByteArray("kavrel-ara: bellek yetmedi\n");
+    QTest::newRow("a thread that cannot start")
+        << 1
+        << QByteArray("kavrel-ara: beklenmeyen hata: ") +
+               std::error_code(EAGAIN, std::generic_category()).message().c_str() + '\n';
+    QTest::newRow("a message of two lines")
+        << 2 << QByteArray("kavrel-ara: beklenmeyen hata: bir iki\n");
+    QTest::newRow("not an exception of the library")
+        << 3 << QByteArray("kavrel-ara: beklenmeyen hata\n");
+    QTest::newRow("nothing thrown") << -1 << QByteArray();
+}
+
+// What nothing in the program caught ends it as its other errors do: one line on standard error
+// and the status of an error, not an abort.
+void TestAra::escapedExceptionIsAFailure()
+{
+    QFETCH(int, thrown);
+    QFETCH(QByteArray, err);
+    int pipe[2];
+    QCOMPARE(::pipe(pipe), 0);
+    const int status = Ara::guarded(
+        [thrown]() -> int {
+            switch (thrown) {
+            case 0:
+                throw std::bad_alloc();
+            case 1:
+                throw std::system_error(EAGAIN, std::generic_category());
+            case 2:
+                throw std::runtime_error("bir\niki");
+            case 3:
+                throw 3;
+            default:
+                return Ara::NothingFound;
+            }
+        },
+        pipe[1]);
+    ::close(pipe[1]);
+    QFile written;
+    QVERIFY(written.open(pipe[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(written.readAll(), err);
+    QCOMPARE(status, int(err.isEmpty() ? Ara::NothingFound : Ara::Failed));
+}
+
+// The program itself, when memory runs out while it reads a description (the address
+// sanitizer's allocator refuses any block over 1 MB: the description's text needs more).
+void TestAra::memoryRunningOutIsAFailure()
+{
+#ifndef __SANITIZE_ADDRESS__
+    QSKIP("the allocator that refuses large blocks is the address sanitizer's");
+#endif
+    FixtureDatabase fixture;
+    fixture.createTable(kTurEng);
+    fixture.insert(kTurEng, {u"kitap"_s, QString(700000, u'a')});
+    QTemporaryDir logs;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The sanitizer's own warning of the refused block goes to a file.
+    environment.insert(u"ASAN_OPTIONS"_s,
+                       u"allocator_may_return_null=1:max_allocation_size_mb=1:log_path="_s +
+                           logs.filePath(u"asan"_s));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KAVREL_ARA_BIN), {u"--veritabani"_s, fixture.path(), u"kitap"_s});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.readAllStandardError(), QByteArray("kavrel-ara: bellek yetmedi\n"));
+    QCOMPARE(process.exitCode(), int(Ara::Failed));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestAra)
