@@ -409,10 +409,15 @@ void MainWindow::findWord()
             throw;
         firstRowFailure = std::current_exception();
     }
-    m_statusBar->setPanelText(0, QString::number(m_query.recordCount()) + QStringLiteral(" adet"));
+    showCount();
     m_wordBox->setFocus();
     if (firstRowFailure)
         std::rethrow_exception(firstRowFailure);
+}
+
+void MainWindow::showCount()
+{
+    m_statusBar->setPanelText(0, QString::number(m_query.recordCount()) + QStringLiteral(" adet"));
 }
 
 void MainWindow::offerSuggestions()
@@ -486,6 +491,8 @@ void MainWindow::openMakerWebPage()
 
 void MainWindow::onCurrentRowChanged()
 {
+    // A move after another program's commit may have searched again.
+    showCount();
     m_statusBar->setPanelText(2, m_query.fieldText(QStringLiteral("f_kelime")));
     m_entryPanel->arrange(entryArrangement(m_query.fieldIsNull(QStringLiteral("f_resim")),
                                            m_query.fieldText(QStringLiteral("f_aciklama"))));

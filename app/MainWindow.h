@@ -98,6 +98,8 @@ private:
     void createMenu();
     void setKeyboardOrder();
     void findWord();
+    // The result's row count in the status bar.
+    void showCount();
     // Looks for suggestions for the searched word; they show when found.
     void offerSuggestions();
     // Hides the suggestions shown and drops those still being looked for.

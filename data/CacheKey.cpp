@@ -4,22 +4,17 @@
 #include "data/Sqlite.h"
 #include "data/TurkishCollator.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-#include <array>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
 // Raised whenever the derived data is computed otherwise: the folding, the order, the sections.
 constexpr int kDerivedVersion = 2;
 
-constexpr std::size_t kHeaderBytes = 100;
+constexpr int kHeaderBytes = 100;
 
 std::uint32_t bigEndian(const unsigned char* at)
 {
@@ -39,37 +34,23 @@ void putText(QByteArray& key, const QByteArray& text)
     key.append(text);
 }
 
-// The file's status and header, read through one descriptor so that both are of one file.
-struct Header {
-    struct stat status;
-    std::array<unsigned char, kHeaderBytes> bytes;
-};
-
-bool readHeader(const QString& path, Header& header)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool read = ::fstat(fd, &header.status) == 0 &&
-                      ::pread(fd, header.bytes.data(), kHeaderBytes, 0) == ssize_t(kHeaderBytes);
-    ::close(fd);
-    return read;
-}
-
 } // namespace
 
 namespace CacheKey {
 
 QByteArray of(SqliteDb& db, const QString& path, const FileIdentity& opened, const QString& table)
 {
-    Header header;
-    if (!readHeader(path, header))
+    // The file's status by its path, which names the file that the connection has open as long
+    // as it has not moved: checked after the status is taken. Its header through the connection:
+    // it holds the file's locks.
+    const std::optional<FileIdentity> status = FileIdentity::of(path);
+    if (!status || status->device != opened.device || status->inode != opened.inode ||
+        db.fileMoved())
         return {};
-    const unsigned char* bytes = header.bytes.data();
-    const struct stat& status = header.status;
-    if (std::uint64_t(status.st_dev) != opened.device ||
-        std::uint64_t(status.st_ino) != opened.inode)
+    const QByteArray header = db.fileHeader(kHeaderBytes);
+    if (header.size() != kHeaderBytes)
         return {};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(header.constData());
     // Versions 1 and 1: a rollback journal, whose every commit counts in the header.
     if (std::memcmp(bytes, "SQLite format 3", 16) != 0 || bytes[18] != 1 || bytes[19] != 1)
         return {};
@@ -89,13 +70,13 @@ QByteArray of(SqliteDb& db, const QString& path, const FileIdentity& opened, con
     put(key, kDerivedVersion);
     putText(key, QByteArray::fromStdString(TurkishCollator::version()));
     putText(key, QFileInfo(path).absoluteFilePath().toUtf8());
-    put(key, std::uint64_t(status.st_dev));
-    put(key, std::uint64_t(status.st_ino));
-    put(key, std::int64_t(status.st_size));
-    put(key, std::int64_t(status.st_mtim.tv_sec));
-    put(key, std::int64_t(status.st_mtim.tv_nsec));
-    put(key, std::int64_t(status.st_ctim.tv_sec));
-    put(key, std::int64_t(status.st_ctim.tv_nsec));
+    put(key, status->device);
+    put(key, status->inode);
+    put(key, status->size);
+    put(key, status->modifiedSeconds);
+    put(key, status->modifiedNanoseconds);
+    put(key, status->changedSeconds);
+    put(key, status->changedNanoseconds);
     // The change counter, the schema cookie, the counter that the header is valid for and the
     // version of SQLite that wrote it.
     key.append(reinterpret_cast<const char*>(bytes + 24), 4);

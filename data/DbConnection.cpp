@@ -49,7 +49,7 @@ void DbConnection::open()
 
 void DbConnection::reopenIfReplaced()
 {
-    if (isOpen() && FileIdentity::of(plainFilePath(m_path)) != m_identity)
+    if (isOpen() && !m_db.inTransaction() && FileIdentity::of(plainFilePath(m_path)) != m_identity)
         openFile();
 }
 
@@ -127,16 +127,17 @@ std::shared_ptr<const HeadwordIndex> DbConnection::headwordIndex(const QString& 
 }
 
 // Reads the headword index from the cache, or builds it and writes it there, inside one read
-// transaction: no other program commits between the key and the rows.
+// transaction, the search's own when one is open: no other program commits between the key and
+// the rows. A transaction that has written reads rows that are not committed, which the key
+// cannot tell: its index is not kept across processes.
 void DbConnection::deriveHeadwords(const QString& table, Derived& derived)
 {
-    if (!m_cache || m_db.inTransaction()) {
+    if (!m_cache || m_db.isWriting()) {
         derived.headwords =
             std::make_shared<const HeadwordIndex>(HeadwordIndex::build(m_db, table));
         return;
     }
-    SqliteTransaction read(m_db);
-    m_db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    const SqliteReadTransaction read(m_db);
     derived.key = cacheKey(table);
     if (!derived.key.isEmpty()) {
         std::shared_ptr<const DerivedFile> file = m_cache->open(m_path, table, derived.key);
@@ -152,7 +153,6 @@ void DbConnection::deriveHeadwords(const QString& table, Derived& derived)
         if (!derived.key.isEmpty())
             keepMapped(table, derived);
     }
-    read.commit();
 }
 
 // Writes the built index to the cache and holds it from there: the built arrays leave the heap.
@@ -212,21 +212,21 @@ void DbConnection::dropDescriptionIndex(const QString& table)
 // there instead of on the heap.
 void DbConnection::storeDescriptions(const QString& table, Derived& derived)
 {
-    if (derived.key.isEmpty() || m_db.inTransaction() || derived.headwords->isDamaged())
+    if (derived.key.isEmpty() || m_db.isWriting() || derived.headwords->isDamaged())
         return;
-    SqliteTransaction read(m_db);
-    m_db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    if (cacheKey(table) != derived.key)
-        return;
-    DescriptionIndex::Tables tables;
-    std::vector<DerivedFile::Section> sections = derived.headwords->sections();
-    for (DerivedFile::Section& section : derived.descriptions->sections(tables))
-        sections.push_back(std::move(section));
-    const QByteArray& reader = readerFingerprint();
-    sections.push_back({DerivedSections::DescriptionReader,
-                        {std::string_view(reader.constData(), std::size_t(reader.size()))}});
-    m_cache->store(m_path, table, derived.key, sections);
-    read.commit();
+    {
+        const SqliteReadTransaction read(m_db);
+        if (cacheKey(table) != derived.key)
+            return;
+        DescriptionIndex::Tables tables;
+        std::vector<DerivedFile::Section> sections = derived.headwords->sections();
+        for (DerivedFile::Section& section : derived.descriptions->sections(tables))
+            sections.push_back(std::move(section));
+        const QByteArray& reader = readerFingerprint();
+        sections.push_back({DerivedSections::DescriptionReader,
+                            {std::string_view(reader.constData(), std::size_t(reader.size()))}});
+        m_cache->store(m_path, table, derived.key, sections);
+    }
     if (std::shared_ptr<const DerivedFile> file = m_cache->open(m_path, table, derived.key)) {
         if (auto mapped = DescriptionIndex::read(file, derived.headwords->size()))
             derived.descriptions = std::move(mapped);

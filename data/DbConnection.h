@@ -32,7 +32,8 @@ public:
     bool isOpen() const { return m_db.isOpen(); }
     // Opens the file anew when another file has been put at its path since it was opened. SQLite
     // would go on reading the old file, or trust a new one with the same change counter to be the
-    // one whose pages it holds.
+    // one whose pages it holds. Not while a transaction is open: the caller reads one version of
+    // the file that it holds until the transaction ends.
     void reopenIfReplaced();
 
     // Whether changes can be written: the file was opened for writing.

@@ -20,6 +20,35 @@ QString notAllowed()
     return QStringLiteral("Operation is not allowed when the object is closed.");
 }
 
+// Every field must exist with a type that can serve it.
+void requireFields(const SqliteDb& db, const QString& table)
+{
+    SqliteStatement info =
+        db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
+    QStringList names;
+    QStringList types;
+    while (info.step()) {
+        names.append(info.text(1));
+        types.append(info.text(2));
+    }
+    if (names.isEmpty())
+        throw EngineError(QStringLiteral("no such table: %1").arg(table));
+    for (const ResultField& field : ResultFields::all()) {
+        const auto named = [&](const QString& name) {
+            return name.compare(QLatin1String(field.name), Qt::CaseInsensitive) == 0;
+        };
+        const qsizetype column = std::find_if(names.cbegin(), names.cend(), named) - names.cbegin();
+        if (column == names.size())
+            throw EngineError(QStringLiteral("Field '%1' not found").arg(field.label));
+        const ResultFields::TypeCheck check =
+            ResultFields::checkDeclaredType(field, types.at(column));
+        if (!check.ok)
+            throw EngineError(
+                QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
+                    .arg(field.label, check.expected, check.actual));
+    }
+}
+
 } // namespace
 
 DbQuery::DbQuery(DbConnection* connection)
@@ -56,6 +85,13 @@ void DbQuery::notifyRowChanged(const RowChange& change)
     // A control that fails on the new row (an unreadable picture) does not keep the others and
     // the window's handler from showing it; the first error is raised once all have been told.
     std::exception_ptr failure;
+    // The current row is read first, in the version of the move's read transaction, which the
+    // controls then show whenever they ask for it.
+    try {
+        currentRecord();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     forEachLink([&](DataLink* link) {
         try {
             link->rowChanged(change);
@@ -78,48 +114,14 @@ void DbQuery::open()
         throw EngineError(QStringLiteral("Connection is not open."));
     m_connection->reopenIfReplaced();
 
-    const QString table = m_request.table;
-    SqliteDb& db = m_connection->database();
-
-    // Every field must exist with a type that can serve it.
-    SqliteStatement info =
-        db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
-    QStringList names;
-    QStringList types;
-    while (info.step()) {
-        names.append(info.text(1));
-        types.append(info.text(2));
-    }
-    if (names.isEmpty())
-        throw EngineError(QStringLiteral("no such table: %1").arg(table));
-    for (const ResultField& field : ResultFields::all()) {
-        const auto named = [&](const QString& name) {
-            return name.compare(QLatin1String(field.name), Qt::CaseInsensitive) == 0;
-        };
-        const qsizetype column = std::find_if(names.cbegin(), names.cend(), named) - names.cbegin();
-        if (column == names.size())
-            throw EngineError(QStringLiteral("Field '%1' not found").arg(field.label));
-        const ResultFields::TypeCheck check =
-            ResultFields::checkDeclaredType(field, types.at(column));
-        if (!check.ok)
-            throw EngineError(
-                QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
-                    .arg(field.label, check.expected, check.actual));
-    }
-
-    Schema::requireRowIds(db, table);
-    // Taken before the keys: a commit by another program in between counts as a change since.
-    const std::int64_t keysVersion = db.dataVersion();
-    buildKeyset();
-    m_reader = RowReader(db, table, keysVersion);
-
-    m_table = table;
+    // The keys, and the rows that the search shows at once, are of one committed version.
+    const SqliteReadTransaction read(m_connection->database());
+    select(m_request);
     m_state = State::Browse;
     m_current = m_ranks.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_ranks.empty();
     m_windowTop = 0;
-    m_record = Record();
     m_modified = false;
 
     forEachLink([](DataLink* link) { link->activeChanged(true); });
@@ -127,32 +129,115 @@ void DbQuery::open()
         notifyRowChanged({RowChange::Reason::Opened, 0, true});
 }
 
-void DbQuery::buildKeyset()
+// Takes the keys of the rows that the request selects, in the version that the open read
+// transaction sees, and prepares the reads of their rows; the result keeps what it held when any
+// of it fails.
+void DbQuery::select(const QueryRequest& request)
 {
-    const QString& table = m_request.table;
-    m_index = m_connection->headwordIndex(table);
+    SqliteDb& db = m_connection->database();
+    requireFields(db, request.table);
+    Schema::requireRowIds(db, request.table);
+    const std::int64_t version = db.dataVersion();
+    std::shared_ptr<const HeadwordIndex> index = m_connection->headwordIndex(request.table);
+    std::vector<std::uint32_t> ranks = keysetOf(request, index);
+    RowReader reader(db, request.table, version);
+
+    m_selected = request;
+    m_index = std::move(index);
+    m_ranks = std::move(ranks);
+    m_reader = std::move(reader);
+    m_ascending = request.order == QueryRequest::Order::HeadwordAscending;
+    m_record = Record();
+}
+
+// The ranks of the rows that the request selects, in the request's order.
+std::vector<std::uint32_t>
+DbQuery::keysetOf(const QueryRequest& request,
+                  const std::shared_ptr<const HeadwordIndex>& index) const
+{
     std::shared_ptr<const DescriptionIndex> descriptions;
-    if (!m_request.descriptionPatterns.isEmpty())
-        descriptions = m_connection->descriptionIndex(table, m_index);
+    if (!request.descriptionPatterns.isEmpty())
+        descriptions = m_connection->descriptionIndex(request.table, index);
     const bool kept = descriptions != nullptr;
-    m_ranks = ResultRows::matching(m_connection->database(), *m_index, m_request,
-                                   m_connection->descriptionText(), descriptions);
+    std::vector<std::uint32_t> ranks = ResultRows::matching(
+        m_connection->database(), *index, request, m_connection->descriptionText(), descriptions);
     if (!kept && descriptions)
-        m_connection->keepDescriptionIndex(table, m_index, std::move(descriptions));
-    switch (m_request.order) {
+        m_connection->keepDescriptionIndex(request.table, index, std::move(descriptions));
+    switch (request.order) {
     case QueryRequest::Order::HeadwordAscending:
         break;
     case QueryRequest::Order::HeadwordDescending:
-        std::reverse(m_ranks.begin(), m_ranks.end());
+        std::reverse(ranks.begin(), ranks.end());
         break;
     case QueryRequest::Order::None:
-        std::sort(m_ranks.begin(), m_ranks.end(), [this](std::uint32_t a, std::uint32_t b) {
-            return m_index->rowid(a) < m_index->rowid(b);
+        std::sort(ranks.begin(), ranks.end(), [&index](std::uint32_t a, std::uint32_t b) {
+            return index->rowid(a) < index->rowid(b);
         });
         break;
     }
-    m_ascending = m_request.order == QueryRequest::Order::HeadwordAscending;
-    m_index->releasePages();
+    index->releasePages();
+    return ranks;
+}
+
+// What a move does first, inside its read transaction: when another program has committed since
+// the keys were taken, selects the rows again in the version that the transaction sees, with the
+// current row still current where it is in the new result (otherwise the row at its place, or the
+// first row when there was none), and tells the bound controls of the new result as an open does.
+// Returns where the row at `target` of the old result is in the new one; `target` when nothing
+// changed.
+int DbQuery::followFile(int target)
+{
+    if (m_connection->database().dataVersion() == m_reader.keysVersion())
+        return target;
+    const std::optional<Place> current = placeAt(m_current);
+    const std::optional<Place> targetPlace = placeAt(target);
+    const int windowRow = m_current - m_windowTop;
+    select(m_selected);
+
+    m_current = current ? indexOf(current, m_current) : (m_ranks.empty() ? -1 : 0);
+    m_bof = m_eof = m_ranks.empty();
+    m_windowTop = m_current < 0 ? 0
+                                : std::clamp(m_current - windowRow, 0,
+                                             std::max(0, totalRows() - m_windowSize));
+    if (m_current >= 0)
+        scrollWindowTo(m_current);
+    forEachLink([](DataLink* link) { link->activeChanged(true); });
+    if (m_ranks.empty()) {
+        if (m_afterScroll)
+            m_afterScroll();
+    } else {
+        notifyRowChanged({RowChange::Reason::Opened, 0, true});
+    }
+    return indexOf(targetPlace, target);
+}
+
+std::optional<DbQuery::Place> DbQuery::placeAt(int index) const
+{
+    if (index < 0 || index >= recordCount())
+        return std::nullopt;
+    const std::uint32_t rank = m_ranks[size_t(index)];
+    return Place{m_index->rowid(rank), std::u16string(m_index->text(rank))};
+}
+
+// The index of a row of an earlier result in this one: the same entry (its key with its
+// headword), or else the first row with its headword; otherwise `index`, within the result.
+int DbQuery::indexOf(const std::optional<Place>& place, int index) const
+{
+    if (!place)
+        return index;
+    int sameHeadword = -1;
+    for (int i = 0; i < recordCount(); ++i) {
+        const std::uint32_t rank = m_ranks[size_t(i)];
+        if (m_index->text(rank) != place->headword)
+            continue;
+        if (m_index->rowid(rank) == place->rowid)
+            return i;
+        if (sameHeadword < 0)
+            sameHeadword = i;
+    }
+    if (sameHeadword >= 0)
+        return sameHeadword;
+    return recordCount() == 0 ? -1 : std::clamp(index, 0, recordCount() - 1);
 }
 
 std::int64_t DbQuery::rowidAt(int index) const
@@ -263,6 +348,8 @@ int DbQuery::moveBy(int distance)
 {
     requireActive();
     const bool dropped = settle();
+    const SqliteReadTransaction read(m_connection->database());
+    followFile();
     return moveFrom(dropped, m_current + distance, distance);
 }
 
@@ -270,7 +357,9 @@ int DbQuery::moveTo(int index)
 {
     requireActive();
     const bool dropped = settle();
-    return moveFrom(dropped, index, index - m_current);
+    const SqliteReadTransaction read(m_connection->database());
+    const int target = followFile(index);
+    return moveFrom(dropped, target, target - m_current);
 }
 
 // The second half of a move, once a pending change is settled: stops at either end, sets the
@@ -302,6 +391,8 @@ void DbQuery::first()
 {
     requireActive();
     const bool dropped = settle();
+    const SqliteReadTransaction read(m_connection->database());
+    followFile();
     m_bof = true;
     m_eof = recordCount() == 0;
     if (recordCount() > 0)
@@ -314,6 +405,8 @@ void DbQuery::last()
 {
     requireActive();
     const bool dropped = settle();
+    const SqliteReadTransaction read(m_connection->database());
+    followFile();
     m_eof = true;
     m_bof = recordCount() == 0;
     if (recordCount() > 0)
@@ -340,6 +433,8 @@ bool DbQuery::locateFirst(const QString& column, const QStringList& keys, bool p
     try {
         requireActive();
         const int field = requireField(column);
+        const SqliteReadTransaction read(m_connection->database());
+        followFile();
         int found = -1;
         for (const QString& key : keys) {
             const int row = firstMatch(field, key, !partialKey || key.isEmpty());

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class DbConnection;
@@ -24,6 +25,14 @@ class HeadwordIndex;
 // The result set: a keyset cursor over one dictionary table. Opening fixes the ordered keys of
 // the result and its exact row count; the values of a row are read from the file only when a
 // row is read, so descriptions and pictures are never loaded for the whole result.
+//
+// What the result shows is one committed version of the file. The open, and each move, takes the
+// keys or the current row and tells the bound controls inside one read transaction (the caller's
+// when one is open, so that a caller that reads every row sees one version throughout); none is
+// held between them, so that other programs can commit meanwhile. Once one has, the next move
+// first selects the request's rows again in the new version, keeping the current row where it is
+// still in the result, and tells the controls of the new result as an open does; until then the
+// list shows the headwords of the keys' version, and a row read outside a move reads as Deleted.
 class DbQuery {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -87,10 +96,12 @@ public:
     // Rows of the result inside the window (the blank new row included).
     int windowRowCount() const;
     int currentWindowRow() const { return m_current - m_windowTop; }
-    // A field of a row in the window, read from the file when asked for; the current row's comes
-    // from the same read as fieldText().
+    // A field of a row in the window: a headword from the keys' version, another field read from
+    // the file when asked for; the current row's comes from the same read as fieldText().
     QString windowText(int windowRow, const QString& column) const;
-    // What the read of a row in the window found: a row that another program deleted shows empty.
+    // What the read of a row in the window found: the current row's read (a row that can no
+    // longer be read in the result's version shows empty), Present for the other rows, whose
+    // headwords the keys' version holds.
     RowState windowRowState(int windowRow) const;
 
     // Called after the bound controls have been told of a row change.
@@ -108,7 +119,19 @@ private:
     QString headword(int index) const;
     int totalRows() const { return recordCount() + (m_state == State::Insert ? 1 : 0); }
 
+    // A row of the result, told by its key and its headword.
+    struct Place {
+        std::int64_t rowid = 0;
+        std::u16string headword;
+    };
+
     // The cursor (DbQuery.cpp).
+    void select(const QueryRequest& request);
+    std::vector<std::uint32_t> keysetOf(const QueryRequest& request,
+                                        const std::shared_ptr<const HeadwordIndex>& index) const;
+    int followFile(int target = -1);
+    std::optional<Place> placeAt(int index) const;
+    int indexOf(const std::optional<Place>& place, int index) const;
     int moveFrom(bool droppedRow, int target, int distance);
     void makeCurrent(int index, RowChange::Reason reason, bool droppedRow);
     bool locateFirst(const QString& column, const QStringList& keys, bool partialKey);
@@ -116,7 +139,6 @@ private:
     int firstMatch(int field, const QString& key, bool wholeKey) const;
     void forEachLink(const std::function<void(DataLink*)>& fn);
     void notifyRowChanged(const RowChange& change);
-    void buildKeyset();
     std::int64_t rowidAt(int index) const;
 
     // The editing (DbQueryEditing.cpp).
@@ -140,7 +162,9 @@ private:
     std::function<void()> m_afterScroll;
 
     State m_state = State::Inactive;
-    QString m_table;
+    // The request whose rows the open result holds; a move after another program's commit selects
+    // them again.
+    QueryRequest m_selected;
     // The rows of the result, in its order, as ranks of the table's headword index.
     std::shared_ptr<const HeadwordIndex> m_index;
     std::vector<std::uint32_t> m_ranks;

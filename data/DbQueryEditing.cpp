@@ -72,7 +72,7 @@ void DbQuery::savePicture()
     SqliteTransaction transaction(db, SqliteTransaction::Lock::Immediate);
     SqliteStatement update =
         db.prepare(QStringLiteral("UPDATE %1 SET f_resim = ? WHERE rowid = ? AND f_kelime IS ?")
-                       .arg(quoteIdentifier(m_table)));
+                       .arg(quoteIdentifier(m_selected.table)));
     update.bindBlob(1, m_editedPicture);
     update.bindInt(2, read.rowid);
     if (read.isNull[ResultFields::Kelime])

@@ -49,8 +49,9 @@ QString DbQuery::windowText(int windowRow, const QString& column) const
         return {};
     if (index == m_current)
         return fieldText(column);
+    // The list's headwords come from the keys' version, as the keys do.
     if (field == ResultFields::Kelime)
-        return m_reader.readHeadword(rowidAt(index)).text[field];
+        return headword(index);
     if (field == ResultFields::Resim)
         return QString::fromUtf8(m_reader.read(rowidAt(index)).bytes);
     return m_reader.read(rowidAt(index)).text[field];
@@ -66,5 +67,6 @@ RowState DbQuery::windowRowState(int windowRow) const
         return RowState::None;
     if (index == m_current)
         return currentRecord().state;
-    return m_reader.readHeadword(rowidAt(index)).state;
+    // Its headword is in the keys' version.
+    return RowState::Present;
 }

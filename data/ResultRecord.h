@@ -13,7 +13,8 @@ enum class RowState {
     // No stored row was read: the blank new row, or a row not read yet.
     None,
     Present,
-    // Its key names no row any more: another program deleted it.
+    // It can no longer be read as the result's version held it: another program has committed a
+    // change since the keys were taken (deleted the row, or changed this or another one).
     Deleted,
     // It lies behind a damaged part of the file.
     Unreadable,

@@ -2,71 +2,49 @@
 
 #include "data/EngineError.h"
 
-#include <algorithm>
-
 RowReader::RowReader(SqliteDb& db, const QString& table, std::int64_t keysVersion)
     : m_db(&db)
+    , m_all(db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                           .arg(ResultFields::selectList(), quoteIdentifier(table))))
     , m_keysVersion(keysVersion)
 {
-    const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?");
-    m_all = db.prepare(select.arg(ResultFields::selectList(), quoteIdentifier(table)));
-    // The headword is the first field, so that both statements read it as column 0.
-    static_assert(ResultFields::Kelime == 0);
-    m_headword = db.prepare(select.arg(
-        QLatin1String(ResultFields::all()[ResultFields::Kelime].name), quoteIdentifier(table)));
 }
 
 ResultRecord RowReader::read(std::int64_t rowid)
 {
-    return fetch(m_all, rowid, ResultFields::Count);
-}
-
-ResultRecord RowReader::readHeadword(std::int64_t rowid)
-{
-    return fetch(m_headword, rowid, 1);
-}
-
-ResultRecord RowReader::fetch(SqliteStatement& statement, std::int64_t rowid, int fields)
-{
     ResultRecord record;
     record.rowid = rowid;
-    statement.reset();
-    statement.bindInt(1, rowid);
+    const SqliteReadTransaction transaction(*m_db);
+    if (m_db->dataVersion() != m_keysVersion) {
+        record.state = RowState::Deleted;
+        return record;
+    }
+    m_all.reset();
+    m_all.bindInt(1, rowid);
     bool found = false;
     try {
-        found = statement.step();
+        found = m_all.step();
     } catch (const EngineError& error) {
         if (error.cause() != EngineError::Cause::DamagedFile)
             throw;
         return damaged(record, error.message());
     }
     if (!found) {
-        statement.reset();
-        return notFound(record);
+        m_all.reset();
+        return damaged(record, QStringLiteral("database disk image is malformed"));
     }
     record.state = RowState::Present;
-    for (int i = 0; i < std::min(fields, int(ResultFields::Resim)); ++i) {
-        record.isNull[i] = statement.isNull(i);
+    for (int i = 0; i < int(ResultFields::Resim); ++i) {
+        record.isNull[i] = m_all.isNull(i);
         // The stored type first: reading a value as text converts it.
-        if (statement.isBlob(i))
-            record.blob[i] = statement.bytes(i);
-        record.text[i] = statement.text(i);
+        if (m_all.isBlob(i))
+            record.blob[i] = m_all.bytes(i);
+        record.text[i] = m_all.text(i);
     }
-    if (fields > ResultFields::Resim) {
-        record.isNull[ResultFields::Resim] = statement.isNull(ResultFields::Resim);
-        record.bytes = statement.bytes(ResultFields::Resim);
-    }
-    statement.reset();
+    record.isNull[ResultFields::Resim] = m_all.isNull(ResultFields::Resim);
+    record.bytes = m_all.bytes(ResultFields::Resim);
+    m_all.reset();
     return record;
-}
-
-ResultRecord RowReader::notFound(ResultRecord record)
-{
-    if (m_db->dataVersion() != m_keysVersion) {
-        record.state = RowState::Deleted;
-        return record;
-    }
-    return damaged(record, QStringLiteral("database disk image is malformed"));
 }
 
 ResultRecord RowReader::damaged(ResultRecord record, const QString& message)

@@ -96,9 +96,21 @@ bool SqliteDb::inTransaction() const
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
+bool SqliteDb::isWriting() const
+{
+    return m_db && sqlite3_txn_state(m_db, "main") == SQLITE_TXN_WRITE;
+}
+
 std::int64_t SqliteDb::changes() const
 {
     return sqlite3_changes64(m_db);
+}
+
+// SQLite may have rolled back already (a full disk, an interrupted statement).
+void SqliteDb::rollback() noexcept
+{
+    if (inTransaction())
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 std::int64_t SqliteDb::dataVersion() const
@@ -106,6 +118,25 @@ std::int64_t SqliteDb::dataVersion() const
     SqliteStatement version = prepare(QStringLiteral("PRAGMA data_version"));
     version.step();
     return version.integer(0);
+}
+
+QByteArray SqliteDb::fileHeader(int size) const
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods)
+        return {};
+    QByteArray bytes(size, '\0');
+    if (file->pMethods->xRead(file, bytes.data(), size, 0) != SQLITE_OK)
+        return {};
+    return bytes;
+}
+
+bool SqliteDb::fileMoved() const
+{
+    int moved = 1;
+    return sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
+           moved != 0;
 }
 
 void SqliteDb::setBusyTimeout(int milliseconds)
@@ -275,15 +306,37 @@ SqliteTransaction::SqliteTransaction(SqliteDb& db, Lock lock)
 
 SqliteTransaction::~SqliteTransaction()
 {
-    // SQLite may have rolled back already (a full disk, an interrupted statement).
-    if (m_open && m_db.inTransaction())
-        sqlite3_exec(m_db.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (m_open)
+        m_db.rollback();
 }
 
 void SqliteTransaction::commit()
 {
     m_db.exec(QStringLiteral("COMMIT"));
     m_open = false;
+}
+
+SqliteReadTransaction::SqliteReadTransaction(SqliteDb& db)
+    : m_db(db)
+    , m_own(!db.inTransaction())
+{
+    if (!m_own)
+        return;
+    m_db.exec(QStringLiteral("BEGIN"));
+    try {
+        // The first read takes the shared lock, and reads the schema again when another program
+        // has changed it.
+        m_db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        m_db.rollback();
+        throw;
+    }
+}
+
+SqliteReadTransaction::~SqliteReadTransaction()
+{
+    if (m_own)
+        m_db.rollback();
 }
 
 bool SqliteCall::isNull(int argument) const

@@ -40,10 +40,21 @@ public:
     bool isReadOnly() const;
     // Whether a transaction is open on the connection.
     bool inTransaction() const;
+    // Whether the open transaction has begun to write: what it reads need not be committed.
+    bool isWriting() const;
     // Rows changed by the last INSERT, UPDATE or DELETE statement that finished.
     std::int64_t changes() const;
     // A number that changes whenever another connection has committed a change to the file.
     std::int64_t dataVersion() const;
+
+    // The first bytes of the open file, read through the connection's own descriptor: a
+    // descriptor opened and closed beside it would drop the locks that the connection holds
+    // (a process's locks on a file go with any of its descriptors that is closed). Empty when
+    // they cannot be read.
+    QByteArray fileHeader(int size) const;
+    // Whether the file at the connection's path is no longer the one that it has open: another
+    // was put there, or it was removed.
+    bool fileMoved() const;
 
     // How long a statement waits for another program's lock before it fails.
     void setBusyTimeout(int milliseconds);
@@ -57,6 +68,9 @@ public:
 
 private:
     friend class SqliteTransaction;
+    friend class SqliteReadTransaction;
+    void rollback() noexcept;
+
     sqlite3* m_db = nullptr;
 };
 
@@ -121,6 +135,23 @@ public:
 private:
     SqliteDb& m_db;
     bool m_open = true;
+};
+
+// A read that sees one committed version of the file from its first statement to its last: a
+// transaction that takes the shared lock at once and keeps it to its end, so that no other program
+// commits in between. Inside a transaction already open on the connection it is part of that one,
+// which it leaves open. A read changes nothing: its own transaction ends with a rollback, which
+// never throws.
+class SqliteReadTransaction {
+public:
+    explicit SqliteReadTransaction(SqliteDb& db);
+    ~SqliteReadTransaction();
+    SqliteReadTransaction(const SqliteReadTransaction&) = delete;
+    SqliteReadTransaction& operator=(const SqliteReadTransaction&) = delete;
+
+private:
+    SqliteDb& m_db;
+    bool m_own;
 };
 
 // One call of an SQL function of the program's own: its arguments and its result. Without a

@@ -4,6 +4,7 @@
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
 #include "data/FoldedHeadwords.h"
+#include "data/Sqlite.h"
 #include "data/Suggestions.h"
 #include "richtext/DescriptionSearch.h"
 #include "richtext/DescriptionValue.h"
@@ -17,6 +18,8 @@ void lookUp(DbConnection& connection, const QString& caption, const QString& wor
     // The search inside descriptions matches the text that the pane shows, as in the window.
     connection.setDescriptionText(descriptionSearchText);
     DbQuery query(&connection);
+    // The keys and every row printed are of one committed version of the file.
+    const SqliteReadTransaction read(connection.database());
     // The word box takes no more than this; a longer word is cut as a paste into it is.
     WordSearch::run(query, Catalogue::tableFor(caption), word.left(WordSearch::MaxWordLength),
                     insideWord, insideDescription);

@@ -1,6 +1,7 @@
 // kavrel-ara: looks a word up in Kavrel's dictionaries from a terminal.
 
 #include "programs/ara/AraCommand.h"
+#include "programs/ara/Guard.h"
 #include "search/Paths.h"
 
 #include <QCoreApplication>
@@ -10,12 +11,17 @@
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
-    QFile out;
-    QFile err;
-    // Written straight to the descriptors: a failed write shows at once, and nothing is left to
-    // flush at exit.
-    out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    return Ara::run(QCoreApplication::arguments().mid(1), Paths::executableFolder(), out, err);
+    return Ara::guarded(
+        [&] {
+            QCoreApplication application(argc, argv);
+            QFile out;
+            QFile err;
+            // Written straight to the descriptors: a failed write shows at once, and nothing is
+            // left to flush at exit.
+            out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+            err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+            return Ara::run(QCoreApplication::arguments().mid(1), Paths::executableFolder(), out,
+                            err);
+        },
+        STDERR_FILENO);
 }

@@ -5,12 +5,14 @@
 // file counts as absent, and one cut short while it is mapped ends no process. Whatever is planted
 // where the cache keeps its files, nothing but the cache's own files is written or removed.
 
+#include "data/CacheKey.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
 #include "data/DerivedCache.h"
 #include "data/DerivedFile.h"
 #include "data/DerivedSections.h"
 #include "data/DescriptionIndex.h"
+#include "data/FileIdentity.h"
 #include "data/HeadwordIndex.h"
 #include "data/LikePattern.h"
 #include "data/Sqlite.h"
@@ -64,9 +66,15 @@ QueryRequest request(const QStringList& headword, const QStringList& description
     return {table, headword, description, order};
 }
 
-// The rows of a request as "id headword: description", in the result's order.
-QStringList rows(DbConnection& connection, const QueryRequest& request)
+// The rows of a request as "id headword: description", in the result's order; inside a
+// transaction of the caller's, as kavrel-ara reads them, or each read in its own.
+QStringList rows(DbConnection& connection, const QueryRequest& request, bool callersRead = false)
 {
+    std::optional<SqliteTransaction> read;
+    if (callersRead) {
+        read.emplace(connection.database());
+        connection.database().exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    }
     DbQuery query(&connection);
     query.setRequest(request);
     query.open();
@@ -388,17 +396,21 @@ private slots:
     void laterConnectionStartsFromCache_data()
     {
         QTest::addColumn<bool>("readOnly");
-        QTest::newRow("read-write") << false;
-        QTest::newRow("read-only") << true;
+        QTest::addColumn<bool>("callersRead");
+        QTest::newRow("read-write") << false << false;
+        QTest::newRow("read-only") << true << false;
+        // As kavrel-ara searches: the search and every row inside one read of its own.
+        QTest::newRow("read-only, inside the caller's read") << true << true;
     }
     void laterConnectionStartsFromCache()
     {
         QFETCH(bool, readOnly);
+        QFETCH(bool, callersRead);
         QList<QStringList> first;
         {
             Connection connection(path(), m_cache, readOnly);
             for (const QueryRequest& request : everyKind())
-                first.append(rows(connection.connection, request));
+                first.append(rows(connection.connection, request, callersRead));
         }
         const QString file = cacheFile(kTable);
         QVERIFY(QFile::exists(file));
@@ -411,9 +423,44 @@ private slots:
         Connection later(path(), m_cache, readOnly);
         g_descriptionReads = 0;
         for (qsizetype i = 0; i < everyKind().size(); ++i)
-            QCOMPARE(rows(later.connection, everyKind().at(i)), expected.at(i));
+            QCOMPARE(rows(later.connection, everyKind().at(i), callersRead), expected.at(i));
         QCOMPARE(g_descriptionReads.load(), 0);
         QCOMPARE(inodeOf(file), inode);
+    }
+
+    // The key of derived data is taken inside a read transaction, whose shared lock keeps other
+    // programs from committing until the data is read or written: taking the key, alone or for a
+    // search, keeps the lock.
+    void keyKeepsTheReadLock_data()
+    {
+        QTest::addColumn<int>("search");
+        QTest::newRow("the key alone") << -1;
+        QTest::newRow("a search's headword index") << 0;
+        QTest::newRow("a search's folded descriptions") << 2;
+    }
+    void keyKeepsTheReadLock()
+    {
+        QFETCH(int, search);
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (f_kelime) VALUES ('yeni')").arg(kTable);
+        Connection connection(path(), m_cache, true);
+        SqliteDb& db = connection.connection.database();
+        {
+            SqliteTransaction read(db);
+            db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            QVERIFY(runSqlite3(path(), insert).contains(QStringLiteral("database is locked")));
+            if (search < 0) {
+                const std::optional<FileIdentity> opened = FileIdentity::of(path());
+                QVERIFY(opened);
+                QVERIFY(!CacheKey::of(db, path(), *opened, kTable).isEmpty());
+            } else {
+                rows(connection.connection, everyKind().at(search));
+            }
+            QVERIFY(runSqlite3(path(), insert).contains(QStringLiteral("database is locked")));
+        }
+        QCOMPARE(runSqlite3(path(), insert), QString());
+        if (search >= 0)
+            QVERIFY(QFile::exists(cacheFile(kTable)));
     }
 
     // The installed database: the file and its folder read-only, the cache elsewhere.

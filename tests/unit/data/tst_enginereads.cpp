@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <functional>
 
 Q_DECLARE_METATYPE(RowState)
 
@@ -26,13 +27,15 @@ void damageSecondPage(const FixtureDatabase& fixture, int offset)
 
 } // namespace
 
-// Rows are read from the file when they are shown; what the list shows of a row and what the
-// current row's fields hold come from the same read.
+// A result is one committed version of the file. Rows are read from the file when they are shown;
+// what the list shows of a row and what the current row's fields hold come from the same read.
 class TestEngineReads : public QObject {
     Q_OBJECT
 private slots:
     void rowsChangedAfterTheSearch_data();
     void rowsChangedAfterTheSearch();
+    void moveToFindsTheSameRow_data() { rowsChangedAfterTheSearch_data(); }
+    void moveToFindsTheSameRow();
     void damagedPageReportedOncePerResult_data();
     void damagedPageReportedOncePerResult();
     void tablesWithoutRowIdsRefused_data();
@@ -44,24 +47,34 @@ private slots:
 void TestEngineReads::rowsChangedAfterTheSearch_data()
 {
     QTest::addColumn<QString>("otherProgram");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<RowState>("state");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<int>("current");
 
-    // «kitap» has the key 2.
-    QTest::newRow("unchanged") << QString() << u"kitap"_qs << RowState::Present;
-    QTest::newRow("deleted") << u"DELETE FROM %1 WHERE id = 2"_qs << QString() << RowState::Deleted;
-    QTest::newRow("renamed") << u"UPDATE %1 SET f_kelime = 'DEĞİŞTİ' WHERE id = 2"_qs
-                             << u"DEĞİŞTİ"_qs << RowState::Present;
+    // «kitap» has the key 2; «kalem», current, keeps its place in the new version's list.
+    QTest::newRow("unchanged") << QString()
+                               << QStringList{u"kalem"_qs, u"kitap"_qs, u"kitapçı dükkanı"_qs} << 0;
+    QTest::newRow("deleted") << u"DELETE FROM %1 WHERE id = 2"_qs
+                             << QStringList{u"kalem"_qs, u"kitapçı dükkanı"_qs} << 0;
+    QTest::newRow("renamed") << u"UPDATE %1 SET f_kelime = 'DEĞİŞTİ', f_aciklama = 'yeni' "
+                                "WHERE id = 2"_qs
+                             << QStringList{u"DEĞİŞTİ"_qs, u"kalem"_qs, u"kitapçı dükkanı"_qs} << 1;
     QTest::newRow("key reused")
         << u"DELETE FROM %1 WHERE id = 2; INSERT INTO %1 (id, f_kelime, f_aciklama) VALUES (2, 'zehir', 'z')"_qs
-        << u"zehir"_qs << RowState::Present;
+        << QStringList{u"kalem"_qs, u"kitapçı dükkanı"_qs, u"zehir"_qs} << 0;
+    QTest::newRow("another row's description")
+        << u"UPDATE %1 SET f_aciklama = 'yeni' WHERE id = 3"_qs
+        << QStringList{u"kalem"_qs, u"kitap"_qs, u"kitapçı dükkanı"_qs} << 0;
 }
 
+// Another program commits while the result is open. Until the next move the list shows the
+// result's version, and a row read meanwhile, whose version is gone, shows empty; the move
+// selects the rows again in the new version, tells the controls of the new result, keeps the
+// current row current and moves from it.
 void TestEngineReads::rowsChangedAfterTheSearch()
 {
     QFETCH(QString, otherProgram);
-    QFETCH(QString, shown);
-    QFETCH(RowState, state);
+    QFETCH(QStringList, after);
+    QFETCH(int, current);
 
     FixtureDatabase fixture;
     fixture.createTable(kTable);
@@ -72,19 +85,59 @@ void TestEngineReads::rowsChangedAfterTheSearch()
     if (!otherProgram.isEmpty())
         fixture.exec(otherProgram.arg(kTable));
 
-    // Shown in the list, before it is current.
-    QCOMPARE(engine.query.windowText(1, u"f_kelime"_qs), shown);
-    QCOMPARE(engine.query.windowRowState(1), state);
-    // Current: the list, the row's fields and its state agree.
+    // The list, before a move: the version that was searched.
+    const QStringList before{u"kalem"_qs, u"kitap"_qs, u"kitapçı dükkanı"_qs};
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(engine.query.windowText(row, u"f_kelime"_qs), before.at(row));
+        QCOMPARE(engine.query.windowRowState(row), RowState::Present);
+    }
+    QCOMPARE(engine.query.windowText(1, u"f_aciklama"_qs),
+             otherProgram.isEmpty() ? u"{\\rtf1 kitap}"_qs : QString());
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"kalem"_qs);
+
+    engine.journal.clear();
     engine.query.next();
-    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), shown);
-    QCOMPARE(engine.query.windowText(1, u"f_kelime"_qs), shown);
-    QCOMPARE(engine.query.windowRowState(1), state);
-    QCOMPARE(engine.query.fieldIsNull(u"f_aciklama"_qs), state != RowState::Present);
-    // The rows beside it are as they were.
-    QCOMPARE(engine.query.windowText(0, u"f_kelime"_qs), u"kalem"_qs);
-    QCOMPARE(engine.query.windowText(2, u"f_kelime"_qs), u"kitapçı dükkanı"_qs);
-    QCOMPARE(engine.query.windowRowState(2), RowState::Present);
+    const QStringList told = otherProgram.isEmpty()
+                                 ? QStringList{u"list:row"_qs, u"afterScroll"_qs}
+                                 : QStringList{u"list:open"_qs, u"list:row"_qs, u"afterScroll"_qs,
+                                               u"list:row"_qs, u"afterScroll"_qs};
+    QCOMPARE(engine.journal, told);
+    QCOMPARE(engine.query.recordCount(), after.size());
+    QCOMPARE(engine.query.currentIndex(), current + 1);
+    QStringList shown;
+    for (int row = 0; row < engine.query.windowRowCount(); ++row) {
+        shown.append(engine.query.windowText(row, u"f_kelime"_qs));
+        QCOMPARE(engine.query.windowRowState(row), RowState::Present);
+    }
+    QCOMPARE(shown, after);
+    // The current row, read in the same version.
+    const QString headword = after.at(current + 1);
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), headword);
+    SqliteDb reader(fixture.path(), SqliteDb::Access::ReadOnly);
+    SqliteStatement stored =
+        reader.prepare(u"SELECT f_aciklama FROM %1 WHERE f_kelime = ?"_qs.arg(kTable));
+    stored.bindText(1, headword);
+    QVERIFY(stored.step());
+    QCOMPARE(engine.query.fieldText(u"f_aciklama"_qs), stored.text(0));
+}
+
+// A move to a row of the list after another program's commit goes to the same entry in the new
+// version: «kitapçı dükkanı», the third row that the list showed.
+void TestEngineReads::moveToFindsTheSameRow()
+{
+    QFETCH(QString, otherProgram);
+    QFETCH(QStringList, after);
+
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs, u"kitapçı dükkanı"_qs});
+    Engine engine(fixture);
+    engine.open();
+    if (!otherProgram.isEmpty())
+        fixture.exec(otherProgram.arg(kTable));
+    engine.query.moveTo(2);
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"kitapçı dükkanı"_qs);
+    QCOMPARE(engine.query.currentIndex(), after.indexOf(u"kitapçı dükkanı"_qs));
 }
 
 void TestEngineReads::damagedPageReportedOncePerResult_data()
@@ -110,22 +163,24 @@ void TestEngineReads::damagedPageReportedOncePerResult()
 
     Engine engine(fixture);
     for (int search = 0; search < 2; ++search) {
-        engine.query.close();
-        engine.open();
-        // The headword index is whole: every row is listed.
-        QCOMPARE(engine.query.recordCount(), words.size());
+        // The open and each move read the row that becomes current.
         int errors = 0;
-        int unreadable = 0;
-        for (int i = 0; i < engine.query.recordCount(); ++i) {
-            engine.query.moveTo(i);
-            QString headword;
+        const auto reading = [&](const std::function<void()>& step) {
             try {
-                headword = engine.query.fieldText(u"f_kelime"_qs);
+                step();
             } catch (const EngineError& error) {
                 QCOMPARE(error.message(), u"database disk image is malformed"_qs);
                 ++errors;
-                continue;
             }
+        };
+        engine.query.close();
+        reading([&] { engine.open(); });
+        // The headword index is whole: every row is listed.
+        QCOMPARE(engine.query.recordCount(), words.size());
+        int unreadable = 0;
+        for (int i = 0; i < engine.query.recordCount(); ++i) {
+            reading([&] { engine.query.moveTo(i); });
+            const QString headword = engine.query.fieldText(u"f_kelime"_qs);
             // A row reads whole, or is known to be unreadable; it never reads as a blank row.
             const RowState state = engine.query.windowRowState(engine.query.currentWindowRow());
             if (state == RowState::Unreadable) {

@@ -1,16 +1,28 @@
 #include "data/Catalogue.h"
 #include "programs/ara/AraCommand.h"
 #include "programs/ara/AraOptions.h"
+#include "programs/ara/Guard.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/VersionWriter.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(VersionWriter::Program)
 
 namespace {
 
@@ -85,6 +97,11 @@ private slots:
     void failedWriteIsAFailure();
     void programThroughASymlink_data();
     void programThroughASymlink();
+    void answersWhileAnotherProgramWrites_data();
+    void answersWhileAnotherProgramWrites();
+    void escapedExceptionIsAFailure_data();
+    void escapedExceptionIsAFailure();
+    void memoryRunningOutIsAFailure();
 };
 
 void TestAra::parseArguments_data()
@@ -488,6 +505,145 @@ void TestAra::programThroughASymlink()
     const QByteArray err = process.readAllStandardError();
     QVERIFY2(err.startsWith(errStart), err.constData());
     QVERIFY2(errStart.isEmpty() ? err.isEmpty() : err.count('\n') == 1, err.constData());
+}
+
+void TestAra::answersWhileAnotherProgramWrites_data()
+{
+    QTest::addColumn<VersionWriter::Program>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("kind");
+    for (const auto& [program, name] : {std::pair(VersionWriter::Program::Python, "python"),
+                                        std::pair(VersionWriter::Program::Sqlite3, "sqlite3")}) {
+        for (const VersionWriter::SearchKind& kind : VersionWriter::searchKinds()) {
+            const QStringList arguments{
+                kind.insideWord ? u"--kelime-icinde=evet"_s : u"--kelime-icinde=hayır"_s,
+                kind.insideDescription ? u"--aciklama-icinde=evet"_s : u"--aciklama-icinde=hayır"_s,
+                VersionWriter::word()};
+            QTest::addRow("%s, %s", name, qPrintable(kind.name))
+                << program << arguments << kind.name;
+        }
+    }
+}
+
+// Lookups while another program commits small versions of the dictionary in a loop: each one
+// prints the answer of one committed version, whole, and reads its file as it is.
+void TestAra::answersWhileAnotherProgramWrites()
+{
+    QFETCH(VersionWriter::Program, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, kind);
+    constexpr int lookups = 6;
+
+    FixtureDatabase fixture;
+    fixture.createTable(kTurEng);
+    VersionWriter writer(fixture.path(), program);
+    QVERIFY2(writer.start(), qPrintable(writer.error()));
+    // Each lookup starts from the derived data that the one before it kept.
+    QTemporaryDir cache;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CACHE_HOME"_s, cache.path());
+    QList<Ran> ran;
+    for (int i = 0; i < lookups; ++i) {
+        // Another version between two lookups, at least.
+        const qint64 before = writer.lastVersion();
+        QVERIFY(QTest::qWaitFor([&] { return writer.lastVersion() > before; }, 60000));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(KAVREL_ARA_BIN),
+                      QStringList{u"--veritabani"_s, fixture.path()} + arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        ran.append(
+            {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()});
+    }
+    QVERIFY2(writer.stop(), qPrintable(writer.error()));
+
+    QSet<QString> committed;
+    for (const QStringList& rows : writer.answers(kind))
+        committed.insert(rows.join(u'\n') + u'\n');
+    int wrong = 0;
+    for (const Ran& lookup : std::as_const(ran)) {
+        if (lookup.status != Ara::Found || !lookup.err.isEmpty() ||
+            !committed.contains(QString::fromUtf8(lookup.out))) {
+            ++wrong;
+            qWarning("exit %d: %s%s", lookup.status, lookup.err.constData(),
+                     lookup.out.constData());
+        }
+    }
+    QCOMPARE(wrong, 0);
+}
+
+void TestAra::escapedExceptionIsAFailure_data()
+{
+    QTest::addColumn<int>("thrown");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("memory") << 0 << QByteArray("kavrel-ara: bellek yetmedi\n");
+    QTest::newRow("a thread that cannot start")
+        << 1
+        << QByteArray("kavrel-ara: beklenmeyen hata: ") +
+               std::error_code(EAGAIN, std::generic_category()).message().c_str() + '\n';
+    QTest::newRow("a message of two lines")
+        << 2 << QByteArray("kavrel-ara: beklenmeyen hata: bir iki\n");
+    QTest::newRow("not an exception of the library")
+        << 3 << QByteArray("kavrel-ara: beklenmeyen hata\n");
+    QTest::newRow("nothing thrown") << -1 << QByteArray();
+}
+
+// What nothing in the program caught ends it as its other errors do: one line on standard error
+// and the status of an error, not an abort.
+void TestAra::escapedExceptionIsAFailure()
+{
+    QFETCH(int, thrown);
+    QFETCH(QByteArray, err);
+    int pipe[2];
+    QCOMPARE(::pipe(pipe), 0);
+    const int status = Ara::guarded(
+        [thrown]() -> int {
+            switch (thrown) {
+            case 0:
+                throw std::bad_alloc();
+            case 1:
+                throw std::system_error(EAGAIN, std::generic_category());
+            case 2:
+                throw std::runtime_error("bir\niki");
+            case 3:
+                throw 3;
+            default:
+                return Ara::NothingFound;
+            }
+        },
+        pipe[1]);
+    ::close(pipe[1]);
+    QFile written;
+    QVERIFY(written.open(pipe[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    QCOMPARE(written.readAll(), err);
+    QCOMPARE(status, int(err.isEmpty() ? Ara::NothingFound : Ara::Failed));
+}
+
+// The program itself, when memory runs out while it reads a description (the address
+// sanitizer's allocator refuses any block over 1 MB: the description's text needs more).
+void TestAra::memoryRunningOutIsAFailure()
+{
+#ifndef __SANITIZE_ADDRESS__
+    QSKIP("the allocator that refuses large blocks is the address sanitizer's");
+#endif
+    FixtureDatabase fixture;
+    fixture.createTable(kTurEng);
+    fixture.insert(kTurEng, {u"kitap"_s, QString(700000, u'a')});
+    QTemporaryDir logs;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The sanitizer's own warning of the refused block goes to a file.
+    environment.insert(u"ASAN_OPTIONS"_s,
+                       u"allocator_may_return_null=1:max_allocation_size_mb=1:log_path="_s +
+                           logs.filePath(u"asan"_s));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KAVREL_ARA_BIN), {u"--veritabani"_s, fixture.path(), u"kitap"_s});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.readAllStandardError(), QByteArray("kavrel-ara: bellek yetmedi\n"));
+    QCOMPARE(process.exitCode(), int(Ara::Failed));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestAra)

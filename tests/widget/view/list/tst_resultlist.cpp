@@ -651,8 +651,10 @@ void TestResultList::accessibleRowsGoWithTheList()
         QVERIFY(!QAccessible::accessibleInterface(id));
 }
 
-// The list shows each row as read from the file: the current row as the status bar gets it, and
-// a deleted row as an empty row that screen readers learn is deleted.
+// The list shows one version of the file. Rows that another program changed stay as searched
+// until the next key, which shows the new version around the current row. A row that can no longer
+// be read in the version shown (the current row's values, dropped by the save of its picture after
+// another program's commit) is an empty row that screen readers learn is deleted.
 void TestResultList::rowsChangedByAnotherProgram()
 {
     Bound bound({u"kalem"_qs, u"kitap"_qs, u"kitapçı dükkanı"_qs});
@@ -662,23 +664,37 @@ void TestResultList::rowsChangedByAnotherProgram()
                        "WHERE f_kelime = 'kitapçı dükkanı'"_qs);
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bound.list);
     QVERIFY(list);
+    QCOMPARE(bound.list->rowText(1), u"kitap"_qs);
+    QCOMPARE(bound.list->rowState(1), RowState::Present);
+    QCOMPARE(list->child(2)->text(QAccessible::Name), u"kitapçı dükkanı"_qs);
 
     QTest::keyClick(bound.list, Qt::Key_End);
-    QCOMPARE(bound.headword(), u"DEĞİŞTİ"_qs);
-    QCOMPARE(bound.list->rowText(2), u"DEĞİŞTİ"_qs);
-    QCOMPARE(list->child(2)->text(QAccessible::Name), u"DEĞİŞTİ"_qs);
-    QCOMPARE(list->child(2)->text(QAccessible::Description), QString());
-
-    QTest::keyClick(bound.list, Qt::Key_Up);
+    QCOMPARE(bound.list->drawnRowCount(), 2);
     QCOMPARE(bound.list->selectedRow(), 1);
-    QCOMPARE(bound.headword(), QString());
+    QCOMPARE(bound.headword(), u"kalem"_qs);
+    QCOMPARE(bound.list->rowText(0), u"DEĞİŞTİ"_qs);
+    QCOMPARE(list->child(0)->text(QAccessible::Name), u"DEĞİŞTİ"_qs);
+    QCOMPARE(list->child(1)->text(QAccessible::Name), u"kalem"_qs);
+    QCOMPARE(list->child(1)->text(QAccessible::Description), QString());
+
+    bound.fixture.exec(u"UPDATE t_kavrel_turkce_ingilizce SET f_aciklama = 'yeni' "
+                       "WHERE f_kelime = 'DEĞİŞTİ'"_qs);
+    bound.query.setFieldBytes(u"f_resim"_qs, QByteArray("BM"));
+    bound.query.post();
     QCOMPARE(bound.list->rowText(1), QString());
     QCOMPARE(bound.list->rowState(1), RowState::Deleted);
     QAccessibleInterface* deleted = list->child(1);
     QCOMPARE(deleted->text(QAccessible::Name), QString());
     QCOMPARE(deleted->text(QAccessible::Description), u"Silinmiş kayıt"_qs);
-    QCOMPARE(list->child(0)->text(QAccessible::Name), u"kalem"_qs);
+    QCOMPARE(list->child(0)->text(QAccessible::Name), u"DEĞİŞTİ"_qs);
     QCOMPARE(bound.list->rowState(0), RowState::Present);
+
+    QTest::keyClick(bound.list, Qt::Key_Up);
+    QCOMPARE(bound.headword(), u"DEĞİŞTİ"_qs);
+    QCOMPARE(bound.query.fieldText(u"f_aciklama"_qs), u"yeni"_qs);
+    QCOMPARE(list->child(1)->text(QAccessible::Name), u"kalem"_qs);
+    QCOMPARE(bound.list->rowState(1), RowState::Present);
+    QCOMPARE(bound.fixture.picture(u"t_kavrel_turkce_ingilizce"_qs, u"kalem"_qs), QByteArray("BM"));
 }
 
 int main(int argc, char** argv)
