@@ -3,92 +3,157 @@
 #include "app/LookupText.h"
 #include "data/Catalogue.h"
 
+#include <QCommandLineParser>
+
+#include <algorithm>
+
 namespace {
 
-const QString kCaption = QStringLiteral("--sozluk");
-const QString kSelection = QStringLiteral("--secim");
-const QString kWait = QStringLiteral("--bekleme");
+// A command line cannot hold a NUL character: put before an argument that begins with one dash,
+// it keeps the parser from reading a word such as "-lik" as an option; it is taken off the words
+// and values again. Qt's window options begin with one dash too: mayHoldWindowOptions() reads
+// the arguments unmarked.
+constexpr QChar kWordMark = u'\0';
 
-// Whether the argument at `i` is an option that takes a value, given as "--name=value" or as the
-// next argument (then `i` moves past it).
-enum class Value { OtherArgument, Given, Missing };
-Value optionValue(const QString& option, const QStringList& arguments, qsizetype& i, QString& value)
+QStringList marked(const QStringList& arguments)
 {
-    const QString& argument = arguments.at(i);
-    if (argument.startsWith(option + u'=')) {
-        value = argument.mid(option.size() + 1);
-        return Value::Given;
+    QStringList marked;
+    for (const QString& argument : arguments) {
+        const bool oneDash =
+            argument.size() > 1 && argument.startsWith(u'-') && !argument.startsWith(u"--");
+        marked.append(oneDash ? kWordMark + argument : argument);
     }
-    if (argument != option)
-        return Value::OtherArgument;
-    if (i + 1 == arguments.size())
-        return Value::Missing;
-    value = arguments.at(++i);
-    return Value::Given;
+    return marked;
+}
+
+QString unmarked(const QString& argument)
+{
+    return argument.startsWith(kWordMark) ? argument.mid(1) : argument;
+}
+
+// The program's options, described for --help.
+struct Options {
+    QCommandLineOption caption{
+        QStringLiteral("sozluk"),
+        QStringLiteral("Önce seçilecek sözlük, pencerenin gösterdiği ve \"kavrel-ara --liste\" "
+                       "komutunun yazdığı adıyla; örneğin \"İngilizce - Türkçe\"."),
+        QStringLiteral("SÖZLÜK")};
+    QCommandLineOption selection{
+        QStringLiteral("secim"),
+        QStringLiteral("Herhangi bir programda en son seçilen metni, seçili metin yoksa panodaki "
+                       "metni arar; kelime almaz.")};
+    QCommandLineOption wait{QStringLiteral("bekleme"),
+                            QStringLiteral("Açık pencerenin isteği karşılamasını bekleme süresi."),
+                            QStringLiteral("SANİYE")};
+    QCommandLineOption help{QStringLiteral("help"), QStringLiteral("Bu yardımı gösterir.")};
+    QCommandLineOption version{QStringLiteral("version"),
+                               QStringLiteral("Programın sürümünü gösterir.")};
+
+    explicit Options(QCommandLineParser& parser)
+    {
+        wait.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.setApplicationDescription(
+            QStringLiteral("Türkçe sözlüklerde ve başvuru kitaplarında bir pencerede arar. Bir "
+                           "pencere açıksa sonraki başlatmalar isteklerini ona verir."));
+        parser.addOptions({caption, selection, wait, help, version});
+        parser.addPositionalArgument(
+            QStringLiteral("KELİME..."),
+            QStringLiteral("Aranacak kelimeler, bir boşlukla birleştirilir; \"--\" seçenekleri "
+                           "bitirir, ardından gelenler \"--\" ile başlasa da kelimedir."),
+            QStringLiteral("[--] [KELİME...]"));
+    }
+};
+
+// Parses the arguments after the program's name.
+bool parse(QCommandLineParser& parser, const QStringList& arguments)
+{
+    return parser.parse(QStringList{QStringLiteral("kavrel")} + arguments);
+}
+
+// An option as it is written on the command line.
+QString spelled(const QCommandLineOption& option)
+{
+    return QStringLiteral("--") + option.names().first();
+}
+
+QString needsName(const Options& options)
+{
+    return QStringLiteral("%1 bir sözlük adı ister").arg(spelled(options.caption));
+}
+
+QString needsSeconds(const Options& options)
+{
+    return QStringLiteral("%1 bir saniye sayısı ister").arg(spelled(options.wait));
+}
+
+// The first argument that names one of the options, alone or with a value attached.
+QString argumentNaming(const QStringList& arguments, const QStringList& names)
+{
+    const auto naming =
+        std::find_if(arguments.begin(), arguments.end(), [&names](const QString& argument) {
+            return argument.startsWith(u"--") &&
+                   names.contains(argument.mid(2).section(u'=', 0, 0));
+        });
+    return naming == arguments.end() ? arguments.last() : *naming;
+}
+
+// The parser's refusal as one line: an unknown option, a value missing at the end, or a value
+// given to an option that takes none.
+QString refusal(const QCommandLineParser& parser, const Options& options,
+                const QStringList& arguments)
+{
+    const QString unknown = QStringLiteral("bilinmeyen seçenek: %1");
+    if (!parser.unknownOptionNames().isEmpty())
+        return unknown.arg(argumentNaming(arguments, parser.unknownOptionNames().mid(0, 1)));
+    if (arguments.last() == spelled(options.caption))
+        return needsName(options);
+    if (arguments.last() == spelled(options.wait))
+        return needsSeconds(options);
+    return unknown.arg(argumentNaming(arguments, options.selection.names() + options.help.names() +
+                                                     options.version.names()));
 }
 
 } // namespace
 
-std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList& arguments)
+std::variant<CommandLine, CommandLineAnswer, CommandLineError>
+parseCommandLine(const QStringList& arguments)
 {
+    QCommandLineParser parser;
+    const Options options(parser);
+    if (!parse(parser, marked(arguments)))
+        return CommandLineError{refusal(parser, options, arguments)};
+    if (parser.isSet(options.help))
+        return CommandLineAnswer{parser.helpText()};
+    if (parser.isSet(options.version))
+        return CommandLineAnswer{QStringLiteral("kavrel " KAVREL_VERSION "\n")};
+
     CommandLine line;
-    bool captionGiven = false;
-    QStringList words;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (optionsEnded || !argument.startsWith(u"--")) {
-            words.append(argument);
-            continue;
-        }
-        if (argument == u"--") {
-            optionsEnded = true;
-            continue;
-        }
-        QString value;
-        if (argument == kSelection) {
-            line.selection = true;
-        } else if (const Value caption = optionValue(kCaption, arguments, i, value);
-                   caption != Value::OtherArgument) {
-            if (caption == Value::Missing)
-                return CommandLineError{QStringLiteral("%1 bir sözlük adı ister").arg(kCaption)};
-            line.caption = value;
-            captionGiven = true;
-        } else if (const Value wait = optionValue(kWait, arguments, i, value);
-                   wait != Value::OtherArgument) {
-            bool number = false;
-            const uint seconds = value.toUInt(&number);
-            if (wait == Value::Missing || !number)
-                return CommandLineError{QStringLiteral("%1 bir saniye sayısı ister").arg(kWait)};
-            line.handOverWait = std::chrono::seconds(seconds);
-        } else {
-            return CommandLineError{QStringLiteral("bilinmeyen seçenek: %1").arg(argument)};
-        }
-    }
-    if (captionGiven && !Catalogue::leafFor(line.caption))
+    line.caption = unmarked(parser.value(options.caption));
+    if (parser.isSet(options.caption) && !Catalogue::leafFor(line.caption))
         return CommandLineError{QStringLiteral("bilinmeyen sözlük: %1").arg(line.caption)};
+    if (parser.isSet(options.wait)) {
+        bool number = false;
+        const uint seconds = unmarked(parser.value(options.wait)).toUInt(&number);
+        if (!number)
+            return CommandLineError{needsSeconds(options)};
+        line.handOverWait = std::chrono::seconds(seconds);
+    }
+    QStringList words = parser.positionalArguments();
+    std::transform(words.begin(), words.end(), words.begin(), unmarked);
+    line.selection = parser.isSet(options.selection);
     if (line.selection && !words.isEmpty())
-        return CommandLineError{
-            QStringLiteral("%1 bir kelime almaz: %2").arg(kSelection, words.first())};
+        return CommandLineError{QStringLiteral("%1 bir kelime almaz: %2")
+                                    .arg(spelled(options.selection), words.first())};
     line.word = words.join(u' ');
     return line;
 }
 
 bool mayHoldWindowOptions(const QStringList& arguments)
 {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (argument == u"--")
-            return false;
-        QString value;
-        if (argument == kSelection ||
-            optionValue(kCaption, arguments, i, value) != Value::OtherArgument ||
-            optionValue(kWait, arguments, i, value) != Value::OtherArgument)
-            continue;
-        if (argument.startsWith(u'-'))
-            return true;
-    }
-    return false;
+    QCommandLineParser parser;
+    const Options options(parser);
+    parse(parser, arguments);
+    return !parser.unknownOptionNames().isEmpty();
 }
 
 StartRequest requestFor(const CommandLine& line, const QString& selectedText)

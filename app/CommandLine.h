@@ -21,22 +21,30 @@ struct CommandLine {
     std::chrono::seconds handOverWait{30};
 };
 
+// What --help or --version asks for: the text to print on standard output before ending well.
+struct CommandLineAnswer {
+    QString text;
+};
+
 // What is wrong with a command line, as one line of text.
 struct CommandLineError {
     QString message;
 };
 
-// The options of a command line (its arguments after the program's name), or what is wrong:
+// The options of a command line (its arguments after the program's name), the answer to
+// --help or --version, or what is wrong:
 //   --sozluk CAPTION (or --sozluk=CAPTION), a leaf caption as `kavrel-ara --liste` prints them
 //   --secim, which takes no words
-//   WORD..., joined by one space; "--" ends the options, so that a word may begin with "-"
-//   --bekleme SECONDS (or --bekleme=SECONDS), left out of the manual: the hand-over's wait, for
-//   tests of a running program that does not answer.
-std::variant<CommandLine, CommandLineError> parseCommandLine(const QStringList& arguments);
+//   WORD..., joined by one space; "--" ends the options, so that a word may begin with "--";
+//   an argument that begins with one dash is a word
+//   --bekleme SECONDS (or --bekleme=SECONDS), left out of the manual and the help: the
+//   hand-over's wait, for tests of a running program that does not answer.
+std::variant<CommandLine, CommandLineAnswer, CommandLineError>
+parseCommandLine(const QStringList& arguments);
 
 // Whether the arguments may hold options of Qt's window application (-platform, -display,
 // --style...), which only the window application takes out of them: any argument before "--"
-// that begins with a dash and is not an option of the program's own.
+// that is not a value and not an option of the program's own, and begins with a dash.
 bool mayHoldWindowOptions(const QStringList& arguments);
 
 // The request of a command line: with --secim, a search of the selected text (already made a

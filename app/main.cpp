@@ -35,6 +35,20 @@ int fail(const QString& line, int status)
 const QString kNoDisplay =
     QStringLiteral("ekran yok (DISPLAY ya da WAYLAND_DISPLAY tanımlı değil)");
 
+// The exit status when the command line ends the start: its answer to --help or --version, or
+// what is wrong with it; nothing when it asks for a lookup.
+std::optional<int>
+endOfParsing(const std::variant<CommandLine, CommandLineAnswer, CommandLineError>& parsed)
+{
+    if (const auto* answer = std::get_if<CommandLineAnswer>(&parsed)) {
+        QTextStream(stdout) << answer->text;
+        return 0;
+    }
+    if (const auto* error = std::get_if<CommandLineError>(&parsed))
+        return fail(error->message, 2);
+    return std::nullopt;
+}
+
 // The single instance of the database beside the program, claimed; needs an application object.
 SingleInstance claimName()
 {
@@ -75,8 +89,8 @@ std::optional<int> startWithCoreApplication(int& argc, char** argv, bool windows
     if (mayHoldWindowOptions(arguments))
         return windows ? std::nullopt : std::optional(fail(kNoDisplay, 1));
     const auto parsed = parseCommandLine(arguments);
-    if (const auto* error = std::get_if<CommandLineError>(&parsed))
-        return fail(error->message, 2);
+    if (const std::optional<int> status = endOfParsing(parsed))
+        return status;
     const CommandLine& line = std::get<CommandLine>(parsed);
     if (line.selection && !windows)
         return fail(QStringLiteral("seçili metin okunamıyor: ") + kNoDisplay, 1);
@@ -121,8 +135,8 @@ int main(int argc, char** argv)
     // A later start hands its request over before it loads fonts or makes widgets.
     KavrelApplication application(argc, argv, KavrelApplication::Windows::Later);
     const auto parsed = parseCommandLine(QCoreApplication::arguments().mid(1));
-    if (const auto* error = std::get_if<CommandLineError>(&parsed))
-        return fail(error->message, 2);
+    if (const std::optional<int> status = endOfParsing(parsed))
+        return *status;
     const CommandLine& line = std::get<CommandLine>(parsed);
     const StartRequest request =
         requestFor(line, line.selection ? selectedLookupText() : QString());

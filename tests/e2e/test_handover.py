@@ -424,6 +424,24 @@ class HandOverTest(unittest.TestCase):
             self.assertEqual(word_box_text(word_box), "kitap")
             self.assertEqual(program.running_copies(), [program.process.pid])
 
+    def test_help_and_version_answer_without_a_display(self):
+        """--help and --version print their answer on standard output and end with status 0
+        before anything needs a display; an unknown option is one line and status 2."""
+        with e2e.Program(self.id()) as program:
+            for args, named in ((("--help",), ["--sozluk <SÖZLÜK>", "--secim", "--version"]),
+                                (("kitap", "--version"), ["kavrel "])):
+                with self.subTest(args=args):
+                    done = program.run_again(*args, env=without_display())
+                    self.assertEqual((done.returncode, done.stderr), (0, ""))
+                    for name in named:
+                        self.assertIn(name, done.stdout)
+                    self.assertNotIn("--bekleme", done.stdout)
+            done = program.run_again("kitap", "--yok")
+            self.assertEqual((done.returncode, done.stdout, done.stderr),
+                             (2, "", "kavrel: bilinmeyen seçenek: --yok\n"))
+            self.assertEqual(program.running_copies(), [])
+            self.assertEqual(e2e.visible_windows("Kavrel"), [])
+
     def test_unsafe_runtime_folder_is_said_once(self):
         """A runtime folder that another user owns or may write to: the window opens without a
         socket, and says once on standard error why."""

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(StartRequest)
 
 // The window program's command line: which words, dictionary and selection a start asks for,
-// and what it refuses.
+// what it answers by itself, and what it refuses.
 class TestCommandLine : public QObject {
     Q_OBJECT
 private slots:
@@ -15,6 +15,8 @@ private slots:
     void parses();
     void refuses_data();
     void refuses();
+    void answers_data();
+    void answers();
     void request_data();
     void request();
     void windowOptions_data();
@@ -61,6 +63,12 @@ void TestCommandLine::parses_data()
         << QStringList{u"--bekleme"_s, u"3"_s, u"kitap"_s} << QString() << u"kitap"_s << false << 3;
     QTest::newRow("no wait") << QStringList{u"--bekleme=0"_s} << QString() << QString() << false
                              << 0;
+    QTest::newRow("words keep their order around a one-dash word")
+        << QStringList{u"kitap"_s, u"-lik"_s, u"--sozluk=İngilizce - Türkçe"_s, u"--"_s,
+                       u"okumak"_s}
+        << u"İngilizce - Türkçe"_s << u"kitap -lik okumak"_s << false << 30;
+    QTest::newRow("--help after -- is a word")
+        << QStringList{u"--"_s, u"--help"_s} << QString() << u"--help"_s << false << 30;
 }
 
 void TestCommandLine::parses()
@@ -112,6 +120,16 @@ void TestCommandLine::refuses_data()
         << QStringList{u"--bekleme=uzun"_s} << u"--bekleme bir saniye sayısı ister"_s;
     QTest::newRow("negative wait")
         << QStringList{u"--bekleme"_s, u"-1"_s} << u"--bekleme bir saniye sayısı ister"_s;
+    QTest::newRow("a dictionary that begins with a dash")
+        << QStringList{u"--sozluk"_s, u"-x"_s} << u"bilinmeyen sözlük: -x"_s;
+    QTest::newRow("unknown option with a value") << QStringList{u"kitap"_s, u"--kelime=içinde"_s}
+                                                 << u"bilinmeyen seçenek: --kelime=içinde"_s;
+    QTest::newRow("help with a value")
+        << QStringList{u"--help=evet"_s} << u"bilinmeyen seçenek: --help=evet"_s;
+    QTest::newRow("unknown option beside --help")
+        << QStringList{u"--help"_s, u"--yardim"_s} << u"bilinmeyen seçenek: --yardim"_s;
+    QTest::newRow("unknown option beside --version")
+        << QStringList{u"--yok"_s, u"--version"_s} << u"bilinmeyen seçenek: --yok"_s;
 }
 
 void TestCommandLine::refuses()
@@ -124,6 +142,50 @@ void TestCommandLine::refuses()
     QVERIFY(error);
     QCOMPARE(error->message, message);
     QVERIFY(!error->message.contains(u'\n'));
+}
+
+void TestCommandLine::answers_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<QStringList>("hidden");
+
+    const QStringList options{u"--sozluk <SÖZLÜK>"_s, u"--secim"_s, u"--help"_s, u"--version"_s,
+                              u"[--] [KELİME...]"_s};
+    const QStringList hidden{u"--bekleme"_s};
+    QTest::newRow("help") << QStringList{u"--help"_s} << options << hidden;
+    QTest::newRow("help among words and options")
+        << QStringList{u"kitap"_s, u"--secim"_s, u"--help"_s, u"--sozluk=Yok"_s} << options
+        << hidden;
+    QTest::newRow("help before version")
+        << QStringList{u"--version"_s, u"--help"_s} << options << hidden;
+    QTest::newRow("version") << QStringList{u"--version"_s} << QStringList{u"kavrel "_s}
+                             << QStringList{u"--"_s};
+    QTest::newRow("version among words") << QStringList{u"kitap"_s, u"--version"_s}
+                                         << QStringList{u"kavrel "_s} << QStringList{u"kitap"_s};
+}
+
+// --help and --version answer whatever else the command line holds, as long as each option in it
+// is known; the hand-over's wait is left out of the help.
+void TestCommandLine::answers()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, hidden);
+
+    const auto parsed = parseCommandLine(arguments);
+    const auto* answer = std::get_if<CommandLineAnswer>(&parsed);
+    QVERIFY(answer);
+    QVERIFY(answer->text.endsWith(u'\n'));
+    for (const QString& name : std::as_const(named))
+        QVERIFY2(answer->text.contains(name), qPrintable(name + u":\n"_s + answer->text));
+    for (const QString& name : std::as_const(hidden))
+        QVERIFY2(!answer->text.contains(name), qPrintable(name + u":\n"_s + answer->text));
+    if (named == QStringList{u"kavrel "_s})
+        QVERIFY2(QRegularExpression(u"^kavrel \\d+\\.\\d+(\\.\\d+)?\n$"_s)
+                     .match(answer->text)
+                     .hasMatch(),
+                 qPrintable(answer->text));
 }
 
 void TestCommandLine::request_data()
@@ -188,7 +250,10 @@ void TestCommandLine::windowOptions_data()
     QTest::newRow("-platform") << QStringList{u"-platform"_s, u"offscreen"_s, u"kitap"_s} << true;
     QTest::newRow("--style") << QStringList{u"kitap"_s, u"--style=Fusion"_s} << true;
     QTest::newRow("-reverse after a word") << QStringList{u"kitap"_s, u"-reverse"_s} << true;
-    QTest::newRow("one dash") << QStringList{u"-"_s} << true;
+    QTest::newRow("one dash, a word") << QStringList{u"-"_s} << false;
+    QTest::newRow("own option with a value it does not take")
+        << QStringList{u"--secim=evet"_s} << false;
+    QTest::newRow("a word that begins with one dash") << QStringList{u"-lik"_s} << true;
     QTest::newRow("an unknown option of ours") << QStringList{u"--kelime"_s} << true;
 }
 
