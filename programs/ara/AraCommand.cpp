@@ -22,6 +22,11 @@ struct Failure {
 // The headwords that --oneri prints at most.
 constexpr int MaxSuggestions = 10;
 
+QString unwritten(const QIODevice& device)
+{
+    return QStringLiteral("çıktı yazılamadı: %1").arg(device.errorString());
+}
+
 // Output collected and written in large pieces; a write that fails ends the command.
 class Printer {
 public:
@@ -41,7 +46,7 @@ public:
     void flush()
     {
         if (!m_buffer.isEmpty() && m_device.write(m_buffer) != m_buffer.size())
-            throw Failure{QStringLiteral("çıktı yazılamadı: %1").arg(m_device.errorString())};
+            throw Failure{unwritten(m_device)};
         m_buffer.clear();
     }
 
@@ -117,6 +122,16 @@ int suggest(const Options& options, const QString& programFolder, Printer& print
     return headwords.isEmpty() ? NothingFound : Found;
 }
 
+// Prints the answer to --help or --version.
+int print(const Answer& answer, QIODevice& out, QIODevice& err)
+{
+    const QByteArray text = answer.text.toUtf8();
+    if (out.write(text) == text.size())
+        return Found;
+    fail(err, unwritten(out));
+    return Failed;
+}
+
 } // namespace
 
 int run(const QStringList& arguments, const QString& programFolder, QIODevice& out, QIODevice& err)
@@ -126,6 +141,8 @@ int run(const QStringList& arguments, const QString& programFolder, QIODevice& o
         fail(err, wrong->message);
         return Failed;
     }
+    if (const auto* answer = std::get_if<Answer>(&parsed))
+        return print(*answer, out, err);
     const Options& options = std::get<Options>(parsed);
     Printer printer(out);
     try {

@@ -23,18 +23,25 @@ struct Options {
     QString word;
 };
 
+// What --help or --version asks for: the text to print on standard output before ending well.
+struct Answer {
+    QString text;
+};
+
 // What is wrong with a command line, as one line of text.
 struct UsageError {
     QString message;
 };
 
-// The options of a command line (its arguments after the program's name), or what is wrong:
+// The options of a command line (its arguments after the program's name), the answer to --help
+// or --version, or what is wrong:
 //   --sozluk CAPTION, --veritabani FILE (or --sozluk=CAPTION, --veritabani=FILE)
 //   --kelime-icinde, --aciklama-icinde (on; "=hayır" turns one off, "=evet" on)
 //   --liste
 //   --oneri (the headwords proposed for WORD)
-//   one WORD, unless --liste; "--" ends the options, so that a word may begin with "-".
-std::variant<Options, UsageError> parseArguments(const QStringList& arguments);
+//   one WORD, unless --liste; "--" ends the options, so that a word may begin with "--"; an
+//   argument that begins with one dash is a word.
+std::variant<Options, Answer, UsageError> parseArguments(const QStringList& arguments);
 
 // The one-line synopsis of the command.
 QString usage();

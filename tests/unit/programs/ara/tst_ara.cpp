@@ -82,6 +82,8 @@ private slots:
     void parseArguments();
     void usageErrors_data();
     void usageErrors();
+    void answers_data();
+    void answers();
     void lookUp_data();
     void lookUp();
     void suggestions_data();
@@ -138,6 +140,17 @@ void TestAra::parseArguments_data()
         << QStringList{u"-"_s} << start << true << false << QString() << u"-"_s;
     QTest::newRow("empty word: the whole dictionary")
         << QStringList{QString()} << start << true << false << QString() << QString();
+    QTest::newRow("a word that begins with one dash")
+        << QStringList{u"--kelime-icinde"_s, u"-lik"_s} << start << true << false << QString()
+        << u"-lik"_s;
+    QTest::newRow("values that begin with a dash")
+        << QStringList{u"--sozluk"_s, u"-x"_s, u"--veritabani"_s, u"--kelime-icinde"_s, u"a"_s}
+        << u"-x"_s << true << false << u"--kelime-icinde"_s << u"a"_s;
+    QTest::newRow("a switch's name after the options end")
+        << QStringList{u"--aciklama-icinde"_s, u"--"_s, u"--aciklama-icinde"_s} << start << true
+        << true << QString() << u"--aciklama-icinde"_s;
+    QTest::newRow("--help after the options end")
+        << QStringList{u"--"_s, u"--help"_s} << start << true << false << QString() << u"--help"_s;
 }
 
 void TestAra::parseArguments()
@@ -183,6 +196,16 @@ void TestAra::usageErrors_data()
         << QStringList{u"--oneri=evet"_s, u"a"_s} << u"bilinmeyen seçenek: --oneri=evet"_s;
     QTest::newRow("suggestions and the list")
         << QStringList{u"--liste"_s, u"--oneri"_s} << u"--liste ile --oneri birlikte yazılmaz"_s;
+    QTest::newRow("unknown option with a value")
+        << QStringList{u"a"_s, u"--yok=1"_s} << u"bilinmeyen seçenek: --yok=1"_s;
+    QTest::newRow("a value for the help")
+        << QStringList{u"--help=evet"_s} << u"bilinmeyen seçenek: --help=evet"_s;
+    QTest::newRow("unknown option beside --help")
+        << QStringList{u"--help"_s, u"--yardim"_s} << u"bilinmeyen seçenek: --yardim"_s;
+    QTest::newRow("unknown option beside --version")
+        << QStringList{u"--yok"_s, u"--version"_s} << u"bilinmeyen seçenek: --yok"_s;
+    QTest::newRow("an empty yes or no") << QStringList{u"--kelime-icinde="_s, u"a"_s}
+                                        << u"--kelime-icinde için evet ya da hayır yazın: "_s;
 }
 
 void TestAra::usageErrors()
@@ -201,6 +224,51 @@ void TestAra::usageErrors()
     QCOMPARE(ran.status, int(Ara::Failed));
     QCOMPARE(ran.out, QByteArray());
     verifyOneErrorLine(ran.err, message);
+}
+
+void TestAra::answers_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("named");
+
+    const QStringList options{u"--sozluk <SÖZLÜK>"_s,
+                              u"--kelime-icinde <evet|hayır>"_s,
+                              u"--aciklama-icinde <evet|hayır>"_s,
+                              u"--veritabani <DOSYA>"_s,
+                              u"--oneri"_s,
+                              u"--liste"_s,
+                              u"--help"_s,
+                              u"--version"_s,
+                              u"[--] KELİME"_s};
+    QTest::newRow("help") << QStringList{u"--help"_s} << options;
+    QTest::newRow("help with a word and options")
+        << QStringList{u"kitap"_s, u"--oneri"_s, u"--help"_s, u"--sozluk=Yok"_s} << options;
+    QTest::newRow("help instead of the list")
+        << QStringList{u"--liste"_s, u"--help"_s, u"--version"_s} << options;
+    QTest::newRow("version") << QStringList{u"--version"_s} << QStringList{u"kavrel-ara "_s};
+    QTest::newRow("version with a word")
+        << QStringList{u"kitap"_s, u"--version"_s} << QStringList{u"kavrel-ara "_s};
+}
+
+// --help and --version print their answer and end well, whatever else the command line holds, as
+// long as each option in it is known; no database is opened for them.
+void TestAra::answers()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, named);
+
+    QTemporaryDir empty;
+    const Ran ran = runCommand(arguments, empty.path());
+    QCOMPARE(ran.status, int(Ara::Found));
+    QCOMPARE(ran.err, QByteArray());
+    const QString out = QString::fromUtf8(ran.out);
+    QVERIFY(out.endsWith(u'\n'));
+    for (const QString& name : std::as_const(named))
+        QVERIFY2(out.contains(name), qPrintable(name + u":\n"_s + out));
+    if (named == QStringList{u"kavrel-ara "_s})
+        QVERIFY2(
+            QRegularExpression(u"^kavrel-ara \\d+\\.\\d+(\\.\\d+)?\n$"_s).match(out).hasMatch(),
+            qPrintable(out));
 }
 
 void TestAra::lookUp_data()
@@ -470,6 +538,11 @@ void TestAra::programThroughASymlink_data()
     QTest::newRow("unknown caption")
         << QStringList{u"--sozluk=Yok"_s, u"kitap"_s} << 2 << QByteArray()
         << QByteArray("kavrel-ara: bilinmeyen s\xc3\xb6zl\xc3\xbck: Yok ");
+    QTest::newRow("unknown option") << QStringList{u"kitap"_s, u"--yok"_s} << 2 << QByteArray()
+                                    << QByteArray("kavrel-ara: bilinmeyen se\xc3\xa7"
+                                                  "enek: --yok\n");
+    QTest::newRow("version") << QStringList{u"--version"_s} << 0
+                             << QByteArray("kavrel-ara " KAVREL_VERSION "\n") << QByteArray();
 }
 
 // Started through a symlink in another folder, under the C locale, from a third folder that
