@@ -3,7 +3,6 @@
 #include "app/AppIcon.h"
 #include "app/EntryPanel.h"
 #include "app/ErrorReport.h"
-#include "app/JpegDecoder.h"
 #include "app/ProcessExit.h"
 #include "app/ResourceImage.h"
 #include "data/Catalogue.h"
@@ -30,7 +29,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -64,13 +62,6 @@ QFont tahoma(int pixels, bool bold = false)
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
-}
-
-QPixmap jpegResource(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QPixmap::fromImage(decodeJpeg(file.readAll()))
-                                          : QPixmap();
 }
 
 template <typename Widget>
@@ -176,11 +167,13 @@ void MainWindow::createBanner()
     m_bannerMark = named(new ClickableImage(m_bannerMarkFrame), "bannerMark");
     m_bannerMark->setGeometry(0, 1, 48, 50);
     m_bannerMark->setAlignment(Qt::AlignCenter);
-    m_bannerMark->setPixmap(jpegResource(QStringLiteral(":/app/banner-mark.jpg")));
+    m_bannerMark->setPixmap(
+        QPixmap::fromImage(resourceImage(QStringLiteral(":/app/banner-mark.jpg"), "jpeg")));
 
     m_bannerPicture = named(new ClickableImage(m_banner), "bannerPicture");
     m_bannerPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_bannerPicture->setPixmap(jpegResource(QStringLiteral(":/app/banner.jpg")));
+    m_bannerPicture->setPixmap(
+        QPixmap::fromImage(resourceImage(QStringLiteral(":/app/banner.jpg"), "jpeg")));
     m_bannerPicture->setMinimumSize(1, 1);
     for (ClickableImage* image : {m_bannerMark, m_bannerPicture}) {
         image->setAccessibleName(programName());

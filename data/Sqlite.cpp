@@ -363,11 +363,6 @@ void SqliteCall::setText(std::u16string_view text)
                           SQLITE_UTF16);
 }
 
-void SqliteCall::setArgument(int argument)
-{
-    sqlite3_result_value(m_context, m_arguments[argument]);
-}
-
 void SqliteCall::setError(const QString& message)
 {
     const QByteArray utf8 = message.toUtf8();

@@ -182,8 +182,6 @@ public:
 
     void setInt(int value);
     void setText(std::u16string_view text);
-    // The result is the argument, unchanged.
-    void setArgument(int argument);
     void setError(const QString& message);
     void setOutOfMemory();
 

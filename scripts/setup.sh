@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6
-    libsqlite3-dev libicu-dev libjpeg62-turbo-dev zlib1g-dev pkgconf mdbtools-dev
+    libsqlite3-dev libicu-dev zlib1g-dev pkgconf mdbtools-dev
     fonts-dejavu-core fonts-dejavu-extra dict-freedict-tur-eng dict-freedict-eng-tur
 )
 case "${1:-}" in

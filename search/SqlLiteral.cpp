@@ -2,13 +2,6 @@
 
 #include "search/TurkishText.h"
 
-#include "data/LikeCondition.h"
-
-QString SqlLiteral(const QString& text)
-{
-    return LikeCondition::literal(SqlLiteralValue(text));
-}
-
 std::optional<QString> SqlLiteralValue(const QString& text)
 {
     if (text.isEmpty())

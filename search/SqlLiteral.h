@@ -4,8 +4,6 @@
 
 #include <optional>
 
-// An SQL string literal: apostrophes become grave accents, the empty text becomes Null, any other
-// text is trimmed and enclosed in apostrophes.
-QString SqlLiteral(const QString& text);
-// The text that SqlLiteral encloses, or none for Null.
+// The text of an SQL string literal as the dictionary writes it: apostrophes become grave
+// accents, any other text is trimmed; the empty text is none (Null).
 std::optional<QString> SqlLiteralValue(const QString& text);

@@ -7,7 +7,7 @@
 
 namespace {
 
-// The text of a pattern as SqlLiteral encloses it. The pattern ends with '%', so it is never
+// The text of a pattern as an SQL literal holds it. The pattern ends with '%', so it is never
 // Null.
 QString literalValue(const QString& pattern)
 {

@@ -34,38 +34,6 @@ void DescriptionMenu::prepare(PopupOptions options, const PopupControlState& sta
     }
 }
 
-void DescriptionMenu::prepareObjectEntries(bool singleObjectSelected, const QString& typeName,
-                                           bool readOnly, const QList<ObjectVerb>& verbs)
-{
-    qDeleteAll(m_objectItems);
-    m_objectItems.clear();
-    for (const ObjectMenuEntry& entry :
-         objectMenuEntries(singleObjectSelected, typeName, readOnly, verbs)) {
-        switch (entry.kind) {
-        case ObjectMenuEntry::Kind::Separator:
-            m_objectItems.append(m_menu->addSeparator());
-            break;
-        case ObjectMenuEntry::Kind::Properties: {
-            QAction* properties = m_menu->addAction(entry.caption);
-            properties->setEnabled(entry.enabled);
-            m_objectItems.append(properties);
-            break;
-        }
-        case ObjectMenuEntry::Kind::Object: {
-            auto* verbsMenu = new QMenu(entry.caption, m_menu);
-            for (const ObjectVerbItem& verb : entry.verbs) {
-                QAction* item = verbsMenu->addAction(verb.caption);
-                if (verb.isDefault)
-                    verbsMenu->setDefaultAction(item);
-            }
-            m_menu->addMenu(verbsMenu)->setEnabled(entry.enabled);
-            m_objectItems.append(verbsMenu);
-            break;
-        }
-        }
-    }
-}
-
 QStringList DescriptionMenu::visibleCaptions() const
 {
     QStringList captions;

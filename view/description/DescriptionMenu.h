@@ -2,7 +2,6 @@
 
 #include "view/description/PopupMenuLogic.h"
 
-#include <QList>
 #include <QObject>
 
 #include <array>
@@ -12,7 +11,7 @@ class QMenu;
 class QWidget;
 
 // The rich text control's pop-up menu: its twenty entries made once, shown, enabled and ticked
-// anew at each opening, and the entries added for an embedded object.
+// anew at each opening.
 class DescriptionMenu : public QObject {
     Q_OBJECT
 public:
@@ -24,9 +23,6 @@ public:
 
     // Shows, enables and ticks the entries for an opening.
     void prepare(PopupOptions options, const PopupControlState& state);
-    // Removes the object entries of the previous run and appends those for the selection.
-    void prepareObjectEntries(bool singleObjectSelected, const QString& typeName, bool readOnly,
-                              const QList<ObjectVerb>& verbs);
     // The entries that an opening would show, in order, separators as "-".
     QStringList visibleCaptions() const;
 
@@ -36,6 +32,4 @@ signals:
 private:
     QMenu* m_menu;
     std::array<QAction*, popupEntryCount> m_actions{};
-    // The separator and entries added for an object, and its verbs' submenu.
-    QList<QObject*> m_objectItems;
 };

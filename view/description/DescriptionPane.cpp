@@ -219,7 +219,6 @@ bool DescriptionPane::openViewer()
 
 void DescriptionPane::keyPressEvent(QKeyEvent* event)
 {
-    m_popup->prepareObjectEntries();
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {

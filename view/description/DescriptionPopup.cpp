@@ -44,11 +44,6 @@ PopupControlState DescriptionPopup::controlState() const
     return state;
 }
 
-void DescriptionPopup::prepareObjectEntries()
-{
-    m_menu->prepareObjectEntries(false, QString(), m_edit.isReadOnly(), {});
-}
-
 void DescriptionPopup::show(const QPoint& globalPosition, PopupOptions options)
 {
     m_menu->prepare(options, controlState());

@@ -10,7 +10,8 @@ class QPoint;
 class QTextEdit;
 
 // The pop-up menu of a description pane: prepares the menu for the pane's state at each opening
-// and carries out the entries that a read-only pane offers.
+// and carries out the entries that a read-only pane offers. A selection in the pane is never an
+// embedded object, so the menu never gains the entries for one.
 class DescriptionPopup : public QObject {
     Q_OBJECT
 public:
@@ -19,8 +20,6 @@ public:
     DescriptionMenu* menu() const { return m_menu; }
     // Prepares the entries for these options and the pane's state, and shows the menu.
     void show(const QPoint& globalPosition, PopupOptions options);
-    // Forgets the object entries of the previous opening; a selection here is never an object.
-    void prepareObjectEntries();
     // Whether the clipboard holds something that the pane could paste were it editable.
     static bool clipboardPasteable();
 

@@ -196,37 +196,3 @@ ClipboardOffer clipboardOffer(const QMimeData& data)
     }
     return offer;
 }
-
-QList<ObjectMenuEntry> objectMenuEntries(bool singleObjectSelected, const QString& typeName,
-                                         bool readOnly, const QList<ObjectVerb>& verbs)
-{
-    if (!singleObjectSelected)
-        return {};
-    using Kind = ObjectMenuEntry::Kind;
-    ObjectMenuEntry object{Kind::Object, typeName + QStringLiteral(" &Object"), !readOnly, {}};
-    if (!readOnly) {
-        for (int i = 0; i < verbs.size(); ++i) {
-            if (verbs[i].onContainerMenu)
-                object.verbs.append({i, verbs[i].name, verbs[i].primary});
-        }
-    }
-    return {{Kind::Separator, QStringLiteral("-"), true, {}},
-            {Kind::Properties, QStringLiteral("Object P&roperties"), true, {}},
-            object};
-}
-
-QString objectPropertiesTitle(const QString& typeName)
-{
-    return QStringLiteral("%1 Properties").arg(typeName);
-}
-
-InvalidVerb::InvalidVerb()
-    : std::runtime_error("Invalid Verb")
-{
-}
-
-void runVerb(int index, int verbCount)
-{
-    if (index < 0 || index >= verbCount)
-        throw InvalidVerb();
-}

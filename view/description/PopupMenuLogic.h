@@ -5,12 +5,11 @@
 #include <QString>
 
 #include <array>
-#include <stdexcept>
 
 class QMimeData;
 
 // The rich text control's right-click menu: which of its twenty entries show, which are enabled
-// and ticked, whether the clipboard can be pasted, and the entries added for an embedded object.
+// and ticked, and whether the clipboard can be pasted.
 // Widgets build their QMenu from these answers; nothing here needs a display.
 
 // The options that let an entry of the menu show.
@@ -115,41 +114,3 @@ struct ClipboardOffer {
 // What the control would make of this clipboard content: it pastes text, RTF, HTML and images;
 // the formats keep the content's order.
 ClipboardOffer clipboardOffer(const QMimeData& data);
-
-// A verb of an embedded object, as the object lists it.
-struct ObjectVerb {
-    QString name;
-    bool onContainerMenu = false;
-    bool primary = false;
-};
-
-// An item of the object entry's submenu; verbIndex is the verb's index in the object's list.
-struct ObjectVerbItem {
-    int verbIndex = 0;
-    QString caption;
-    bool isDefault = false;
-};
-
-struct ObjectMenuEntry {
-    enum class Kind { Separator, Properties, Object };
-    Kind kind = Kind::Separator;
-    QString caption;
-    bool enabled = true;
-    QList<ObjectVerbItem> verbs; // the Object entry's submenu
-};
-
-// The entries appended to the menu when the selection is exactly one embedded object; none
-// otherwise.
-QList<ObjectMenuEntry> objectMenuEntries(bool singleObjectSelected, const QString& typeName,
-                                         bool readOnly, const QList<ObjectVerb>& verbs);
-
-// The title of the object-properties dialog.
-QString objectPropertiesTitle(const QString& typeName);
-
-class InvalidVerb : public std::runtime_error {
-public:
-    InvalidVerb();
-};
-
-// Checks a verb index before the verb runs; throws InvalidVerb outside the list.
-void runVerb(int index, int verbCount);

@@ -108,7 +108,7 @@ void TestSqlite::functionErrorsEndTheStatement()
     db.createFunction("failing", 1, [](SqliteCall& call) {
         if (call.utf8(0) == "bad")
             throw EngineError(u"bad value"_qs);
-        call.setArgument(0);
+        call.setText(u"good");
     });
     SqliteStatement good = db.prepare(u"SELECT failing('good')"_qs);
     QVERIFY(good.step());

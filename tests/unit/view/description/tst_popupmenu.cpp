@@ -68,41 +68,6 @@ QList<ClipboardFormat> formatsFromLetters(const QString& letters)
     return formats;
 }
 
-// Verbs written as "name:flags" separated by ";"; flag m = on the container menu, p = primary.
-QList<ObjectVerb> verbsFrom(const QString& text)
-{
-    QList<ObjectVerb> verbs;
-    for (const QString& item : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString flags = item.section(QLatin1Char(':'), 1);
-        verbs.append({item.section(QLatin1Char(':'), 0, 0), flags.contains(QLatin1Char('m')),
-                      flags.contains(QLatin1Char('p'))});
-    }
-    return verbs;
-}
-
-// Entries as "caption" items joined with "|"; a disabled entry ends in " (off)", a submenu
-// follows in brackets as "index:caption" items, the default one marked with "*".
-QString describe(const QList<ObjectMenuEntry>& entries)
-{
-    QStringList parts;
-    for (const ObjectMenuEntry& entry : entries) {
-        QString part = entry.caption;
-        if (!entry.enabled)
-            part += QStringLiteral(" (off)");
-        if (entry.kind == ObjectMenuEntry::Kind::Object && entry.enabled) {
-            QStringList items;
-            for (const ObjectVerbItem& verb : entry.verbs)
-                items.append(QStringLiteral("%1%2:%3")
-                                 .arg(verb.isDefault ? QStringLiteral("*") : QString())
-                                 .arg(verb.verbIndex)
-                                 .arg(verb.caption));
-            part += QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
-        }
-        parts.append(part);
-    }
-    return parts.join(QLatin1Char('|'));
-}
-
 } // namespace
 
 class TestPopupMenu : public QObject {
@@ -120,11 +85,6 @@ private slots:
     void pasteable();
     void clipboardOffer_data();
     void clipboardOffer();
-    void objectEntries_data();
-    void objectEntries();
-    void objectPropertiesTitle();
-    void runVerb_data();
-    void runVerb();
 };
 
 void TestPopupMenu::visibleEntries_data()
@@ -429,83 +389,6 @@ void TestPopupMenu::clipboardOffer()
     QCOMPARE(offer.controlCanPaste, controlCanPaste);
     QCOMPARE(formatLetters(offer.formats), formats);
     QCOMPARE(clipboardPasteable(offer.controlCanPaste, offer.formats), pasteable);
-}
-
-void TestPopupMenu::objectEntries_data()
-{
-    QTest::addColumn<bool>("single");
-    QTest::addColumn<bool>("readOnly");
-    QTest::addColumn<QString>("verbs");
-    QTest::addColumn<QString>("entries");
-
-    const QString verbs = QStringLiteral("&Edit:mp;&Open:m;Hidden:;&Play:m");
-    QTest::newRow("no object selected") << false << false << verbs << QString();
-    QTest::newRow("no object selected, read-only") << false << true << verbs << QString();
-    QTest::newRow("object, editable")
-        << true << false << verbs
-        << QStringLiteral("-|Object P&roperties|Bitmap Image &Object[*0:&Edit,1:&Open,3:&Play]");
-    QTest::newRow("object, read-only")
-        << true << true << verbs
-        << QStringLiteral("-|Object P&roperties|Bitmap Image &Object (off)");
-    QTest::newRow("primary verb later in the list")
-        << true << false << QStringLiteral("&Open:m;&Edit:mp")
-        << QStringLiteral("-|Object P&roperties|Bitmap Image &Object[0:&Open,*1:&Edit]");
-    QTest::newRow("primary verb kept off the menu")
-        << true << false << QStringLiteral("&Edit:p;&Open:m")
-        << QStringLiteral("-|Object P&roperties|Bitmap Image &Object[1:&Open]");
-    QTest::newRow("no verbs") << true << false << QString()
-                              << QStringLiteral("-|Object P&roperties|Bitmap Image &Object[]");
-}
-
-void TestPopupMenu::objectEntries()
-{
-    QFETCH(bool, single);
-    QFETCH(bool, readOnly);
-    QFETCH(QString, verbs);
-    QFETCH(QString, entries);
-
-    const QList<ObjectMenuEntry> result =
-        objectMenuEntries(single, QStringLiteral("Bitmap Image"), readOnly, verbsFrom(verbs));
-    QCOMPARE(describe(result), entries);
-    if (!result.isEmpty()) {
-        QCOMPARE(result[0].kind, ObjectMenuEntry::Kind::Separator);
-        QCOMPARE(result[1].kind, ObjectMenuEntry::Kind::Properties);
-        QCOMPARE(result[2].kind, ObjectMenuEntry::Kind::Object);
-    }
-}
-
-void TestPopupMenu::objectPropertiesTitle()
-{
-    QCOMPARE(::objectPropertiesTitle(QStringLiteral("Bitmap Image")),
-             QStringLiteral("Bitmap Image Properties"));
-}
-
-void TestPopupMenu::runVerb_data()
-{
-    QTest::addColumn<int>("index");
-    QTest::addColumn<int>("count");
-    QTest::addColumn<bool>("invalid");
-
-    QTest::newRow("first") << 0 << 3 << false;
-    QTest::newRow("last") << 2 << 3 << false;
-    QTest::newRow("one past the end") << 3 << 3 << true;
-    QTest::newRow("negative") << -1 << 3 << true;
-    QTest::newRow("no verbs") << 0 << 0 << true;
-}
-
-void TestPopupMenu::runVerb()
-{
-    QFETCH(int, index);
-    QFETCH(int, count);
-    QFETCH(bool, invalid);
-
-    QString error;
-    try {
-        ::runVerb(index, count);
-    } catch (const std::runtime_error& e) {
-        error = QString::fromLatin1(e.what());
-    }
-    QCOMPARE(error, invalid ? QStringLiteral("Invalid Verb") : QString());
 }
 
 QTEST_GUILESS_MAIN(TestPopupMenu)
