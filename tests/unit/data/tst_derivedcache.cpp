@@ -18,6 +18,7 @@
 #include "data/Sqlite.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/SocketFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -37,9 +38,7 @@
 #include <optional>
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -301,23 +300,6 @@ void plantOthersEntries(const QString& folder, const QString& usersFiles)
         folder + QStringLiteral("/44444444444444444444444444444444.derived.Ef56Gh");
     QVERIFY(writeOld(others, "another user's\n"));
     QVERIFY(::lchown(QFile::encodeName(others).constData(), kOtherUser, kOtherUser) == 0);
-}
-
-// A UNIX socket bound at the path, and left there when closed.
-bool bindSocket(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (std::size_t(name.size()) >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound =
-        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return bound;
 }
 
 // The sections of a cache file as numbers, and back.
@@ -662,7 +644,7 @@ private slots:
         else if (damage == QLatin1String("fifo"))
             QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
         else if (damage == QLatin1String("socket"))
-            QVERIFY(bindSocket(file));
+            QVERIFY(bindSocketFile(file));
         else
             QVERIFY(writeAll(file, bytes, QIODevice::WriteOnly));
 

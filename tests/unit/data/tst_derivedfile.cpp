@@ -7,6 +7,7 @@
 #include "data/DerivedCache.h"
 #include "data/DerivedFile.h"
 #include "data/DerivedFolder.h"
+#include "tests/support/SocketFile.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -20,9 +21,7 @@
 #include <zlib.h>
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -334,16 +333,7 @@ private slots:
         } else if (kind == QLatin1String("fifo")) {
             QVERIFY(::mkfifo(at.constData(), 0600) == 0);
         } else if (kind == QLatin1String("socket")) {
-            struct sockaddr_un address = {};
-            address.sun_family = AF_UNIX;
-            QVERIFY(std::size_t(at.size()) < sizeof address.sun_path);
-            std::memcpy(address.sun_path, at.constData(), std::size_t(at.size()));
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            QVERIFY(fd >= 0);
-            const int bound =
-                ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-            ::close(fd);
-            QCOMPARE(bound, 0);
+            QVERIFY(bindSocketFile(QFile::decodeName(at)));
         } else {
             QVERIFY(QDir().mkpath(QFile::decodeName(at)));
         }
