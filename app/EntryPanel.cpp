@@ -1,6 +1,6 @@
 #include "app/EntryPanel.h"
 
-#include "search/TurkishText.h"
+#include "text/TurkishText.h"
 
 EntryArrangement entryArrangement(bool pictureIsNull, const QString& description)
 {

@@ -7,7 +7,7 @@
 #include "data/DbConnection.h"
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
-#include "search/Paths.h"
+#include "desktop/Paths.h"
 #include "search/SuggestionLookup.h"
 #include "widgets/ImageList.h"
 

@@ -3,10 +3,10 @@
 #include "data/Catalogue.h"
 #include "data/DbQuery.h"
 #include "data/Sqlite.h"
-#include "data/TurkishFolding.h"
 #include "richtext/DescriptionSearch.h"
-#include "search/TurkishText.h"
 #include "search/WordSearch.h"
+#include "text/TurkishFolding.h"
+#include "text/TurkishText.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

@@ -10,7 +10,7 @@
 #include "data/DbQuery.h"
 #include "data/FoldedHeadwords.h"
 #include "data/HeadwordIndex.h"
-#include "data/Suggestions.h"
+#include "text/Suggestions.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 
 #include "data/FileIdentity.h"
 #include "data/Sqlite.h"
-#include "data/TurkishCollator.h"
+#include "text/TurkishCollator.h"
 
 #include <QFileInfo>
 

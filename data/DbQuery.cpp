@@ -8,7 +8,7 @@
 #include "data/ResultFields.h"
 #include "data/ResultRows.h"
 #include "data/Schema.h"
-#include "data/TurkishFolding.h"
+#include "text/TurkishFolding.h"
 
 #include <algorithm>
 #include <exception>

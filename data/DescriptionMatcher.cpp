@@ -1,6 +1,6 @@
 #include "data/DescriptionMatcher.h"
 
-#include "data/TurkishFolding.h"
+#include "text/TurkishFolding.h"
 
 #include <QThread>
 

@@ -1,7 +1,7 @@
 #include "data/FoldedHeadwords.h"
 
 #include "data/HeadwordIndex.h"
-#include "data/TurkishLetters.h"
+#include "text/TurkishLetters.h"
 
 #include <QStringView>
 
@@ -31,6 +31,11 @@ FoldedHeadwords::FoldedHeadwords(std::shared_ptr<const HeadwordIndex> headwords)
     for (std::uint32_t rank = 0; rank < count; ++rank)
         m_byHash.emplace_back(hashOf(foldedHeadword(*m_headwords, rank)), rank);
     std::sort(m_byHash.begin(), m_byHash.end());
+}
+
+QString FoldedHeadwords::headword(std::uint32_t rank) const
+{
+    return m_headwords->headword(rank);
 }
 
 std::vector<std::uint32_t> FoldedHeadwords::ranksOf(std::u16string_view folded) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/HeadwordLookup.h"
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -12,13 +14,13 @@ class HeadwordIndex;
 // the marks of the Turkish letters ignored, as a forgiving lookup compares them. A sorted table of
 // the forms' hashes, so that a form is found in a few steps among a million headwords. Built from
 // a headword index and kept as long as that index.
-class FoldedHeadwords {
+class FoldedHeadwords : public HeadwordLookup {
 public:
     explicit FoldedHeadwords(std::shared_ptr<const HeadwordIndex> headwords);
 
     const HeadwordIndex& headwords() const { return *m_headwords; }
-    // The ranks, ascending, of the headwords whose folded form is this one.
-    std::vector<std::uint32_t> ranksOf(std::u16string_view folded) const;
+    QString headword(std::uint32_t rank) const override;
+    std::vector<std::uint32_t> ranksOf(std::u16string_view folded) const override;
 
 private:
     std::shared_ptr<const HeadwordIndex> m_headwords;

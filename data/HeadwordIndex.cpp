@@ -1,13 +1,15 @@
 #include "data/HeadwordIndex.h"
 
+#include "data/EngineError.h"
 #include "data/LikePattern.h"
 #include "data/Sqlite.h"
-#include "data/TurkishCollator.h"
-#include "data/TurkishFolding.h"
-#include "data/Utf8.h"
+#include "text/TurkishCollator.h"
+#include "text/TurkishFolding.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -69,9 +71,24 @@ struct HeadwordIndex::Built {
     std::vector<std::uint32_t> byFolded;
 };
 
+namespace {
+
+// The collator of Turkish order; its absence (a missing ICU data file) is the engine's error.
+const TurkishCollator& turkishCollator()
+{
+    try {
+        static const TurkishCollator collator;
+        return collator;
+    } catch (const std::runtime_error& error) {
+        throw EngineError(QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace
+
 HeadwordIndex HeadwordIndex::build(SqliteDb& db, const QString& table)
 {
-    static const TurkishCollator collator;
+    const TurkishCollator& collator = turkishCollator();
 
     // One pass over the table (through an index on the headword where the file has one): the
     // text, its folded form and its sort key.

@@ -1,6 +1,6 @@
 #include "data/LikePattern.h"
 
-#include "data/TurkishFolding.h"
+#include "text/TurkishFolding.h"
 
 LikePattern LikePattern::fromFolded(std::string folded)
 {

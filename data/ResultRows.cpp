@@ -6,7 +6,7 @@
 #include "data/LikePattern.h"
 #include "data/QueryRequest.h"
 #include "data/Sqlite.h"
-#include "data/TurkishFolding.h"
+#include "text/TurkishFolding.h"
 
 #include <algorithm>
 #include <iterator>

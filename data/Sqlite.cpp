@@ -1,7 +1,7 @@
 #include "data/Sqlite.h"
 
 #include "data/EngineError.h"
-#include "data/Utf8.h"
+#include "text/Utf8.h"
 
 #include <sqlite3.h>
 

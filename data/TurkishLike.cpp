@@ -1,7 +1,7 @@
 #include "data/TurkishLike.h"
 
 #include "data/Sqlite.h"
-#include "data/TurkishFolding.h"
+#include "text/TurkishFolding.h"
 
 #include <string>
 

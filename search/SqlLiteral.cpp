@@ -1,6 +1,6 @@
 #include "search/SqlLiteral.h"
 
-#include "search/TurkishText.h"
+#include "text/TurkishText.h"
 
 std::optional<QString> SqlLiteralValue(const QString& text)
 {

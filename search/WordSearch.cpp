@@ -1,9 +1,9 @@
 #include "search/WordSearch.h"
 
 #include "data/DbQuery.h"
-#include "data/TurkishFolding.h"
 #include "search/SqlLiteral.h"
-#include "search/TurkishText.h"
+#include "text/TurkishFolding.h"
+#include "text/TurkishText.h"
 
 namespace {
 

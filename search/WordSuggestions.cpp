@@ -1,10 +1,10 @@
 #include "search/WordSuggestions.h"
 
-#include "data/Suggestions.h"
+#include "text/Suggestions.h"
 
 namespace WordSuggestions {
 
-QStringList offered(const FoldedHeadwords& headwords, const QString& word)
+QStringList offered(const HeadwordLookup& headwords, const QString& word)
 {
     const QStringList proposals = Suggestions::of(headwords, word, MaxShown);
     // The word itself, when it is a headword, is always the first proposal.

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class FoldedHeadwords;
+class HeadwordLookup;
 
 // The suggestions that the window offers after a search.
 namespace WordSuggestions {
@@ -14,6 +14,6 @@ constexpr int MaxShown = 5;
 // The headwords offered after a search of a word in a dictionary, best first: none when the word
 // is itself a headword in some letter case (the search has found it), else at most MaxShown of
 // the forgiving lookup's proposals.
-QStringList offered(const FoldedHeadwords& headwords, const QString& word);
+QStringList offered(const HeadwordLookup& headwords, const QString& word);
 
 } // namespace WordSuggestions

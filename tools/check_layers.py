@@ -11,26 +11,30 @@ import sys
 # Each folder and the folders whose headers it may include besides its own. The longest folder
 # that a path begins with is the one it belongs to.
 ALLOWED = {
-    "data": [],
-    "richtext": ["data"],
+    "text": [],
+    "data": ["text"],
+    "richtext": ["text", "data"],
     "bitmap": ["data"],
     "widgets": [],
-    "search": ["data"],
-    "legacy": ["data"],
-    "view/chooser": ["data", "widgets"],
-    "view": ["data", "richtext", "bitmap", "widgets", "search"],
-    "app": ["data", "richtext", "bitmap", "widgets", "search", "view", "view/chooser", "legacy"],
+    "desktop": [],
+    "search": ["text", "data"],
+    "legacy": ["text", "data"],
+    "view/chooser": ["text", "data", "widgets"],
+    "view": ["text", "data", "richtext", "bitmap", "widgets", "desktop", "search"],
+    "app": ["text", "data", "richtext", "bitmap", "widgets", "desktop", "search", "view",
+            "view/chooser", "legacy"],
     "programs/console": [],
-    "programs/dictd": ["data"],
-    "programs/sampledb": ["data", "richtext", "bitmap", "programs/dictd"],
+    "programs/dictd": ["text", "data"],
+    "programs/sampledb": ["text", "data", "richtext", "bitmap", "programs/dictd"],
     # kavrel-ara runs the window's word search.
-    "programs/ara": ["data", "search", "richtext", "programs/console"],
-    "programs/import": ["data", "richtext", "legacy", "programs/dictd", "programs/console"],
-    "tools": ["data", "richtext", "bitmap", "legacy"],
+    "programs/ara": ["text", "data", "search", "desktop", "richtext", "programs/console"],
+    "programs/import": ["text", "data", "richtext", "legacy", "programs/dictd", "programs/console"],
+    "tools": ["text", "data", "richtext", "bitmap", "legacy"],
     # The tests' shared fixtures; the benchmarks run the tests' SQL oracle as their peer.
-    "tests/support": ["data", "app"],
-    "bench": ["data", "richtext", "bitmap", "widgets", "search", "view", "view/chooser", "app",
-              "legacy", "programs/dictd", "programs/sampledb", "programs/import", "tests/support"],
+    "tests/support": ["text", "data", "app"],
+    "bench": ["text", "data", "richtext", "bitmap", "widgets", "desktop", "search", "view",
+              "view/chooser", "app", "legacy", "programs/dictd", "programs/sampledb",
+              "programs/import", "tests/support"],
 }
 
 SOURCE_SUFFIXES = (".h", ".cpp")

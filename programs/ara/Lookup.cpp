@@ -5,10 +5,10 @@
 #include "data/DbQuery.h"
 #include "data/FoldedHeadwords.h"
 #include "data/Sqlite.h"
-#include "data/Suggestions.h"
 #include "richtext/DescriptionSearch.h"
 #include "richtext/DescriptionValue.h"
 #include "search/WordSearch.h"
+#include "text/Suggestions.h"
 
 namespace Ara {
 

@@ -1,8 +1,8 @@
 // kavrel-ara: looks a word up in Kavrel's dictionaries from a terminal.
 
+#include "desktop/Paths.h"
 #include "programs/ara/AraCommand.h"
 #include "programs/ara/Guard.h"
-#include "search/Paths.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "programs/import/StrictUtf8.h"
 
-#include "data/Utf8.h"
 #include "programs/import/SourceError.h"
+#include "text/Utf8.h"
 
 namespace Import {
 

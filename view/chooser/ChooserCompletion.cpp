@@ -2,7 +2,7 @@
 
 #include "view/chooser/ChooserTree.h"
 
-#include "data/AsciiCase.h"
+#include "text/AsciiCase.h"
 
 namespace ChooserCompletion {
 

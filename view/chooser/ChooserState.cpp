@@ -3,7 +3,7 @@
 #include "view/chooser/ChooserCompletion.h"
 #include "view/chooser/ChooserGeometry.h"
 
-#include "data/AsciiCase.h"
+#include "text/AsciiCase.h"
 
 using ChooserKeys::Command;
 

@@ -1,7 +1,7 @@
 #include "view/chooser/ChooserTree.h"
 
 #include "data/Catalogue.h"
-#include "data/TurkishFolding.h"
+#include "text/TurkishFolding.h"
 
 #include <algorithm>
 

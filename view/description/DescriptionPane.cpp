@@ -2,11 +2,11 @@
 
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
+#include "desktop/Shell.h"
 #include "richtext/Description.h"
 #include "richtext/DocumentLinks.h"
 #include "richtext/LinkDetection.h"
 #include "richtext/RichTextMimeData.h"
-#include "search/Shell.h"
 #include "view/description/DescriptionFind.h"
 #include "view/description/DescriptionPopup.h"
 #include "view/viewer/DescriptionViewer.h"

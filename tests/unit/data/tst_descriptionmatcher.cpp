@@ -1,6 +1,6 @@
 #include "data/DescriptionMatcher.h"
-#include "data/TurkishFolding.h"
-#include "data/Utf8.h"
+#include "text/TurkishFolding.h"
+#include "text/Utf8.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,10 +1,10 @@
 #include "data/Catalogue.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
-#include "search/TurkishText.h"
 #include "search/WordSearch.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/SqlOracle.h"
+#include "text/TurkishText.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #include "data/DbConnection.h"
 #include "data/FoldedHeadwords.h"
-#include "data/Suggestions.h"
 #include "search/WordSuggestions.h"
 #include "tests/support/FixtureDatabase.h"
+#include "text/Suggestions.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
+#include "desktop/Shell.h"
 #include "richtext/DocumentText.h"
 #include "richtext/RichTextMimeData.h"
 #include "richtext/ShownBound.h"
-#include "search/Shell.h"
 #include "tests/support/BoundResult.h"
 #include "view/description/DescriptionFind.h"
 #include "view/description/DescriptionMenu.h"

@@ -1,11 +1,10 @@
-#include "data/Suggestions.h"
+#include "text/Suggestions.h"
 
-#include "data/FoldedHeadwords.h"
-#include "data/HeadwordIndex.h"
-#include "data/StemCandidates.h"
-#include "data/Suffixes.h"
-#include "data/TurkishFolding.h"
-#include "data/TurkishLetters.h"
+#include "text/HeadwordLookup.h"
+#include "text/StemCandidates.h"
+#include "text/Suffixes.h"
+#include "text/TurkishFolding.h"
+#include "text/TurkishLetters.h"
 
 #include <algorithm>
 #include <map>
@@ -119,7 +118,7 @@ public:
     // (kitaplar of kitap) comes after the proposals that are not. A dictionary prints a noun in the
     // singular, so a plural headword is a set phrase. Other endings are not read so: a stem often
     // ends as a possessive or a case would (öğretmen, öğretme-n).
-    QStringList best(const FoldedHeadwords& index, int limit) const
+    QStringList best(const HeadwordLookup& index, int limit) const
     {
         std::vector<std::tuple<Tier, bool, Order, std::uint32_t>> sorted;
         for (const auto& [rank, order] : m_orders) {
@@ -132,16 +131,15 @@ public:
         for (const auto& entry : sorted) {
             if (out.size() == limit)
                 break;
-            out.append(index.headwords().headword(std::get<std::uint32_t>(entry)));
+            out.append(index.headword(std::get<std::uint32_t>(entry)));
         }
         return out;
     }
 
 private:
-    bool isPluralOfAnother(const FoldedHeadwords& index, std::uint32_t rank) const
+    bool isPluralOfAnother(const HeadwordLookup& index, std::uint32_t rank) const
     {
-        for (const StemCandidates::Candidate& stem :
-             StemCandidates::of(index.headwords().headword(rank))) {
+        for (const StemCandidates::Candidate& stem : StemCandidates::of(index.headword(rank))) {
             if (stem.loose || stem.taken != Suffixes::Plural)
                 continue;
             for (const std::uint32_t other : index.ranksOf(TurkishLetters::folded(stem.form))) {
@@ -162,17 +160,16 @@ private:
 
 namespace Suggestions {
 
-QStringList of(const FoldedHeadwords& index, const QString& typed, int limit)
+QStringList of(const HeadwordLookup& index, const QString& typed, int limit)
 {
     const QString word = trimmedWord(typed);
     if (word.isEmpty() || limit <= 0)
         return {};
-    const HeadwordIndex& headwords = index.headwords();
     const std::u16string folded = TurkishLetters::foldedWord(word);
     Proposals proposals;
 
     for (const std::uint32_t rank : index.ranksOf(folded)) {
-        const QString headword = headwords.headword(rank);
+        const QString headword = index.headword(rank);
         const Tier tier = sameInSomeCase(headword, word)       ? Tier::SameWord
                           : hasTheTypedLetters(headword, word) ? Tier::SameLetters
                                                                : Tier::OtherMarks;
@@ -180,8 +177,7 @@ QStringList of(const FoldedHeadwords& index, const QString& typed, int limit)
     }
     for (const StemCandidates::Candidate& candidate : StemCandidates::of(word)) {
         for (const std::uint32_t rank : index.ranksOf(TurkishLetters::folded(candidate.form))) {
-            const bool asTyped =
-                TurkishLetters::normalized(headwords.headword(rank)) == candidate.form;
+            const bool asTyped = TurkishLetters::normalized(index.headword(rank)) == candidate.form;
             const Tier tier = candidate.loose ? Tier::LooseInflection : Tier::Inflection;
             proposals.add(rank, {tier, !asTyped, candidate.cost, rank});
         }

@@ -1,4 +1,4 @@
-#include "data/TurkishFolding.h"
+#include "text/TurkishFolding.h"
 
 #include <QtTest>
 

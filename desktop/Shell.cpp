@@ -1,4 +1,4 @@
-#include "search/Shell.h"
+#include "desktop/Shell.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-class FoldedHeadwords;
+class HeadwordLookup;
 
 // A forgiving lookup of a typed word among the headwords of one dictionary: it proposes only
 // headwords of that dictionary, best first. First the word itself in any letter case; then the
@@ -16,7 +16,7 @@ class FoldedHeadwords;
 namespace Suggestions {
 
 // At most limit headwords, each once.
-QStringList of(const FoldedHeadwords& headwords, const QString& word, int limit);
+QStringList of(const HeadwordLookup& headwords, const QString& word, int limit);
 
 // Whether a headword is the word itself in some letter case, as the first proposals are.
 bool isSameWord(const QString& headword, const QString& word);

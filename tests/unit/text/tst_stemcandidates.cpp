@@ -1,5 +1,5 @@
-#include "data/StemCandidates.h"
-#include "data/TurkishLetters.h"
+#include "text/StemCandidates.h"
+#include "text/TurkishLetters.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "data/TurkishLetters.h"
+#include "text/TurkishLetters.h"
 
 #include <QtTest>
 

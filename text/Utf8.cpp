@@ -1,4 +1,4 @@
-#include "data/Utf8.h"
+#include "text/Utf8.h"
 
 namespace Utf8 {
 namespace {

@@ -1,4 +1,4 @@
-#include "search/Paths.h"
+#include "desktop/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

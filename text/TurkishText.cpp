@@ -1,6 +1,6 @@
-#include "search/TurkishText.h"
+#include "text/TurkishText.h"
 
-#include "data/AsciiCase.h"
+#include "text/AsciiCase.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "data/StemCandidates.h"
+#include "text/StemCandidates.h"
 
-#include "data/Suffixes.h"
-#include "data/TurkishLetters.h"
+#include "text/Suffixes.h"
+#include "text/TurkishLetters.h"
 
 #include <algorithm>
 #include <tuple>

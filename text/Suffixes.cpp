@@ -1,6 +1,6 @@
-#include "data/Suffixes.h"
+#include "text/Suffixes.h"
 
-#include "data/TurkishLetters.h"
+#include "text/TurkishLetters.h"
 
 #include <array>
 

@@ -1,6 +1,8 @@
-#include "data/TurkishCollator.h"
+#include "text/TurkishCollator.h"
 
-#include "data/EngineError.h"
+#include <QString>
+
+#include <stdexcept>
 
 #include <unicode/ucol.h>
 #include <unicode/uversion.h>
@@ -10,8 +12,8 @@ TurkishCollator::TurkishCollator()
     UErrorCode status = U_ZERO_ERROR;
     m_collator = ucol_open("tr", &status);
     if (U_FAILURE(status))
-        throw EngineError(QStringLiteral("Turkish collation is not available: %1")
-                              .arg(QString::fromLatin1(u_errorName(status))));
+        throw std::runtime_error(std::string("Turkish collation is not available: ") +
+                                 u_errorName(status));
 }
 
 TurkishCollator::~TurkishCollator()

@@ -1,4 +1,4 @@
-#include "search/TurkishText.h"
+#include "text/TurkishText.h"
 
 #include <QtTest>
 

@@ -5,7 +5,8 @@
 
 struct UCollator;
 
-// Turkish alphabetical order (ICU collator for the locale "tr", default strength).
+// Turkish alphabetical order (ICU collator for the locale "tr", default strength). Opening it
+// raises std::runtime_error when ICU has no Turkish collation.
 class TurkishCollator {
 public:
     TurkishCollator();

@@ -1,7 +1,7 @@
 #include "data/DbConnection.h"
 #include "data/FoldedHeadwords.h"
-#include "data/Suggestions.h"
 #include "tests/support/FixtureDatabase.h"
+#include "text/Suggestions.h"
 
 #include <QFile>
 #include <QMap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Suffixes.h"
+#include "text/Suffixes.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "data/TurkishFolding.h"
+#include "text/TurkishFolding.h"
 
-#include "data/Utf8.h"
+#include "text/Utf8.h"
 
 #include <unicode/uchar.h>
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// The headwords of one dictionary as a forgiving lookup reads them: each by its rank in Turkish
+// order, and found by its folded form (TurkishLetters::foldedWord).
+class HeadwordLookup {
+public:
+    virtual ~HeadwordLookup() = default;
+    virtual QString headword(std::uint32_t rank) const = 0;
+    // The ranks, ascending, of the headwords whose folded form is this one.
+    virtual std::vector<std::uint32_t> ranksOf(std::u16string_view folded) const = 0;
+};
