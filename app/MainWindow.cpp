@@ -10,7 +10,6 @@
 #include "data/EngineError.h"
 #include "desktop/Shell.h"
 #include "richtext/DescriptionSearch.h"
-#include "search/WordSearch.h"
 #include "view/alphabet/AlphabetBar.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
@@ -232,7 +231,7 @@ void MainWindow::createSearchPanel()
     m_searchButton->setIconSize(QSize(16, 16));
     m_searchButton->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_searchButton, &QToolButton::clicked, this,
-            [this] { ErrorReport::guarded(this, [this] { search(); }); });
+            [this] { ErrorReport::guarded(this, [this] { search(typedSearch()); }); });
     connect(m_searchButton, &QToolButton::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popupMenu->popup(m_searchButton->mapToGlobal(at)); });
 
@@ -358,14 +357,20 @@ void MainWindow::startupError(const QString& message)
     throw ProcessExit{1};
 }
 
-void MainWindow::search()
+WordSearch::Search MainWindow::typedSearch() const
 {
-    dropSuggestions();
-    findWord();
-    offerSuggestions();
+    return {Catalogue::tableFor(m_dictionaryChooser->caption()), m_wordBox->currentText(),
+            m_insideWordBox->isChecked(), m_insideDescriptionBox->isChecked()};
 }
 
-void MainWindow::findWord()
+void MainWindow::search(const WordSearch::Search& search)
+{
+    dropSuggestions();
+    findWord(search);
+    offerSuggestions(search);
+}
+
+void MainWindow::findWord(const WordSearch::Search& search)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QElapsedTimer clock;
@@ -377,26 +382,13 @@ void MainWindow::findWord()
     });
 
     m_query.close();
-    const QString table = Catalogue::tableFor(m_dictionaryChooser->caption());
-
-    const QString word = m_wordBox->currentText();
-    QStringList history;
-    for (int i = 0; i < m_wordBox->count(); ++i)
-        history.append(m_wordBox->itemText(i));
-    if (WordSearch::entersHistory(history, word)) {
-        while (m_wordBox->count() >= WordSearch::MaxHistoryEntries)
-            m_wordBox->removeItem(0);
-        m_wordBox->addItem(word);
-        if (m_wordBox->currentText() != word)
-            m_wordBox->setEditText(word);
-    }
+    remember(search.word);
 
     // An error that a pane raises on the first row (an unreadable picture) comes after the
     // result has opened: the search still shows its count, then reports it.
     std::exception_ptr firstRowFailure;
     try {
-        WordSearch::run(m_query, table, word, m_insideWordBox->isChecked(),
-                        m_insideDescriptionBox->isChecked());
+        WordSearch::run(m_query, search);
     } catch (...) {
         if (!m_query.isActive())
             throw;
@@ -408,15 +400,28 @@ void MainWindow::findWord()
         std::rethrow_exception(firstRowFailure);
 }
 
+void MainWindow::remember(const QString& word)
+{
+    QStringList history;
+    for (int i = 0; i < m_wordBox->count(); ++i)
+        history.append(m_wordBox->itemText(i));
+    if (!WordSearch::entersHistory(history, word))
+        return;
+    while (m_wordBox->count() >= WordSearch::MaxHistoryEntries)
+        m_wordBox->removeItem(0);
+    m_wordBox->addItem(word);
+    if (m_wordBox->currentText() != word)
+        m_wordBox->setEditText(word);
+}
+
 void MainWindow::showCount()
 {
     m_statusBar->setPanelText(0, QString::number(m_query.recordCount()) + QStringLiteral(" adet"));
 }
 
-void MainWindow::offerSuggestions()
+void MainWindow::offerSuggestions(const WordSearch::Search& search)
 {
-    const QString table = Catalogue::tableFor(m_dictionaryChooser->caption());
-    m_suggestionLookup.request(m_connection.headwordIndex(table), m_wordBox->currentText());
+    m_suggestionLookup.request(m_connection.headwordIndex(search.table), search.word);
 }
 
 void MainWindow::dropSuggestions()
@@ -436,7 +441,7 @@ void MainWindow::takeRequest(const StartRequest& request)
         break;
     case StartRequest::Action::Search:
         m_wordBox->setEditText(request.word);
-        onWordBoxKey(QLatin1Char('\r'));
+        search(typedSearch());
         break;
     case StartRequest::Action::Clear:
         m_wordBox->setEditText(QString());
@@ -447,13 +452,13 @@ void MainWindow::takeRequest(const StartRequest& request)
 void MainWindow::onSuggestionChosen(const QString& word)
 {
     m_wordBox->setEditText(word);
-    search();
+    search(typedSearch());
 }
 
 void MainWindow::onWordBoxKey(QChar key)
 {
     if (key == QLatin1Char('\r'))
-        search();
+        search(typedSearch());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

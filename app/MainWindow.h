@@ -9,6 +9,7 @@
 #include "data/DbQuery.h"
 #include "desktop/Paths.h"
 #include "search/SuggestionLookup.h"
+#include "search/WordSearch.h"
 #include "widgets/ImageList.h"
 
 #include <QWidget>
@@ -50,12 +51,15 @@ public:
 
     // Start-up: identity, tray icon, database connection, default dictionary, focus.
     void start();
+    // The search that the controls show: the chosen dictionary, the word box and the check boxes.
+    WordSearch::Search typedSearch() const;
     // The word search, then the suggestions for the word when it is not a headword; raises the
-    // engine's error when the query cannot be opened.
-    void search();
+    // engine's error when the query cannot be opened. Every way of searching comes here: Enter in
+    // the word box, the search button, a suggestion and a later start's word.
+    void search(const WordSearch::Search& search);
     // A request of a start: the window comes to the front with the focus in the word box; the
-    // named dictionary is chosen, then the word typed into the word box and Enter pressed, or
-    // the word box emptied.
+    // named dictionary is chosen, then the word put into the word box and searched, or the word
+    // box emptied.
     void takeRequest(const StartRequest& request);
     // A click on a suggestion: the word goes into the word box and is searched.
     void onSuggestionChosen(const QString& word);
@@ -97,11 +101,13 @@ private:
     void createIndexBar();
     void createMenu();
     void setKeyboardOrder();
-    void findWord();
+    void findWord(const WordSearch::Search& search);
+    // Puts a searched word into the word box's history.
+    void remember(const QString& word);
     // The result's row count in the status bar.
     void showCount();
     // Looks for suggestions for the searched word; they show when found.
-    void offerSuggestions();
+    void offerSuggestions(const WordSearch::Search& search);
     // Hides the suggestions shown and drops those still being looked for.
     void dropSuggestions();
 

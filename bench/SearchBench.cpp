@@ -44,7 +44,7 @@ Timing measure(int runs, const std::function<long long()>& run)
 long long engineSearch(DbQuery& query, const QString& caption, const QString& word, bool insideWord,
                        bool insideDescription)
 {
-    WordSearch::run(query, Catalogue::tableFor(caption), word, insideWord, insideDescription);
+    WordSearch::run(query, {Catalogue::tableFor(caption), word, insideWord, insideDescription});
     return query.recordCount();
 }
 
@@ -62,7 +62,7 @@ long long ruleCount(SqliteDb& db, const QString& table, const QString& word, boo
 {
     std::vector<std::string> headwordPatterns;
     std::vector<std::string> descriptionPatterns;
-    for (const QString& form : WordSearch::caseForms(word)) {
+    for (const QString& form : TurkishText::caseForms(word)) {
         QString headword = (insideWord ? QStringLiteral("%") : QString()) + form + u'%';
         QString description = u'%' + form + u'%';
         headwordPatterns.push_back(

@@ -1,51 +1,41 @@
 #include "search/WordSearch.h"
 
 #include "data/DbQuery.h"
-#include "search/SqlLiteral.h"
 #include "text/TurkishFolding.h"
 #include "text/TurkishText.h"
 
 namespace {
 
-// The text of a pattern as an SQL literal holds it. The pattern ends with '%', so it is never
-// Null.
-QString literalValue(const QString& pattern)
+// A pattern as the dictionaries spell it: trimmed, with grave accents for apostrophes.
+QString storedSpelling(const QString& pattern)
 {
-    return *SqlLiteralValue(pattern);
+    return TurkishText::trimmed(pattern).replace(QLatin1Char('\''), QLatin1Char('`'));
 }
 
 } // namespace
 
 namespace WordSearch {
 
-QStringList caseForms(const QString& word)
+QueryRequest request(const Search& search)
 {
-    return {word, TurkishText::asciiUpper(word), TurkishText::asciiLower(word),
-            TurkishText::upper(word), TurkishText::lower(word)};
-}
-
-QueryRequest request(const QString& table, const QString& word, bool insideWord,
-                     bool insideDescription)
-{
-    QueryRequest request{table, {}, {}, QueryRequest::Order::HeadwordAscending};
-    if (TurkishText::trimmed(word).isEmpty())
+    QueryRequest request{search.table, {}, {}, QueryRequest::Order::HeadwordAscending};
+    if (TurkishText::trimmed(search.word).isEmpty())
         return request;
-    const QString prefix = insideWord ? QStringLiteral("%") : QString();
-    const QStringList forms = caseForms(word);
+    const QString prefix = search.insideWord ? QStringLiteral("%") : QString();
+    const QStringList forms = TurkishText::caseForms(search.word);
     for (const QString& form : forms)
-        request.headwordPatterns.append(literalValue(prefix + form + u'%'));
-    if (insideDescription) {
+        request.headwordPatterns.append(storedSpelling(prefix + form + u'%'));
+    if (search.insideDescription) {
         for (const QString& form : forms)
-            request.descriptionPatterns.append(literalValue(u'%' + form + u'%'));
+            request.descriptionPatterns.append(storedSpelling(u'%' + form + u'%'));
     }
     return request;
 }
 
-void run(DbQuery& query, const QString& table, const QString& word, bool insideWord,
-         bool insideDescription)
+void run(DbQuery& query, const Search& search)
 {
     query.close();
-    query.setRequest(request(table, word, insideWord, insideDescription));
+    query.setRequest(request(search));
     query.open();
 }
 

@@ -20,18 +20,22 @@ constexpr int MaxHistoryEntries = 50;
 constexpr bool InsideWordAtStart = true;
 constexpr bool InsideDescriptionAtStart = false;
 
-// The five case forms of a word: as typed, ASCII upper, ASCII lower, Turkish upper, Turkish lower.
-QStringList caseForms(const QString& word);
+// What the reader asks for: a word in one dictionary's table, with the two check boxes.
+struct Search {
+    QString table;
+    QString word;
+    bool insideWord = InsideWordAtStart;
+    bool insideDescription = InsideDescriptionAtStart;
+};
 
-// The request of a word in a table, ordered by headword: the five case forms as LIKE patterns on
-// the headword (inside it or at its start) and, when asked, inside the description. A blank word
-// asks for every row.
-QueryRequest request(const QString& table, const QString& word, bool insideWord,
-                     bool insideDescription);
+// The query of a search, ordered by headword: the word's five case forms
+// (TurkishText::caseForms) as LIKE patterns on the headword (inside it or at its start) and, when
+// asked, inside the description; each pattern is trimmed and its apostrophes are grave accents, as
+// the dictionaries store them. A blank word asks for every row.
+QueryRequest request(const Search& search);
 
-// Runs the search of a word: closes the query, gives it the word's request and opens it.
-void run(DbQuery& query, const QString& table, const QString& word, bool insideWord,
-         bool insideDescription);
+// Runs a search: closes the query, gives it the search's request and opens it.
+void run(DbQuery& query, const Search& search);
 
 // The time a search took, as the status bar shows it: whole seconds followed by " sn".
 QString secondsText(qint64 milliseconds);

@@ -91,6 +91,11 @@ QString lower(const QString& text)
     return mapped(trimmed(text), turkishLower);
 }
 
+QStringList caseForms(const QString& word)
+{
+    return {word, asciiUpper(word), asciiLower(word), upper(word), lower(word)};
+}
+
 QString firstLine(const QString& text)
 {
     const qsizetype cr = text.indexOf(QLatin1Char('\r'));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The text functions of the search: trimming, case mapping and the first line of a text.
 namespace TurkishText {
@@ -15,6 +16,10 @@ QString asciiLower(const QString& text);
 // Trimmed text in Turkish upper or lower case (I/ı and İ/i are letter pairs).
 QString upper(const QString& text);
 QString lower(const QString& text);
+
+// The five forms of a word that a search looks for: as typed, ASCII upper, ASCII lower, Turkish
+// upper, Turkish lower.
+QStringList caseForms(const QString& word);
 
 // The text before the first carriage return.
 QString firstLine(const QString& text);

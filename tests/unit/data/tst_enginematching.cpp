@@ -64,7 +64,7 @@ QList<FixtureDatabase::Entry> describedWords()
 
 void search(DbQuery& query, const QString& word, bool insideWord, bool insideDescription)
 {
-    WordSearch::run(query, kTable, word, insideWord, insideDescription);
+    WordSearch::run(query, {kTable, word, insideWord, insideDescription});
 }
 
 // Stores bytes as a headword and a description, as a file written by another program can hold

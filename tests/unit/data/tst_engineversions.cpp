@@ -150,8 +150,8 @@ void TestEngineVersions::everythingShownIsOneVersion()
     query.setWindowSize(kWindowRows);
 
     for (int i = 0; i < kSearches; ++i) {
-        WordSearch::run(query, kTable, VersionWriter::word(), search.insideWord,
-                        search.insideDescription);
+        WordSearch::run(
+            query, {kTable, VersionWriter::word(), search.insideWord, search.insideDescription});
         shown.append(shownBy(query, QStringLiteral("searched")));
         // The window sits while another program commits; the next move shows its version.
         const qint64 before = writer.lastVersion();

@@ -312,7 +312,7 @@ void TestSearchDifferential::wordSearches()
         for (const bool insideWord : {false, true}) {
             for (const bool insideDescription : {false, true}) {
                 const QueryRequest request =
-                    WordSearch::request(kTable, m_words.at(i), insideWord, insideDescription);
+                    WordSearch::request({kTable, m_words.at(i), insideWord, insideDescription});
                 // Every other search inside the descriptions reads them from the file, the rest
                 // match the folded texts that the connection keeps.
                 if (insideDescription && compared % 4 == 1)
@@ -347,7 +347,7 @@ void TestSearchDifferential::locateFindsThePlainRulesRow()
     int found = 0;
     for (const QString& word : {QString(), u"i"_qs, u"kı"_qs, u"I"_qs}) {
         DbQuery query(&m_connection);
-        WordSearch::run(query, kTable, word, true, false);
+        WordSearch::run(query, {kTable, word, true, false});
         QStringList headwords;
         for (int i = 0; i < query.recordCount(); ++i) {
             headwords.append(referenceTurkishFold(query.fieldText(u"f_kelime"_qs)));

@@ -16,6 +16,8 @@ private slots:
     void requestText();
     void requestHoldsTheCaseForms_data();
     void requestHoldsTheCaseForms();
+    void patternsAsStored_data();
+    void patternsAsStored();
     void history_data();
     void history();
     void seconds_data();
@@ -104,7 +106,7 @@ void TestWordSearch::requestText()
     QFETCH(bool, insideDescription);
     QFETCH(QString, expected);
     DbQuery query(&m_connection);
-    WordSearch::run(query, Catalogue::tableFor(caption), word, insideWord, insideDescription);
+    WordSearch::run(query, {Catalogue::tableFor(caption), word, insideWord, insideDescription});
     QCOMPARE(SqlOracle::statement(query.request()), expected);
     QVERIFY(query.isActive());
 }
@@ -132,9 +134,9 @@ void TestWordSearch::requestHoldsTheCaseForms()
     QFETCH(bool, insideWord);
     QFETCH(bool, insideDescription);
     const QueryRequest request =
-        WordSearch::request(u"t_genel"_qs, word, insideWord, insideDescription);
+        WordSearch::request({u"t_genel"_qs, word, insideWord, insideDescription});
 
-    const QStringList forms = WordSearch::caseForms(word);
+    const QStringList forms = TurkishText::caseForms(word);
     QCOMPARE(forms.size(), 5);
     const QString prefix = insideWord ? u"%"_qs : QString();
     QStringList headword;
@@ -148,6 +150,31 @@ void TestWordSearch::requestHoldsTheCaseForms()
     QCOMPARE(request.headwordPatterns, headword);
     QCOMPARE(request.descriptionPatterns, description);
     QVERIFY(request.order == QueryRequest::Order::HeadwordAscending);
+}
+
+void TestWordSearch::patternsAsStored_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("headword");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("apostrophe, trimmed") << u" d'or"_qs << u"d`or%"_qs << u"% d`or%"_qs;
+    QTest::newRow("lone apostrophe") << u"'"_qs << u"`%"_qs << u"%`%"_qs;
+    QTest::newRow("percent kept") << u"%kitap"_qs << u"%kitap%"_qs << u"%%kitap%"_qs;
+    QTest::newRow("keeps no-break space")
+        << u"\u00a0kitap\u00a0"_qs << u"\u00a0kitap\u00a0%"_qs << u"%\u00a0kitap\u00a0%"_qs;
+    QTest::newRow("space before the wildcard") << u"ev "_qs << u"ev %"_qs << u"%ev %"_qs;
+}
+
+// A pattern is trimmed at both ends (the no-break space is not trimmed) and holds grave accents
+// for apostrophes, as the dictionaries store them.
+void TestWordSearch::patternsAsStored()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, headword);
+    QFETCH(QString, description);
+    const QueryRequest request = WordSearch::request({u"t_genel"_qs, word, false, true});
+    QCOMPARE(request.headwordPatterns.first(), headword);
+    QCOMPARE(request.descriptionPatterns.first(), description);
 }
 
 void TestWordSearch::history_data()

@@ -72,7 +72,7 @@ QMap<QString, QByteArray> folderBytes(const QString& folder)
 QString search(MainWindow& frmMain, const QString& word)
 {
     control<QComboBox>(frmMain, "cmbKelime")->lineEdit()->setText(word);
-    frmMain.search();
+    frmMain.search(frmMain.typedSearch());
     return frmMain.query().recordCount() == 1 ? frmMain.query().fieldText(u"f_aciklama"_qs)
                                               : QString();
 }
