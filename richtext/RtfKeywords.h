@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 namespace RichText {
@@ -121,8 +120,5 @@ struct KeywordEntry {
     std::string_view word;
     KeywordInfo info;
 };
-
-// Every word that lookUpKeyword knows.
-std::span<const KeywordEntry> keywordEntries();
 
 } // namespace RichText

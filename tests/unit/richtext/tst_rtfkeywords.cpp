@@ -1,3 +1,4 @@
+#include "richtext/RtfKeywordList.h"
 #include "richtext/RtfKeywords.h"
 
 #include <QtTest>
@@ -13,7 +14,7 @@ namespace {
 // The entry of the word by a plain search through every entry.
 KeywordInfo reference(std::string_view word)
 {
-    for (const KeywordEntry& entry : keywordEntries()) {
+    for (const KeywordEntry& entry : KeywordList::AllEntries) {
         if (entry.word == word)
             return entry.info;
     }
@@ -55,11 +56,11 @@ void TestRtfKeywords::everyWordIsFound_data()
     QTest::addColumn<QByteArray>("word");
     QTest::addColumn<RichText::Keyword>("keyword");
     QTest::addColumn<int>("character");
-    for (const KeywordEntry& entry : keywordEntries())
+    for (const KeywordEntry& entry : KeywordList::AllEntries)
         QTest::newRow(std::string(entry.word).c_str())
             << QByteArray(entry.word.data(), qsizetype(entry.word.size())) << entry.info.keyword
             << int(entry.info.character);
-    QVERIFY(keywordEntries().size() > 200);
+    QVERIFY(KeywordList::AllEntries.size() > 200);
 }
 
 void TestRtfKeywords::everyWordIsFound()
@@ -72,7 +73,7 @@ void TestRtfKeywords::everyWordIsFound()
 
 void TestRtfKeywords::nearWordsAsTheList()
 {
-    for (const KeywordEntry& entry : keywordEntries()) {
+    for (const KeywordEntry& entry : KeywordList::AllEntries) {
         for (const std::string& word : nearWords(entry.word)) {
             const KeywordInfo expected = reference(word);
             const KeywordInfo found = lookUpKeyword(word);
