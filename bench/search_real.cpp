@@ -52,20 +52,12 @@ void run(const QString& label, const QString& path, int runs)
     connection.setDescriptionText(descriptionSearchText);
     DbQuery query(&connection);
     engineSearch(query, kCaption, kWord, true, true);
-    // The first search inside the descriptions on an open connection: the headwords are indexed
-    // already, the descriptions are read and folded.
-    const Timing pass = measure(runs, [&] {
-        connection.dropDescriptionIndex(table);
-        return engineSearch(query, kCaption, kWord, true, true);
-    });
-    engineSearch(query, kCaption, kWord, true, true);
     const Timing later =
         measure(runs, [&] { return engineSearch(query, kCaption, kWord, true, true); });
     const Timing sqlite =
         measure(runs, [&] { return stockSearch(stock, SqlOracle::statement(query.request())); });
 
     print("(c) «kit», first after opening", first, sqlite, "sqlite");
-    print("(c) «kit», reading descriptions", pass, sqlite, "sqlite");
     print("(c) «kit», later searches", later, sqlite, "sqlite");
     std::printf("%-34s %8lld rows by the search's rules\n", "",
                 ruleCount(stock, table, kWord, true, true));

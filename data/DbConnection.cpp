@@ -200,13 +200,6 @@ void DbConnection::keepDescriptionIndex(const QString& table,
     storeDescriptions(table, derived);
 }
 
-void DbConnection::dropDescriptionIndex(const QString& table)
-{
-    Derived& derived = m_derived[table.toLower()];
-    derived.descriptions.reset();
-    derived.descriptionsLooked = true;
-}
-
 // Writes the folded descriptions to the cache beside the headword index that they were made from,
 // while the file is still as it was when that index was derived, and then holds them mapped from
 // there instead of on the heap.

@@ -66,8 +66,6 @@ public:
     void keepDescriptionIndex(const QString& table,
                               const std::shared_ptr<const HeadwordIndex>& headwords,
                               std::shared_ptr<const DescriptionIndex> descriptions);
-    // Forgets the folded descriptions of a table, in memory only: the next search makes them anew.
-    void dropDescriptionIndex(const QString& table);
 
     // How descriptions are read for the search inside them; without it, as they are stored.
     void setDescriptionText(DescriptionText descriptionText);

@@ -313,10 +313,13 @@ void TestSearchDifferential::wordSearches()
             for (const bool insideDescription : {false, true}) {
                 const QueryRequest request =
                     WordSearch::request({kTable, m_words.at(i), insideWord, insideDescription});
-                // Every other search inside the descriptions reads them from the file, the rest
-                // match the folded texts that the connection keeps.
-                if (insideDescription && compared % 4 == 1)
-                    m_connection.dropDescriptionIndex(kTable);
+                // Every other search inside the descriptions reads them from the file, as the
+                // first on a new connection does; the rest match the folded texts that the
+                // connection keeps.
+                if (insideDescription && compared % 4 == 1) {
+                    m_connection.close();
+                    m_connection.open();
+                }
                 QString message;
                 QVERIFY2(sameAsTheOracles(request, withSqlite, message), qPrintable(message));
                 ++compared;
