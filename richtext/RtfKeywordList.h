@@ -1,6 +1,6 @@
 #pragma once
 
-#include "richtext/RtfKeywords.h"
+#include "richtext/RtfKeyword.h"
 
 #include <array>
 #include <iterator>
