@@ -1,8 +1,8 @@
 #include "view/alphabet/AlphabetBar.h"
 
-#include "view/alphabet/AlphabetBarAccessible.h"
 #include "widgets/LineMetrics.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -35,9 +35,13 @@ void AlphabetBar::setSettings(const AlphabetIndex::Settings& settings)
 void AlphabetBar::rebuild()
 {
     m_buttons = AlphabetIndex::layout(m_settings, size());
+    ++m_layoutVersion;
     m_clicks.reset();
     update();
-    AlphabetBarAccessible::notifyButtonsChanged(this);
+    if (QAccessible::isActive()) {
+        QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reorder);
+    }
 }
 
 void AlphabetBar::click(int button)

@@ -17,6 +17,8 @@ public:
     // Each setting that changes rebuilds the buttons.
     void setSettings(const AlphabetIndex::Settings& settings);
     const std::vector<AlphabetIndex::Button>& buttons() const { return m_buttons; }
+    // Counts the times the buttons were made anew.
+    int layoutVersion() const { return m_layoutVersion; }
     AlphabetClicks::Look look(int button) const { return m_clicks.look(button); }
 
     // Raises buttonClicked for the button at that position, as a click on it does.
@@ -42,5 +44,6 @@ private:
 
     AlphabetIndex::Settings m_settings;
     std::vector<AlphabetIndex::Button> m_buttons;
+    int m_layoutVersion = 0;
     AlphabetClicks m_clicks;
 };

@@ -14,20 +14,18 @@ QAccessibleInterface* AlphabetBarAccessible::factory(const QString& className, Q
     return nullptr;
 }
 
-void AlphabetBarAccessible::notifyButtonsChanged(AlphabetBar* bar)
-{
-    if (!QAccessible::isActive())
-        return;
-    if (auto* accessible =
-            dynamic_cast<AlphabetBarAccessible*>(QAccessible::queryAccessibleInterface(bar)))
-        accessible->m_buttons.clear();
-    QAccessibleEvent reorder(bar, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&reorder);
-}
-
 AlphabetBar* AlphabetBarAccessible::bar() const
 {
     return static_cast<AlphabetBar*>(widget());
+}
+
+AccessibleRowCache& AlphabetBarAccessible::buttonInterfaces() const
+{
+    if (m_layoutVersion != bar()->layoutVersion()) {
+        m_buttons.clear();
+        m_layoutVersion = bar()->layoutVersion();
+    }
+    return m_buttons;
 }
 
 int AlphabetBarAccessible::childCount() const
@@ -39,12 +37,13 @@ QAccessibleInterface* AlphabetBarAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    return m_buttons.row(index, [&] { return new AlphabetButtonAccessible(bar(), index); });
+    return buttonInterfaces().row(index,
+                                  [&] { return new AlphabetButtonAccessible(bar(), index); });
 }
 
 int AlphabetBarAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    return m_buttons.keyOf(child);
+    return buttonInterfaces().keyOf(child);
 }
 
 QAccessibleInterface* AlphabetBarAccessible::childAt(int x, int y) const

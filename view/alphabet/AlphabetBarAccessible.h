@@ -14,8 +14,6 @@ public:
     explicit AlphabetBarAccessible(AlphabetBar* bar);
 
     static QAccessibleInterface* factory(const QString& className, QObject* object);
-    // The bar made its buttons anew: their interfaces go, and screen readers are told.
-    static void notifyButtonsChanged(AlphabetBar* bar);
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
@@ -24,8 +22,12 @@ public:
 
 private:
     AlphabetBar* bar() const;
+    // The buttons' interfaces, of the bar's present layout: when the bar made its buttons anew,
+    // the interfaces of the old ones go.
+    AccessibleRowCache& buttonInterfaces() const;
 
     mutable AccessibleRowCache m_buttons;
+    mutable int m_layoutVersion = 0;
 };
 
 // One button of the bar.

@@ -2,12 +2,12 @@
 
 #include "view/chooser/ChooserGeometry.h"
 #include "view/chooser/ChooserState.h"
-#include "view/chooser/ChooserTreeAccessible.h"
 #include "view/chooser/ChooserTreeLayout.h"
 #include "widgets/DottedLine.h"
 #include "widgets/ImageList.h"
 #include "widgets/LineMetrics.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -333,10 +333,37 @@ void ChooserPopup::showHighlight(int previous, int current)
                                                  int(m_state->tree().visibleRows().size())));
     }
     viewport()->update();
-    ChooserTreeAccessible::notifyHighlight(this, previous, current);
+    announceHighlight(previous, current);
+}
+
+void ChooserPopup::announceHighlight(int previous, int current)
+{
+    if (!QAccessible::isActive() || !isVisible())
+        return;
+    // The rows of the tree's interface are the rows shown, from the top one.
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(this);
+    const auto shownRow = [&](int node) {
+        const int index = node < 0 ? -1 : m_state->tree().rowOf(node) - topRow();
+        return index >= 0 && index < shownRowCount() ? tree->child(index) : nullptr;
+    };
+    QAccessible::State selected;
+    selected.selected = true;
+    for (const int node : {previous, current}) {
+        if (QAccessibleInterface* row = shownRow(node)) {
+            QAccessibleStateChangeEvent change(row, selected);
+            QAccessible::updateAccessibility(&change);
+        }
+    }
+    if (QAccessibleInterface* row = shownRow(current)) {
+        QAccessibleEvent selection(row, QAccessible::Selection);
+        QAccessible::updateAccessibility(&selection);
+    }
 }
 
 void ChooserPopup::notifyRowsChanged()
 {
-    ChooserTreeAccessible::notifyRowsChanged(this);
+    if (!QAccessible::isActive() || !isVisible())
+        return;
+    QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
 }

@@ -62,6 +62,8 @@ private:
     int textWidth(int node) const;
     void updateScrollRange();
     void showHighlight(int previous, int current);
+    // Screen readers hear of the highlight moving between the rows shown, and of new rows.
+    void announceHighlight(int previous, int current);
     void notifyRowsChanged();
 
     ChooserState* m_state;

@@ -56,33 +56,6 @@ QAccessibleInterface* ChooserTreeAccessible::rowInterface(int node) const
     return m_rows.row(node, [&] { return new ChooserRowAccessible(popup(), node); });
 }
 
-void ChooserTreeAccessible::notifyHighlight(ChooserPopup* popup, int previous, int current)
-{
-    if (!QAccessible::isActive() || !popup->isVisible())
-        return;
-    auto* tree = static_cast<ChooserTreeAccessible*>(QAccessible::queryAccessibleInterface(popup));
-    QAccessible::State selected;
-    selected.selected = true;
-    for (const int node : {previous, current}) {
-        if (node < 0)
-            continue;
-        QAccessibleStateChangeEvent change(tree->rowInterface(node), selected);
-        QAccessible::updateAccessibility(&change);
-    }
-    if (current >= 0) {
-        QAccessibleEvent selection(tree->rowInterface(current), QAccessible::Selection);
-        QAccessible::updateAccessibility(&selection);
-    }
-}
-
-void ChooserTreeAccessible::notifyRowsChanged(ChooserPopup* popup)
-{
-    if (!QAccessible::isActive() || !popup->isVisible())
-        return;
-    QAccessibleEvent reorder(popup, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&reorder);
-}
-
 ChooserRowAccessible::ChooserRowAccessible(ChooserPopup* popup, int node)
     : AccessibleRow(popup, QAccessible::TreeItem)
     , m_popup(popup)

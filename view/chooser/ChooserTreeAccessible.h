@@ -23,9 +23,6 @@ public:
     // The interface of a node's row, made once and kept until the popup goes.
     QAccessibleInterface* rowInterface(int node) const;
 
-    static void notifyHighlight(ChooserPopup* popup, int previous, int current);
-    static void notifyRowsChanged(ChooserPopup* popup);
-
 private:
     ChooserPopup* popup() const;
 

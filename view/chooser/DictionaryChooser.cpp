@@ -4,11 +4,11 @@
 #include "view/chooser/ChooserGeometry.h"
 #include "view/chooser/ChooserPopup.h"
 #include "view/chooser/ChooserState.h"
-#include "view/chooser/DictionaryChooserAccessible.h"
 #include "widgets/DottedLine.h"
 #include "widgets/ImageList.h"
 #include "widgets/LineMetrics.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -16,6 +16,41 @@
 #include <QStyleOptionButton>
 
 namespace Geometry = ChooserGeometry;
+
+namespace {
+
+// Screen readers hear of the caption, the selection of its text and the popup opening or closing.
+void announceCaption(DictionaryChooser* chooser)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent value(chooser, chooser->caption());
+    QAccessible::updateAccessibility(&value);
+}
+
+void announceTextSelection(DictionaryChooser* chooser)
+{
+    if (!QAccessible::isActive())
+        return;
+    const ChooserState* state = chooser->state();
+    QAccessibleTextSelectionEvent selection(chooser, state->selectionStart(),
+                                            state->selectionEnd());
+    selection.setCursorPosition(state->caretPosition());
+    QAccessible::updateAccessibility(&selection);
+}
+
+void announceOpen(DictionaryChooser* chooser)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(chooser, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
 
 DictionaryChooser::DictionaryChooser(QWidget* parent)
     : QFrame(parent)
@@ -28,7 +63,7 @@ DictionaryChooser::DictionaryChooser(QWidget* parent)
     setBackgroundRole(QPalette::Base);
 
     connect(m_state, &ChooserState::changed, this, [this] {
-        DictionaryChooserAccessible::notifyCaption(this);
+        announceCaption(this);
         emit changed();
     });
     connect(m_state, &ChooserState::selectionChanged, this, &DictionaryChooser::selectionChanged);
@@ -40,7 +75,7 @@ DictionaryChooser::DictionaryChooser(QWidget* parent)
     connect(m_state, &ChooserState::highlightChanged, this, qOverload<>(&QWidget::update));
     connect(m_state, &ChooserState::editChanged, this, [this] {
         update();
-        DictionaryChooserAccessible::notifyTextSelection(this);
+        announceTextSelection(this);
     });
     layoutPopup();
 }
@@ -127,7 +162,7 @@ void DictionaryChooser::showPopup()
     m_popup->show();
     qApp->installEventFilter(this);
     m_watching = true;
-    DictionaryChooserAccessible::notifyOpen(this);
+    announceOpen(this);
     update();
 }
 
@@ -137,7 +172,7 @@ void DictionaryChooser::hidePopup()
     if (m_watching)
         qApp->removeEventFilter(this);
     m_watching = false;
-    DictionaryChooserAccessible::notifyOpen(this);
+    announceOpen(this);
     update();
 }
 
