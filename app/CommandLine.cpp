@@ -1,35 +1,19 @@
 #include "app/CommandLine.h"
 
 #include "app/LookupText.h"
+#include "cli/ArgumentMarks.h"
+#include "cli/OptionSpelling.h"
+#include "cli/StandardOptions.h"
 #include "data/Catalogue.h"
 
 #include <QCommandLineParser>
 
-#include <algorithm>
+#include <optional>
 
 namespace {
 
-// A command line cannot hold a NUL character: put before an argument that begins with one dash,
-// it keeps the parser from reading a word such as "-lik" as an option; it is taken off the words
-// and values again. Qt's window options begin with one dash too: mayHoldWindowOptions() reads
-// the arguments unmarked.
-constexpr QChar kWordMark = u'\0';
-
-QStringList marked(const QStringList& arguments)
-{
-    QStringList marked;
-    for (const QString& argument : arguments) {
-        const bool oneDash =
-            argument.size() > 1 && argument.startsWith(u'-') && !argument.startsWith(u"--");
-        marked.append(oneDash ? kWordMark + argument : argument);
-    }
-    return marked;
-}
-
-QString unmarked(const QString& argument)
-{
-    return argument.startsWith(kWordMark) ? argument.mid(1) : argument;
-}
+using Cli::spelled;
+using Cli::unmarked;
 
 // The program's options, described for --help.
 struct Options {
@@ -45,9 +29,8 @@ struct Options {
     QCommandLineOption wait{QStringLiteral("bekleme"),
                             QStringLiteral("Açık pencerenin isteği karşılamasını bekleme süresi."),
                             QStringLiteral("SANİYE")};
-    QCommandLineOption help{QStringLiteral("help"), QStringLiteral("Bu yardımı gösterir.")};
-    QCommandLineOption version{QStringLiteral("version"),
-                               QStringLiteral("Programın sürümünü gösterir.")};
+    QCommandLineOption help = Cli::helpOption();
+    QCommandLineOption version = Cli::versionOption();
 
     explicit Options(QCommandLineParser& parser)
     {
@@ -64,16 +47,11 @@ struct Options {
     }
 };
 
-// Parses the arguments after the program's name.
+// Parses the arguments after the program's name. Qt's window options begin with one dash too:
+// mayHoldWindowOptions() parses the arguments unmarked.
 bool parse(QCommandLineParser& parser, const QStringList& arguments)
 {
     return parser.parse(QStringList{QStringLiteral("kavrel")} + arguments);
-}
-
-// An option as it is written on the command line.
-QString spelled(const QCommandLineOption& option)
-{
-    return QStringLiteral("--") + option.names().first();
 }
 
 QString needsName(const Options& options)
@@ -86,31 +64,19 @@ QString needsSeconds(const Options& options)
     return QStringLiteral("%1 bir saniye sayısı ister").arg(spelled(options.wait));
 }
 
-// The first argument that names one of the options, alone or with a value attached.
-QString argumentNaming(const QStringList& arguments, const QStringList& names)
-{
-    const auto naming =
-        std::find_if(arguments.begin(), arguments.end(), [&names](const QString& argument) {
-            return argument.startsWith(u"--") &&
-                   names.contains(argument.mid(2).section(u'=', 0, 0));
-        });
-    return naming == arguments.end() ? arguments.last() : *naming;
-}
-
 // The parser's refusal as one line: an unknown option, a value missing at the end, or a value
 // given to an option that takes none.
 QString refusal(const QCommandLineParser& parser, const Options& options,
                 const QStringList& arguments)
 {
-    const QString unknown = QStringLiteral("bilinmeyen seçenek: %1");
     if (!parser.unknownOptionNames().isEmpty())
-        return unknown.arg(argumentNaming(arguments, parser.unknownOptionNames().mid(0, 1)));
+        return Cli::unknownOption(arguments, parser.unknownOptionNames().mid(0, 1));
     if (arguments.last() == spelled(options.caption))
         return needsName(options);
     if (arguments.last() == spelled(options.wait))
         return needsSeconds(options);
-    return unknown.arg(argumentNaming(arguments, options.selection.names() + options.help.names() +
-                                                     options.version.names()));
+    return Cli::unknownOption(arguments, options.selection.names() + options.help.names() +
+                                             options.version.names());
 }
 
 } // namespace
@@ -120,12 +86,10 @@ parseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     const Options options(parser);
-    if (!parse(parser, marked(arguments)))
+    if (!parse(parser, Cli::marked(arguments)))
         return CommandLineError{refusal(parser, options, arguments)};
-    if (parser.isSet(options.help))
-        return CommandLineAnswer{parser.helpText()};
-    if (parser.isSet(options.version))
-        return CommandLineAnswer{QStringLiteral("kavrel " KAVREL_VERSION "\n")};
+    if (const std::optional<QString> answer = Cli::standardAnswer(parser, QStringLiteral("kavrel")))
+        return CommandLineAnswer{*answer};
 
     CommandLine line;
     line.caption = unmarked(parser.value(options.caption));
@@ -138,8 +102,7 @@ parseCommandLine(const QStringList& arguments)
             return CommandLineError{needsSeconds(options)};
         line.handOverWait = std::chrono::seconds(seconds);
     }
-    QStringList words = parser.positionalArguments();
-    std::transform(words.begin(), words.end(), words.begin(), unmarked);
+    const QStringList words = Cli::unmarkedWords(parser.positionalArguments());
     line.selection = parser.isSet(options.selection);
     if (line.selection && !words.isEmpty())
         return CommandLineError{QStringLiteral("%1 bir kelime almaz: %2")

@@ -113,6 +113,42 @@ QStringList argumentsOf(int argc, char** argv)
     return arguments;
 }
 
+// Shows the window, carries the start's request out and runs the event loop until the window
+// program ends: its exit status.
+int runWindow(KavrelApplication& application, SingleInstance& instance, const StartRequest& request)
+{
+    application.prepareWindows();
+    application.setWindowIcon(applicationIcon());
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::requested, &application, [](int signal) {
+        QCoreApplication::exit(TerminationSignals::exitStatus(signal));
+    });
+    int status = 1;
+    try {
+        QPointer<MainWindow> frmMain = new MainWindow(Paths::executableFolder());
+        frmMain->show();
+        const auto take = [&frmMain](const StartRequest& taken) {
+            ErrorReport::guarded(frmMain, [&] { frmMain->takeRequest(taken); });
+        };
+        // A plain start leaves the window as every start shows it.
+        if (request != StartRequest{})
+            take(request);
+        if (instance.role() == SingleInstance::Role::First) {
+            QObject::connect(&instance.server(), &InstanceServer::requested, frmMain, take);
+            instance.server().serve();
+        }
+        // A signal taken while no event loop ran (a start-up message was up) ends the program
+        // here; one that comes later ends the event loop.
+        status = TerminationSignals::received() != 0
+                     ? TerminationSignals::exitStatus(TerminationSignals::received())
+                     : application.exec();
+        delete frmMain;
+    } catch (const ProcessExit& exit) {
+        status = exit.status;
+    }
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,35 +188,7 @@ int main(int argc, char** argv)
         say(instance->problem() +
             QStringLiteral("; bu pencere sonraki başlatmaların isteklerini almayacak"));
 
-    application.prepareWindows();
-    application.setWindowIcon(applicationIcon());
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::requested, &application, [](int signal) {
-        QCoreApplication::exit(TerminationSignals::exitStatus(signal));
-    });
-    int status = 1;
-    try {
-        QPointer<MainWindow> frmMain = new MainWindow(Paths::executableFolder());
-        frmMain->show();
-        const auto take = [&frmMain](const StartRequest& taken) {
-            ErrorReport::guarded(frmMain, [&] { frmMain->takeRequest(taken); });
-        };
-        // A plain start leaves the window as every start shows it.
-        if (request != StartRequest{})
-            take(request);
-        if (instance->role() == SingleInstance::Role::First) {
-            QObject::connect(&instance->server(), &InstanceServer::requested, frmMain, take);
-            instance->server().serve();
-        }
-        // A signal taken while no event loop ran (a start-up message was up) ends the program
-        // here; one that comes later ends the event loop.
-        status = TerminationSignals::received() != 0
-                     ? TerminationSignals::exitStatus(TerminationSignals::received())
-                     : application.exec();
-        delete frmMain;
-    } catch (const ProcessExit& exit) {
-        status = exit.status;
-    }
+    const int status = runWindow(application, *instance, request);
     // The server ends while the application that it works in is still there.
     instance.reset();
     return status;

@@ -39,6 +39,36 @@ qint64 computedPixelLength(qint64 width, qint64 height, quint16 bitCount)
     return length;
 }
 
+// The fields of an info header that the layout does not keep.
+struct HeaderCounts {
+    quint16 planes = 0;
+    quint32 imageSize = 0;
+    qint64 colourCount = 0;
+};
+
+// Reads the size and format of a core header (12 bytes) or an info header (40 bytes or more)
+// into the layout.
+HeaderCounts readInfoHeader(QByteArrayView header, BitmapLayout& layout)
+{
+    HeaderCounts counts;
+    if (header.size() == kCoreHeaderSize) {
+        layout.colourEntrySize = 3;
+        layout.width = fieldAt<quint16>(header, 4);
+        layout.height = fieldAt<quint16>(header, 6);
+        counts.planes = fieldAt<quint16>(header, 8);
+        layout.bitCount = fieldAt<quint16>(header, 10);
+    } else {
+        layout.width = fieldAt<qint32>(header, 4);
+        layout.height = fieldAt<qint32>(header, 8);
+        counts.planes = fieldAt<quint16>(header, 12);
+        layout.bitCount = fieldAt<quint16>(header, 14);
+        layout.compression = fieldAt<quint32>(header, 16);
+        counts.imageSize = fieldAt<quint32>(header, 20);
+        counts.colourCount = fieldAt<quint32>(header, 32);
+    }
+    return counts;
+}
+
 } // namespace
 
 qint64 bitmapRowLength(qint64 width, quint16 bitCount)
@@ -75,25 +105,8 @@ std::optional<BitmapLayout> parseBitmapFile(QByteArrayView file, QString& error)
     BitmapLayout layout;
     layout.infoHeader = QByteArrayView(sizeField->data(), headerSize);
     const QByteArrayView header = layout.infoHeader;
-    quint16 planes = 0;
-    quint32 imageSize = 0;
-    qint64 colourCount = 0;
-    if (headerSize == kCoreHeaderSize) {
-        layout.colourEntrySize = 3;
-        layout.width = fieldAt<quint16>(header, 4);
-        layout.height = fieldAt<quint16>(header, 6);
-        planes = fieldAt<quint16>(header, 8);
-        layout.bitCount = fieldAt<quint16>(header, 10);
-    } else {
-        layout.width = fieldAt<qint32>(header, 4);
-        layout.height = fieldAt<qint32>(header, 8);
-        planes = fieldAt<quint16>(header, 12);
-        layout.bitCount = fieldAt<quint16>(header, 14);
-        layout.compression = fieldAt<quint32>(header, 16);
-        imageSize = fieldAt<quint32>(header, 20);
-        colourCount = fieldAt<quint32>(header, 32);
-    }
-    if (planes != 1)
+    const HeaderCounts counts = readInfoHeader(header, layout);
+    if (counts.planes != 1)
         return fail(BitmapErrors::notValid());
 
     const bool masksFollow = headerSize == kPlainInfoHeaderSize &&
@@ -106,16 +119,16 @@ std::optional<BitmapLayout> parseBitmapFile(QByteArrayView file, QString& error)
         layout.colourMasks = *masks;
     }
 
-    if (colourCount == 0)
-        colourCount = defaultColourCount(layout.bitCount);
+    const qint64 colourCount =
+        counts.colourCount != 0 ? counts.colourCount : defaultColourCount(layout.bitCount);
     const auto table = cursor.take(colourCount * layout.colourEntrySize);
     if (!table)
         return fail(BitmapErrors::streamRead());
     layout.colourTable = *table;
 
     const qint64 pixelLength =
-        imageSize != 0 ? imageSize
-                       : computedPixelLength(layout.width, layout.height, layout.bitCount);
+        counts.imageSize != 0 ? counts.imageSize
+                              : computedPixelLength(layout.width, layout.height, layout.bitCount);
     layout.pixels = cursor.takeAtMost(pixelLength);
     return layout;
 }

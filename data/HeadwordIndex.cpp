@@ -57,6 +57,17 @@ void sortItems(std::vector<SortItem>& items, KeyOf keyOf, TieLess tieLess)
     }
 }
 
+// The entries' sort keys of Turkish order, back to back.
+struct SortKeys {
+    std::string bytes;
+    std::vector<std::uint32_t> starts{0};
+
+    std::string_view of(std::uint32_t entry) const
+    {
+        return std::string_view(bytes.data() + starts[entry], starts[entry + 1] - starts[entry]);
+    }
+};
+
 } // namespace
 
 // The arrays of an index that was built, on the heap.
@@ -69,6 +80,15 @@ struct HeadwordIndex::Built {
     std::vector<std::uint32_t> entryOfRank;
     std::vector<std::uint32_t> rankOfEntry;
     std::vector<std::uint32_t> byFolded;
+
+    // One pass over the table (through an index on the headword where the file has one): the
+    // text, its folded form and its sort key.
+    void readTable(SqliteDb& db, const QString& table, SortKeys& keys);
+    // Ranks: Turkish order, equal headwords by row id.
+    void rank(const SortKeys& keys);
+    // Folded-text order, for prefix searches.
+    void orderByFolded(const HeadwordIndex& index);
+    bool rowidLess(std::uint32_t a, std::uint32_t b) const { return rowids[a] < rowids[b]; }
 };
 
 namespace {
@@ -86,32 +106,63 @@ const TurkishCollator& turkishCollator()
 
 } // namespace
 
-HeadwordIndex HeadwordIndex::build(SqliteDb& db, const QString& table)
+void HeadwordIndex::Built::readTable(SqliteDb& db, const QString& table, SortKeys& keys)
 {
     const TurkishCollator& collator = turkishCollator();
-
-    // One pass over the table (through an index on the headword where the file has one): the
-    // text, its folded form and its sort key.
-    auto built = std::make_shared<Built>();
-    std::string keys;
-    std::vector<std::uint32_t> keyStarts{0};
     std::u16string utf16;
     SqliteStatement select =
         db.prepare(QStringLiteral("SELECT rowid, f_kelime FROM %1").arg(quoteIdentifier(table)));
     while (select.step()) {
-        built->rowids.push_back(select.integer(0));
+        rowids.push_back(select.integer(0));
         const std::string_view utf8 = select.utf8(1);
         utf16.clear();
         Utf8::appendUtf16(utf8, utf16);
-        built->text.append(utf16);
-        built->textStarts.push_back(std::uint32_t(built->text.size()));
-        built->foldedStarts.push_back(std::uint32_t(built->folded.size()));
-        TurkishFolding::appendFolded(utf8, built->folded, TurkishFolding::Rule::Like);
-        built->folded.push_back('\0');
-        collator.appendSortKey(utf16, keys);
-        keyStarts.push_back(std::uint32_t(keys.size()));
+        text.append(utf16);
+        textStarts.push_back(std::uint32_t(text.size()));
+        foldedStarts.push_back(std::uint32_t(folded.size()));
+        TurkishFolding::appendFolded(utf8, folded, TurkishFolding::Rule::Like);
+        folded.push_back('\0');
+        collator.appendSortKey(utf16, keys.bytes);
+        keys.starts.push_back(std::uint32_t(keys.bytes.size()));
     }
-    built->foldedStarts.push_back(std::uint32_t(built->folded.size()));
+    foldedStarts.push_back(std::uint32_t(folded.size()));
+}
+
+void HeadwordIndex::Built::rank(const SortKeys& keys)
+{
+    const auto count = std::uint32_t(rowids.size());
+    std::vector<SortItem> items(count);
+    for (std::uint32_t entry = 0; entry < count; ++entry)
+        items[entry] = {prefixOf(keys.of(entry)), entry};
+    sortItems(
+        items, [&keys](std::uint32_t entry) { return keys.of(entry); },
+        [this](std::uint32_t a, std::uint32_t b) { return rowidLess(a, b); });
+    for (std::uint32_t rank = 0; rank < count; ++rank) {
+        entryOfRank[rank] = items[rank].entry;
+        rankOfEntry[items[rank].entry] = rank;
+    }
+}
+
+void HeadwordIndex::Built::orderByFolded(const HeadwordIndex& index)
+{
+    const auto count = std::uint32_t(rowids.size());
+    const auto foldedOf = [&index](std::uint32_t entry) {
+        return index.foldedEntry(entry);
+    };
+    std::vector<SortItem> items(count);
+    for (std::uint32_t entry = 0; entry < count; ++entry)
+        items[entry] = {prefixOf(foldedOf(entry)), entry};
+    sortItems(items, foldedOf,
+              [this](std::uint32_t a, std::uint32_t b) { return rowidLess(a, b); });
+    for (std::uint32_t i = 0; i < count; ++i)
+        byFolded[i] = rankOfEntry[items[i].entry];
+}
+
+HeadwordIndex HeadwordIndex::build(SqliteDb& db, const QString& table)
+{
+    auto built = std::make_shared<Built>();
+    SortKeys keys;
+    built->readTable(db, table, keys);
     const auto count = std::uint32_t(built->rowids.size());
     built->entryOfRank.resize(count);
     built->rankOfEntry.resize(count);
@@ -127,32 +178,8 @@ HeadwordIndex HeadwordIndex::build(SqliteDb& db, const QString& table)
     index.m_rankOfEntry = built->rankOfEntry;
     index.m_byFolded = built->byFolded;
 
-    // Ranks: Turkish order, equal headwords by row id.
-    const auto keyOf = [&](std::uint32_t entry) {
-        return std::string_view(keys.data() + keyStarts[entry],
-                                keyStarts[entry + 1] - keyStarts[entry]);
-    };
-    const auto byRowid = [&built](std::uint32_t a, std::uint32_t b) {
-        return built->rowids[a] < built->rowids[b];
-    };
-    std::vector<SortItem> items(count);
-    for (std::uint32_t entry = 0; entry < count; ++entry)
-        items[entry] = {prefixOf(keyOf(entry)), entry};
-    sortItems(items, keyOf, byRowid);
-    for (std::uint32_t rank = 0; rank < count; ++rank) {
-        built->entryOfRank[rank] = items[rank].entry;
-        built->rankOfEntry[items[rank].entry] = rank;
-    }
-
-    // Folded-text order, for prefix searches.
-    const auto foldedOf = [&index](std::uint32_t entry) {
-        return index.foldedEntry(entry);
-    };
-    for (std::uint32_t entry = 0; entry < count; ++entry)
-        items[entry] = {prefixOf(foldedOf(entry)), entry};
-    sortItems(items, foldedOf, byRowid);
-    for (std::uint32_t i = 0; i < count; ++i)
-        built->byFolded[i] = built->rankOfEntry[items[i].entry];
+    built->rank(keys);
+    built->orderByFolded(index);
     index.m_storage = std::move(built);
     return index;
 }

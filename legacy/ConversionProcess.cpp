@@ -40,6 +40,36 @@ void tell(const QStringList& fields)
     std::fflush(stdout);
 }
 
+// What the child has told so far.
+struct ChildReport {
+    JetConversion::Outcome outcome;
+    JetConversion::Progress last;
+    QString failure;
+    bool done = false;
+};
+
+// Takes in one line of the child, without its line end; whether it told progress.
+bool takeLine(const QString& line, ChildReport& report)
+{
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    if (fields[0] == Progress && fields.size() == 6) {
+        report.last = {fields[5], fields[1].toInt(), fields[2].toInt(), fields[3].toLongLong(),
+                       fields[4].toLongLong()};
+        return true;
+    }
+    if (fields[0] == Rows && fields.size() == 3)
+        report.outcome.rows.insert(fields[1], fields[2].toLongLong());
+    else if (fields[0] == Unknown && fields.size() == 2)
+        report.outcome.unknownTables.append(fields[1]);
+    else if (fields[0] == Warning && fields.size() == 2)
+        report.outcome.warnings.append(fields[1]);
+    else if (fields[0] == Failure && fields.size() == 2)
+        report.failure = fields[1];
+    else if (fields[0] == Done)
+        report.done = true;
+    return false;
+}
+
 } // namespace
 
 int runChild(const QString& source, const QString& target)
@@ -98,39 +128,22 @@ JetConversion::Outcome convert(const QString& program, const QString& source, co
         throw JetConversion::Stopped{};
     };
 
-    JetConversion::Outcome outcome;
-    JetConversion::Progress last;
-    QString failure;
-    bool done = false;
+    ChildReport report;
     QElapsedTimer silence;
     silence.start();
     const auto readLines = [&] {
         while (child.canReadLine()) {
-            const QStringList fields =
-                QString::fromUtf8(child.readLine()).chopped(1).split(QLatin1Char('\t'));
+            const QString line = QString::fromUtf8(child.readLine()).chopped(1);
             silence.restart();
-            if (fields[0] == Progress && fields.size() == 6) {
-                last = {fields[5], fields[1].toInt(), fields[2].toInt(), fields[3].toLongLong(),
-                        fields[4].toLongLong()};
-                if (!progress(last))
-                    stop(nullptr);
-            } else if (fields[0] == Rows && fields.size() == 3)
-                outcome.rows.insert(fields[1], fields[2].toLongLong());
-            else if (fields[0] == Unknown && fields.size() == 2)
-                outcome.unknownTables.append(fields[1]);
-            else if (fields[0] == Warning && fields.size() == 2)
-                outcome.warnings.append(fields[1]);
-            else if (fields[0] == Failure && fields.size() == 2)
-                failure = fields[1];
-            else if (fields[0] == Done)
-                done = true;
+            if (takeLine(line, report) && !progress(report.last))
+                stop(nullptr);
         }
     };
     while (child.state() != QProcess::NotRunning) {
         child.waitForReadyRead(100);
         readLines();
         // Told again while the child is quiet, so that the window goes on painting.
-        if (!last.caption.isEmpty() && !progress(last))
+        if (!report.last.caption.isEmpty() && !progress(report.last))
             stop(nullptr);
         if (silence.elapsed() > silenceLimitMs) {
             const EngineError silent(QStringLiteral("Dosya okunurken okuyucu yanıt vermedi "
@@ -140,10 +153,10 @@ JetConversion::Outcome convert(const QString& program, const QString& source, co
         }
     }
     readLines();
-    if (done && child.exitStatus() == QProcess::NormalExit)
-        return outcome;
-    if (!failure.isEmpty())
-        throw EngineError(failure);
+    if (report.done && child.exitStatus() == QProcess::NormalExit)
+        return report.outcome;
+    if (!report.failure.isEmpty())
+        throw EngineError(report.failure);
     throw EngineError(QStringLiteral("Dosya okunurken okuyucu çöktü (bozuk sayfa)"),
                       EngineError::Cause::DamagedFile);
 }

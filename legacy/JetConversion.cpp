@@ -37,6 +37,74 @@ qint64 countRows(const SqliteDb& db, const QString& table)
     return count.integer(0);
 }
 
+// The catalogue's tables that the old file holds, in the catalogue's order.
+QStringList tablesToCopy(const QStringList& sourceTables)
+{
+    QStringList copied;
+    for (const QString& table : Catalogue::tables()) {
+        if (!DictionaryTables::nameIn(sourceTables, table).isEmpty())
+            copied.append(table);
+    }
+    return copied;
+}
+
+// Inserts one row of the old file. An id that the old file holds twice, or none, is given a new
+// one: the row is kept.
+void insertRow(SqliteStatement& insert, const LegacyRow& row, QSet<qint64>& ids)
+{
+    if (row.id && !ids.contains(*row.id)) {
+        ids.insert(*row.id);
+        insert.bindInt(1, *row.id);
+    } else {
+        insert.bindNull(1);
+    }
+    bindText(insert, 2, row.headword);
+    bindText(insert, 3, row.kind);
+    bindText(insert, 4, row.description);
+    insert.bindBlob(5, row.picture);
+    insert.step();
+    insert.reset();
+}
+
+// Copies the old file's table `name` into `table`, telling the progress before it starts and
+// after each row: the rows copied.
+qint64 copyTable(LegacyDatabase& source, const QString& name, SqliteDb& db, const QString& table,
+                 Progress step, const ProgressCallback& progress)
+{
+    if (!progress(step))
+        throw Stopped{};
+    SqliteStatement insert =
+        db.prepare(QStringLiteral("INSERT INTO %1 (id, f_kelime, f_tur, f_aciklama, f_resim) "
+                                  "VALUES (?, ?, ?, ?, ?)")
+                       .arg(quoteIdentifier(table)));
+    QSet<qint64> ids;
+    source.readTable(name, [&](const LegacyRow& row) {
+        insertRow(insert, row, ids);
+        ++step.done;
+        // The count that the table's definition declares may be short of its rows.
+        step.total = qMax(step.total, step.done);
+        if (!progress(step))
+            throw Stopped{};
+    });
+    return step.done;
+}
+
+// Reads the written file back: each table must hold the rows that were copied into it.
+void checkRowCounts(const QString& target, const Outcome& outcome)
+{
+    SqliteDb check(target, SqliteDb::Access::ReadOnly);
+    for (const QString& table : Catalogue::tables()) {
+        const qint64 want = outcome.rows.value(table, 0);
+        const qint64 have = countRows(check, table);
+        if (have != want)
+            throw EngineError(QStringLiteral("«%1» sözlüğünde %2 girdi olmalı, dönüştürülen "
+                                             "dosyada %3 var")
+                                  .arg(captionOf(table))
+                                  .arg(want)
+                                  .arg(have));
+    }
+}
+
 } // namespace
 
 QString captionOf(const QString& table)
@@ -56,11 +124,7 @@ Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCal
     const QStringList sourceTables = source.tables();
     DictionaryTables::requireAny(sourceTables);
     Outcome outcome;
-    QStringList copied;
-    for (const QString& table : Catalogue::tables()) {
-        if (!DictionaryTables::nameIn(sourceTables, table).isEmpty())
-            copied.append(table);
-    }
+    const QStringList copied = tablesToCopy(sourceTables);
     outcome.unknownTables = DictionaryTables::unknown(sourceTables);
 
     {
@@ -76,35 +140,9 @@ Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCal
         for (int t = 0; t < copied.size(); ++t) {
             const QString& table = copied[t];
             const QString name = DictionaryTables::nameIn(sourceTables, table);
-            Progress step{captionOf(table), t + 1, int(copied.size()), 0, source.rowCount(name)};
-            if (!progress(step))
-                throw Stopped{};
-            SqliteStatement insert = db.prepare(
-                QStringLiteral("INSERT INTO %1 (id, f_kelime, f_tur, f_aciklama, f_resim) "
-                               "VALUES (?, ?, ?, ?, ?)")
-                    .arg(quoteIdentifier(table)));
-            // An id that the old file holds twice, or none, is given a new one: the row is kept.
-            QSet<qint64> ids;
-            source.readTable(name, [&](const LegacyRow& row) {
-                if (row.id && !ids.contains(*row.id)) {
-                    ids.insert(*row.id);
-                    insert.bindInt(1, *row.id);
-                } else {
-                    insert.bindNull(1);
-                }
-                bindText(insert, 2, row.headword);
-                bindText(insert, 3, row.kind);
-                bindText(insert, 4, row.description);
-                insert.bindBlob(5, row.picture);
-                insert.step();
-                insert.reset();
-                ++step.done;
-                // The count that the table's definition declares may be short of its rows.
-                step.total = qMax(step.total, step.done);
-                if (!progress(step))
-                    throw Stopped{};
-            });
-            outcome.rows.insert(table, step.done);
+            const Progress start{captionOf(table), t + 1, int(copied.size()), 0,
+                                 source.rowCount(name)};
+            outcome.rows.insert(table, copyTable(source, name, db, table, start, progress));
         }
         outcome.warnings = source.warnings();
         for (const QString& table : Catalogue::tables())
@@ -112,18 +150,7 @@ Outcome convert(LegacyDatabase& source, const QString& target, const ProgressCal
         transaction.commit();
     }
     syncFile(target);
-
-    SqliteDb check(target, SqliteDb::Access::ReadOnly);
-    for (const QString& table : Catalogue::tables()) {
-        const qint64 want = outcome.rows.value(table, 0);
-        const qint64 have = countRows(check, table);
-        if (have != want)
-            throw EngineError(QStringLiteral("«%1» sözlüğünde %2 girdi olmalı, dönüştürülen "
-                                             "dosyada %3 var")
-                                  .arg(captionOf(table))
-                                  .arg(want)
-                                  .arg(have));
-    }
+    checkRowCounts(target, outcome);
     return outcome;
 }
 

@@ -71,6 +71,29 @@ bool hasType(Column column, int type)
     }
 }
 
+// Where the dictionary's columns are among the table's; throws when one is missing or of another
+// type.
+ColumnIndex columnIndex(MdbTableDef* t, const QString& table)
+{
+    ColumnIndex index{};
+    for (int c = 0; c < ColumnCount; ++c) {
+        index[c] = -1;
+        for (unsigned int i = 0; i < t->num_cols; ++i) {
+            auto* column = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+            if (g_ascii_strcasecmp(column->name, ColumnNames[c]) == 0)
+                index[c] = int(i);
+        }
+        if (index[c] < 0)
+            throw EngineError(QStringLiteral("«%1» tablosunda %2 sütunu yok")
+                                  .arg(table, QLatin1String(ColumnNames[c])));
+        auto* column = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, index[c]));
+        if (!hasType(Column(c), column->col_type))
+            throw EngineError(QStringLiteral("«%1» tablosunun %2 sütunu beklenen türde değil")
+                                  .arg(table, QLatin1String(ColumnNames[c])));
+    }
+    return index;
+}
+
 // A table definition read by libmdb, freed with it.
 class TableDefinition {
 public:
@@ -187,23 +210,7 @@ void MdbDatabase::readTable(const QString& table, const std::function<void(const
     const std::unique_ptr<TableDefinition> definition = this->definition(table);
     MdbTableDef* t = definition->get();
 
-    ColumnIndex index{};
-    for (int c = 0; c < ColumnCount; ++c) {
-        index[c] = -1;
-        for (unsigned int i = 0; i < t->num_cols; ++i) {
-            auto* column = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
-            if (g_ascii_strcasecmp(column->name, ColumnNames[c]) == 0)
-                index[c] = int(i);
-        }
-        if (index[c] < 0)
-            throw EngineError(QStringLiteral("«%1» tablosunda %2 sütunu yok")
-                                  .arg(table, QLatin1String(ColumnNames[c])));
-        auto* column = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, index[c]));
-        if (!hasType(Column(c), column->col_type))
-            throw EngineError(QStringLiteral("«%1» tablosunun %2 sütunu beklenen türde değil")
-                                  .arg(table, QLatin1String(ColumnNames[c])));
-    }
-
+    const ColumnIndex index = columnIndex(t, table);
     std::vector<MdbField> fields(t->num_cols);
     const int rowCountAt = m_mdb->fmt->row_count_offset;
     const auto damagedPage = [&](gint32 page) {

@@ -2,6 +2,8 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <mutex>
 
@@ -79,85 +81,34 @@ Table symbolTable(int codePage)
     return table;
 }
 
+struct ConverterName {
+    int codePage;
+    const char* name;
+};
+
+// The code pages that descriptions may use, with the names of their converters.
+constexpr std::array<ConverterName, 36> ConverterNames{{
+    {437, "ibm-437"},       {720, "ibm-720"},         {737, "ibm-737"},
+    {775, "ibm-775"},       {850, "ibm-850"},         {852, "ibm-852"},
+    {855, "ibm-855"},       {857, "ibm-857"},         {860, "ibm-860"},
+    {861, "ibm-861"},       {862, "ibm-862"},         {863, "ibm-863"},
+    {864, "ibm-864"},       {865, "ibm-865"},         {866, "ibm-866"},
+    {869, "ibm-869"},       {874, "windows-874"},     {932, "windows-932"},
+    {936, "windows-936"},   {949, "windows-949"},     {950, "windows-950"},
+    {1250, "windows-1250"}, {1251, "windows-1251"},   {1252, "windows-1252"},
+    {1253, "windows-1253"}, {1254, "windows-1254"},   {1255, "windows-1255"},
+    {1256, "windows-1256"}, {1257, "windows-1257"},   {1258, "windows-1258"},
+    {10000, "macintosh"},   {10006, "x-mac-greek"},   {10007, "x-mac-cyrillic"},
+    {10029, "x-mac-ce"},    {10081, "x-mac-turkish"}, {Utf8CodePage, "UTF-8"},
+}};
+
 // The converter name of a code page that descriptions may use; nullptr for any other.
 const char* converterName(int codePage)
 {
-    switch (codePage) {
-    case 437:
-        return "ibm-437";
-    case 720:
-        return "ibm-720";
-    case 737:
-        return "ibm-737";
-    case 775:
-        return "ibm-775";
-    case 850:
-        return "ibm-850";
-    case 852:
-        return "ibm-852";
-    case 855:
-        return "ibm-855";
-    case 857:
-        return "ibm-857";
-    case 860:
-        return "ibm-860";
-    case 861:
-        return "ibm-861";
-    case 862:
-        return "ibm-862";
-    case 863:
-        return "ibm-863";
-    case 864:
-        return "ibm-864";
-    case 865:
-        return "ibm-865";
-    case 866:
-        return "ibm-866";
-    case 869:
-        return "ibm-869";
-    case 874:
-        return "windows-874";
-    case 932:
-        return "windows-932";
-    case 936:
-        return "windows-936";
-    case 949:
-        return "windows-949";
-    case 950:
-        return "windows-950";
-    case 1250:
-        return "windows-1250";
-    case 1251:
-        return "windows-1251";
-    case 1252:
-        return "windows-1252";
-    case 1253:
-        return "windows-1253";
-    case 1254:
-        return "windows-1254";
-    case 1255:
-        return "windows-1255";
-    case 1256:
-        return "windows-1256";
-    case 1257:
-        return "windows-1257";
-    case 1258:
-        return "windows-1258";
-    case 10000:
-        return "macintosh";
-    case 10006:
-        return "x-mac-greek";
-    case 10007:
-        return "x-mac-cyrillic";
-    case 10029:
-        return "x-mac-ce";
-    case 10081:
-        return "x-mac-turkish";
-    case Utf8CodePage:
-        return "UTF-8";
-    default:
-        return nullptr;
-    }
+    const auto* found =
+        std::find_if(ConverterNames.begin(), ConverterNames.end(),
+                     [codePage](const ConverterName& known) { return known.codePage == codePage; });
+    return found == ConverterNames.end() ? nullptr : found->name;
 }
 
 UConverter* openConverter(int codePage)

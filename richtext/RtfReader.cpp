@@ -253,64 +253,18 @@ void RtfReader::controlWord(const RtfToken& token)
             return;
         }
     }
+    if (anyDestinationWord(info, token))
+        return;
 
     Group& group = m_groups.back();
-    switch (info.keyword) {
-    case Keyword::Unknown:
-        return;
-    case Keyword::SkippedDestination:
-        skipCurrentGroup();
-        return;
-    case Keyword::Unicode:
-        unicodeCharacter(token.parameter);
-        m_skip = group.ucSkip;
-        return;
-    case Keyword::UnicodeSkip:
-        group.ucSkip = std::max(0, token.parameter);
-        return;
-    case Keyword::Character:
-        appendCharacter(info.character);
-        return;
-    case Keyword::Tab:
-        appendCharacter(u'\t');
-        return;
-    case Keyword::Binary: {
-        const std::string_view bytes = m_tokenizer.takeBinary(token.parameter);
-        if (group.destination == Destination::Picture)
-            pictureBytes(bytes);
-        return;
-    }
-    default:
-        break;
-    }
-
     switch (group.destination) {
     case Destination::Text:
         break;
     case Destination::FontTable:
-        if (info.keyword == Keyword::Font) {
-            if (m_fontEntry >= 0)
-                finishFontEntry();
-            m_fontEntry = token.parameter;
-            m_fontEntryDepth = m_groups.size() - 1;
-            m_fontPending = RtfFont{};
-            m_fontName.clear();
-        } else if (info.keyword == Keyword::FontCharset) {
-            m_fontPending.charset = token.parameter;
-        } else if (info.keyword == Keyword::FontCodePage) {
-            m_fontPending.codePage = std::max(0, token.parameter);
-        }
+        fontTableWord(info.keyword, token.parameter);
         return;
     case Destination::ColorTable:
-        if (info.keyword == Keyword::Red)
-            m_colorPending.red = std::clamp(token.parameter, 0, 255);
-        else if (info.keyword == Keyword::Green)
-            m_colorPending.green = std::clamp(token.parameter, 0, 255);
-        else if (info.keyword == Keyword::Blue)
-            m_colorPending.blue = std::clamp(token.parameter, 0, 255);
-        else
-            return;
-        m_colorPending.automatic = false;
+        colorTableWord(info.keyword, token.parameter);
         return;
     case Destination::Picture:
         pictureWord(info.keyword, token.parameter);
@@ -322,6 +276,72 @@ void RtfReader::controlWord(const RtfToken& token)
     }
 
     textWord(info.keyword, token);
+}
+
+// The control words that mean the same in every destination: characters, skipped destinations
+// and binary data. Returns whether the word was one.
+bool RtfReader::anyDestinationWord(const KeywordInfo& info, const RtfToken& token)
+{
+    Group& group = m_groups.back();
+    switch (info.keyword) {
+    case Keyword::Unknown:
+        return true;
+    case Keyword::SkippedDestination:
+        skipCurrentGroup();
+        return true;
+    case Keyword::Unicode:
+        unicodeCharacter(token.parameter);
+        m_skip = group.ucSkip;
+        return true;
+    case Keyword::UnicodeSkip:
+        group.ucSkip = std::max(0, token.parameter);
+        return true;
+    case Keyword::Character:
+        appendCharacter(info.character);
+        return true;
+    case Keyword::Tab:
+        appendCharacter(u'\t');
+        return true;
+    case Keyword::Binary: {
+        const std::string_view bytes = m_tokenizer.takeBinary(token.parameter);
+        if (group.destination == Destination::Picture)
+            pictureBytes(bytes);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// A control word of the font table: the start of an entry, its character set or code page.
+void RtfReader::fontTableWord(Keyword keyword, int value)
+{
+    if (keyword == Keyword::Font) {
+        if (m_fontEntry >= 0)
+            finishFontEntry();
+        m_fontEntry = value;
+        m_fontEntryDepth = m_groups.size() - 1;
+        m_fontPending = RtfFont{};
+        m_fontName.clear();
+    } else if (keyword == Keyword::FontCharset) {
+        m_fontPending.charset = value;
+    } else if (keyword == Keyword::FontCodePage) {
+        m_fontPending.codePage = std::max(0, value);
+    }
+}
+
+// A control word of the color table: one component of the color being defined.
+void RtfReader::colorTableWord(Keyword keyword, int value)
+{
+    if (keyword == Keyword::Red)
+        m_colorPending.red = std::clamp(value, 0, 255);
+    else if (keyword == Keyword::Green)
+        m_colorPending.green = std::clamp(value, 0, 255);
+    else if (keyword == Keyword::Blue)
+        m_colorPending.blue = std::clamp(value, 0, 255);
+    else
+        return;
+    m_colorPending.automatic = false;
 }
 
 void RtfReader::controlSymbol(char symbol)

@@ -201,6 +201,9 @@ private:
     void finish();
 
     void controlWord(const RtfToken& token);
+    bool anyDestinationWord(const KeywordInfo& info, const RtfToken& token);
+    void fontTableWord(Keyword keyword, int value);
+    void colorTableWord(Keyword keyword, int value);
     void textWord(Keyword keyword, const RtfToken& token);
     // Each acts on the control words of one kind in text and returns whether the word was one.
     bool destinationWord(Keyword keyword);

@@ -1,6 +1,7 @@
 #include "richtext/RtfReader.h"
 
 #include <algorithm>
+#include <optional>
 
 // The control words of text: character and paragraph formats, structure, destinations.
 
@@ -16,6 +17,78 @@ int clampLength(int twips)
 bool isOn(const RtfToken& token)
 {
     return !token.hasParameter || token.parameter != 0;
+}
+
+// The underline that a control word turns on, when it is one of the underline words.
+std::optional<Underline> underlineOf(Keyword keyword)
+{
+    switch (keyword) {
+    case Keyword::Underline:
+        return Underline::Single;
+    case Keyword::UnderlineDouble:
+        return Underline::Double;
+    case Keyword::UnderlineDotted:
+        return Underline::Dotted;
+    case Keyword::UnderlineDashed:
+        return Underline::Dashed;
+    case Keyword::UnderlineWave:
+        return Underline::Wave;
+    case Keyword::UnderlineNone:
+        return Underline::None;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The vertical position that a control word sets, when it is one of the position words.
+std::optional<VerticalPosition> positionOf(Keyword keyword, int value)
+{
+    switch (keyword) {
+    case Keyword::Superscript:
+        return VerticalPosition::Superscript;
+    case Keyword::Subscript:
+        return VerticalPosition::Subscript;
+    case Keyword::NoSuperSub:
+        return VerticalPosition::Normal;
+    case Keyword::Up:
+        return value > 0 ? VerticalPosition::Superscript : VerticalPosition::Normal;
+    case Keyword::Down:
+        return value > 0 ? VerticalPosition::Subscript : VerticalPosition::Normal;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The alignment that a control word sets, when it is one of the alignment words.
+std::optional<Alignment> alignmentOf(Keyword keyword)
+{
+    switch (keyword) {
+    case Keyword::AlignLeft:
+        return Alignment::Left;
+    case Keyword::AlignCenter:
+        return Alignment::Center;
+    case Keyword::AlignRight:
+        return Alignment::Right;
+    case Keyword::AlignJustify:
+        return Alignment::Justify;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The kind of the next tab stop that a control word sets, when it is one of the tab kind words.
+std::optional<TabKind> tabKindOf(Keyword keyword)
+{
+    switch (keyword) {
+    case Keyword::TabRight:
+        return TabKind::Right;
+    case Keyword::TabCenter:
+        return TabKind::Center;
+    case Keyword::TabDecimal:
+        return TabKind::Decimal;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -117,6 +190,14 @@ bool RtfReader::characterWord(Keyword keyword, const RtfToken& token)
 {
     CharacterState& character = m_groups.back().character;
     const int value = token.parameter;
+    if (const std::optional<Underline> underline = underlineOf(keyword)) {
+        character.underline = isOn(token) ? *underline : Underline::None;
+        return true;
+    }
+    if (const std::optional<VerticalPosition> position = positionOf(keyword, value)) {
+        character.position = *position;
+        return true;
+    }
     switch (keyword) {
     case Keyword::Font:
         character.font = value;
@@ -134,41 +215,8 @@ bool RtfReader::characterWord(Keyword keyword, const RtfToken& token)
     case Keyword::Italic:
         character.italic = isOn(token);
         return true;
-    case Keyword::Underline:
-        character.underline = isOn(token) ? Underline::Single : Underline::None;
-        return true;
-    case Keyword::UnderlineDouble:
-        character.underline = isOn(token) ? Underline::Double : Underline::None;
-        return true;
-    case Keyword::UnderlineDotted:
-        character.underline = isOn(token) ? Underline::Dotted : Underline::None;
-        return true;
-    case Keyword::UnderlineDashed:
-        character.underline = isOn(token) ? Underline::Dashed : Underline::None;
-        return true;
-    case Keyword::UnderlineWave:
-        character.underline = isOn(token) ? Underline::Wave : Underline::None;
-        return true;
-    case Keyword::UnderlineNone:
-        character.underline = Underline::None;
-        return true;
     case Keyword::Strike:
         character.strike = isOn(token);
-        return true;
-    case Keyword::Superscript:
-        character.position = VerticalPosition::Superscript;
-        return true;
-    case Keyword::Subscript:
-        character.position = VerticalPosition::Subscript;
-        return true;
-    case Keyword::NoSuperSub:
-        character.position = VerticalPosition::Normal;
-        return true;
-    case Keyword::Up:
-        character.position = value > 0 ? VerticalPosition::Superscript : VerticalPosition::Normal;
-        return true;
-    case Keyword::Down:
-        character.position = value > 0 ? VerticalPosition::Subscript : VerticalPosition::Normal;
         return true;
     case Keyword::Foreground:
         character.foreground = std::max(0, value);
@@ -195,22 +243,18 @@ bool RtfReader::paragraphWord(Keyword keyword, const RtfToken& token)
 {
     ParagraphState& paragraph = m_groups.back().paragraph;
     const int value = token.parameter;
+    if (const std::optional<Alignment> alignment = alignmentOf(keyword)) {
+        paragraph.alignment = *alignment;
+        return true;
+    }
+    if (const std::optional<TabKind> kind = tabKindOf(keyword)) {
+        m_nextTabKind = *kind;
+        return true;
+    }
     switch (keyword) {
     case Keyword::ParagraphDefault:
         paragraph = ParagraphState{};
         m_nextTabKind = TabKind::Left;
-        return true;
-    case Keyword::AlignLeft:
-        paragraph.alignment = Alignment::Left;
-        return true;
-    case Keyword::AlignCenter:
-        paragraph.alignment = Alignment::Center;
-        return true;
-    case Keyword::AlignRight:
-        paragraph.alignment = Alignment::Right;
-        return true;
-    case Keyword::AlignJustify:
-        paragraph.alignment = Alignment::Justify;
         return true;
     case Keyword::LeftIndent:
         paragraph.leftIndent = clampLength(value);
@@ -238,15 +282,6 @@ bool RtfReader::paragraphWord(Keyword keyword, const RtfToken& token)
         return true;
     case Keyword::TableLevel:
         paragraph.inTable = value > 0;
-        return true;
-    case Keyword::TabRight:
-        m_nextTabKind = TabKind::Right;
-        return true;
-    case Keyword::TabCenter:
-        m_nextTabKind = TabKind::Center;
-        return true;
-    case Keyword::TabDecimal:
-        m_nextTabKind = TabKind::Decimal;
         return true;
     case Keyword::TabPosition:
         if (paragraph.tabCount < ParagraphState::MaxTabs)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace RichText {
 
@@ -31,6 +32,29 @@ bool isContinuation(char c)
 bool isDigit(unsigned char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// The number after a control word's letters at pos, if there is one, clamped to 32 bits; moves
+// pos past it.
+std::optional<int> readParameter(std::string_view data, std::size_t& pos)
+{
+    const std::size_t size = data.size();
+    bool negative = false;
+    if (pos + 1 < size && data[pos] == '-' && isDigit(data[pos + 1])) {
+        negative = true;
+        ++pos;
+    }
+    if (pos >= size || !isDigit(data[pos]))
+        return std::nullopt;
+    long long value = 0;
+    while (pos < size && isDigit(data[pos])) {
+        if (value <= 0x7FFFFFFFLL)
+            value = value * 10 + (data[pos] - '0');
+        ++pos;
+    }
+    if (negative)
+        value = -value;
+    return static_cast<int>(std::clamp(value, -0x80000000LL, 0x7FFFFFFFLL));
 }
 
 } // namespace
@@ -101,65 +125,57 @@ RtfToken RtfTokenizer::next()
 
 RtfToken RtfTokenizer::controlToken()
 {
+    const std::size_t pos = m_pos + 1; // after the backslash
+    if (pos >= m_data.size()) {
+        m_pos = pos;
+        return RtfToken{};
+    }
+    return isLetter(static_cast<unsigned char>(m_data[pos])) ? wordToken(pos) : symbolToken(pos);
+}
+
+// A control symbol, or the hexadecimal byte of \'hh, whose character is at pos.
+RtfToken RtfTokenizer::symbolToken(std::size_t pos)
+{
     const char* const data = m_data.data();
     const std::size_t size = m_data.size();
-    std::size_t pos = m_pos + 1; // after the backslash
+    const auto c = static_cast<unsigned char>(data[pos]);
+    ++pos;
     RtfToken token;
-    if (pos >= size) {
-        m_pos = pos;
+    if (c == 0) {
+        m_pos = size;
         return token;
     }
-    const auto c = static_cast<unsigned char>(data[pos]);
-    if (!isLetter(c)) {
-        ++pos;
-        if (c == 0) {
-            m_pos = size;
+    if (c == '\'') {
+        const int high = pos < size ? hexDigitValue(data[pos]) : -1;
+        const int low = pos + 1 < size ? hexDigitValue(data[pos + 1]) : -1;
+        if (high >= 0 && low >= 0) {
+            m_pos = pos + 2;
+            token.kind = RtfToken::Kind::Hex;
+            token.byte = static_cast<unsigned char>(high * 16 + low);
             return token;
         }
-        if (c == '\'') {
-            const int high = pos < size ? hexDigitValue(data[pos]) : -1;
-            const int low = pos + 1 < size ? hexDigitValue(data[pos + 1]) : -1;
-            if (high >= 0 && low >= 0) {
-                m_pos = pos + 2;
-                token.kind = RtfToken::Kind::Hex;
-                token.byte = static_cast<unsigned char>(high * 16 + low);
-                return token;
-            }
-        }
-        m_pos = pos;
-        token.kind = RtfToken::Kind::Symbol;
-        token.symbol = static_cast<char>(c);
-        return token;
     }
+    m_pos = pos;
+    token.kind = RtfToken::Kind::Symbol;
+    token.symbol = static_cast<char>(c);
+    return token;
+}
 
+// A control word whose letters begin at pos, with its parameter and delimiting space.
+RtfToken RtfTokenizer::wordToken(std::size_t pos)
+{
+    const std::size_t size = m_data.size();
     const std::size_t start = pos;
-    while (pos < size && isLetter(data[pos]))
+    while (pos < size && isLetter(m_data[pos]))
         ++pos;
+    RtfToken token;
     token.kind = RtfToken::Kind::Word;
     token.text = m_data.substr(start, pos - start);
-
-    bool negative = false;
-    if (pos + 1 < size && data[pos] == '-' && isDigit(data[pos + 1])) {
-        negative = true;
-        ++pos;
-    }
-    if (pos < size && isDigit(data[pos])) {
-        long long value = 0;
-        while (pos < size && isDigit(data[pos])) {
-            if (value <= 0x7FFFFFFFLL)
-                value = value * 10 + (data[pos] - '0');
-            ++pos;
-        }
-        if (negative)
-            value = -value;
-        if (value > 0x7FFFFFFFLL)
-            value = 0x7FFFFFFFLL;
-        if (value < -0x80000000LL)
-            value = -0x80000000LL;
-        token.parameter = static_cast<int>(value);
+    if (const std::optional<int> parameter = readParameter(m_data, pos)) {
+        token.parameter = *parameter;
         token.hasParameter = true;
     }
-    if (pos < size && data[pos] == ' ')
+    if (pos < size && m_data[pos] == ' ')
         ++pos; // the space that delimits a control word belongs to it
     m_pos = pos;
     return token;

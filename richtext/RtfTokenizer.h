@@ -59,6 +59,8 @@ public:
 
 private:
     RtfToken controlToken();
+    RtfToken symbolToken(std::size_t pos);
+    RtfToken wordToken(std::size_t pos);
 
     std::string_view m_data;
     std::size_t m_pos = 0;

@@ -12,6 +12,8 @@ import sys
 # that a path begins with is the one it belongs to.
 ALLOWED = {
     "text": [],
+    # What the command lines of kavrel and kavrel-ara share.
+    "cli": [],
     "data": ["text"],
     "richtext": ["text", "data"],
     "bitmap": ["data"],
@@ -22,12 +24,12 @@ ALLOWED = {
     "view/chooser": ["text", "data", "widgets"],
     "view": ["text", "data", "richtext", "bitmap", "widgets", "desktop", "search"],
     "app": ["text", "data", "richtext", "bitmap", "widgets", "desktop", "search", "view",
-            "view/chooser", "legacy"],
+            "view/chooser", "legacy", "cli"],
     "programs/console": [],
     "programs/dictd": ["text", "data"],
     "programs/sampledb": ["text", "data", "richtext", "bitmap", "programs/dictd"],
     # kavrel-ara runs the window's word search.
-    "programs/ara": ["text", "data", "search", "desktop", "richtext", "programs/console"],
+    "programs/ara": ["text", "data", "search", "desktop", "richtext", "programs/console", "cli"],
     "programs/import": ["text", "data", "richtext", "legacy", "programs/dictd", "programs/console"],
     "tools": ["text", "data", "richtext", "bitmap", "legacy"],
     # The tests' shared fixtures; the benchmarks run the tests' SQL oracle as their peer.

@@ -1,24 +1,20 @@
 #include "programs/ara/AraOptions.h"
 
+#include "cli/ArgumentMarks.h"
+#include "cli/OptionSpelling.h"
+#include "cli/StandardOptions.h"
 #include "data/Catalogue.h"
 #include "search/WordSearch.h"
 
 #include <QCommandLineParser>
 
-#include <algorithm>
 #include <optional>
 
 namespace Ara {
 namespace {
 
-// A command line cannot hold a NUL character, so it marks what the parser must read otherwise
-// than it would, and is taken off the words and values again:
-// - before an argument that begins with one dash, it keeps a word such as "-lik" from being read
-//   as an option;
-// - as the value of a bare --kelime-icinde or --aciklama-icinde, it stands for the value left
-//   out, which the parser's options cannot do without.
-constexpr QChar kMark = u'\0';
-const QString kLeftOut = QStringLiteral("=") + kMark;
+using Cli::spelled;
+using Cli::unmarked;
 
 // The program's options, described for --help.
 struct Described {
@@ -49,9 +45,8 @@ struct Described {
                        "yazar, en iyisi önce, en çok on tane.")};
     QCommandLineOption list{QStringLiteral("liste"),
                             QStringLiteral("Sözlüklerin adlarını yazar, her satıra bir tane.")};
-    QCommandLineOption help{QStringLiteral("help"), QStringLiteral("Bu yardımı gösterir.")};
-    QCommandLineOption version{QStringLiteral("version"),
-                               QStringLiteral("Programın sürümünü gösterir.")};
+    QCommandLineOption help = Cli::helpOption();
+    QCommandLineOption version = Cli::versionOption();
 
     explicit Described(QCommandLineParser& parser)
     {
@@ -68,54 +63,23 @@ struct Described {
     }
 };
 
-// An option as it is written on the command line.
-QString spelled(const QCommandLineOption& option)
-{
-    return QStringLiteral("--") + option.names().first();
-}
-
+// The arguments as the parser is to read them: --kelime-icinde and --aciklama-icinde may stand
+// without their value.
 QStringList marked(const QStringList& arguments, const Described& options)
 {
-    const QStringList leftOut{spelled(options.insideWord), spelled(options.insideDescription)};
-    QStringList marked;
-    for (const QString& argument : arguments) {
-        if (argument.size() > 1 && argument.startsWith(u'-') && !argument.startsWith(u"--"))
-            marked.append(kMark + argument);
-        else if (leftOut.contains(argument))
-            marked.append(argument + kLeftOut);
-        else
-            marked.append(argument);
-    }
-    return marked;
-}
-
-QString unmarked(const QString& argument)
-{
-    if (argument.startsWith(kMark))
-        return argument.mid(1);
-    return argument.endsWith(kLeftOut) ? argument.chopped(kLeftOut.size()) : argument;
+    return Cli::marked(arguments,
+                       {spelled(options.insideWord), spelled(options.insideDescription)});
 }
 
 // "evet" or "hayır" (also without the dotless ı, as a keyboard without it types it); a value
 // left out is "evet".
 std::optional<bool> yesOrNo(const QString& value)
 {
-    if (value == u"evet" || value == kMark)
+    if (value == u"evet" || Cli::isLeftOut(value))
         return true;
     if (value == u"hayır" || value == u"hayir")
         return false;
     return std::nullopt;
-}
-
-// The first argument that names one of the options, alone or with a value attached.
-QString argumentNaming(const QStringList& arguments, const QStringList& names)
-{
-    const auto naming =
-        std::find_if(arguments.begin(), arguments.end(), [&names](const QString& argument) {
-            return argument.startsWith(u"--") &&
-                   names.contains(argument.mid(2).section(u'=', 0, 0));
-        });
-    return naming == arguments.end() ? arguments.last() : *naming;
 }
 
 // The parser's refusal as one line: an unknown option, a value missing at the end, or a value
@@ -123,16 +87,14 @@ QString argumentNaming(const QStringList& arguments, const QStringList& names)
 QString refusal(const QCommandLineParser& parser, const Described& options,
                 const QStringList& arguments)
 {
-    const QString unknown = QStringLiteral("bilinmeyen seçenek: %1");
     if (!parser.unknownOptionNames().isEmpty())
-        return unknown.arg(argumentNaming(arguments, parser.unknownOptionNames().mid(0, 1)));
+        return Cli::unknownOption(arguments, parser.unknownOptionNames().mid(0, 1));
     for (const QCommandLineOption* valued : {&options.caption, &options.database}) {
         if (arguments.last() == spelled(*valued))
             return QStringLiteral("%1 bir değer ister").arg(spelled(*valued));
     }
-    return unknown.arg(argumentNaming(arguments, options.suggest.names() + options.list.names() +
-                                                     options.help.names() +
-                                                     options.version.names()));
+    return Cli::unknownOption(arguments, options.suggest.names() + options.list.names() +
+                                             options.help.names() + options.version.names());
 }
 
 // Whether a box is on: as the window starts it, unless the option says otherwise.
@@ -163,10 +125,9 @@ std::variant<Options, Answer, UsageError> parseArguments(const QStringList& argu
     const Described described(parser);
     if (!parser.parse(QStringList{QStringLiteral("kavrel-ara")} + marked(arguments, described)))
         return UsageError{refusal(parser, described, arguments)};
-    if (parser.isSet(described.help))
-        return Answer{parser.helpText()};
-    if (parser.isSet(described.version))
-        return Answer{QStringLiteral("kavrel-ara " KAVREL_VERSION "\n")};
+    if (const std::optional<QString> answer =
+            Cli::standardAnswer(parser, QStringLiteral("kavrel-ara")))
+        return Answer{*answer};
 
     Options options;
     options.caption = parser.isSet(described.caption) ? unmarked(parser.value(described.caption))
@@ -189,8 +150,7 @@ std::variant<Options, Answer, UsageError> parseArguments(const QStringList& argu
     options.listCaptions = parser.isSet(described.list);
     options.suggest = parser.isSet(described.suggest);
 
-    QStringList words = parser.positionalArguments();
-    std::transform(words.begin(), words.end(), words.begin(), unmarked);
+    const QStringList words = Cli::unmarkedWords(parser.positionalArguments());
     if (options.listCaptions) {
         if (options.suggest)
             return UsageError{QStringLiteral("--liste ile --oneri birlikte yazılmaz")};

@@ -102,6 +102,51 @@ std::optional<ChunkTable> chunkTable(const QByteArray& file)
     return table;
 }
 
+// One chunk as inflateChunk() leaves it.
+struct InflatedChunk {
+    qsizetype length = 0;
+    bool whole = false;
+    bool endsStream = false;
+};
+
+// Inflates the chunk of `size` bytes at `data` into `chunk`, which is one chunk length long.
+InflatedChunk inflateChunk(z_stream& stream, const char* data, qsizetype size, QByteArray& chunk,
+                           bool last)
+{
+    inflateReset(&stream);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    stream.avail_in = uInt(size);
+    stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
+    stream.avail_out = uInt(chunk.size());
+    int rc = Z_OK;
+    // Without room for more output zlib still reads the flush mark that ends the chunk, and
+    // answers Z_BUF_ERROR when the chunk holds more than its length.
+    while (rc == Z_OK && stream.avail_in > 0)
+        rc = inflate(&stream, Z_SYNC_FLUSH);
+    InflatedChunk inflated;
+    inflated.length = chunk.size() - qsizetype(stream.avail_out);
+    // Every chunk ends on a flush, all but the last one filling the chunk length.
+    inflated.whole = stream.avail_in == 0 && (last ? rc == Z_OK || rc == Z_STREAM_END
+                                                   : rc == Z_OK && inflated.length == chunk.size());
+    inflated.endsStream = rc == Z_STREAM_END;
+    return inflated;
+}
+
+// Reads the stream's final block from `at` on, where it must end the stream without output:
+// whether it does; `at` moves past what zlib read.
+bool inflateFinalBlock(z_stream& stream, const QByteArray& file, qsizetype& at, qsizetype dataEnd)
+{
+    char spare[64];
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(file.constData() + at));
+    stream.avail_in = uInt(dataEnd - at);
+    stream.next_out = reinterpret_cast<Bytef*>(spare);
+    stream.avail_out = sizeof spare;
+    const bool ended =
+        inflate(&stream, Z_FINISH) == Z_STREAM_END && stream.avail_out == sizeof spare;
+    at = dataEnd - stream.avail_in;
+    return ended;
+}
+
 QByteArray inflateChunks(const QByteArray& file, const ChunkTable& table, const InflateLimit& limit)
 {
     const qsizetype count = qsizetype(table.chunkSizes.size());
@@ -126,45 +171,24 @@ QByteArray inflateChunks(const QByteArray& file, const ChunkTable& table, const 
             lostFrom = start;
             break;
         }
-        inflateReset(&stream);
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(file.constData() + at));
-        stream.avail_in = uInt(size);
-        stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
-        stream.avail_out = uInt(table.chunkLength);
-        int rc = Z_OK;
-        // Without room for more output zlib still reads the flush mark that ends the chunk, and
-        // answers Z_BUF_ERROR when the chunk holds more than its length.
-        while (rc == Z_OK && stream.avail_in > 0)
-            rc = inflate(&stream, Z_SYNC_FLUSH);
-        const bool last = i == count - 1;
-        const qsizetype length = table.chunkLength - qsizetype(stream.avail_out);
-        // Every chunk ends on a flush, all but the last one filling the chunk length.
-        const bool whole =
-            stream.avail_in == 0 &&
-            (last ? rc == Z_OK || rc == Z_STREAM_END : rc == Z_OK && length == table.chunkLength);
-        if (!whole) {
+        const InflatedChunk inflated =
+            inflateChunk(stream, file.constData() + at, size, chunk, i == count - 1);
+        if (!inflated.whole) {
             fault = QStringLiteral("bozuk dictzip parçası %1").arg(i + 1);
             lostFrom = start;
             break;
         }
-        out.append(chunk.constData(), length);
+        out.append(chunk.constData(), inflated.length);
         if (out.size() > limit.bytes) {
             inflateEnd(&stream);
             failTooLong(out.size(), limit);
         }
         at += size;
-        ended = rc == Z_STREAM_END;
+        ended = inflated.endsStream;
     }
     // dictzip writes the stream's final block after the last chunk, outside the table.
-    if (fault.isEmpty() && !ended && at < dataEnd) {
-        char spare[64];
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(file.constData() + at));
-        stream.avail_in = uInt(dataEnd - at);
-        stream.next_out = reinterpret_cast<Bytef*>(spare);
-        stream.avail_out = sizeof spare;
-        ended = inflate(&stream, Z_FINISH) == Z_STREAM_END && stream.avail_out == sizeof spare;
-        at = dataEnd - stream.avail_in;
-    }
+    if (fault.isEmpty() && !ended && at < dataEnd)
+        ended = inflateFinalBlock(stream, file, at, dataEnd);
     inflateEnd(&stream);
     if (!fault.isEmpty())
         fail(lostFrom, fault);

@@ -42,29 +42,21 @@ std::unique_ptr<LegacyDatabase> openSource(const Options& options, const StopChe
                                  outcome.warnings);
 }
 
-} // namespace
-
-Result importJetDatabase(const Options& options, const Progress& progress, const StopCheck& stop)
+// Reads the wanted tables of the old program's database whole; the warnings of the reading go to
+// `warnings`.
+QList<SourceTable> readTables(const Options& options, const QStringList& wanted,
+                              const StopCheck& stop, QStringList& warnings)
 {
-    Result result;
-    QStringList wanted = Catalogue::tables();
-    if (const CatalogueNode* leaf = Catalogue::leafFor(options.caption)) {
-        wanted = {leaf->table};
-        result.table = leaf->table;
-    }
-
-    // The whole file is read before the database is opened: a damaged file changes nothing.
     QList<SourceTable> tables;
-    qint64 total = 0;
     try {
         QTemporaryDir scratch;
         const std::unique_ptr<LegacyDatabase> source = openSource(options, stop, scratch);
         const QStringList names = source->tables();
         DictionaryTables::requireAny(names);
         for (const QString& name : DictionaryTables::unknown(names))
-            result.warnings.append(QStringLiteral("«%1» tablosu bilinen bir sözlüğün değil; "
-                                                  "aktarılmadı")
-                                       .arg(name));
+            warnings.append(QStringLiteral("«%1» tablosu bilinen bir sözlüğün değil; "
+                                           "aktarılmadı")
+                                .arg(name));
         for (const QString& table : wanted) {
             const QString name = DictionaryTables::nameIn(names, table);
             if (name.isEmpty()) {
@@ -75,17 +67,19 @@ Result importJetDatabase(const Options& options, const Progress& progress, const
             stopIfAsked(stop);
             SourceTable read{table, {}};
             source->readTable(name, [&](const LegacyRow& row) { read.rows.append(row); });
-            total += read.rows.size();
             tables.append(read);
         }
-        result.warnings.append(source->warnings());
+        warnings.append(source->warnings());
     } catch (const EngineError& error) {
         throw EngineError(options.sourcePath + QStringLiteral(": ") + error.message());
     }
-    if (total == 0)
-        throw EngineError(options.sourcePath + QStringLiteral(": kaynakta hiç girdi yok"));
-    stopIfAsked(stop);
+    return tables;
+}
 
+// Adds the rows of the tables read to the dictionary database, in one transaction.
+void writeTables(const Options& options, const QList<SourceTable>& tables, qint64 total,
+                 const Progress& progress, const StopCheck& stop)
+{
     try {
         std::optional<TableWriter> writer;
         qint64 done = 0;
@@ -102,10 +96,33 @@ Result importJetDatabase(const Options& options, const Progress& progress, const
         }
         stopIfAsked(stop);
         writer->commit();
-        result.added = total;
     } catch (const EngineError& error) {
         throw EngineError(options.databasePath + QStringLiteral(": ") + error.message());
     }
+}
+
+} // namespace
+
+Result importJetDatabase(const Options& options, const Progress& progress, const StopCheck& stop)
+{
+    Result result;
+    QStringList wanted = Catalogue::tables();
+    if (const CatalogueNode* leaf = Catalogue::leafFor(options.caption)) {
+        wanted = {leaf->table};
+        result.table = leaf->table;
+    }
+
+    // The whole file is read before the database is opened: a damaged file changes nothing.
+    const QList<SourceTable> tables = readTables(options, wanted, stop, result.warnings);
+    qint64 total = 0;
+    for (const SourceTable& table : tables)
+        total += table.rows.size();
+    if (total == 0)
+        throw EngineError(options.sourcePath + QStringLiteral(": kaynakta hiç girdi yok"));
+    stopIfAsked(stop);
+
+    writeTables(options, tables, total, progress, stop);
+    result.added = total;
     return result;
 }
 

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <new>
 #include <unistd.h>
+#include <variant>
 
 namespace {
 
@@ -104,6 +105,120 @@ QString defaultDatabase()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Kavrel.mdb"));
 }
 
+// Ends the tool with a message: the exit status of a refused command line or failed import.
+int fail(QTextStream& err, const QString& message)
+{
+    tell(err, message);
+    return ExitFailure;
+}
+
+// The tool's options, described for --help.
+struct Described {
+    QCommandLineOption database{
+        QStringLiteral("veritabani"),
+        QStringLiteral("Sözlük veritabanı (öntanımlı: programın yanındaki Kavrel.mdb)."),
+        QStringLiteral("DOSYA"), defaultDatabase()};
+    QCommandLineOption dictionary{
+        QStringLiteral("sozluk"),
+        QStringLiteral("Doldurulacak sözlüğün seçicideki adı (bkz. --liste); eski Kavrel'in "
+                       "veritabanından (mdb) aktarırken verilmezse bütün sözlükler."),
+        QStringLiteral("BAŞLIK")};
+    QCommandLineOption format{
+        QStringLiteral("bicim"),
+        QStringLiteral("Kaynağın biçimi: dictd, stardict, tab ya da mdb (öntanımlı: dosyalardan "
+                       "anlaşılır)."),
+        QStringLiteral("BİÇİM")};
+    QCommandLineOption replace{
+        QStringLiteral("degistir"),
+        QStringLiteral("Sözlükteki girdileri silip yerlerine kaynağınkileri koyar.")};
+    QCommandLineOption list{QStringLiteral("liste"), QStringLiteral("Sözlüklerin adlarını yazar.")};
+
+    explicit Described(QCommandLineParser& parser)
+    {
+        parser.setApplicationDescription(
+            QStringLiteral("Bir dictd, StarDict ya da sekmeyle ayrılmış sözlüğün girdilerini "
+                           "Kavrel.mdb dosyasındaki bir sözlüğe, eski Kavrel'in veritabanındaki "
+                           "sözlükleri de aynı sözlüklere ekler."));
+        parser.addHelpOption();
+        parser.addOptions({database, dictionary, format, replace, list});
+        parser.addPositionalArgument(
+            QStringLiteral("KAYNAK"),
+            QStringLiteral("Sözlüğün bir dosyası: .index ya da .dict(.dz) (dictd), .ifo "
+                           "(StarDict), eski Kavrel'in Jet 4.0 veritabanı (mdb) ya da "
+                           "\"başlık<SEKME>açıklama\" satırlarından oluşan UTF-8 metin."));
+    }
+};
+
+// The import that a parsed command line asks for, or why it cannot be made.
+std::variant<Import::Options, QString> importOptions(const QCommandLineParser& parser,
+                                                     const Described& described)
+{
+    const QStringList sources = parser.positionalArguments();
+    if (sources.size() != 1)
+        return QStringLiteral("tek bir KAYNAK gerekli (kavrel-import --help)");
+
+    Import::Options options;
+    options.databasePath = parser.value(described.database);
+    if (options.databasePath.isEmpty())
+        return QStringLiteral("--veritabani bir dosya adı ister");
+    options.caption = parser.value(described.dictionary);
+    options.replace = parser.isSet(described.replace);
+    options.converterProgram = QCoreApplication::applicationFilePath();
+    options.sourcePath = sources.first();
+    if (parser.isSet(described.format)) {
+        options.format = Import::formatNamed(parser.value(described.format));
+        if (!options.format)
+            return QStringLiteral("bilinmeyen biçim «%1» (dictd, stardict, tab ya da mdb)")
+                .arg(parser.value(described.format));
+    }
+    // The old program's database fills every dictionary it holds unless one is named.
+    if (!parser.isSet(described.dictionary) &&
+        !Import::isJetDatabase(options.sourcePath, options.format))
+        return QStringLiteral("--sozluk gerekli (sözlükler: kavrel-import --liste)");
+    return options;
+}
+
+// The warnings of a finished import on standard error, and what it added on standard output.
+void printResult(const Import::Result& result, const Import::Options& options, double seconds,
+                 QTextStream& out, QTextStream& err)
+{
+    for (const QString& warning : result.warnings)
+        tell(err, QStringLiteral("uyarı: ") + warning);
+    err.flush();
+    const QString shownSeconds = QLocale(QLocale::Turkish).toString(seconds, 'f', 2);
+    if (options.caption.isEmpty())
+        out << QStringLiteral("%1 girdi eklendi: bütün sözlükler, %2 sn\n")
+                   .arg(QString::number(result.added), shownSeconds);
+    else
+        out << QStringLiteral("%1 girdi eklendi: «%2» (%3), %4 sn\n")
+                   .arg(QString::number(result.added), options.caption, result.table, shownSeconds);
+}
+
+// Runs the import with its progress line until it ends or Ctrl+C stops it: the exit status.
+int runImport(const Import::Options& options, QTextStream& out, QTextStream& err)
+{
+    catchStopSignals();
+    ProgressDisplay progress;
+    try {
+        const Import::Result result = Import::importDictionary(
+            options, [&](qint64 done, qint64 total) { progress.update(done, total); },
+            [] { return stopRequested.load(); });
+        progress.finish();
+        printResult(result, options, progress.seconds(), out, err);
+    } catch (const EngineError& error) {
+        progress.finish();
+        return fail(err, error.message() + QStringLiteral("; veritabanı değişmedi"));
+    } catch (const std::bad_alloc&) {
+        progress.finish();
+        return fail(err, QStringLiteral("bellek yetmedi; veritabanı değişmedi"));
+    } catch (const Import::Interrupted&) {
+        progress.finish();
+        tell(err, QStringLiteral("kesildi; veritabanı değişmedi"));
+        return ExitInterrupted;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -120,101 +235,20 @@ int main(int argc, char* argv[])
     QTextStream out(stdout);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Bir dictd, StarDict ya da sekmeyle ayrılmış sözlüğün girdilerini "
-                       "Kavrel.mdb dosyasındaki bir sözlüğe, eski Kavrel'in veritabanındaki "
-                       "sözlükleri de aynı sözlüklere ekler."));
-    parser.addHelpOption();
-    const QCommandLineOption database(
-        QStringLiteral("veritabani"),
-        QStringLiteral("Sözlük veritabanı (öntanımlı: programın yanındaki Kavrel.mdb)."),
-        QStringLiteral("DOSYA"), defaultDatabase());
-    const QCommandLineOption dictionary(
-        QStringLiteral("sozluk"),
-        QStringLiteral("Doldurulacak sözlüğün seçicideki adı (bkz. --liste); eski Kavrel'in "
-                       "veritabanından (mdb) aktarırken verilmezse bütün sözlükler."),
-        QStringLiteral("BAŞLIK"));
-    const QCommandLineOption format(
-        QStringLiteral("bicim"),
-        QStringLiteral("Kaynağın biçimi: dictd, stardict, tab ya da mdb (öntanımlı: dosyalardan "
-                       "anlaşılır)."),
-        QStringLiteral("BİÇİM"));
-    const QCommandLineOption replace(
-        QStringLiteral("degistir"),
-        QStringLiteral("Sözlükteki girdileri silip yerlerine kaynağınkileri koyar."));
-    const QCommandLineOption list(QStringLiteral("liste"),
-                                  QStringLiteral("Sözlüklerin adlarını yazar."));
-    parser.addOptions({database, dictionary, format, replace, list});
-    parser.addPositionalArgument(
-        QStringLiteral("KAYNAK"),
-        QStringLiteral("Sözlüğün bir dosyası: .index ya da .dict(.dz) (dictd), .ifo (StarDict), "
-                       "eski Kavrel'in Jet 4.0 veritabanı (mdb) ya da \"başlık<SEKME>açıklama\" "
-                       "satırlarından oluşan UTF-8 metin."));
-
-    const auto fail = [&](const QString& message) {
-        tell(err, message);
-        return ExitFailure;
-    };
+    const Described described(parser);
     if (!parser.parse(QCoreApplication::arguments()))
-        return fail(parser.errorText());
+        return fail(err, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText();
         return 0;
     }
-    if (parser.isSet(list)) {
+    if (parser.isSet(described.list)) {
         for (const QString& caption : Catalogue::leafCaptions())
             out << caption << '\n';
         return 0;
     }
-    const QStringList sources = parser.positionalArguments();
-    if (sources.size() != 1)
-        return fail(QStringLiteral("tek bir KAYNAK gerekli (kavrel-import --help)"));
-
-    Import::Options options;
-    options.databasePath = parser.value(database);
-    if (options.databasePath.isEmpty())
-        return fail(QStringLiteral("--veritabani bir dosya adı ister"));
-    options.caption = parser.value(dictionary);
-    options.replace = parser.isSet(replace);
-    options.converterProgram = QCoreApplication::applicationFilePath();
-    options.sourcePath = sources.first();
-    if (parser.isSet(format)) {
-        options.format = Import::formatNamed(parser.value(format));
-        if (!options.format)
-            return fail(QStringLiteral("bilinmeyen biçim «%1» (dictd, stardict, tab ya da mdb)")
-                            .arg(parser.value(format)));
-    }
-    // The old program's database fills every dictionary it holds unless one is named.
-    if (!parser.isSet(dictionary) && !Import::isJetDatabase(options.sourcePath, options.format))
-        return fail(QStringLiteral("--sozluk gerekli (sözlükler: kavrel-import --liste)"));
-
-    catchStopSignals();
-    ProgressDisplay progress;
-    try {
-        const Import::Result result = Import::importDictionary(
-            options, [&](qint64 done, qint64 total) { progress.update(done, total); },
-            [] { return stopRequested.load(); });
-        progress.finish();
-        for (const QString& warning : result.warnings)
-            tell(err, QStringLiteral("uyarı: ") + warning);
-        err.flush();
-        const QString seconds = QLocale(QLocale::Turkish).toString(progress.seconds(), 'f', 2);
-        if (options.caption.isEmpty())
-            out << QStringLiteral("%1 girdi eklendi: bütün sözlükler, %2 sn\n")
-                       .arg(QString::number(result.added), seconds);
-        else
-            out << QStringLiteral("%1 girdi eklendi: «%2» (%3), %4 sn\n")
-                       .arg(QString::number(result.added), options.caption, result.table, seconds);
-    } catch (const EngineError& error) {
-        progress.finish();
-        return fail(error.message() + QStringLiteral("; veritabanı değişmedi"));
-    } catch (const std::bad_alloc&) {
-        progress.finish();
-        return fail(QStringLiteral("bellek yetmedi; veritabanı değişmedi"));
-    } catch (const Import::Interrupted&) {
-        progress.finish();
-        tell(err, QStringLiteral("kesildi; veritabanı değişmedi"));
-        return ExitInterrupted;
-    }
-    return 0;
+    const std::variant<Import::Options, QString> options = importOptions(parser, described);
+    if (const auto* refusal = std::get_if<QString>(&options))
+        return fail(err, *refusal);
+    return runImport(std::get<Import::Options>(options), out, err);
 }
