@@ -100,7 +100,8 @@ int main(int argc, char** argv)
     Window window(mainWindow);
 
     const QString caption = Catalogue::defaultCaption();
-    const auto none = [](int) {};
+    const auto none = [](int) {
+    };
     const QString word = QStringLiteral("kitap");
     window.enter(caption, word);
     const Figures list = measure(runs, none, [&] {
