@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bitmap/BitmapLayout.h"
-#include "bitmap/BitmapReader.h"
+#include "bitmap/BitmapReadResult.h"
 
 // Makes the picture of a bitmap whose pixels are compressed (run-length coded, or an embedded
 // JPEG or PNG): the parts are put together again as a complete bitmap file in memory, which
