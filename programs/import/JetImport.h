@@ -1,6 +1,7 @@
 #pragma once
 
-#include "programs/import/Importer.h"
+#include "programs/import/ImportOptions.h"
+#include "programs/import/StopCheck.h"
 
 namespace Import {
 
