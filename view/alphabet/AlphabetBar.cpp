@@ -1,6 +1,5 @@
 #include "view/alphabet/AlphabetBar.h"
 
-#include "view/alphabet/AlphabetBarAccessible.h"
 #include "widgets/LineMetrics.h"
 
 #include <QMouseEvent>
@@ -37,7 +36,7 @@ void AlphabetBar::rebuild()
     m_buttons = AlphabetIndex::layout(m_settings, size());
     m_clicks.reset();
     update();
-    AlphabetBarAccessible::notifyButtonsChanged(this);
+    emit buttonsChanged();
 }
 
 void AlphabetBar::click(int button)

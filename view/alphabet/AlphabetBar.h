@@ -25,6 +25,8 @@ public:
 signals:
     // A completed click: the button's index and its letters (empty for "123").
     void buttonClicked(int index, const QString& letters);
+    // The buttons were laid out anew, for new settings or a new size.
+    void buttonsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

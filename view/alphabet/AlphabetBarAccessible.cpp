@@ -5,6 +5,7 @@
 AlphabetBarAccessible::AlphabetBarAccessible(AlphabetBar* bar)
     : QAccessibleWidget(bar, QAccessible::ToolBar)
 {
+    QObject::connect(bar, &AlphabetBar::buttonsChanged, bar, [bar] { buttonsChanged(bar); });
 }
 
 QAccessibleInterface* AlphabetBarAccessible::factory(const QString& className, QObject* object)
@@ -14,7 +15,7 @@ QAccessibleInterface* AlphabetBarAccessible::factory(const QString& className, Q
     return nullptr;
 }
 
-void AlphabetBarAccessible::notifyButtonsChanged(AlphabetBar* bar)
+void AlphabetBarAccessible::buttonsChanged(AlphabetBar* bar)
 {
     if (!QAccessible::isActive())
         return;

@@ -14,8 +14,6 @@ public:
     explicit AlphabetBarAccessible(AlphabetBar* bar);
 
     static QAccessibleInterface* factory(const QString& className, QObject* object);
-    // The bar made its buttons anew: their interfaces go, and screen readers are told.
-    static void notifyButtonsChanged(AlphabetBar* bar);
 
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
@@ -24,6 +22,8 @@ public:
 
 private:
     AlphabetBar* bar() const;
+    // The bar made its buttons anew: their interfaces go, and screen readers are told.
+    static void buttonsChanged(AlphabetBar* bar);
 
     mutable AccessibleRowCache m_buttons;
 };

@@ -2,7 +2,6 @@
 
 #include "view/chooser/ChooserGeometry.h"
 #include "view/chooser/ChooserState.h"
-#include "view/chooser/ChooserTreeAccessible.h"
 #include "view/chooser/ChooserTreeLayout.h"
 #include "widgets/DottedLine.h"
 #include "widgets/ImageList.h"
@@ -38,7 +37,7 @@ ChooserPopup::ChooserPopup(ChooserState* state, QWidget* owner)
     connect(m_state, &ChooserState::rowsChanged, this, [this] {
         updateScrollRange();
         viewport()->update();
-        notifyRowsChanged();
+        emit rowsChanged();
     });
 }
 
@@ -242,7 +241,7 @@ void ChooserPopup::hideEvent(QHideEvent* event)
 void ChooserPopup::scrollContentsBy(int, int)
 {
     viewport()->update();
-    notifyRowsChanged();
+    emit rowsChanged();
 }
 
 bool ChooserPopup::viewportEvent(QEvent* event)
@@ -333,10 +332,5 @@ void ChooserPopup::showHighlight(int previous, int current)
                                                  int(m_state->tree().visibleRows().size())));
     }
     viewport()->update();
-    ChooserTreeAccessible::notifyHighlight(this, previous, current);
-}
-
-void ChooserPopup::notifyRowsChanged()
-{
-    ChooserTreeAccessible::notifyRowsChanged(this);
+    emit highlightShown(previous, current);
 }

@@ -44,6 +44,12 @@ public:
     // One periodic check of the hint.
     void checkHint();
 
+signals:
+    // The highlight moved from one node to another (-1 for none) and is shown.
+    void highlightShown(int previous, int current);
+    // The rows shown changed: nodes expanded or collapsed, or the tree scrolled.
+    void rowsChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -62,7 +68,6 @@ private:
     int textWidth(int node) const;
     void updateScrollRange();
     void showHighlight(int previous, int current);
-    void notifyRowsChanged();
 
     ChooserState* m_state;
     const ImageList* m_images = nullptr;

@@ -6,6 +6,10 @@
 ChooserTreeAccessible::ChooserTreeAccessible(ChooserPopup* popup)
     : QAccessibleWidget(popup, QAccessible::Tree)
 {
+    QObject::connect(
+        popup, &ChooserPopup::highlightShown, popup,
+        [popup](int previous, int current) { highlightShown(popup, previous, current); });
+    QObject::connect(popup, &ChooserPopup::rowsChanged, popup, [popup] { rowsChanged(popup); });
 }
 
 QAccessibleInterface* ChooserTreeAccessible::factory(const QString& className, QObject* object)
@@ -56,7 +60,7 @@ QAccessibleInterface* ChooserTreeAccessible::rowInterface(int node) const
     return m_rows.row(node, [&] { return new ChooserRowAccessible(popup(), node); });
 }
 
-void ChooserTreeAccessible::notifyHighlight(ChooserPopup* popup, int previous, int current)
+void ChooserTreeAccessible::highlightShown(ChooserPopup* popup, int previous, int current)
 {
     if (!QAccessible::isActive() || !popup->isVisible())
         return;
@@ -75,7 +79,7 @@ void ChooserTreeAccessible::notifyHighlight(ChooserPopup* popup, int previous, i
     }
 }
 
-void ChooserTreeAccessible::notifyRowsChanged(ChooserPopup* popup)
+void ChooserTreeAccessible::rowsChanged(ChooserPopup* popup)
 {
     if (!QAccessible::isActive() || !popup->isVisible())
         return;

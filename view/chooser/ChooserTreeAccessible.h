@@ -23,11 +23,11 @@ public:
     // The interface of a node's row, made once and kept until the popup goes.
     QAccessibleInterface* rowInterface(int node) const;
 
-    static void notifyHighlight(ChooserPopup* popup, int previous, int current);
-    static void notifyRowsChanged(ChooserPopup* popup);
-
 private:
     ChooserPopup* popup() const;
+    // Screen readers hear of the highlight's move and of a change of the rows shown.
+    static void highlightShown(ChooserPopup* popup, int previous, int current);
+    static void rowsChanged(ChooserPopup* popup);
 
     mutable AccessibleRowCache m_rows;
 };

@@ -4,11 +4,11 @@
 #include "view/chooser/ChooserGeometry.h"
 #include "view/chooser/ChooserPopup.h"
 #include "view/chooser/ChooserState.h"
-#include "view/chooser/DictionaryChooserAccessible.h"
 #include "widgets/DottedLine.h"
 #include "widgets/ImageList.h"
 #include "widgets/LineMetrics.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -28,7 +28,7 @@ DictionaryChooser::DictionaryChooser(QWidget* parent)
     setBackgroundRole(QPalette::Base);
 
     connect(m_state, &ChooserState::changed, this, [this] {
-        DictionaryChooserAccessible::notifyCaption(this);
+        announceCaption();
         emit changed();
     });
     connect(m_state, &ChooserState::selectionChanged, this, &DictionaryChooser::selectionChanged);
@@ -40,7 +40,7 @@ DictionaryChooser::DictionaryChooser(QWidget* parent)
     connect(m_state, &ChooserState::highlightChanged, this, qOverload<>(&QWidget::update));
     connect(m_state, &ChooserState::editChanged, this, [this] {
         update();
-        DictionaryChooserAccessible::notifyTextSelection(this);
+        announceTextSelection();
     });
     layoutPopup();
 }
@@ -127,7 +127,7 @@ void DictionaryChooser::showPopup()
     m_popup->show();
     qApp->installEventFilter(this);
     m_watching = true;
-    DictionaryChooserAccessible::notifyOpen(this);
+    announceOpen();
     update();
 }
 
@@ -137,7 +137,7 @@ void DictionaryChooser::hidePopup()
     if (m_watching)
         qApp->removeEventFilter(this);
     m_watching = false;
-    DictionaryChooserAccessible::notifyOpen(this);
+    announceOpen();
     update();
 }
 
@@ -391,4 +391,33 @@ void DictionaryChooser::paintEditedCaption(QPainter& painter, const QRect& area)
     const int caret = area.left() + metrics.horizontalAdvance(text.left(m_state->caretPosition()));
     painter.fillRect(QRect(caret, area.top(), 1, line.height()), palette().color(QPalette::Text));
     painter.restore();
+}
+
+void DictionaryChooser::announceCaption()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent value(this, caption());
+    QAccessible::updateAccessibility(&value);
+}
+
+void DictionaryChooser::announceTextSelection()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextSelectionEvent selection(this, m_state->selectionStart(),
+                                            m_state->selectionEnd());
+    selection.setCursorPosition(m_state->caretPosition());
+    QAccessible::updateAccessibility(&selection);
+}
+
+void DictionaryChooser::announceOpen()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.expanded = true;
+    changed.collapsed = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }

@@ -65,6 +65,11 @@ private:
     void paintArrowButton(QPainter& painter);
     void paintCaption(QPainter& painter);
     void paintEditedCaption(QPainter& painter, const QRect& area);
+    // Tell screen readers of a new caption, of the caret and selection while the caption is
+    // edited, and of the drop-down opening or closing.
+    void announceCaption();
+    void announceTextSelection();
+    void announceOpen();
 
     ChooserState* m_state;
     ChooserPopup* m_popup;

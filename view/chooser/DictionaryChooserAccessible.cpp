@@ -154,33 +154,3 @@ QString DictionaryChooserAccessible::attributes(int, int* startOffset, int* endO
     *endOffset = characterCount();
     return {};
 }
-
-void DictionaryChooserAccessible::notifyCaption(DictionaryChooser* chooser)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleValueChangeEvent value(chooser, chooser->caption());
-    QAccessible::updateAccessibility(&value);
-}
-
-void DictionaryChooserAccessible::notifyTextSelection(DictionaryChooser* chooser)
-{
-    if (!QAccessible::isActive())
-        return;
-    const ChooserState* state = chooser->state();
-    QAccessibleTextSelectionEvent selection(chooser, state->selectionStart(),
-                                            state->selectionEnd());
-    selection.setCursorPosition(state->caretPosition());
-    QAccessible::updateAccessibility(&selection);
-}
-
-void DictionaryChooserAccessible::notifyOpen(DictionaryChooser* chooser)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessible::State changed;
-    changed.expanded = true;
-    changed.collapsed = true;
-    QAccessibleStateChangeEvent event(chooser, changed);
-    QAccessible::updateAccessibility(&event);
-}

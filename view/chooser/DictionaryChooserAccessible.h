@@ -33,9 +33,6 @@ public:
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
     static QAccessibleInterface* factory(const QString& className, QObject* object);
-    static void notifyCaption(DictionaryChooser* chooser);
-    static void notifyTextSelection(DictionaryChooser* chooser);
-    static void notifyOpen(DictionaryChooser* chooser);
 
 private:
     DictionaryChooser* chooser() const;
