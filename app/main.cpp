@@ -9,7 +9,10 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/WindowPlatform.h"
+#include "desktop/Shell.h"
 #include "legacy/ConversionProcess.h"
+#include "view/print/PrintDialogs.h"
+#include "widgets/MessageBox.h"
 
 #include <QFile>
 #include <QPointer>
@@ -132,8 +135,18 @@ int main(int argc, char** argv)
             return *status;
     }
 
+    // The desktop's own dialogs, shell and notification area; this program converts.
+    DesktopMessageBox messages;
+    DesktopPrintDialogs printDialogs;
+    DesktopShell shell;
     // A later start hands its request over before it loads fonts or makes widgets.
-    KavrelApplication application(argc, argv, KavrelApplication::Windows::Later);
+    KavrelApplication application(argc, argv, messages, KavrelApplication::Windows::Later);
+    const Desktop desktop{messages,
+                          printDialogs,
+                          shell,
+                          [](DescriptionViewer& viewer) { return viewer.exec(); },
+                          &QSystemTrayIcon::isSystemTrayAvailable,
+                          QCoreApplication::applicationFilePath()};
     const auto parsed = parseCommandLine(QCoreApplication::arguments().mid(1));
     if (const std::optional<int> status = endOfParsing(parsed))
         return *status;
@@ -160,10 +173,10 @@ int main(int argc, char** argv)
     });
     int status = 1;
     try {
-        QPointer<MainWindow> frmMain = new MainWindow(Paths::executableFolder());
+        QPointer<MainWindow> frmMain = new MainWindow(desktop, Paths::executableFolder());
         frmMain->show();
-        const auto take = [&frmMain](const StartRequest& taken) {
-            ErrorReport::guarded(frmMain, [&] { frmMain->takeRequest(taken); });
+        const auto take = [&frmMain, &messages](const StartRequest& taken) {
+            ErrorReport::guarded(messages, frmMain, [&] { frmMain->takeRequest(taken); });
         };
         // A plain start leaves the window as every start shows it.
         if (request != StartRequest{})
