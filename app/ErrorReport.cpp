@@ -14,11 +14,11 @@ QString withFullStop(const QString& message)
     return message;
 }
 
-void show(QWidget* parent, const QString& message)
+void show(MessageBox& messages, QWidget* parent, const QString& message)
 {
     const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    MessageBox::show(parent, title, withFullStop(message), MessageBox::Icon::Error, MessageBox::Ok,
-                     MessageBox::Ok);
+    messages.show(parent, title, withFullStop(message), MessageBox::Icon::Error, MessageBox::Ok,
+                  MessageBox::Ok);
 }
 
 } // namespace ErrorReport

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+class MessageBox;
 class QWidget;
 
 // The standard error report: a box with the application's title, the error icon, the message
@@ -11,16 +12,16 @@ class QWidget;
 namespace ErrorReport {
 
 QString withFullStop(const QString& message);
-void show(QWidget* parent, const QString& message);
+void show(MessageBox& messages, QWidget* parent, const QString& message);
 
 // Runs an event handler; an error that escapes it is shown and the program goes on.
 template <typename Handler>
-void guarded(QWidget* parent, Handler handler)
+void guarded(MessageBox& messages, QWidget* parent, Handler handler)
 {
     try {
         handler();
     } catch (const std::exception& error) {
-        show(parent, QString::fromUtf8(error.what()));
+        show(messages, parent, QString::fromUtf8(error.what()));
     }
 }
 

@@ -11,22 +11,16 @@
 #include "widgets/MessageBox.h"
 #include "widgets/ProgramName.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
+#include <utility>
 
-QString converterProgram;
-
-} // namespace
-
-void JetStartup::setConverterProgram(const QString& program)
+JetStartup::JetStartup(MessageBox& messages, QString converterProgram)
+    : m_messages(messages)
+    , m_converterProgram(std::move(converterProgram))
 {
-    converterProgram = program;
 }
-
-JetStartup::JetStartup() = default;
 
 JetStartup::~JetStartup() = default;
 
@@ -42,8 +36,6 @@ QString JetStartup::databaseToOpen(const QString& path, QWidget* parent)
     JetReplacement::Result result;
     try {
         ConversionWindow window(parent);
-        const QString program =
-            converterProgram.isEmpty() ? QCoreApplication::applicationFilePath() : converterProgram;
         result = JetReplacement::replace(
             path,
             [&](const JetConversion::Progress& progress) {
@@ -54,7 +46,7 @@ QString JetStartup::databaseToOpen(const QString& path, QWidget* parent)
             {},
             [&](const QString& source, const QString& target,
                 const JetConversion::ProgressCallback& progress) {
-                return ConversionProcess::convert(program, source, target, progress);
+                return ConversionProcess::convert(m_converterProgram, source, target, progress);
             });
     } catch (const JetConversion::Stopped&) {
         throw ProcessExit{TerminationSignals::exitStatus(TerminationSignals::received())};
@@ -78,7 +70,7 @@ QString JetStartup::databaseToOpen(const QString& path, QWidget* parent)
                               QFileInfo(result.kept ? result.keptOriginal : path).fileName()));
     notes.append(result.outcome.warnings);
     if (!notes.isEmpty())
-        MessageBox::show(parent, programName(), notes.join(QStringLiteral("\n\n")),
-                         MessageBox::Icon::Information, MessageBox::Ok, MessageBox::Ok);
+        m_messages.show(parent, programName(), notes.join(QStringLiteral("\n\n")),
+                        MessageBox::Icon::Information, MessageBox::Ok, MessageBox::Ok);
     return result.openPath;
 }

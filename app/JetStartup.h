@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class MessageBox;
 class QWidget;
 class TemporaryCopy;
 
@@ -12,7 +13,9 @@ class TemporaryCopy;
 // program run again as a process of its own, which a damaged file may crash or hang.
 class JetStartup {
 public:
-    JetStartup();
+    // The notes of a conversion are told in the message boxes; `converterProgram` is run with the
+    // conversion's argument to read the file in a process of its own.
+    JetStartup(MessageBox& messages, QString converterProgram);
     // Removes the converted copy of a run whose folder could not be written.
     ~JetStartup();
     JetStartup(const JetStartup&) = delete;
@@ -28,10 +31,8 @@ public:
     // conversion.
     QString databaseToOpen(const QString& path, QWidget* parent);
 
-    // The program that converts, run with the conversion's argument: this program, unless a test
-    // names the real one.
-    static void setConverterProgram(const QString& program);
-
 private:
+    MessageBox& m_messages;
+    const QString m_converterProgram;
     std::unique_ptr<TemporaryCopy> m_temporary;
 };

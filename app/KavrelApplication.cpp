@@ -17,8 +17,10 @@ int& withHeapPolicy(int& argc)
 
 } // namespace
 
-KavrelApplication::KavrelApplication(int& argc, char** argv, Windows windows)
+KavrelApplication::KavrelApplication(int& argc, char** argv, MessageBox& errorBoxes,
+                                     Windows windows)
     : QApplication(withHeapPolicy(argc), argv)
+    , m_errorBoxes(errorBoxes)
 {
     // The window's class on X11 (the desktop entry's StartupWMClass) whatever name started the
     // program, and its application id on Wayland: the desktop groups it under its entry.
@@ -38,6 +40,7 @@ void KavrelApplication::prepareWindows()
 bool KavrelApplication::notify(QObject* receiver, QEvent* event)
 {
     bool handled = false;
-    ErrorReport::guarded(activeWindow(), [&] { handled = QApplication::notify(receiver, event); });
+    ErrorReport::guarded(m_errorBoxes, activeWindow(),
+                         [&] { handled = QApplication::notify(receiver, event); });
     return handled;
 }

@@ -15,6 +15,7 @@
 #include "view/description/DescriptionPane.h"
 #include "view/list/ResultList.h"
 #include "view/picture/PicturePane.h"
+#include "view/viewer/DescriptionViewer.h"
 #include "widgets/BevelPanel.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/MessageBox.h"
@@ -72,11 +73,12 @@ Widget* named(Widget* widget, const char* name)
 
 } // namespace
 
-MainWindow::MainWindow(const QString& databaseFolder, std::unique_ptr<TrayIcon> trayIcon,
-                       QWidget* parent)
+MainWindow::MainWindow(const Desktop& desktop, const QString& databaseFolder, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint)
+    , m_desktop(desktop)
+    , m_jetStartup(desktop.messages, desktop.converterProgram)
     , m_query(&m_connection)
     , m_databaseFolder(databaseFolder)
 {
@@ -89,9 +91,7 @@ MainWindow::MainWindow(const QString& databaseFolder, std::unique_ptr<TrayIcon> 
         QPixmap::fromImage(resourceImage(QStringLiteral(":/app/imlMain.png"), "png")));
 
     createMenu();
-    m_tray = std::make_unique<TrayControl>(
-        trayIcon ? std::move(trayIcon) : std::make_unique<SystemTrayIcon>(),
-        std::make_unique<WidgetTrayWindow>(this, m_popupMenu), std::make_unique<QtTrayTimer>());
+    m_tray = std::make_unique<Tray>(this, m_popupMenu, desktop.trayAvailable);
     createBanner();
     createSearchPanel();
     createResultArea();
@@ -142,10 +142,12 @@ void MainWindow::createMenu()
     m_popupMenu->addSeparator()->setObjectName(QStringLiteral("menuSeparator"));
     m_closeAction = m_popupMenu->addAction(QStringLiteral("Kapat"));
     m_closeAction->setObjectName(QStringLiteral("mnuKapat"));
-    connect(m_statusBarAction, &QAction::triggered, this,
-            [this] { ErrorReport::guarded(this, [this] { onStatusBarToggled(); }); });
-    connect(m_closeAction, &QAction::triggered, this,
-            [this] { ErrorReport::guarded(this, [this] { onCloseTriggered(); }); });
+    connect(m_statusBarAction, &QAction::triggered, this, [this] {
+        ErrorReport::guarded(m_desktop.messages, this, [this] { onStatusBarToggled(); });
+    });
+    connect(m_closeAction, &QAction::triggered, this, [this] {
+        ErrorReport::guarded(m_desktop.messages, this, [this] { onCloseTriggered(); });
+    });
 }
 
 void MainWindow::createBanner()
@@ -176,8 +178,9 @@ void MainWindow::createBanner()
     m_bannerPicture->setMinimumSize(1, 1);
     for (ClickableImage* image : {m_bannerMark, m_bannerPicture}) {
         image->setAccessibleName(programName());
-        connect(image, &ClickableImage::clicked, this,
-                [this] { ErrorReport::guarded(this, [this] { openMakerWebPage(); }); });
+        connect(image, &ClickableImage::clicked, this, [this] {
+            ErrorReport::guarded(m_desktop.messages, this, [this] { openMakerWebPage(); });
+        });
     }
 
     auto* layout = new QHBoxLayout(m_banner);
@@ -230,8 +233,9 @@ void MainWindow::createSearchPanel()
     m_searchButton->setIcon(magnifier);
     m_searchButton->setIconSize(QSize(16, 16));
     m_searchButton->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_searchButton, &QToolButton::clicked, this,
-            [this] { ErrorReport::guarded(this, [this] { search(typedSearch()); }); });
+    connect(m_searchButton, &QToolButton::clicked, this, [this] {
+        ErrorReport::guarded(m_desktop.messages, this, [this] { search(typedSearch()); });
+    });
     connect(m_searchButton, &QToolButton::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popupMenu->popup(m_searchButton->mapToGlobal(at)); });
 
@@ -239,7 +243,7 @@ void MainWindow::createSearchPanel()
     m_suggestionBar = named(new SuggestionBar(m_searchPanel), "suggestionBar");
     m_suggestionBar->setGeometry(200, 58, 273, 21);
     connect(m_suggestionBar, &SuggestionBar::chosen, this, [this](const QString& word) {
-        ErrorReport::guarded(this, [&] { onSuggestionChosen(word); });
+        ErrorReport::guarded(m_desktop.messages, this, [&] { onSuggestionChosen(word); });
     });
     connect(&m_suggestionLookup, &SuggestionLookup::found, m_suggestionBar,
             &SuggestionBar::setWords);
@@ -251,19 +255,24 @@ void MainWindow::createResultArea()
     m_resultPanel = named(new BevelPanel(this), "pnlKavrel");
     m_resultPanel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::None);
 
-    m_resultList = named(new ResultList, "grdMain");
+    m_resultList = named(new ResultList(m_desktop.messages), "grdMain");
     m_resultList->setAccessibleName(QStringLiteral("Kelimeler"));
     m_resultList->setFont(tahoma(11, true));
     connect(m_resultList, &ResultList::doubleClicked, this,
-            [this] { ErrorReport::guarded(this, [this] { openViewer(); }); });
+            [this] { ErrorReport::guarded(m_desktop.messages, this, [this] { openViewer(); }); });
 
     m_entryPanel = named(new EntryPanel, "pnlAciklama");
     m_picturePane = named(new PicturePane(m_entryPanel), "imgResim");
     m_picturePane->setAccessibleName(QStringLiteral("Resim"));
     m_picturePane->setDataField(QStringLiteral("f_resim"));
-    connect(m_picturePane, &PicturePane::doubleClicked, this,
-            [this] { ErrorReport::guarded(this, [this] { toggleStretch(); }); });
-    m_descriptionPane = named(new DescriptionPane(m_entryPanel), "ricAciklama");
+    connect(m_picturePane, &PicturePane::doubleClicked, this, [this] {
+        ErrorReport::guarded(m_desktop.messages, this, [this] { toggleStretch(); });
+    });
+    m_descriptionPane = named(
+        new DescriptionPane(m_desktop.shell, m_desktop.messages, m_entryPanel), "ricAciklama");
+    m_descriptionPane->setViewerOpener([this](DescriptionPane& pane) {
+        return DescriptionViewer::open(pane, m_desktop.printDialogs, m_desktop.runViewer);
+    });
     m_descriptionPane->setAccessibleName(QStringLiteral("Açıklama"));
     m_descriptionPane->setDataField(QStringLiteral("f_aciklama"));
     m_entryPanel->setPanes(m_picturePane, m_descriptionPane);
@@ -295,7 +304,8 @@ void MainWindow::createIndexBar()
     m_alphabetBar->setSettings({QStringLiteral("abcdefghijklmnopqrstuvwxyz"), 0, 2, 18});
     connect(m_alphabetBar, &AlphabetBar::buttonClicked, this,
             [this](int index, const QString& letters) {
-                ErrorReport::guarded(this, [&] { onAlphabetButton(index, letters); });
+                ErrorReport::guarded(m_desktop.messages, this,
+                                     [&] { onAlphabetButton(index, letters); });
             });
 }
 
@@ -352,8 +362,8 @@ void MainWindow::start()
 
 void MainWindow::startupError(const QString& message)
 {
-    MessageBox::show(nullptr, QStringLiteral("Error"), message, MessageBox::Icon::Error,
-                     MessageBox::Ok, MessageBox::Ok);
+    m_desktop.messages.show(nullptr, QStringLiteral("Error"), message, MessageBox::Icon::Error,
+                            MessageBox::Ok, MessageBox::Ok);
     throw ProcessExit{1};
 }
 
@@ -467,7 +477,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_wordBox && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            ErrorReport::guarded(this, [this] { onWordBoxKey(QLatin1Char('\r')); });
+            ErrorReport::guarded(m_desktop.messages, this,
+                                 [this] { onWordBoxKey(QLatin1Char('\r')); });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -484,7 +495,7 @@ void MainWindow::onCloseTriggered()
 
 void MainWindow::openMakerWebPage()
 {
-    Shell::current().open(makerWebPage());
+    m_desktop.shell.open(makerWebPage());
 }
 
 void MainWindow::onCurrentRowChanged()

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/Desktop.h"
 #include "app/InstanceMessage.h"
 #include "app/JetStartup.h"
-#include "app/TrayControl.h"
-#include "app/TrayIcon.h"
+#include "app/Tray.h"
 #include "data/DbConnection.h"
 #include "data/DbDataSource.h"
 #include "data/DbQuery.h"
@@ -38,9 +38,10 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // Runs start() with the database of the given folder (the executable's folder unless a
-    // test names another); raises ProcessExit after a start-up error box.
-    explicit MainWindow(const QString& databaseFolder = Paths::executableFolder(),
-                        std::unique_ptr<TrayIcon> trayIcon = nullptr, QWidget* parent = nullptr);
+    // test names another), on the desktop given; raises ProcessExit after a start-up error box.
+    explicit MainWindow(const Desktop& desktop,
+                        const QString& databaseFolder = Paths::executableFolder(),
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The database file of a folder.
@@ -82,7 +83,7 @@ public:
     // object names.
     DbConnection& connection() { return m_connection; }
     DbQuery& query() { return m_query; }
-    TrayControl& tray() const { return *m_tray; }
+    Tray& tray() const { return *m_tray; }
     const ImageList& images() const { return m_images; }
     const SuggestionLookup& suggestionLookup() const { return m_suggestionLookup; }
 
@@ -111,11 +112,12 @@ private:
     // Hides the suggestions shown and drops those still being looked for.
     void dropSuggestions();
 
+    const Desktop m_desktop;
     JetStartup m_jetStartup;
     DbConnection m_connection;
     DbQuery m_query;
     DbDataSource m_dataSource;
-    std::unique_ptr<TrayControl> m_tray;
+    std::unique_ptr<Tray> m_tray;
     ImageList m_images;
     SuggestionLookup m_suggestionLookup;
 

@@ -9,7 +9,10 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/WindowPlatform.h"
+#include "desktop/Shell.h"
 #include "legacy/ConversionProcess.h"
+#include "view/print/PrintDialogs.h"
+#include "widgets/MessageBox.h"
 
 #include <QFile>
 #include <QPointer>
@@ -115,7 +118,8 @@ QStringList argumentsOf(int argc, char** argv)
 
 // Shows the window, carries the start's request out and runs the event loop until the window
 // program ends: its exit status.
-int runWindow(KavrelApplication& application, SingleInstance& instance, const StartRequest& request)
+int runWindow(KavrelApplication& application, const Desktop& desktop, SingleInstance& instance,
+              const StartRequest& request)
 {
     application.prepareWindows();
     application.setWindowIcon(applicationIcon());
@@ -125,10 +129,10 @@ int runWindow(KavrelApplication& application, SingleInstance& instance, const St
     });
     int status = 1;
     try {
-        QPointer<MainWindow> frmMain = new MainWindow(Paths::executableFolder());
+        QPointer<MainWindow> frmMain = new MainWindow(desktop, Paths::executableFolder());
         frmMain->show();
-        const auto take = [&frmMain](const StartRequest& taken) {
-            ErrorReport::guarded(frmMain, [&] { frmMain->takeRequest(taken); });
+        const auto take = [&frmMain, &desktop](const StartRequest& taken) {
+            ErrorReport::guarded(desktop.messages, frmMain, [&] { frmMain->takeRequest(taken); });
         };
         // A plain start leaves the window as every start shows it.
         if (request != StartRequest{})
@@ -168,8 +172,18 @@ int main(int argc, char** argv)
             return *status;
     }
 
+    // The desktop's own dialogs, shell and notification area; this program converts.
+    DesktopMessageBox messages;
+    DesktopPrintDialogs printDialogs;
+    DesktopShell shell;
     // A later start hands its request over before it loads fonts or makes widgets.
-    KavrelApplication application(argc, argv, KavrelApplication::Windows::Later);
+    KavrelApplication application(argc, argv, messages, KavrelApplication::Windows::Later);
+    const Desktop desktop{messages,
+                          printDialogs,
+                          shell,
+                          [](DescriptionViewer& viewer) { return viewer.exec(); },
+                          &QSystemTrayIcon::isSystemTrayAvailable,
+                          QCoreApplication::applicationFilePath()};
     const auto parsed = parseCommandLine(QCoreApplication::arguments().mid(1));
     if (const std::optional<int> status = endOfParsing(parsed))
         return *status;
@@ -188,7 +202,7 @@ int main(int argc, char** argv)
         say(instance->problem() +
             QStringLiteral("; bu pencere sonraki başlatmaların isteklerini almayacak"));
 
-    const int status = runWindow(application, *instance, request);
+    const int status = runWindow(application, desktop, *instance, request);
     // The server ends while the application that it works in is still there.
     instance.reset();
     return status;

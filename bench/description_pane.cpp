@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "data/Catalogue.h"
 #include "data/Sqlite.h"
+#include "tests/support/TestDesktop.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
 #include "view/list/ResultList.h"
@@ -113,7 +114,8 @@ void print(const char* what, const Figures& figures)
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
+    TestDesktop desktop;
+    KavrelApplication application(argc, argv, desktop.messages);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <folder holding Kavrel.mdb> [runs]\n", argv[0]);
         return 2;
@@ -123,7 +125,7 @@ int main(int argc, char** argv)
         folder += QLatin1Char('/');
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
 
-    MainWindow window(folder);
+    MainWindow window(desktop.desktop(), folder);
     window.show();
     QCoreApplication::processEvents();
 

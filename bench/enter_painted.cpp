@@ -8,6 +8,7 @@
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
 #include "data/Catalogue.h"
+#include "tests/support/TestDesktop.h"
 #include "view/chooser/DictionaryChooser.h"
 
 #include <QAbstractScrollArea>
@@ -84,7 +85,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
+    TestDesktop desktop;
+    KavrelApplication application(argc, argv, desktop.messages);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <folder holding Kavrel.mdb> [runs]\n", argv[0]);
         return 2;
@@ -94,7 +96,7 @@ int main(int argc, char** argv)
         folder += QLatin1Char('/');
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
 
-    MainWindow mainWindow(folder);
+    MainWindow mainWindow(desktop.desktop(), folder);
     mainWindow.show();
     QCoreApplication::processEvents();
     Window window(mainWindow);

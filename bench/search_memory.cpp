@@ -11,6 +11,7 @@
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
 #include "data/Catalogue.h"
+#include "tests/support/TestDesktop.h"
 #include "view/chooser/DictionaryChooser.h"
 
 #include <QCheckBox>
@@ -76,7 +77,8 @@ void reportFiles()
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
+    TestDesktop desktop;
+    KavrelApplication application(argc, argv, desktop.messages);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <folder holding Kavrel.mdb> [searches]\n", argv[0]);
         return 2;
@@ -86,7 +88,7 @@ int main(int argc, char** argv)
         folder += QLatin1Char('/');
     const int searches = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
 
-    MainWindow window(folder);
+    MainWindow window(desktop.desktop(), folder);
     window.show();
     QCoreApplication::processEvents();
     report("window shown");

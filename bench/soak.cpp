@@ -7,6 +7,7 @@
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
 #include "data/Catalogue.h"
+#include "tests/support/TestDesktop.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
 #include "view/list/ResultList.h"
@@ -70,7 +71,8 @@ void press(QWidget* widget, Qt::Key key)
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
+    TestDesktop desktop;
+    KavrelApplication application(argc, argv, desktop.messages);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <folder holding Kavrel.mdb> [searches]\n", argv[0]);
         return 2;
@@ -80,7 +82,7 @@ int main(int argc, char** argv)
         folder += QLatin1Char('/');
     const int searches = argc > 2 ? std::max(100, std::atoi(argv[2])) : 1000;
 
-    MainWindow window(folder);
+    MainWindow window(desktop.desktop(), folder);
     window.show();
     QCoreApplication::processEvents();
     const QStringList words{QStringLiteral("a"), QStringLiteral("ki"), QStringLiteral("go"),
@@ -116,12 +118,12 @@ int main(int argc, char** argv)
             report("chooser", i);
     }
 
-    DescriptionViewer::setModalRunner([](DescriptionViewer& form) {
+    desktop.runViewer = [](DescriptionViewer& form) {
         form.show();
         QCoreApplication::processEvents();
         form.close();
         return form.result();
-    });
+    };
     for (int i = 1; i <= 200; ++i) {
         window.openViewer();
         QCoreApplication::processEvents();

@@ -2,15 +2,12 @@
 
 #include <QString>
 
-// The desktop shell's "open" command, replaceable so that tests can see what was asked.
+// The desktop shell's "open" command; the program hands the desktop's to the controls that open
+// addresses and files, tests their own to see what was asked.
 class Shell {
 public:
     virtual ~Shell() = default;
     virtual void open(const QString& target) = 0;
-
-    static Shell& current();
-    // Installs a shell (nullptr restores the desktop's); the caller keeps ownership.
-    static void setCurrent(Shell* shell);
 };
 
 // Opens through the desktop's handler for web addresses and files.

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks that every project include names its folder from the project root and that no file
-includes a header of a layer above its own.
+"""Checks that every project include names its folder from the project root, that no file
+includes a header of a layer above its own, and that no two components (a header and its source
+file) include each other.
 
 Usage: check_layers.py [ROOT]   (prints each fault; exit status 1 when there is one)
 """
@@ -8,8 +9,11 @@ import os
 import re
 import sys
 
-# Each folder and the folders whose headers it may include besides its own. The longest folder
-# that a path begins with is the one it belongs to.
+VIEWS = ["view/description", "view/print", "view/viewer", "view/list", "view/picture",
+         "view/alphabet", "view/chooser"]
+
+# Each folder and the folders (or single headers) it may include besides its own. The longest
+# folder that a path begins with is the one it belongs to.
 ALLOWED = {
     "text": [],
     # What the command lines of kavrel and kavrel-ara share.
@@ -22,9 +26,17 @@ ALLOWED = {
     "search": ["text", "data"],
     "legacy": ["text", "data"],
     "view/chooser": ["text", "data", "widgets"],
-    "view": ["text", "data", "richtext", "bitmap", "widgets", "desktop", "search"],
-    "app": ["text", "data", "richtext", "bitmap", "widgets", "desktop", "search", "view",
-            "view/chooser", "legacy", "cli"],
+    "view/description": ["text", "data", "richtext", "widgets", "desktop"],
+    # The print margins are the description pane's settings.
+    "view/print": ["text", "data", "richtext", "widgets", "view/description/RichEditSettings.h"],
+    # The viewer's text area is a description pane.
+    "view/viewer": ["text", "data", "richtext", "widgets", "desktop", "view/description",
+                    "view/print"],
+    "view/list": ["text", "data", "richtext", "widgets", "search"],
+    "view/picture": ["text", "data", "bitmap", "widgets"],
+    "view/alphabet": ["text", "data", "widgets"],
+    "app": ["text", "data", "richtext", "bitmap", "widgets", "desktop", "search", "legacy",
+            "cli"] + VIEWS,
     "programs/console": [],
     "programs/dictd": ["text", "data"],
     "programs/sampledb": ["text", "data", "richtext", "bitmap", "programs/dictd"],
@@ -33,10 +45,10 @@ ALLOWED = {
     "programs/import": ["text", "data", "richtext", "legacy", "programs/dictd", "programs/console"],
     "tools": ["text", "data", "richtext", "bitmap", "legacy"],
     # The tests' shared fixtures; the benchmarks run the tests' SQL oracle as their peer.
-    "tests/support": ["text", "data", "app"],
-    "bench": ["text", "data", "richtext", "bitmap", "widgets", "desktop", "search", "view",
-              "view/chooser", "app", "legacy", "programs/dictd", "programs/sampledb",
-              "programs/import", "tests/support"],
+    "tests/support": ["text", "data", "widgets", "desktop", "app"] + VIEWS,
+    "bench": ["text", "data", "richtext", "bitmap", "widgets", "desktop", "search", "app",
+              "legacy", "programs/dictd", "programs/sampledb", "programs/import",
+              "tests/support"] + VIEWS,
 }
 
 SOURCE_SUFFIXES = (".h", ".cpp")
@@ -52,8 +64,15 @@ def folder_of(path):
     return best
 
 
+def component_of(path):
+    """A header and its source file are one component, named by their path without suffix."""
+    return os.path.splitext(path)[0]
+
+
 def faults(root):
     found = []
+    # Each component and the components it includes, with where it first does.
+    includes = {}
     for folder in ALLOWED:
         top = os.path.join(root, folder)
         for directory, _, names in os.walk(top):
@@ -76,8 +95,25 @@ def faults(root):
                     target = folder_of(included)
                     if target is None:
                         found.append(f'{where}: "{included}" lies outside the program\'s layers')
-                    elif target != own and target not in ALLOWED[own]:
+                    elif target != own and not _may_include(own, target, included):
                         found.append(f'{where}: {own}/ may not include "{included}" ({target}/)')
+                    component, other = component_of(path), component_of(included)
+                    if other != component:
+                        includes.setdefault(component, {}).setdefault(other, where)
+    return found + _mutual(includes)
+
+
+def _may_include(own, target, included):
+    return target in ALLOWED[own] or included in ALLOWED[own]
+
+
+def _mutual(includes):
+    found = []
+    for component, others in sorted(includes.items()):
+        for other, where in sorted(others.items()):
+            back = includes.get(other, {}).get(component)
+            if back is not None and component < other:
+                found.append(f"{component} and {other} include each other ({where}, {back})")
     return found
 
 

@@ -6,10 +6,6 @@
 
 namespace {
 
-MessageBox::Button nextAnswer = MessageBox::NoButton;
-MessageBox::Button standingAnswer = MessageBox::NoButton;
-QList<MessageBox::Shown> shown;
-
 QMessageBox::Icon qtIcon(MessageBox::Icon icon)
 {
     switch (icon) {
@@ -29,18 +25,10 @@ QMessageBox::Icon qtIcon(MessageBox::Icon icon)
 
 } // namespace
 
-MessageBox::Button MessageBox::show(QWidget* parent, const QString& title, const QString& text,
-                                    Icon icon, int buttons, Button defaultButton)
+MessageBox::Button DesktopMessageBox::show(QWidget* parent, const QString& title,
+                                           const QString& text, Icon icon, int buttons,
+                                           Button defaultButton)
 {
-    shown.append({title, text, icon, buttons});
-    if (nextAnswer != NoButton) {
-        const Button answer = nextAnswer;
-        nextAnswer = NoButton;
-        return answer;
-    }
-    if (standingAnswer != NoButton)
-        return standingAnswer;
-
     QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, parent);
     std::map<QAbstractButton*, Button> answers;
     const struct {
@@ -61,30 +49,4 @@ MessageBox::Button MessageBox::show(QWidget* parent, const QString& title, const
     box.exec();
     const auto found = answers.find(box.clickedButton());
     return found != answers.end() ? found->second : defaultButton;
-}
-
-void MessageBox::setNextAnswer(Button answer)
-{
-    nextAnswer = answer;
-}
-
-void MessageBox::setStandingAnswer(Button answer)
-{
-    standingAnswer = answer;
-}
-
-const QList<MessageBox::Shown>& MessageBox::history()
-{
-    return shown;
-}
-
-const MessageBox::Shown& MessageBox::lastShown()
-{
-    static const Shown none;
-    return shown.isEmpty() ? none : shown.last();
-}
-
-int MessageBox::shownCount()
-{
-    return int(shown.size());
 }

@@ -27,8 +27,16 @@ class LayerTest(unittest.TestCase):
             ("richtext/Reader.cpp", "widgets/Box.h", "richtext/ may not include"),
             ("bitmap/Reader.cpp", "view/list/List.h", "bitmap/ may not include"),
             ("search/Search.cpp", "app/Main.h", "search/ may not include"),
-            ("view/list/List.cpp", "app/Main.h", "view/ may not include"),
-            ("view/list/List.cpp", "view/chooser/Chooser.h", "view/ may not include"),
+            ("view/list/List.cpp", "app/Main.h", "view/list/ may not include"),
+            ("view/list/List.cpp", "view/chooser/Chooser.h", "view/list/ may not include"),
+            ("view/list/List.cpp", "view/description/Pane.h", "view/list/ may not include"),
+            ("view/description/Pane.cpp", "view/viewer/Viewer.h",
+             "view/description/ may not include"),
+            ("view/description/Pane.cpp", "view/print/Printer.h",
+             "view/description/ may not include"),
+            ("view/print/Printer.cpp", "view/description/Pane.h", "view/print/ may not include"),
+            ("view/print/Printer.cpp", "view/viewer/Viewer.h", "view/print/ may not include"),
+            ("view/picture/Picture.cpp", "view/alphabet/Bar.h", "view/picture/ may not include"),
             ("view/chooser/Chooser.cpp", "view/list/List.h", "view/chooser/ may not include"),
             ("programs/sampledb/Builder.cpp", "widgets/Box.h",
              "programs/sampledb/ may not include"),
@@ -40,7 +48,9 @@ class LayerTest(unittest.TestCase):
             with self.subTest(source=source, included=included), \
                     tempfile.TemporaryDirectory() as root:
                 for header in ("view/list/List.h", "view/chooser/Chooser.h", "widgets/Box.h",
-                               "app/Main.h", "programs/import/Importer.h"):
+                               "app/Main.h", "programs/import/Importer.h",
+                               "view/description/Pane.h", "view/viewer/Viewer.h",
+                               "view/print/Printer.h", "view/alphabet/Bar.h"):
                     write(root, header, "#pragma once\n")
                 write(root, source, f'#include "data/Fine.h"\n\n#include "{included}"\n')
                 write(root, "data/Fine.h", "#pragma once\n")
@@ -57,6 +67,51 @@ class LayerTest(unittest.TestCase):
                   '#include "data/Engine.h"\n#include "richtext/Reader.h"\n'
                   '#include "tst_list.moc"\n')
             write(root, "app/Main.cpp", '#include "view/list/List.cpp"\n')
+            self.assertEqual(check_layers.faults(root), [])
+
+    def test_view_sublayers_include_downwards(self):
+        with tempfile.TemporaryDirectory() as root:
+            write(root, "view/description/RichEditSettings.h", "#pragma once\n")
+            write(root, "view/description/Pane.h",
+                  '#pragma once\n#include "view/description/RichEditSettings.h"\n')
+            write(root, "view/print/Printer.h",
+                  '#pragma once\n#include "view/description/RichEditSettings.h"\n')
+            write(root, "view/viewer/Viewer.cpp",
+                  '#include "view/description/Pane.h"\n#include "view/print/Printer.h"\n')
+            write(root, "app/Main.cpp",
+                  '#include "view/viewer/Viewer.cpp"\n#include "view/print/Printer.h"\n')
+            self.assertEqual(check_layers.faults(root), [])
+
+    def test_components_that_include_each_other_are_reported(self):
+        cases = [
+            # A header and the other's source.
+            ("view/description/Pane.cpp", "view/description/Find.h",
+             "view/description/Find.cpp", "view/description/Pane.h"),
+            # Two headers.
+            ("data/Query.h", "data/Source.h", "data/Source.h", "data/Query.h"),
+            # Across folders that may include each other's headers one way only.
+            ("view/viewer/Viewer.cpp", "view/description/Pane.h",
+             "view/description/Pane.cpp", "view/viewer/Viewer.h"),
+        ]
+        for first, first_includes, second, second_includes in cases:
+            with self.subTest(first=first, second=second), tempfile.TemporaryDirectory() as root:
+                for path in {first, first_includes, second, second_includes}:
+                    write(root, path, "#pragma once\n")
+                write(root, first, f'#include "{first_includes}"\n')
+                write(root, second, f'#include "{second_includes}"\n')
+                found = [f for f in check_layers.faults(root) if "each other" in f]
+                self.assertEqual(len(found), 1, check_layers.faults(root))
+                one = os.path.splitext(first)[0]
+                other = os.path.splitext(second)[0]
+                self.assertIn(min(one, other), found[0])
+                self.assertIn(max(one, other), found[0])
+
+    def test_a_component_may_include_its_own_header(self):
+        with tempfile.TemporaryDirectory() as root:
+            write(root, "data/Query.h", '#pragma once\n#include "data/Source.h"\n')
+            write(root, "data/Query.cpp", '#include "data/Query.h"\n')
+            write(root, "data/Source.h", "#pragma once\n")
+            write(root, "data/Source.cpp", '#include "data/Source.h"\n')
             self.assertEqual(check_layers.faults(root), [])
 
     def test_includes_without_their_folder_are_reported(self):

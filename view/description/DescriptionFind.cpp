@@ -7,9 +7,10 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-DescriptionFind::DescriptionFind(QTextEdit& edit)
+DescriptionFind::DescriptionFind(QTextEdit& edit, MessageBox& messages)
     : QObject(&edit)
     , m_edit(edit)
+    , m_messages(messages)
     , m_dialog(new FindDialog(&edit))
 {
     m_dialog->setAttribute(Qt::WA_WindowPropagation);
@@ -36,9 +37,9 @@ void DescriptionFind::findNext(const QString& text, const FindOptions& options)
     };
     const auto match = m_loop.findNext(text, options, m_edit.textCursor().selectionStart(), search);
     if (!match) {
-        MessageBox::show(m_edit.window(), QStringLiteral("Information"),
-                         FindLoop::noMoreMatchesMessage(), MessageBox::Icon::Information,
-                         MessageBox::Ok, MessageBox::Ok);
+        m_messages.show(m_edit.window(), QStringLiteral("Information"),
+                        FindLoop::noMoreMatchesMessage(), MessageBox::Icon::Information,
+                        MessageBox::Ok, MessageBox::Ok);
         return;
     }
     QTextCursor found(m_edit.document());

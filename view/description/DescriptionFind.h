@@ -5,6 +5,7 @@
 #include <QObject>
 
 class FindDialog;
+class MessageBox;
 class QTextEdit;
 
 // Find in a rich text control: the modeless find dialog opened at the control's selection, and
@@ -12,7 +13,7 @@ class QTextEdit;
 class DescriptionFind : public QObject {
     Q_OBJECT
 public:
-    explicit DescriptionFind(QTextEdit& edit);
+    DescriptionFind(QTextEdit& edit, MessageBox& messages);
 
     FindDialog* dialog() const { return m_dialog; }
     // Opens the dialog with the selected text, or the last find text.
@@ -25,6 +26,7 @@ public:
 
 private:
     QTextEdit& m_edit;
+    MessageBox& m_messages;
     FindDialog* m_dialog;
     FindLoop m_loop;
 };

@@ -9,7 +9,6 @@
 #include "richtext/RichTextMimeData.h"
 #include "view/description/DescriptionFind.h"
 #include "view/description/DescriptionPopup.h"
-#include "view/viewer/DescriptionViewer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -51,9 +50,11 @@ auto busyPointer()
 
 } // namespace
 
-DescriptionPane::DescriptionPane(QWidget* parent)
+DescriptionPane::DescriptionPane(Shell& shell, MessageBox& messages, QWidget* parent)
     : QTextEdit(parent)
-    , m_find(new DescriptionFind(*this))
+    , m_shell(shell)
+    , m_messages(messages)
+    , m_find(new DescriptionFind(*this, messages))
     , m_popup(new DescriptionPopup(*this, *m_find))
 {
     makeReadOnly();
@@ -212,7 +213,7 @@ void DescriptionPane::paintEvent(QPaintEvent* event)
 
 bool DescriptionPane::openViewer()
 {
-    return DescriptionViewer::open(*this);
+    return m_openViewer && m_openViewer(*this);
 }
 
 // Keys.
@@ -305,7 +306,7 @@ void DescriptionPane::mouseReleaseEvent(QMouseEvent* event)
     if (target.isEmpty())
         return;
     const auto busy = busyPointer();
-    Shell::current().open(target.toString());
+    m_shell.open(target.toString());
 }
 
 void DescriptionPane::mouseDoubleClickEvent(QMouseEvent* event)

@@ -8,13 +8,17 @@
 #include <QString>
 #include <QTextEdit>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class DbDataSource;
 class DbQuery;
 class DescriptionFind;
 class DescriptionMenu;
 class DescriptionPopup;
+class MessageBox;
+class Shell;
 
 // A read-only rich text pane bound to a memo column of a result: it shows the current row's
 // description as formatted text, lets the user scroll, select, copy, find and follow links,
@@ -22,7 +26,8 @@ class DescriptionPopup;
 class DescriptionPane : public QTextEdit, public DataLink {
     Q_OBJECT
 public:
-    explicit DescriptionPane(QWidget* parent = nullptr);
+    // Links open through the shell; find tells through the message boxes when it finds no more.
+    DescriptionPane(Shell& shell, MessageBox& messages, QWidget* parent = nullptr);
     ~DescriptionPane() override;
 
     void setDataSource(DbDataSource* source);
@@ -38,8 +43,15 @@ public:
     const RichText::ShownBound& shownBound() const { return m_shownBound; }
     void setShownBound(const RichText::ShownBound& bound) { m_shownBound = bound; }
 
-    // Opens the viewer window for this pane, modally, and returns whether it closed with OK.
+    // Opens the viewer window for a pane, modally, and returns whether it closed with OK.
+    using ViewerOpener = std::function<bool(DescriptionPane&)>;
+    // Who opens the viewer window; a pane without one opens none.
+    void setViewerOpener(ViewerOpener opener) { m_openViewer = std::move(opener); }
+    // Opens the viewer window for this pane and returns whether it closed with OK.
     bool openViewer();
+
+    Shell& shell() const { return m_shell; }
+    MessageBox& messages() const { return m_messages; }
 
     // Loads a stored document (a length and RTF text) as the pane's content.
     void loadStoredDocument(const QByteArray& stream);
@@ -102,6 +114,9 @@ private:
     void showBeginning();
     int characterAt(const QPoint& viewportPoint) const;
 
+    Shell& m_shell;
+    MessageBox& m_messages;
+    ViewerOpener m_openViewer;
     DbDataSource* m_source = nullptr;
     QString m_column = QStringLiteral("f_aciklama");
     bool m_loaded = false;

@@ -22,8 +22,9 @@ const QColor kLineColor(230, 230, 230);
 
 } // namespace
 
-ResultList::ResultList(QWidget* parent)
+ResultList::ResultList(MessageBox& messages, QWidget* parent)
     : QAbstractScrollArea(parent)
+    , m_messages(messages)
     , m_hint(new CellHintController(*this))
 {
     setFrameShape(QFrame::NoFrame);
@@ -344,7 +345,7 @@ void ResultList::perform(ListAction action)
         break;
     case ListAction::Cancel:
         if (q->isModified()) {
-            const MessageBox::Button answer = MessageBox::show(
+            const MessageBox::Button answer = m_messages.show(
                 this, QStringLiteral("Confirm"), QStringLiteral("Discard changes to this record?"),
                 MessageBox::Icon::Question, MessageBox::Yes | MessageBox::No, MessageBox::Yes);
             if (answer != MessageBox::Yes)

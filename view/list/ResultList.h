@@ -11,6 +11,7 @@
 class CellHintController;
 class DbDataSource;
 class DbQuery;
+class MessageBox;
 
 // The list of the headwords of the result, bound to it through a data source. It holds only the
 // rows that fit into its height (the result's row window), its highlighted row is always the
@@ -20,7 +21,8 @@ class ResultList : public QAbstractScrollArea, public DataLink {
 public:
     static constexpr int DisplayWidth = 255;
 
-    explicit ResultList(QWidget* parent = nullptr);
+    // Asks through the message boxes before it drops a changed row.
+    explicit ResultList(MessageBox& messages, QWidget* parent = nullptr);
     ~ResultList() override;
 
     void setDataSource(DbDataSource* source);
@@ -76,6 +78,7 @@ private:
     void onScrollAction(int action);
     void onThumbReleased();
 
+    MessageBox& m_messages;
     DbDataSource* m_source = nullptr;
     ListGeometry m_geometry;
     QPixmap m_canvas;

@@ -17,9 +17,6 @@
 
 namespace {
 
-DesktopPrintDialogs desktopDialogs;
-PrintDialogs* currentDialogs = &desktopDialogs;
-
 QPrinter* printerOfProgram = nullptr;
 
 // Runs as the application object goes, while Qt's print support is still loaded.
@@ -63,16 +60,6 @@ void showThousandths(QPageSetupDialog& dialog, const QMarginsF& inches)
 } // namespace
 
 PrintDialogs::~PrintDialogs() = default;
-
-PrintDialogs& PrintDialogs::current()
-{
-    return *currentDialogs;
-}
-
-void PrintDialogs::setCurrent(PrintDialogs* dialogs)
-{
-    currentDialogs = dialogs ? dialogs : &desktopDialogs;
-}
 
 bool DesktopPrintDialogs::choosePrinter(QPrinter& printer, QWidget* parent)
 {

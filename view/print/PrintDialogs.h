@@ -13,8 +13,8 @@ class QPrintDialog;
 class QPrinter;
 class QWidget;
 
-// The platform's print and page-setup dialogs behind a seam: tests install their own answers
-// with setCurrent, so no test waits on a real dialog.
+// The print and page-setup dialogs: the program hands the platform's to the windows that print,
+// tests their own answers, so that no test waits on a real dialog.
 class PrintDialogs {
 public:
     virtual ~PrintDialogs();
@@ -24,10 +24,6 @@ public:
     // Lets the user change the margins and orientation; on OK the margins are written to
     // inches and the orientation stays on the printer. False, and nothing changed, on cancel.
     virtual bool pageSetup(QPrinter& printer, PrintMarginSet& inches, QWidget* parent) = 0;
-
-    static PrintDialogs& current();
-    // Null puts the platform's dialogs back.
-    static void setCurrent(PrintDialogs* dialogs);
 };
 
 // The platform's dialogs.

@@ -23,8 +23,6 @@
 
 namespace {
 
-DescriptionViewer::ModalRunner modalRunner;
-
 // The options that a read-only text area drops: its window offers no loading, saving, bars,
 // ruler or spell check.
 constexpr EditorOptionSet ReadOnlyDropped =
@@ -44,8 +42,10 @@ bool textNotEmpty(const QTextDocument& document)
 
 } // namespace
 
-DescriptionViewer::DescriptionViewer(DescriptionPane& source, QWidget* parent)
+DescriptionViewer::DescriptionViewer(DescriptionPane& source, PrintDialogs& printDialogs,
+                                     QWidget* parent)
     : QDialog(parent)
+    , m_printDialogs(printDialogs)
 {
     setObjectName(QStringLiteral("RichEditForm"));
     // The window takes its owner's font, as a child control would.
@@ -58,7 +58,7 @@ DescriptionViewer::DescriptionViewer(DescriptionPane& source, QWidget* parent)
     setBackgroundRole(QPalette::Button);
     m_images.loadStrip(QPixmap(QStringLiteral(":/view/viewer-menu.png")));
 
-    m_textArea = new DescriptionPane(this);
+    m_textArea = new DescriptionPane(source.shell(), source.messages(), this);
     m_textArea->setObjectName(QStringLiteral("viewerText"));
     m_textArea->setAccessibleName(given.caption);
     m_textArea->setFont(source.font());
@@ -91,11 +91,6 @@ DescriptionViewer::DescriptionViewer(DescriptionPane& source, QWidget* parent)
 }
 
 DescriptionViewer::~DescriptionViewer() = default;
-
-void DescriptionViewer::setModalRunner(ModalRunner runner)
-{
-    modalRunner = std::move(runner);
-}
 
 void DescriptionViewer::createMenus()
 {
@@ -236,7 +231,8 @@ bool DescriptionViewer::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool DescriptionViewer::open(DescriptionPane& pane)
+bool DescriptionViewer::open(DescriptionPane& pane, PrintDialogs& printDialogs,
+                             const ModalRunner& run)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool waiting = true;
@@ -246,7 +242,7 @@ bool DescriptionViewer::open(DescriptionPane& pane)
     });
     pane.loadDescription();
     QWidget* owner = pane.window();
-    DescriptionViewer form(pane, owner);
+    DescriptionViewer form(pane, printDialogs, owner);
     QScreen* screen = pane.screen();
     const QRect frame =
         viewerFrameGeometry(pane.viewerSettings().position, screen->availableGeometry(),
@@ -257,7 +253,7 @@ bool DescriptionViewer::open(DescriptionPane& pane)
     form.move(frame.topLeft());
     QApplication::restoreOverrideCursor();
     waiting = false;
-    const int result = modalRunner ? modalRunner(form) : form.exec();
+    const int result = run(form);
     if (result != QDialog::Accepted)
         return false;
     const ViewerSettings& chosen = form.m_textArea->viewerSettings();
@@ -272,7 +268,7 @@ void DescriptionViewer::print()
     const ViewerSettings& settings = m_textArea->viewerSettings();
     if (settings.paperSize.isValid())
         printer.setPageSize(settings.paperSize);
-    if (!PrintDialogs::current().choosePrinter(printer, this))
+    if (!m_printDialogs.choosePrinter(printer, this))
         return;
     printDocument(
         *m_textArea->document(), printer,
@@ -286,7 +282,7 @@ void DescriptionViewer::pageSetup()
     if (settings.paperSize.isValid())
         printer.setPageSize(settings.paperSize);
     PrintMarginSet margins = settings.printMargins;
-    if (!PrintDialogs::current().pageSetup(printer, margins, this))
+    if (!m_printDialogs.pageSetup(printer, margins, this))
         return;
     m_textArea->setPrintMargins(margins);
     m_textArea->setPaperSize(printer.pageLayout().pageSize());

@@ -12,6 +12,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class DescriptionPane;
+class PrintDialogs;
 
 // The large viewer window of a description pane, in its read-only configuration: the pane's
 // content in a text area of the pane's own class, the "&File" and "&Edit" menus, and nothing
@@ -19,17 +20,19 @@ class DescriptionPane;
 class DescriptionViewer : public QDialog {
     Q_OBJECT
 public:
-    explicit DescriptionViewer(DescriptionPane& source, QWidget* parent = nullptr);
+    // The "&File" menu prints through the print dialogs given.
+    DescriptionViewer(DescriptionPane& source, PrintDialogs& printDialogs,
+                      QWidget* parent = nullptr);
     ~DescriptionViewer() override;
 
-    // Opens the viewer for a pane, modally, and returns whether it closed with OK (always, as
-    // closing never asks). The pane's print margins and paper size come back from the window.
-    static bool open(DescriptionPane& pane);
-
-    // How the window is run modally; tests put in a runner that works the open window and
-    // closes it. The default runs the window's own event loop (exec).
+    // How the window is run modally: the program runs the window's own event loop (exec); tests
+    // work the open window and close it.
     using ModalRunner = std::function<int(DescriptionViewer&)>;
-    static void setModalRunner(ModalRunner runner);
+
+    // Opens the viewer for a pane, modally with the runner, and returns whether it closed with
+    // OK (always, as closing never asks). The pane's print margins and paper size come back from
+    // the window.
+    static bool open(DescriptionPane& pane, PrintDialogs& printDialogs, const ModalRunner& run);
 
     DescriptionPane* textArea() const { return m_textArea; }
     QMenuBar* menuBar() const { return m_menuBar; }
@@ -55,6 +58,7 @@ private:
     void print();
     void pageSetup();
 
+    PrintDialogs& m_printDialogs;
     ImageList m_images;
     DescriptionPane* m_textArea = nullptr;
     QMenuBar* m_menuBar = nullptr;

@@ -1,15 +1,64 @@
-#include "app/TrayCalls.h"
-#include "tests/support/TrayFakes.h"
+#include "app/Tray.h"
 
 #include <QtTest>
 
 #include <optional>
+#include <utility>
 
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(TrayCalls::Call)
 
 namespace {
+
+// The calls with a notification area that answers each kind of call from a script of letters, d
+// for Done, n for NoAnswer and r for Refused (the last letter holds once the script is used up,
+// and an empty script answers Done), and with waits that pass only when the test says so. Every
+// call is written into the journal, and every wait's interval into the starts.
+struct ScriptedCalls {
+    QString addScript, modifyScript, removeScript;
+    QStringList journal;
+    QList<std::chrono::milliseconds> starts;
+    bool waiting = false;
+    TrayCalls tray{[this](TrayCalls::Call call) { return answer(call); },
+                   [this](std::chrono::milliseconds interval) {
+                       starts.append(interval);
+                       waiting = true;
+                   }};
+
+    // The wait started last passes.
+    void fire()
+    {
+        if (std::exchange(waiting, false))
+            tray.waited();
+    }
+
+private:
+    TrayAnswer answer(TrayCalls::Call call)
+    {
+        switch (call) {
+        case TrayCalls::Call::Add:
+            return answer(u"add"_qs, addScript);
+        case TrayCalls::Call::Modify:
+            return answer(u"modify"_qs, modifyScript);
+        case TrayCalls::Call::Remove:
+            return answer(u"remove"_qs, removeScript);
+        }
+        return TrayAnswer::Refused;
+    }
+    TrayAnswer answer(const QString& call, QString& script)
+    {
+        journal.append(call);
+        if (script.isEmpty())
+            return TrayAnswer::Done;
+        const QChar letter = script.front();
+        if (script.size() > 1)
+            script.remove(0, 1);
+        return letter == u'n'   ? TrayAnswer::NoAnswer
+               : letter == u'r' ? TrayAnswer::Refused
+                                : TrayAnswer::Done;
+    }
+};
 
 // The journal of a first call that gets no answer, then `waits` rounds of a wait, the check that
 // the call makes after it (if any) and the call again.
@@ -99,14 +148,12 @@ void TestTrayCalls::retries()
     QFETCH(int, waits);
     QFETCH(bool, succeeded);
 
-    QStringList calls;
-    ScriptedTrayIcon icon(calls);
-    icon.addScript = addScript;
-    icon.modifyScript = modifyScript;
-    icon.removeScript = removeScript;
-    QList<std::chrono::milliseconds> starts;
-    ManualTrayTimer timer(starts);
-    TrayCalls tray(icon, timer);
+    ScriptedCalls scripted;
+    scripted.addScript = addScript;
+    scripted.modifyScript = modifyScript;
+    scripted.removeScript = removeScript;
+    TrayCalls& tray = scripted.tray;
+    const QStringList& calls = scripted.journal;
 
     std::optional<bool> result;
     int finishedCount = 0;
@@ -117,15 +164,16 @@ void TestTrayCalls::retries()
     // The call is made at once, and asked again only when a wait has passed.
     QCOMPARE(calls.size(), 1);
     int fired = 0;
-    while (timer.isActive()) {
+    while (scripted.waiting) {
         QVERIFY(!result);
         QVERIFY(tray.isBusy());
-        timer.fire();
+        QVERIFY(tray.isWaiting());
+        scripted.fire();
         ++fired;
     }
     QCOMPARE(calls, journal);
     QCOMPARE(fired, waits);
-    QCOMPARE(starts, QList<std::chrono::milliseconds>(waits, 1000ms));
+    QCOMPARE(scripted.starts, QList<std::chrono::milliseconds>(waits, 1000ms));
     QCOMPARE(finishedCount, 1);
     QCOMPARE(result, std::optional<bool>(succeeded));
     QVERIFY(!tray.isBusy());
@@ -133,40 +181,40 @@ void TestTrayCalls::retries()
 
 void TestTrayCalls::laterCallWaitsItsTurn()
 {
-    QStringList calls;
-    ScriptedTrayIcon icon(calls);
-    icon.addScript = u"nd"_qs;
-    icon.modifyScript = u"r"_qs;
-    QList<std::chrono::milliseconds> starts;
-    ManualTrayTimer timer(starts);
-    TrayCalls tray(icon, timer);
+    ScriptedCalls scripted;
+    scripted.addScript = u"nd"_qs;
+    scripted.modifyScript = u"r"_qs;
+    TrayCalls& tray = scripted.tray;
+    const QStringList& calls = scripted.journal;
 
     QStringList finished;
     tray.run(TrayCalls::Call::Add, [&](bool ok) { finished.append(u"add %1"_qs.arg(ok)); });
     tray.run(TrayCalls::Call::Remove, [&](bool ok) { finished.append(u"remove %1"_qs.arg(ok)); });
     QCOMPARE(calls, QStringList{u"add"_qs});
-    timer.fire();
+    scripted.fire();
     QCOMPARE(calls, (QStringList{u"add"_qs, u"modify"_qs, u"add"_qs, u"remove"_qs}));
     QCOMPARE(finished, (QStringList{u"add 1"_qs, u"remove 1"_qs}));
-    QVERIFY(!timer.isActive());
+    QVERIFY(!scripted.waiting);
+    QVERIFY(!tray.isWaiting());
 }
 
 void TestTrayCalls::cancelStopsTheRetries()
 {
-    QStringList calls;
-    ScriptedTrayIcon icon(calls);
-    icon.addScript = u"n"_qs;
-    QList<std::chrono::milliseconds> starts;
-    ManualTrayTimer timer(starts);
-    TrayCalls tray(icon, timer);
+    ScriptedCalls scripted;
+    scripted.addScript = u"n"_qs;
+    TrayCalls& tray = scripted.tray;
+    const QStringList& calls = scripted.journal;
 
     bool finished = false;
     tray.run(TrayCalls::Call::Add, [&](bool) { finished = true; });
     tray.run(TrayCalls::Call::Modify, [&](bool) { finished = true; });
-    QVERIFY(timer.isActive());
+    QVERIFY(tray.isWaiting());
     tray.cancel();
-    QVERIFY(!timer.isActive());
+    QVERIFY(!tray.isWaiting());
     QVERIFY(!tray.isBusy());
+    // The dropped wait asks nothing when it passes.
+    scripted.fire();
+    QCOMPARE(calls, QStringList{u"add"_qs});
     // A new call goes out at once.
     tray.run(TrayCalls::Call::Remove);
     QCOMPARE(calls, (QStringList{u"add"_qs, u"remove"_qs}));
@@ -175,20 +223,18 @@ void TestTrayCalls::cancelStopsTheRetries()
 
 void TestTrayCalls::callQueuedWhenTheFirstFinishes()
 {
-    QStringList calls;
-    ScriptedTrayIcon icon(calls);
-    icon.modifyScript = u"nd"_qs;
-    QList<std::chrono::milliseconds> starts;
-    ManualTrayTimer timer(starts);
-    TrayCalls tray(icon, timer);
+    ScriptedCalls scripted;
+    scripted.modifyScript = u"nd"_qs;
+    TrayCalls& tray = scripted.tray;
+    const QStringList& calls = scripted.journal;
 
     bool modified = false;
     tray.run(TrayCalls::Call::Add,
              [&](bool) { tray.run(TrayCalls::Call::Modify, [&](bool ok) { modified = ok; }); });
     QCOMPARE(calls, (QStringList{u"add"_qs, u"modify"_qs}));
-    timer.fire();
+    scripted.fire();
     QVERIFY(modified);
-    QCOMPARE(starts.size(), 1);
+    QCOMPARE(scripted.starts.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTrayCalls)

@@ -1,14 +1,16 @@
-#include "app/TrayControl.h"
-#include "tests/support/TrayFakes.h"
+#include "app/Tray.h"
 
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
 #include <QtTest>
 
 #include <memory>
 
 using namespace std::chrono_literals;
 
-// The tray icon's state machine, driven through a scripted notification area, a fake window and a
-// timer that the test runs out.
+// The tray icon's state machine on a real window and menu, with a notification area whose
+// presence the test decides and retries a millisecond apart.
 class TestTrayControl : public QObject {
     Q_OBJECT
 private slots:
@@ -29,33 +31,43 @@ private slots:
 
 private:
     void activate();
+    void click(QSystemTrayIcon::ActivationReason reason);
+    // The user minimises the window; the tray hears of it through the event queue.
+    void minimise();
 
-    QStringList m_calls;
-    QStringList m_window;
-    QList<std::chrono::milliseconds> m_starts;
-    ScriptedTrayIcon* m_icon = nullptr;
-    FakeTrayWindow* m_frame = nullptr;
-    ManualTrayTimer* m_timer = nullptr;
-    std::unique_ptr<TrayControl> m_tray;
+    // Whether a notification area runs; from the given question on, it runs too.
+    bool m_trayRuns = true;
+    int m_trayFromQuestion = 0;
+    int m_questions = 0;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<Tray> m_tray;
 };
 
 void TestTrayControl::init()
 {
-    m_calls.clear();
-    m_window.clear();
-    m_starts.clear();
-    auto icon = std::make_unique<ScriptedTrayIcon>(m_calls);
-    auto window = std::make_unique<FakeTrayWindow>(m_window);
-    auto timer = std::make_unique<ManualTrayTimer>(m_starts);
-    m_icon = icon.get();
-    m_frame = window.get();
-    m_timer = timer.get();
-    m_tray = std::make_unique<TrayControl>(std::move(icon), std::move(window), std::move(timer));
+    m_trayRuns = true;
+    m_trayFromQuestion = 0;
+    m_questions = 0;
+    m_window = std::make_unique<QWidget>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_menu = std::make_unique<QMenu>();
+    m_menu->addAction(u"Kapat"_qs);
+    m_tray = std::make_unique<Tray>(
+        m_window.get(), m_menu.get(),
+        [this] {
+            ++m_questions;
+            return m_trayRuns || (m_trayFromQuestion > 0 && m_questions >= m_trayFromQuestion);
+        },
+        1ms);
 }
 
 void TestTrayControl::cleanup()
 {
     m_tray.reset();
+    m_menu.reset();
+    m_window.reset();
 }
 
 void TestTrayControl::activate()
@@ -65,149 +77,151 @@ void TestTrayControl::activate()
     m_tray->setActive(true);
 }
 
+void TestTrayControl::click(QSystemTrayIcon::ActivationReason reason)
+{
+    emit m_tray->icon().activated(reason);
+}
+
+void TestTrayControl::minimise()
+{
+    m_window->showMinimized();
+    QTRY_VERIFY(m_window->isMinimized());
+    QCoreApplication::sendPostedEvents();
+}
+
 void TestTrayControl::startsInTheTray()
 {
     activate();
     m_tray->setHint(u"Kavrel 2005"_qs);
-    QCOMPARE(m_calls, (QStringList{u"hint"_qs, u"icon"_qs, u"add"_qs}));
-    QCOMPARE(m_icon->hint, u"Kavrel 2005"_qs);
+    QCOMPARE(m_tray->icon().toolTip(), u"Kavrel 2005"_qs);
     QCOMPARE(m_tray->hint(), u"Kavrel 2005"_qs);
-    QVERIFY(!m_icon->icon.isNull());
+    QVERIFY(!m_tray->icon().icon().isNull());
+    QVERIFY(m_tray->icon().isVisible());
     QVERIFY(m_tray->isActive());
     QVERIFY(m_tray->isInTray());
-    QVERIFY(m_frame->watching);
     QVERIFY(!m_tray->isHiddenToTray());
-    QVERIFY(!m_timer->isActive());
+    QVERIFY(!m_tray->isRetrying());
 }
 
 void TestTrayControl::events_data()
 {
     QTest::addColumn<bool>("startMinimised");
     QTest::addColumn<QStringList>("events");
-    QTest::addColumn<QStringList>("window");
+    QTest::addColumn<bool>("menuShown");
     QTest::addColumn<bool>("hidden");
 
-    QTest::newRow("click hides") << false << QStringList{u"click"_qs} << QStringList{u"hide"_qs}
-                                 << true;
-    QTest::newRow("second click restores") << false << QStringList{u"click"_qs, u"click"_qs}
-                                           << QStringList{u"hide"_qs, u"restore"_qs} << false;
+    QTest::newRow("click hides") << false << QStringList{u"click"_qs} << false << true;
+    QTest::newRow("second click restores")
+        << false << QStringList{u"click"_qs, u"click"_qs} << false << false;
     QTest::newRow("double-click toggles once")
-        << false << QStringList{u"click"_qs, u"double"_qs} << QStringList{u"hide"_qs} << true;
+        << false << QStringList{u"click"_qs, u"double"_qs} << false << true;
     QTest::newRow("double-click on the hidden window restores once")
-        << false << QStringList{u"click"_qs, u"click"_qs, u"double"_qs}
-        << QStringList{u"hide"_qs, u"restore"_qs} << false;
+        << false << QStringList{u"click"_qs, u"click"_qs, u"double"_qs} << false << false;
     QTest::newRow("two double-clicks")
-        << false << QStringList{u"click"_qs, u"double"_qs, u"click"_qs, u"double"_qs}
-        << QStringList{u"hide"_qs, u"restore"_qs} << false;
-    QTest::newRow("double-click alone")
-        << false << QStringList{u"double"_qs} << QStringList() << false;
-    QTest::newRow("middle click") << false << QStringList{u"middle"_qs} << QStringList() << false;
-    QTest::newRow("menu request") << false << QStringList{u"menu"_qs} << QStringList{u"menu"_qs}
-                                  << false;
-    QTest::newRow("menu request while hidden") << false << QStringList{u"click"_qs, u"menu"_qs}
-                                               << QStringList{u"hide"_qs, u"menu"_qs} << true;
-    QTest::newRow("minimising hides")
-        << false << QStringList{u"minimise"_qs} << QStringList{u"hide"_qs} << true;
-    QTest::newRow("click after minimising restores")
-        << false << QStringList{u"minimise"_qs, u"click"_qs}
-        << QStringList{u"hide"_qs, u"restore"_qs} << false;
-    QTest::newRow("minimised past the watch, a click restores")
-        << true << QStringList{u"click"_qs} << QStringList{u"restore"_qs} << false;
-    QTest::newRow("minimised past the watch, two clicks hide")
-        << true << QStringList{u"click"_qs, u"click"_qs} << QStringList{u"restore"_qs, u"hide"_qs}
-        << true;
-    QTest::newRow("a later start raises the shown window")
-        << false << QStringList{u"front"_qs} << QStringList{u"restore"_qs} << false;
-    QTest::newRow("a later start brings the hidden window back")
-        << false << QStringList{u"click"_qs, u"front"_qs} << QStringList{u"hide"_qs, u"restore"_qs}
+        << false << QStringList{u"click"_qs, u"double"_qs, u"click"_qs, u"double"_qs} << false
         << false;
+    QTest::newRow("double-click alone") << false << QStringList{u"double"_qs} << false << false;
+    QTest::newRow("middle click") << false << QStringList{u"middle"_qs} << false << false;
+    QTest::newRow("menu request") << false << QStringList{u"menu"_qs} << true << false;
+    QTest::newRow("menu request while hidden")
+        << false << QStringList{u"click"_qs, u"menu"_qs} << true << true;
+    QTest::newRow("minimising hides") << false << QStringList{u"minimise"_qs} << false << true;
+    QTest::newRow("click after minimising restores")
+        << false << QStringList{u"minimise"_qs, u"click"_qs} << false << false;
+    QTest::newRow("minimised past the watch, a click restores")
+        << true << QStringList{u"click"_qs} << false << false;
+    QTest::newRow("minimised past the watch, two clicks hide")
+        << true << QStringList{u"click"_qs, u"click"_qs} << false << true;
+    QTest::newRow("a later start raises the shown window")
+        << false << QStringList{u"front"_qs} << false << false;
+    QTest::newRow("a later start brings the hidden window back")
+        << false << QStringList{u"click"_qs, u"front"_qs} << false << false;
     QTest::newRow("a click hides the window a later start brought back")
-        << false << QStringList{u"click"_qs, u"front"_qs, u"click"_qs}
-        << QStringList{u"hide"_qs, u"restore"_qs, u"hide"_qs} << true;
+        << false << QStringList{u"click"_qs, u"front"_qs, u"click"_qs} << false << true;
     QTest::newRow("a later start brings the minimised window back")
-        << false << QStringList{u"minimise"_qs, u"front"_qs}
-        << QStringList{u"hide"_qs, u"restore"_qs} << false;
+        << false << QStringList{u"minimise"_qs, u"front"_qs} << false << false;
 }
 
 void TestTrayControl::events()
 {
     QFETCH(bool, startMinimised);
     QFETCH(QStringList, events);
-    QFETCH(QStringList, window);
+    QFETCH(bool, menuShown);
     QFETCH(bool, hidden);
 
+    // Minimised before the tray watched the window.
+    if (startMinimised) {
+        m_window->showMinimized();
+        QTRY_VERIFY(m_window->isMinimized());
+    }
     activate();
-    m_window.clear();
-    m_frame->minimized = startMinimised;
-    using A = TrayIcon::Activation;
     for (const QString& event : events) {
         if (event == u"click")
-            m_icon->activate(A::Click);
+            click(QSystemTrayIcon::Trigger);
         else if (event == u"double")
-            m_icon->activate(A::DoubleClick);
+            click(QSystemTrayIcon::DoubleClick);
         else if (event == u"middle")
-            m_icon->activate(A::MiddleClick);
+            click(QSystemTrayIcon::MiddleClick);
         else if (event == u"menu")
-            m_icon->activate(A::MenuRequest);
+            click(QSystemTrayIcon::Context);
         else if (event == u"minimise")
-            m_frame->minimise();
+            minimise();
         else if (event == u"front")
             m_tray->bringToFront();
     }
-    QCOMPARE(m_window, window);
+    QCOMPARE(m_menu->isVisible(), menuShown);
     QCOMPARE(m_tray->isHiddenToTray(), hidden);
-    QCOMPARE(m_frame->visible, !hidden);
+    QCOMPARE(m_window->isVisible(), !hidden);
+    if (!hidden)
+        QVERIFY(!m_window->isMinimized());
     // The icon stays in the tray whatever the window does.
-    QCOMPARE(m_calls.count(u"add"_qs), 1);
-    QVERIFY(!m_calls.contains(u"remove"_qs));
+    QVERIFY(m_tray->isInTray());
+    QVERIFY(m_tray->icon().isVisible());
 }
 
 void TestTrayControl::minimisingIsLeftAloneWhenInactive()
 {
     activate();
     m_tray->setActive(false);
-    QVERIFY(!m_frame->watching);
-    m_frame->minimise();
-    m_icon->activate(TrayIcon::Activation::DoubleClick);
-    QCOMPARE(m_window, (QStringList{u"watch"_qs, u"unwatch"_qs}));
+    QVERIFY(!m_tray->icon().isVisible());
+    minimise();
+    click(QSystemTrayIcon::DoubleClick);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_window->isMinimized());
+    QVERIFY(!m_tray->isHiddenToTray());
 }
 
 void TestTrayControl::minimisingWithoutATrayKeepsTheWindow_data()
 {
-    QTest::addColumn<QString>("addScript");
-    QTest::addColumn<bool>("trayRunning");
+    QTest::addColumn<bool>("trayAtStart");
 
-    QTest::newRow("no tray answers") << u"n"_qs << false;
-    QTest::newRow("the tray refuses the icon") << u"r"_qs << true;
-    QTest::newRow("the tray went away") << u"d"_qs << false;
+    QTest::newRow("no tray answers") << false;
+    QTest::newRow("the tray went away") << true;
 }
 
 // A window hidden with no icon in a notification area could not be brought back: it stays
 // minimised instead, and the icon restores it once it is in a tray.
 void TestTrayControl::minimisingWithoutATrayKeepsTheWindow()
 {
-    QFETCH(QString, addScript);
-    QFETCH(bool, trayRunning);
-    m_icon->addScript = addScript;
-    m_icon->modifyScript = u"r"_qs;
+    QFETCH(bool, trayAtStart);
+    m_trayRuns = trayAtStart;
     activate();
-    m_icon->trayRunning = trayRunning;
-    m_window.clear();
+    QCOMPARE(m_tray->isInTray(), trayAtStart);
+    m_trayRuns = false;
 
-    m_frame->minimise();
+    minimise();
 
-    QVERIFY(m_window.isEmpty());
-    QVERIFY(m_frame->visible);
-    QVERIFY(m_frame->minimized);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_window->isMinimized());
     QVERIFY(!m_tray->isHiddenToTray());
 
-    m_icon->trayRunning = true;
-    m_icon->addScript = u"d"_qs;
-    m_icon->createTray();
+    m_trayRuns = true;
+    m_tray->trayCreated();
     QVERIFY(m_tray->isInTray());
-    m_icon->activate(TrayIcon::Activation::Click);
-    QCOMPARE(m_window, QStringList{u"restore"_qs});
-    QVERIFY(!m_frame->minimized);
+    click(QSystemTrayIcon::Trigger);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_window->isMinimized());
+    QVERIFY(!m_tray->isHiddenToTray());
 }
 
 void TestTrayControl::trayComesLater_data()
@@ -222,72 +236,80 @@ void TestTrayControl::trayComesLater_data()
         << TrayCalls::MaxWaits + 1 << true << TrayCalls::MaxWaits + 2;
 }
 
+// Each add asks once whether a notification area runs: the questions count the adds.
 void TestTrayControl::trayComesLater()
 {
     QFETCH(int, waitsWithoutTray);
     QFETCH(bool, trayCreatedNotice);
     QFETCH(int, adds);
 
-    m_icon->addScript = u"n"_qs;
-    m_icon->modifyScript = u"r"_qs;
+    m_trayRuns = false;
+    const int before = m_questions;
+    if (!trayCreatedNotice)
+        m_trayFromQuestion = before + waitsWithoutTray + 1;
     activate();
     QVERIFY(!m_tray->isInTray());
-    for (int i = 1; i < waitsWithoutTray && m_timer->isActive(); ++i)
-        m_timer->fire();
-    QVERIFY(!m_tray->isInTray());
-    m_icon->addScript = u"d"_qs;
     if (trayCreatedNotice) {
-        // The retries have given up; the notice of the new tray puts the icon in.
-        QVERIFY(!m_timer->isActive());
-        m_icon->createTray();
-    } else {
-        QVERIFY(m_timer->isActive());
-        m_timer->fire();
+        // The retries give up; the notice of the new tray puts the icon in.
+        QTRY_VERIFY(!m_tray->isRetrying());
+        QVERIFY(!m_tray->isInTray());
+        QCOMPARE(m_questions - before, TrayCalls::MaxWaits + 1);
+        m_trayRuns = true;
+        m_tray->trayCreated();
     }
-    QVERIFY(m_tray->isInTray());
-    QVERIFY(!m_timer->isActive());
-    QCOMPARE(m_calls.count(u"add"_qs), adds);
-    QVERIFY(m_starts.size() <= TrayCalls::MaxWaits);
-    QVERIFY(std::all_of(m_starts.begin(), m_starts.end(), [](auto wait) { return wait == 1s; }));
+    QTRY_VERIFY(m_tray->isInTray());
+    QVERIFY(!m_tray->isRetrying());
+    QVERIFY(m_tray->icon().isVisible());
+    QCOMPARE(m_questions - before, adds);
 }
 
 void TestTrayControl::trayCreatedWhileInactive()
 {
-    m_icon->createTray();
-    QCOMPARE(m_calls, QStringList{u"remove"_qs});
+    m_tray->trayCreated();
+    QVERIFY(!m_tray->icon().isVisible());
     QVERIFY(!m_tray->isInTray());
+    QVERIFY(!m_tray->isRetrying());
 }
 
 void TestTrayControl::deactivationStopsTheRetries()
 {
-    m_icon->addScript = u"n"_qs;
-    m_icon->modifyScript = u"r"_qs;
+    m_trayRuns = false;
     activate();
-    QVERIFY(m_timer->isActive());
+    QVERIFY(m_tray->isRetrying());
     m_tray->setActive(false);
-    QVERIFY(!m_timer->isActive());
-    QCOMPARE(m_calls, (QStringList{u"hint"_qs, u"icon"_qs, u"add"_qs, u"remove"_qs}));
+    QVERIFY(!m_tray->isRetrying());
+    QVERIFY(!m_tray->icon().isVisible());
     QVERIFY(!m_tray->isInTray());
     QVERIFY(!m_tray->isActive());
 }
 
 void TestTrayControl::destructionRemovesTheIcon()
 {
-    m_icon->addScript = u"n"_qs;
     activate();
+    QPointer<QSystemTrayIcon> icon = &m_tray->icon();
+    QVERIFY(icon->isVisible());
     m_tray.reset();
-    QCOMPARE(m_calls, (QStringList{u"hint"_qs, u"icon"_qs, u"add"_qs, u"remove"_qs}));
-    QCOMPARE(m_window, (QStringList{u"watch"_qs, u"unwatch"_qs}));
+    QVERIFY(icon.isNull());
+    // The window is no longer watched: minimising it leaves it minimised.
+    minimise();
+    QVERIFY(m_window->isVisible());
 }
 
 void TestTrayControl::newIconIsSentOnlyToTheTray()
 {
+    const int before = m_questions;
     m_tray->setIcon(QIcon());
-    QCOMPARE(m_calls, QStringList{u"icon"_qs});
+    QCOMPARE(m_questions, before);
     activate();
-    m_calls.clear();
-    m_tray->setIcon(QIcon(QPixmap(32, 32)));
-    QCOMPARE(m_calls, (QStringList{u"icon"_qs, u"modify"_qs}));
+    const QImage first = m_tray->icon().icon().pixmap(16, 16).toImage();
+    const int inTray = m_questions;
+    QPixmap picture(32, 32);
+    picture.fill(Qt::red);
+    m_tray->setIcon(QIcon(picture));
+    // Asked once whether the tray still has the icon.
+    QCOMPARE(m_questions, inTray + 1);
+    QVERIFY(m_tray->icon().icon().pixmap(16, 16).toImage() != first);
+    QVERIFY(m_tray->isInTray());
 }
 
 QTEST_MAIN(TestTrayControl)

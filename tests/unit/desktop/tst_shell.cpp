@@ -1,34 +1,48 @@
 #include "desktop/Shell.h"
 
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
 #include <QtTest>
 
-namespace {
-
-class RecordingShell : public Shell {
+// Stands for the desktop's handler of a URL scheme and keeps what it was asked to open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
 public:
-    void open(const QString& target) override { opened.append(target); }
-    QStringList opened;
-};
+    QList<QUrl> opened;
 
-} // namespace
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
 
 class TestShell : public QObject {
     Q_OBJECT
 private slots:
-    void installedShellIsAsked();
+    void desktopShellOpens_data();
+    void desktopShellOpens();
 };
 
-void TestShell::installedShellIsAsked()
+void TestShell::desktopShellOpens_data()
 {
-    RecordingShell shell;
-    Shell::setCurrent(&shell);
-    Shell::current().open(QStringLiteral("https://example.org/kavrel"));
-    Shell::current().open(QStringLiteral("/tmp/Sözlük Klasörü/okuma.txt"));
-    Shell::setCurrent(nullptr);
-    QCOMPARE(shell.opened,
-             QStringList({u"https://example.org/kavrel"_qs, u"/tmp/Sözlük Klasörü/okuma.txt"_qs}));
-    QVERIFY(&Shell::current() != &shell);
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("web address") << u"https://example.org/kavrel"_qs
+                                 << QUrl(u"https://example.org/kavrel"_qs);
+    QTest::newRow("file with spaces and Turkish letters")
+        << u"/tmp/Sözlük Klasörü/okuma.txt"_qs
+        << QUrl::fromLocalFile(u"/tmp/Sözlük Klasörü/okuma.txt"_qs);
 }
 
-QTEST_GUILESS_MAIN(TestShell)
+void TestShell::desktopShellOpens()
+{
+    QFETCH(QString, target);
+    QFETCH(QUrl, url);
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(url.scheme(), &recorder, "open");
+    DesktopShell().open(target);
+    QDesktopServices::unsetUrlHandler(url.scheme());
+    QCOMPARE(recorder.opened, QList<QUrl>{url});
+}
+
+QTEST_MAIN(TestShell)
 #include "tst_shell.moc"

@@ -2,9 +2,9 @@
 #include "app/MainWindow.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/TestDesktop.h"
 #include "view/alphabet/AlphabetBar.h"
 #include "view/list/ResultList.h"
-#include "widgets/MessageBox.h"
 #include "widgets/StatusBar.h"
 
 #include <QComboBox>
@@ -27,13 +27,13 @@ const QStringList kStatusBarHidden{u"123"_qs, u"a"_qs, u"bc"_qs, u"d"_qs,  u"e"_
 
 // A started main window on a small dictionary with numerals, shown so that clicks reach it.
 struct Started {
-    Started()
+    explicit Started(TestDesktop& desktop)
     {
         fixture.createTable(kTable);
         fixture.insertWords(kTable, {u"zeytin"_qs, u"Ankara"_qs, u"bal"_qs, u"boya"_qs, u"cam"_qs,
                                      u"mum"_qs, u"defter"_qs, u"1923"_qs, u"7 tepe"_qs,
                                      u"(3) sayı"_qs, u"yoğurt"_qs, u"ekmek"_qs});
-        frmMain = std::make_unique<MainWindow>(fixture.folder(), nullptr);
+        frmMain = std::make_unique<MainWindow>(desktop.desktop(), fixture.folder());
         frmMain->show();
         QVERIFY(QTest::qWaitForWindowActive(frmMain.get()));
     }
@@ -78,12 +78,21 @@ struct Started {
 
 class TestAlphabetJump : public QObject {
     Q_OBJECT
+public:
+    explicit TestAlphabetJump(TestDesktop& desktop)
+        : m_desktop(desktop)
+    {
+    }
+
 private slots:
     void jump_data();
     void jump();
     void clickBeforeTheFirstSearch();
     void statusBarRegroupsTheLetters();
     void focusStaysInTheWordBox();
+
+private:
+    TestDesktop& m_desktop;
 };
 
 void TestAlphabetJump::jump_data()
@@ -113,34 +122,34 @@ void TestAlphabetJump::jump()
     QFETCH(QString, caption);
     QFETCH(QString, before);
     QFETCH(QString, after);
-    Started started;
+    Started started(m_desktop);
     started.search(word);
     QVERIFY(started.frmMain->query().isActive());
     started.frmMain->query().last();
     QCOMPARE(started.current(), before);
-    const int boxes = MessageBox::shownCount();
+    const int boxes = m_desktop.messages.shownCount();
 
     started.click(caption);
     QCOMPARE(started.current(), after);
-    QCOMPARE(MessageBox::shownCount(), boxes);
+    QCOMPARE(m_desktop.messages.shownCount(), boxes);
 }
 
 void TestAlphabetJump::clickBeforeTheFirstSearch()
 {
-    Started started;
-    const int boxes = MessageBox::shownCount();
+    Started started(m_desktop);
+    const int boxes = m_desktop.messages.shownCount();
     for (const QString& caption : {u"123"_qs, u"a"_qs, u"z"_qs})
         started.click(caption);
     QVERIFY(!started.frmMain->query().isActive());
     QCOMPARE(control<StatusBar>(*started.frmMain, "staMain")->panelText(2), QString());
-    QCOMPARE(MessageBox::shownCount(), boxes);
+    QCOMPARE(m_desktop.messages.shownCount(), boxes);
 }
 
 // Hiding the status bar makes the bar 401 high: twenty buttons and another grouping, in which e
 // has a button of its own; showing it again brings back the nineteen.
 void TestAlphabetJump::statusBarRegroupsTheLetters()
 {
-    Started started;
+    Started started(m_desktop);
     MainWindow& frmMain = *started.frmMain;
     QCOMPARE(control<AlphabetBar>(frmMain, "btnIndex")->height(), 382);
     QCOMPARE(started.captions(), kStatusBarShown);
@@ -160,7 +169,7 @@ void TestAlphabetJump::statusBarRegroupsTheLetters()
 
 void TestAlphabetJump::focusStaysInTheWordBox()
 {
-    Started started;
+    Started started(m_desktop);
     started.search(u"a"_qs);
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused == control<QComboBox>(*started.frmMain, "cmbKelime") ||
@@ -172,8 +181,9 @@ void TestAlphabetJump::focusStaysInTheWordBox()
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
-    TestAlphabetJump test;
+    TestDesktop desktop;
+    KavrelApplication application(argc, argv, desktop.messages);
+    TestAlphabetJump test(desktop);
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -1,6 +1,8 @@
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
+#include "tests/support/AnsweringMessageBox.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/TestDesktop.h"
 
 #include <QCheckBox>
 #include <QStyleOptionButton>
@@ -18,6 +20,7 @@ private slots:
     void searchButtonCaptionFits();
 
 private:
+    TestDesktop m_desktop;
     FixtureDatabase* m_fixture = nullptr;
     MainWindow* m_window = nullptr;
 };
@@ -26,7 +29,7 @@ void TestCaptions::initTestCase()
 {
     m_fixture = new FixtureDatabase;
     m_fixture->createTable(u"t_kavrel_turkce_ingilizce"_qs);
-    m_window = new MainWindow(m_fixture->folder());
+    m_window = new MainWindow(m_desktop.desktop(), m_fixture->folder());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }
@@ -72,7 +75,8 @@ void TestCaptions::searchButtonCaptionFits()
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
+    AnsweringMessageBox errorBoxes;
+    KavrelApplication application(argc, argv, errorBoxes);
     TestCaptions test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "app/AppIcon.h"
 #include "app/KavrelApplication.h"
+#include "tests/support/AnsweringMessageBox.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -119,7 +120,8 @@ void TestDesktopEntry::windowIconHasEveryThemeSize()
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
+    AnsweringMessageBox errorBoxes;
+    KavrelApplication application(argc, argv, errorBoxes);
     TestDesktopEntry test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -6,10 +6,10 @@
 #include "richtext/DocumentText.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/TestDesktop.h"
 #include "view/description/DescriptionPane.h"
 #include "view/list/ResultList.h"
 #include "view/picture/PicturePane.h"
-#include "widgets/MessageBox.h"
 #include "widgets/StatusBar.h"
 
 #include <QCheckBox>
@@ -30,12 +30,12 @@ QByteArray redBitmap()
 
 // The main window on a dictionary of entries with and without pictures and descriptions.
 struct Started {
-    explicit Started(const QList<FixtureDatabase::Entry>& entries)
+    Started(TestDesktop& desktop, const QList<FixtureDatabase::Entry>& entries)
     {
         fixture.createTable(kTable);
         for (const FixtureDatabase::Entry& entry : entries)
             fixture.insert(kTable, entry);
-        frmMain = std::make_unique<MainWindow>(fixture.folder(), nullptr);
+        frmMain = std::make_unique<MainWindow>(desktop.desktop(), fixture.folder());
         frmMain->show();
         if (!QTest::qWaitForWindowActive(frmMain.get()))
             qFatal("the main window did not become active");
@@ -55,12 +55,21 @@ struct Started {
 
 class TestEntryPanel : public QObject {
     Q_OBJECT
+public:
+    explicit TestEntryPanel(TestDesktop& desktop)
+        : m_desktop(desktop)
+    {
+    }
+
 private slots:
     void arrangementFollowsTheRow_data();
     void arrangementFollowsTheRow();
     void stretchingStaysAcrossRowsAndSearches();
     void unreadablePictureStillCompletesTheRowChange();
     void cutPictureHidesThePaneOnReturn();
+
+private:
+    TestDesktop& m_desktop;
 };
 
 void TestEntryPanel::arrangementFollowsTheRow_data()
@@ -86,9 +95,9 @@ void TestEntryPanel::arrangementFollowsTheRow()
     QFETCH(bool, shown);
     QFETCH(bool, fills);
     // The row under test, between two rows that arrange the panel the other ways.
-    Started started({{u"a-boş"_qs, u"{\\rtf1 a}"_qs, std::nullopt},
-                     {u"b-kelime"_qs, description, picture},
-                     {u"c-resimli"_qs, QString(), redBitmap()}});
+    Started started(m_desktop, {{u"a-boş"_qs, u"{\\rtf1 a}"_qs, std::nullopt},
+                                {u"b-kelime"_qs, description, picture},
+                                {u"c-resimli"_qs, QString(), redBitmap()}});
     MainWindow& frmMain = *started.frmMain;
     // At the start the pane is hidden, 105 wide.
     QCOMPARE(control<EntryPanel>(frmMain, "pnlAciklama")->arrangement(),
@@ -111,8 +120,8 @@ void TestEntryPanel::arrangementFollowsTheRow()
 
 void TestEntryPanel::stretchingStaysAcrossRowsAndSearches()
 {
-    Started started(
-        {{u"a"_qs, u"{\\rtf1 a}"_qs, redBitmap()}, {u"b"_qs, u"{\\rtf1 b}"_qs, redBitmap()}});
+    Started started(m_desktop, {{u"a"_qs, u"{\\rtf1 a}"_qs, redBitmap()},
+                                {u"b"_qs, u"{\\rtf1 b}"_qs, redBitmap()}});
     MainWindow& frmMain = *started.frmMain;
     started.search(QString());
     QVERIFY(!control<PicturePane>(frmMain, "imgResim")->stretch());
@@ -134,19 +143,19 @@ void TestEntryPanel::unreadablePictureStillCompletesTheRowChange()
 {
     const QByteArray jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00",
                           20);
-    Started started({{u"a"_qs, u"{\\rtf1 birinci}"_qs, redBitmap()},
-                     {u"b"_qs, u"{\\rtf1 ikinci}"_qs, jpeg},
-                     {u"c"_qs, u"{\\rtf1 \\'fc\\'e7\\'fcnc\\'fc}"_qs, redBitmap()}});
+    Started started(m_desktop, {{u"a"_qs, u"{\\rtf1 birinci}"_qs, redBitmap()},
+                                {u"b"_qs, u"{\\rtf1 ikinci}"_qs, jpeg},
+                                {u"c"_qs, u"{\\rtf1 \\'fc\\'e7\\'fcnc\\'fc}"_qs, redBitmap()}});
     MainWindow& frmMain = *started.frmMain;
     started.search(QString());
     QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(2), u"a"_qs);
 
-    const int before = MessageBox::shownCount();
-    MessageBox::setNextAnswer(MessageBox::Ok);
+    const int before = m_desktop.messages.shownCount();
+    m_desktop.messages.setNextAnswer(MessageBox::Ok);
     control<ResultList>(frmMain, "grdMain")->setFocus();
     QTest::keyClick(control<ResultList>(frmMain, "grdMain"), Qt::Key_Down);
-    QCOMPARE(MessageBox::shownCount(), before + 1);
-    QCOMPARE(MessageBox::lastShown().text, u"Bitmap image is not valid."_qs);
+    QCOMPARE(m_desktop.messages.shownCount(), before + 1);
+    QCOMPARE(m_desktop.messages.lastShown().text, u"Bitmap image is not valid."_qs);
     QCOMPARE(frmMain.query().currentIndex(), 1);
     QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(2), u"b"_qs);
     QCOMPARE(
@@ -154,15 +163,15 @@ void TestEntryPanel::unreadablePictureStillCompletesTheRowChange()
         u"ikinci"_qs);
     QVERIFY(control<PicturePane>(frmMain, "imgResim")->picture().isNull());
     QTest::keyClick(control<ResultList>(frmMain, "grdMain"), Qt::Key_Down);
-    QCOMPARE(MessageBox::shownCount(), before + 1);
+    QCOMPARE(m_desktop.messages.shownCount(), before + 1);
     QCOMPARE(
         RichText::documentPlainText(*control<DescriptionPane>(frmMain, "ricAciklama")->document()),
         u"üçüncü"_qs);
 
     // A search whose first row is the unreadable one.
-    MessageBox::setNextAnswer(MessageBox::Ok);
+    m_desktop.messages.setNextAnswer(MessageBox::Ok);
     started.search(u"b"_qs);
-    QCOMPARE(MessageBox::shownCount(), before + 2);
+    QCOMPARE(m_desktop.messages.shownCount(), before + 2);
     QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(0), u"1 adet"_qs);
     QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(2), u"b"_qs);
 }
@@ -171,8 +180,8 @@ void TestEntryPanel::unreadablePictureStillCompletesTheRowChange()
 // picture any more, so the pane is hidden.
 void TestEntryPanel::cutPictureHidesThePaneOnReturn()
 {
-    Started started(
-        {{u"a"_qs, u"{\\rtf1 a}"_qs, redBitmap()}, {u"b"_qs, u"{\\rtf1 b}"_qs, redBitmap()}});
+    Started started(m_desktop, {{u"a"_qs, u"{\\rtf1 a}"_qs, redBitmap()},
+                                {u"b"_qs, u"{\\rtf1 b}"_qs, redBitmap()}});
     MainWindow& frmMain = *started.frmMain;
     started.search(QString());
     QVERIFY(control<PicturePane>(frmMain, "imgResim")->isVisible());
@@ -193,8 +202,9 @@ void TestEntryPanel::cutPictureHidesThePaneOnReturn()
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
-    TestEntryPanel test;
+    TestDesktop desktop;
+    KavrelApplication application(argc, argv, desktop.messages);
+    TestEntryPanel test(desktop);
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -3,7 +3,7 @@
 #include "app/SingleInstance.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
-#include "tests/support/TrayFakes.h"
+#include "tests/support/TestDesktop.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "widgets/StatusBar.h"
 
@@ -29,6 +29,12 @@ const QString kEnglish = QStringLiteral("t_kavrel_ingilizce_turkce");
 // its rows, as after typing and Enter; a window hidden to the tray comes back.
 class TestHandOver : public QObject {
     Q_OBJECT
+public:
+    explicit TestHandOver(TestDesktop& desktop)
+        : m_desktop(desktop)
+    {
+    }
+
 private slots:
     void initTestCase();
     void cleanupTestCase();
@@ -46,9 +52,8 @@ private:
     QStringList rows() const;
 
     FixtureDatabase* m_fixture = nullptr;
-    QStringList m_calls;
-    ScriptedTrayIcon* m_icon = nullptr;
     MainWindow* m_window = nullptr;
+    TestDesktop& m_desktop;
 };
 
 void TestHandOver::initTestCase()
@@ -58,9 +63,8 @@ void TestHandOver::initTestCase()
     m_fixture->insertWords(kTurkish, {u"kitap"_s, u"Kitapçı"_s, u"defter"_s, u"kalem"_s});
     m_fixture->createTable(kEnglish);
     m_fixture->insertWords(kEnglish, {u"book"_s, u"bookcase"_s, u"pen"_s});
-    auto icon = std::make_unique<ScriptedTrayIcon>(m_calls);
-    m_icon = icon.get();
-    m_window = new MainWindow(m_fixture->folder(), std::move(icon));
+    m_desktop.trayRuns = true;
+    m_window = new MainWindow(m_desktop.desktop(), m_fixture->folder());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
@@ -148,7 +152,7 @@ void TestHandOver::hiddenWindowComesBack()
 {
     QFETCH(StartRequest, request);
     control<QWidget>(*m_window, "chkBulDetay")->setFocus();
-    m_icon->activate(TrayIcon::Activation::Click);
+    emit m_window->tray().icon().activated(QSystemTrayIcon::Trigger);
     QTRY_VERIFY(!m_window->isVisible());
     QVERIFY(m_window->tray().isHiddenToTray());
 
@@ -203,8 +207,9 @@ void TestHandOver::requestOverTheSocket()
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
-    TestHandOver test;
+    TestDesktop desktop;
+    KavrelApplication application(argc, argv, desktop.messages);
+    TestHandOver test(desktop);
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -6,8 +6,8 @@
 #include "data/Sqlite.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/TestDesktop.h"
 #include "view/list/ResultList.h"
-#include "widgets/MessageBox.h"
 #include "widgets/StatusBar.h"
 
 #include <QCheckBox>
@@ -90,9 +90,15 @@ void search(MainWindow& window, const QString& word)
 
 class TestHostileFiles : public QObject {
     Q_OBJECT
+public:
+    explicit TestHostileFiles(TestDesktop& desktop)
+        : m_desktop(desktop)
+    {
+    }
+
 private slots:
-    void initTestCase() { MessageBox::setStandingAnswer(MessageBox::Ok); }
-    void cleanupTestCase() { MessageBox::setStandingAnswer(MessageBox::NoButton); }
+    void initTestCase() { m_desktop.messages.setStandingAnswer(MessageBox::Ok); }
+    void cleanupTestCase() { m_desktop.messages.setStandingAnswer(MessageBox::NoButton); }
     void searchAndWalk_data();
     void searchAndWalk();
     void wordBoxTakesAnything_data();
@@ -100,6 +106,9 @@ private slots:
     void fileChangesUnderTheProgram_data();
     void fileChangesUnderTheProgram();
     void lockHeldBeyondTheWait();
+
+private:
+    TestDesktop& m_desktop;
 };
 
 void TestHostileFiles::searchAndWalk_data()
@@ -186,10 +195,10 @@ void TestHostileFiles::searchAndWalk()
     QFETCH(QStringList, errors);
     FixtureDatabase fixture;
     setup(fixture);
-    MainWindow window(fixture.folder(), nullptr);
+    MainWindow window(m_desktop.desktop(), fixture.folder());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const int before = MessageBox::shownCount();
+    const int before = m_desktop.messages.shownCount();
 
     control<QCheckBox>(window, "chkBulKelime")->setChecked(false);
     search(window, QString());
@@ -200,8 +209,8 @@ void TestHostileFiles::searchAndWalk()
     QTest::keyClick(control<ResultList>(window, "grdMain"), Qt::Key_End);
 
     QStringList shown;
-    for (qsizetype i = before; i < MessageBox::history().size(); ++i)
-        shown.append(MessageBox::history()[i].text);
+    for (qsizetype i = before; i < m_desktop.messages.history().size(); ++i)
+        shown.append(m_desktop.messages.history()[i].text);
     QCOMPARE(shown.size() > 0, !errors.isEmpty());
     for (qsizetype i = 0; i < shown.size(); ++i) {
         QVERIFY2(shown[i].contains(errors.value(i, errors.value(0))) && !shown[i].contains(u'\n'),
@@ -209,11 +218,11 @@ void TestHostileFiles::searchAndWalk()
     }
 
     // Still usable.
-    const int afterWalk = MessageBox::shownCount();
+    const int afterWalk = m_desktop.messages.shownCount();
     search(window, u"zzz"_qs);
     if (window.query().isActive())
         QVERIFY(window.query().recordCount() <= 1);
-    QVERIFY(MessageBox::shownCount() - afterWalk <= 1);
+    QVERIFY(m_desktop.messages.shownCount() - afterWalk <= 1);
 }
 
 void TestHostileFiles::wordBoxTakesAnything_data()
@@ -247,17 +256,17 @@ void TestHostileFiles::wordBoxTakesAnything()
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"kitap"_qs, u"100%"_qs, u"a_b"_qs, u"a`b"_qs, u"yol\\u"_qs,
                                  u"[x]"_qs, u"😀 gülen"_qs, u"e\u0301cole"_qs, u"שלום"_qs});
-    MainWindow window(fixture.folder(), nullptr);
+    MainWindow window(m_desktop.desktop(), fixture.folder());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const int before = MessageBox::shownCount();
+    const int before = m_desktop.messages.shownCount();
     control<QComboBox>(window, "cmbKelime")->setFocus();
     control<QComboBox>(window, "cmbKelime")->lineEdit()->clear();
     QGuiApplication::clipboard()->setText(typed);
     QTest::keyClick(control<QComboBox>(window, "cmbKelime")->lineEdit(), Qt::Key_V,
                     Qt::ControlModifier);
     QTest::keyClick(control<QComboBox>(window, "cmbKelime"), Qt::Key_Return);
-    QCOMPARE(MessageBox::shownCount(), before);
+    QCOMPARE(m_desktop.messages.shownCount(), before);
     QVERIFY(window.query().isActive());
     QStringList headwords;
     for (int i = 0; i < window.query().recordCount(); ++i) {
@@ -288,13 +297,13 @@ void TestHostileFiles::fileChangesUnderTheProgram()
     FixtureDatabase fixture;
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs, u"defter"_qs});
-    MainWindow window(fixture.folder(), nullptr);
+    MainWindow window(m_desktop.desktop(), fixture.folder());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     control<QCheckBox>(window, "chkBulKelime")->setChecked(false);
     search(window, QString());
     QCOMPARE(window.query().recordCount(), 3);
-    const int before = MessageBox::shownCount();
+    const int before = m_desktop.messages.shownCount();
 
     if (change == u"drop") {
         fixture.exec(u"DROP TABLE t_kavrel_turkce_ingilizce"_qs);
@@ -313,8 +322,8 @@ void TestHostileFiles::fileChangesUnderTheProgram()
     search(window, QString());
 
     QStringList shown;
-    for (qsizetype i = before; i < MessageBox::history().size(); ++i)
-        shown.append(MessageBox::history()[i].text);
+    for (qsizetype i = before; i < m_desktop.messages.history().size(); ++i)
+        shown.append(m_desktop.messages.history()[i].text);
     QVERIFY(!shown.isEmpty());
     for (const QString& text : shown)
         QVERIFY2(text.contains(error) && !text.contains(u'\n'), qPrintable(shown.join(u" | "_qs)));
@@ -329,17 +338,17 @@ void TestHostileFiles::lockHeldBeyondTheWait()
     FixtureDatabase fixture;
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs});
-    MainWindow window(fixture.folder(), nullptr);
+    MainWindow window(m_desktop.desktop(), fixture.folder());
     window.connection().setBusyTimeout(100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const qsizetype before = MessageBox::history().size();
+    const qsizetype before = m_desktop.messages.history().size();
 
     SqliteDb other(fixture.path(), SqliteDb::Access::ReadWrite);
     other.exec(u"BEGIN EXCLUSIVE"_qs);
     search(window, u"k"_qs);
-    QCOMPARE(MessageBox::history().size(), before + 1);
-    const QString shown = MessageBox::history().last().text;
+    QCOMPARE(m_desktop.messages.history().size(), before + 1);
+    const QString shown = m_desktop.messages.history().last().text;
     QVERIFY2(shown.contains(u"locked"_qs) && !shown.contains(u'\n'), qPrintable(shown));
     QVERIFY(!window.query().isActive() || window.query().recordCount() == 0);
     QVERIFY(control<QComboBox>(window, "cmbKelime")->isEnabled());
@@ -347,13 +356,14 @@ void TestHostileFiles::lockHeldBeyondTheWait()
     other.exec(u"ROLLBACK"_qs);
     search(window, u"k"_qs);
     QCOMPARE(window.query().recordCount(), 2);
-    QCOMPARE(MessageBox::history().size(), before + 1);
+    QCOMPARE(m_desktop.messages.history().size(), before + 1);
 }
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
-    TestHostileFiles test;
+    TestDesktop desktop;
+    KavrelApplication application(argc, argv, desktop.messages);
+    TestHostileFiles test(desktop);
     return QTest::qExec(&test, argc, argv);
 }
 

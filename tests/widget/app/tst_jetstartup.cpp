@@ -7,7 +7,7 @@
 #include "tests/support/FilePermissions.h"
 #include "tests/support/JetFixture.h"
 #include "tests/support/OutsideData.h"
-#include "widgets/MessageBox.h"
+#include "tests/support/TestDesktop.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -21,6 +21,12 @@
 // then searched as any other; a file that cannot be read stops the start with its reason.
 class TestJetStartup : public QObject {
     Q_OBJECT
+public:
+    explicit TestJetStartup(TestDesktop& desktop)
+        : m_desktop(desktop)
+    {
+    }
+
 private slots:
     void init();
     void convertsOnceWithAProgressWindow();
@@ -30,6 +36,9 @@ private slots:
     void refusesADatabaseOfAnotherProgram_data();
     void refusesADatabaseOfAnotherProgram();
     void convertsForThisRunInAFolderThatCannotBeWritten();
+
+private:
+    TestDesktop& m_desktop;
 };
 
 namespace {
@@ -81,7 +90,7 @@ QString search(MainWindow& frmMain, const QString& word)
 
 void TestJetStartup::init()
 {
-    MessageBox::setStandingAnswer(MessageBox::NoButton);
+    m_desktop.messages.setStandingAnswer(MessageBox::NoButton);
 }
 
 void TestJetStartup::convertsOnceWithAProgressWindow()
@@ -91,16 +100,16 @@ void TestJetStartup::convertsOnceWithAProgressWindow()
     JetFixture::write(path, dictionaries());
     const QByteArray original = JetFixture::sha256(path);
     const qsizetype shown = ConversionWindow::history().size();
-    const int boxes = MessageBox::shownCount();
+    const int boxes = m_desktop.messages.shownCount();
     {
-        MainWindow frmMain(dir.path() + u'/');
+        MainWindow frmMain(m_desktop.desktop(), dir.path() + u'/');
         // One text for each dictionary read, with its last count.
         QCOMPARE(ConversionWindow::history().mid(shown),
                  (QStringList{u"Eski Kavrel veritabanı dönüştürülüyor…\n«Türkçe - İngilizce» "
                               u"okunuyor (1/2)\n2 / 2 girdi"_qs,
                               u"Eski Kavrel veritabanı dönüştürülüyor…\n«Sizin Ekledikleriniz» "
                               u"okunuyor (2/2)\n1 / 1 girdi"_qs}));
-        QCOMPARE(MessageBox::shownCount(), boxes);
+        QCOMPARE(m_desktop.messages.shownCount(), boxes);
         QCOMPARE(frmMain.connection().path(), path);
         QCOMPARE(search(frmMain, u"kitap"_qs), u"{\\rtf1 book, {\\b volume}}"_qs);
         QCOMPARE(frmMain.query().fieldBytes(u"f_resim"_qs), picture);
@@ -108,7 +117,7 @@ void TestJetStartup::convertsOnceWithAProgressWindow()
     QCOMPARE(JetFixture::sha256(path + u".jet"_qs), original);
 
     // The second start opens the converted file as it is.
-    MainWindow again(dir.path() + u'/');
+    MainWindow again(m_desktop.desktop(), dir.path() + u'/');
     QCOMPARE(ConversionWindow::history().size(), shown + 2);
     QCOMPARE(search(again, u"kalem"_qs), u"{\\rtf1 pen}"_qs);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
@@ -122,13 +131,13 @@ void TestJetStartup::tellsOfADeclaredCountThatDiffers()
     QList<JetFixture::Table> tables = dictionaries();
     tables[0].declaredRows = 9;
     JetFixture::write(path, tables);
-    const int boxes = MessageBox::shownCount();
-    MessageBox::setNextAnswer(MessageBox::Ok);
-    MainWindow frmMain(dir.path() + u'/');
+    const int boxes = m_desktop.messages.shownCount();
+    m_desktop.messages.setNextAnswer(MessageBox::Ok);
+    MainWindow frmMain(m_desktop.desktop(), dir.path() + u'/');
     QCOMPARE(search(frmMain, u"kalem"_qs), u"{\\rtf1 pen}"_qs);
-    QCOMPARE(MessageBox::shownCount(), boxes + 1);
-    QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Information);
-    QCOMPARE(MessageBox::lastShown().text,
+    QCOMPARE(m_desktop.messages.shownCount(), boxes + 1);
+    QCOMPARE(m_desktop.messages.lastShown().icon, MessageBox::Icon::Information);
+    QCOMPARE(m_desktop.messages.lastShown().text,
              u"«t_kavrel_turkce_ingilizce» tablosunun tanımında 9 satır yazıyor, sayfalarında 2 "
              u"satır var; 2 satırın hepsi okundu"_qs);
 }
@@ -158,13 +167,13 @@ void TestJetStartup::refusesAFileItCannotRead()
         QVERIFY(file.resize(file.size() - cut));
     }
     const QByteArray before = JetFixture::sha256(path);
-    MessageBox::setNextAnswer(MessageBox::Ok);
-    QVERIFY_THROWS_EXCEPTION(ProcessExit, MainWindow(dir.path() + u'/'));
-    const QStringList lines = MessageBox::lastShown().text.split(u'\n');
+    m_desktop.messages.setNextAnswer(MessageBox::Ok);
+    QVERIFY_THROWS_EXCEPTION(ProcessExit, MainWindow(m_desktop.desktop(), dir.path() + u'/'));
+    const QStringList lines = m_desktop.messages.lastShown().text.split(u'\n');
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], u"Veritabanı açılamadı ya da bulunamadı!"_qs);
     QVERIFY2(lines[1].startsWith(reason), qPrintable(lines[1]));
-    QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Error);
+    QCOMPARE(m_desktop.messages.lastShown().icon, MessageBox::Icon::Error);
     QCOMPARE(JetFixture::sha256(path), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{database});
 }
@@ -206,10 +215,11 @@ void TestJetStartup::refusesADatabaseOfAnotherProgram()
     }
     const QMap<QString, QByteArray> before = folderBytes(dir.path());
     const qsizetype shown = ConversionWindow::history().size();
-    MessageBox::setNextAnswer(MessageBox::Ok);
-    QVERIFY_THROWS_EXCEPTION(ProcessExit, MainWindow(dir.path() + u'/'));
-    QCOMPARE(MessageBox::lastShown().text, u"Veritabanı açılamadı ya da bulunamadı!\n"_qs + reason);
-    QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Error);
+    m_desktop.messages.setNextAnswer(MessageBox::Ok);
+    QVERIFY_THROWS_EXCEPTION(ProcessExit, MainWindow(m_desktop.desktop(), dir.path() + u'/'));
+    QCOMPARE(m_desktop.messages.lastShown().text,
+             u"Veritabanı açılamadı ya da bulunamadı!\n"_qs + reason);
+    QCOMPARE(m_desktop.messages.lastShown().icon, MessageBox::Icon::Error);
     // Refused before any dictionary was read: no progress shown, nothing renamed or left beside.
     QCOMPARE(ConversionWindow::history().size(), shown);
     QCOMPARE(folderBytes(dir.path()), before);
@@ -222,20 +232,20 @@ void TestJetStartup::convertsForThisRunInAFolderThatCannotBeWritten()
     JetFixture::write(path, dictionaries());
     const QByteArray before = JetFixture::sha256(path);
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    const int boxes = MessageBox::shownCount();
+    const int boxes = m_desktop.messages.shownCount();
     QString opened;
     {
         FilePermissionsEnforced enforced;
         QVERIFY(enforced.ok());
-        MessageBox::setNextAnswer(MessageBox::Ok);
-        MainWindow frmMain(dir.path() + u'/');
+        m_desktop.messages.setNextAnswer(MessageBox::Ok);
+        MainWindow frmMain(m_desktop.desktop(), dir.path() + u'/');
         opened = frmMain.connection().path();
         QVERIFY(opened != path);
         QCOMPARE(search(frmMain, u"kitap"_qs), u"{\\rtf1 book, {\\b volume}}"_qs);
         // Told once that the result could not be kept.
-        QCOMPARE(MessageBox::shownCount(), boxes + 1);
-        QVERIFY2(MessageBox::lastShown().text.contains(u"sonuç saklanamadı"_qs),
-                 qPrintable(MessageBox::lastShown().text));
+        QCOMPARE(m_desktop.messages.shownCount(), boxes + 1);
+        QVERIFY2(m_desktop.messages.lastShown().text.contains(u"sonuç saklanamadı"_qs),
+                 qPrintable(m_desktop.messages.lastShown().text));
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!QFile::exists(opened));
@@ -245,10 +255,11 @@ void TestJetStartup::convertsForThisRunInAFolderThatCannotBeWritten()
 
 int main(int argc, char** argv)
 {
-    KavrelApplication app(argc, argv);
+    TestDesktop desktop;
     // The conversion runs in the program itself, started again: the test's own binary is not it.
-    JetStartup::setConverterProgram(QStringLiteral(KAVREL_BIN));
-    TestJetStartup test;
+    desktop.converterProgram = QStringLiteral(KAVREL_BIN);
+    KavrelApplication application(argc, argv, desktop.messages);
+    TestJetStartup test(desktop);
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_jetstartup.moc"

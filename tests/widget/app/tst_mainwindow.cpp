@@ -2,8 +2,10 @@
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
 #include "data/Catalogue.h"
+#include "tests/support/AnsweringMessageBox.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/TestDesktop.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
 #include "view/list/ResultList.h"
@@ -40,6 +42,7 @@ private slots:
     void bevels();
 
 private:
+    TestDesktop m_desktop;
     FixtureDatabase* m_fixture = nullptr;
     MainWindow* m_window = nullptr;
 };
@@ -48,7 +51,7 @@ void TestMainWindow::initTestCase()
 {
     m_fixture = new FixtureDatabase;
     m_fixture->createTable(u"t_kavrel_turkce_ingilizce"_qs);
-    m_window = new MainWindow(m_fixture->folder());
+    m_window = new MainWindow(m_desktop.desktop(), m_fixture->folder());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
@@ -253,7 +256,8 @@ void TestMainWindow::bevels()
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
+    AnsweringMessageBox errorBoxes;
+    KavrelApplication application(argc, argv, errorBoxes);
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }

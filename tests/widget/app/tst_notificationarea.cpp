@@ -1,11 +1,9 @@
-#include "app/TrayControl.h"
+#include "app/Tray.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <QtTest>
-
-#include <memory>
 
 // The tray icon of a real window on a desktop without a notification area, as the offscreen
 // platform is one.
@@ -23,9 +21,7 @@ void TestNotificationArea::minimisedWindowStaysWithoutOne()
     QMenu menu;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    TrayControl tray(std::make_unique<SystemTrayIcon>(),
-                     std::make_unique<WidgetTrayWindow>(&window, &menu),
-                     std::make_unique<QtTrayTimer>());
+    Tray tray(&window, &menu, &QSystemTrayIcon::isSystemTrayAvailable);
     tray.setActive(true);
     QVERIFY(!tray.isInTray());
 

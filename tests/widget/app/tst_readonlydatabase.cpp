@@ -5,9 +5,9 @@
 #include "tests/support/Controls.h"
 #include "tests/support/FilePermissions.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/TestDesktop.h"
 #include "view/list/ResultList.h"
 #include "view/picture/PicturePane.h"
-#include "widgets/MessageBox.h"
 #include "widgets/StatusBar.h"
 
 #include <QCheckBox>
@@ -51,23 +51,32 @@ QByteArray digest(const QString& path)
 // writable. The window works as always, offers no picture change and says nothing about it.
 class TestReadOnlyDatabase : public QObject {
     Q_OBJECT
+public:
+    explicit TestReadOnlyDatabase(TestDesktop& desktop)
+        : m_desktop(desktop)
+    {
+    }
+
 private slots:
     void init();
     void cleanup();
     void picturesStayAsTheyAre_data();
     void picturesStayAsTheyAre();
+
+private:
+    TestDesktop& m_desktop;
 };
 
 void TestReadOnlyDatabase::init()
 {
     // Neither a message box nor a warning on the standard error.
     QTest::failOnWarning(QRegularExpression(u".*"_s));
-    MessageBox::setStandingAnswer(MessageBox::Ok);
+    m_desktop.messages.setStandingAnswer(MessageBox::Ok);
 }
 
 void TestReadOnlyDatabase::cleanup()
 {
-    MessageBox::setStandingAnswer(MessageBox::NoButton);
+    m_desktop.messages.setStandingAnswer(MessageBox::NoButton);
 }
 
 void TestReadOnlyDatabase::picturesStayAsTheyAre_data()
@@ -100,9 +109,9 @@ void TestReadOnlyDatabase::picturesStayAsTheyAre()
     const auto restore =
         qScopeGuard([&] { QFile::setPermissions(fixture.folder(), folderPermissions); });
     const QByteArray before = digest(fixture.path());
-    const int boxes = MessageBox::shownCount();
+    const int boxes = m_desktop.messages.shownCount();
 
-    MainWindow frmMain(fixture.folder(), nullptr);
+    MainWindow frmMain(m_desktop.desktop(), fixture.folder());
     frmMain.show();
     QVERIFY(QTest::qWaitForWindowActive(&frmMain));
     control<QComboBox>(frmMain, "cmbKelime")->lineEdit()->setText(QString());
@@ -133,7 +142,7 @@ void TestReadOnlyDatabase::picturesStayAsTheyAre()
     QTest::keyClick(control<ResultList>(frmMain, "grdMain"), Qt::Key_Up);
     frmMain.close();
 
-    QCOMPARE(MessageBox::shownCount(), boxes);
+    QCOMPARE(m_desktop.messages.shownCount(), boxes);
     QCOMPARE(digest(fixture.path()) == before, !fileWritable);
     QCOMPARE(fixture.picture(kTable, u"a"_s) == bitmap(Qt::red), !fileWritable);
     QCOMPARE(fixture.picture(kTable, u"b"_s) == bitmap(Qt::red), !fileWritable);
@@ -141,8 +150,9 @@ void TestReadOnlyDatabase::picturesStayAsTheyAre()
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
-    TestReadOnlyDatabase test;
+    TestDesktop desktop;
+    KavrelApplication application(argc, argv, desktop.messages);
+    TestReadOnlyDatabase test(desktop);
     return QTest::qExec(&test, argc, argv);
 }
 

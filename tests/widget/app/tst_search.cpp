@@ -1,11 +1,11 @@
 #include "app/EntryPanel.h"
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
-#include "desktop/Shell.h"
 #include "richtext/DocumentText.h"
 #include "search/WordSearch.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/TestDesktop.h"
 #include "view/alphabet/AlphabetBar.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
@@ -14,7 +14,6 @@
 #include "view/viewer/DescriptionViewer.h"
 #include "widgets/BevelPanel.h"
 #include "widgets/ClickableImage.h"
-#include "widgets/MessageBox.h"
 #include "widgets/StatusBar.h"
 
 #include <QCheckBox>
@@ -33,12 +32,12 @@ const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
 
 // A started main window on a small dictionary, shown so that keys reach it.
 struct Started {
-    Started()
+    explicit Started(TestDesktop& desktop)
     {
         fixture.createTable(kTable);
         fixture.insertWords(kTable, {u"kitap"_qs, u"Kitapçı"_qs, u"KİTAPLIK"_qs, u"defter"_qs,
                                      u"kalem"_qs, u"ekitap"_qs});
-        frmMain = std::make_unique<MainWindow>(fixture.folder(), nullptr);
+        frmMain = std::make_unique<MainWindow>(desktop.desktop(), fixture.folder());
         frmMain->show();
         QVERIFY(QTest::qWaitForWindowActive(frmMain.get()));
     }
@@ -64,6 +63,12 @@ struct Started {
 
 class TestSearch : public QObject {
     Q_OBJECT
+public:
+    explicit TestSearch(TestDesktop& desktop)
+        : m_desktop(desktop)
+    {
+    }
+
 private slots:
     void enterAndButtonGiveTheSameResult_data();
     void enterAndButtonGiveTheSameResult();
@@ -78,6 +83,9 @@ private slots:
     void descriptionsAreSearchedAsShown();
     void rowChangeReachesListThenDescriptionThenWindow();
     void doubleClickOpensTheViewerOverTheWindow();
+
+private:
+    TestDesktop& m_desktop;
 };
 
 void TestSearch::enterAndButtonGiveTheSameResult_data()
@@ -90,7 +98,7 @@ void TestSearch::enterAndButtonGiveTheSameResult_data()
 void TestSearch::enterAndButtonGiveTheSameResult()
 {
     QFETCH(bool, byEnter);
-    Started started;
+    Started started(m_desktop);
     MainWindow& frmMain = *started.frmMain;
     started.type(u"kitap"_qs);
     if (byEnter)
@@ -119,7 +127,7 @@ void TestSearch::enterAndButtonGiveTheSameResult()
 
 void TestSearch::historyRule()
 {
-    Started started;
+    Started started(m_desktop);
     MainWindow& frmMain = *started.frmMain;
     for (const QString& word : {u"kitap"_qs, u"Kitap"_qs, u" kitap"_qs, u"   "_qs, u"KİTAP"_qs}) {
         started.type(word);
@@ -134,7 +142,7 @@ void TestSearch::historyRule()
 // A paste longer than any word is cut to the word box's limit, and the cut text is searched.
 void TestSearch::longPasteIsCutToTheWordLimit()
 {
-    Started started;
+    Started started(m_desktop);
     MainWindow& frmMain = *started.frmMain;
     QVERIFY(WordSearch::MaxWordLength >= 50); // a whole headword fits
     QApplication::clipboard()->setText(u"kitap"_qs + QString(40000, u'x'));
@@ -150,7 +158,7 @@ void TestSearch::longPasteIsCutToTheWordLimit()
 // The history keeps the newest entries; a word that it holds already still adds none.
 void TestSearch::historyKeepsTheNewestEntries()
 {
-    Started started;
+    Started started(m_desktop);
     MainWindow& frmMain = *started.frmMain;
     QStringList searched;
     for (int i = 0; i < WordSearch::MaxHistoryEntries + 10; ++i) {
@@ -170,7 +178,7 @@ void TestSearch::historyKeepsTheNewestEntries()
 
 void TestSearch::failedSearchKeepsPanelZeroAndHistory()
 {
-    Started started;
+    Started started(m_desktop);
     MainWindow& frmMain = *started.frmMain;
     started.type(u"defter"_qs);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -178,14 +186,14 @@ void TestSearch::failedSearchKeepsPanelZeroAndHistory()
 
     control<DictionaryChooser>(frmMain, "treKavrel")->setCaption(u"Elementler"_qs);
     started.type(u"demir"_qs);
-    const int boxes = MessageBox::shownCount();
-    MessageBox::setNextAnswer(MessageBox::Ok);
+    const int boxes = m_desktop.messages.shownCount();
+    m_desktop.messages.setNextAnswer(MessageBox::Ok);
     QTest::mouseClick(control<QToolButton>(frmMain, "btnBul"), Qt::LeftButton);
-    QCOMPARE(MessageBox::shownCount(), boxes + 1);
-    QCOMPARE(MessageBox::lastShown().title,
+    QCOMPARE(m_desktop.messages.shownCount(), boxes + 1);
+    QCOMPARE(m_desktop.messages.lastShown().title,
              QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-    QCOMPARE(MessageBox::lastShown().text, u"no such table: t_bilim_element."_qs);
-    QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Error);
+    QCOMPARE(m_desktop.messages.lastShown().text, u"no such table: t_bilim_element."_qs);
+    QCOMPARE(m_desktop.messages.lastShown().icon, MessageBox::Icon::Error);
     QVERIFY(!frmMain.query().isActive());
     QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(0), u"1 adet"_qs);
     QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(1), u"0 sn"_qs);
@@ -195,7 +203,7 @@ void TestSearch::failedSearchKeepsPanelZeroAndHistory()
 
 void TestSearch::statusBarToggleGrowsTheResultArea()
 {
-    Started started;
+    Started started(m_desktop);
     MainWindow& frmMain = *started.frmMain;
     control<StatusBar>(frmMain, "staMain")->setPanelText(0, u"7 adet"_qs);
     const int areaHeight = control<BevelPanel>(frmMain, "pnlKavrel")->height();
@@ -221,19 +229,15 @@ void TestSearch::statusBarToggleGrowsTheResultArea()
 
 void TestSearch::bannerOpensTheMakersPage()
 {
-    Started started;
+    Started started(m_desktop);
     MainWindow& frmMain = *started.frmMain;
-    struct RecordingShell : Shell {
-        void open(const QString& target) override { opened.append(target); }
-        QStringList opened;
-    } shell;
-    Shell::setCurrent(&shell);
+    RecordingShell& shell = m_desktop.shell;
+    shell.opened.clear();
     const QRect before = frmMain.geometry();
     QTest::mouseClick(control<ClickableImage>(frmMain, "bannerMark"), Qt::LeftButton, {},
                       QPoint(10, 10));
     QTest::mouseClick(control<ClickableImage>(frmMain, "bannerPicture"), Qt::LeftButton, {},
                       QPoint(400, 40));
-    Shell::setCurrent(nullptr);
     QCOMPARE(shell.opened, QStringList(2, MainWindow::makerWebPage()));
     QCOMPARE(frmMain.geometry(), before);
     QVERIFY(frmMain.isVisible());
@@ -241,7 +245,7 @@ void TestSearch::bannerOpensTheMakersPage()
 
 void TestSearch::splitterKeepsTheCurrentRow()
 {
-    Started started;
+    Started started(m_desktop);
     MainWindow& frmMain = *started.frmMain;
     started.type(QString());
     QTest::mouseClick(control<QToolButton>(frmMain, "btnBul"), Qt::LeftButton);
@@ -273,7 +277,7 @@ void TestSearch::descriptionsAreSearchedAsShown()
 {
     QFETCH(QString, word);
     QFETCH(QStringList, found);
-    Started started;
+    Started started(m_desktop);
     MainWindow& frmMain = *started.frmMain;
     started.fixture.insert(kTable, {u"gül"_qs, u"{\\rtf1\\ansi\\ansicpg1254 k\\'fdrm\\'fdz\\'fd "
                                                "\\'e7i\\'e7ek\\par}"_qs});
@@ -288,7 +292,7 @@ void TestSearch::descriptionsAreSearchedAsShown()
 
 void TestSearch::rowChangeReachesListThenDescriptionThenWindow()
 {
-    Started started;
+    Started started(m_desktop);
     MainWindow& frmMain = *started.frmMain;
     started.fixture.exec(u"update t_kavrel_turkce_ingilizce set f_aciklama = "
                          u"'{\\rtf1 ' || upper(f_kelime) || ' anlamı\\par}'"_qs);
@@ -331,7 +335,7 @@ void TestSearch::rowChangeReachesListThenDescriptionThenWindow()
 
 void TestSearch::doubleClickOpensTheViewerOverTheWindow()
 {
-    Started started;
+    Started started(m_desktop);
     MainWindow& frmMain = *started.frmMain;
     started.fixture.exec(u"update t_kavrel_turkce_ingilizce set f_aciklama = "
                          u"'{\\rtf1 ' || f_kelime || ' anlamı\\par}'"_qs);
@@ -341,13 +345,13 @@ void TestSearch::doubleClickOpensTheViewerOverTheWindow()
         QString text;
     };
     QList<Opening> openings;
-    DescriptionViewer::setModalRunner([&](DescriptionViewer& form) {
+    m_desktop.runViewer = [&](DescriptionViewer& form) {
         form.show();
         openings.append({form.windowTitle(), form.frameGeometry(),
                          RichText::documentPlainText(*form.textArea()->document())});
         return int(QDialog::Accepted);
-    });
-    const auto cleanup = qScopeGuard([] { DescriptionViewer::setModalRunner(nullptr); });
+    };
+    const auto cleanup = qScopeGuard([this] { m_desktop.runViewer = nullptr; });
     QWidget* rows = control<ResultList>(frmMain, "grdMain")->viewport();
     // Before the first search nothing opens.
     QTest::mouseDClick(rows, Qt::LeftButton, {}, QPoint(20, 8));
@@ -386,8 +390,9 @@ void TestSearch::doubleClickOpensTheViewerOverTheWindow()
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
-    TestSearch test;
+    TestDesktop desktop;
+    KavrelApplication application(argc, argv, desktop.messages);
+    TestSearch test(desktop);
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -4,15 +4,16 @@
 #include "app/ProcessExit.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/TestDesktop.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "widgets/Fonts.h"
-#include "widgets/MessageBox.h"
 
 #include <QAccessible>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QtTest>
 #include <stdexcept>
 
@@ -29,34 +30,6 @@ public:
     }
 };
 
-// A notification-area icon that remembers what it was given.
-class FakeTrayIcon : public TrayIcon {
-public:
-    explicit FakeTrayIcon(QStringList* journal)
-        : m_journal(journal)
-    {
-    }
-    void setListener(Listener*) override {}
-    void setHint(const QString& hint) override { m_journal->append(u"hint "_qs + hint); }
-    void setIcon(const QIcon& icon) override
-    {
-        m_journal->append(icon.isNull() ? u"no icon"_qs : u"icon"_qs);
-    }
-    TrayAnswer add() override { return answer(u"add"_qs); }
-    TrayAnswer modify() override { return answer(u"modify"_qs); }
-    TrayAnswer remove() override { return answer(u"remove"_qs); }
-    bool isShownInTray() const override { return true; }
-
-private:
-    TrayAnswer answer(const QString& call)
-    {
-        m_journal->append(call);
-        return TrayAnswer::Done;
-    }
-
-    QStringList* m_journal;
-};
-
 bool anyTopLevelMainWindow()
 {
     const auto widgets = QApplication::topLevelWidgets();
@@ -68,6 +41,12 @@ bool anyTopLevelMainWindow()
 
 class TestStartup : public QObject {
     Q_OBJECT
+public:
+    explicit TestStartup(TestDesktop& desktop)
+        : m_desktop(desktop)
+    {
+    }
+
 private slots:
     void startsWithTheDatabase();
     void startupFailure_data();
@@ -77,16 +56,20 @@ private slots:
     void fullStopRule_data();
     void fullStopRule();
     void handlerErrorsReachTheErrorReport();
+
+private:
+    TestDesktop& m_desktop;
 };
 
 void TestStartup::startsWithTheDatabase()
 {
     FixtureDatabase fixture(QStringLiteral("Sözlük Klasörü/İç içe"));
     fixture.createTable(QStringLiteral("t_kavrel_turkce_ingilizce"));
-    const int boxes = MessageBox::shownCount();
+    const int boxes = m_desktop.messages.shownCount();
 
-    QStringList tray;
-    MainWindow frmMain(fixture.folder(), std::make_unique<FakeTrayIcon>(&tray));
+    m_desktop.trayRuns = true;
+    const auto noTray = qScopeGuard([this] { m_desktop.trayRuns = false; });
+    MainWindow frmMain(m_desktop.desktop(), fixture.folder());
     QCOMPARE(frmMain.windowTitle(), u"Kavrel"_qs);
     QCOMPARE(MainWindow::applicationTitle(), u"Kavrel 2005"_qs);
     // The window asks for Tahoma; where none is installed, the stand-in draws it.
@@ -101,7 +84,10 @@ void TestStartup::startsWithTheDatabase()
     QCOMPARE(wordFont.family(), drawnBy);
     QCOMPARE(wordFont.pixelSize(), 13);
     QVERIFY(wordFont.bold());
-    QCOMPARE(tray, (QStringList{u"hint Kavrel 2005"_qs, u"icon"_qs, u"add"_qs}));
+    QCOMPARE(frmMain.tray().icon().toolTip(), u"Kavrel 2005"_qs);
+    QVERIFY(!frmMain.tray().icon().icon().isNull());
+    QVERIFY(frmMain.tray().icon().isVisible());
+    QVERIFY(frmMain.tray().isInTray());
     QVERIFY(frmMain.tray().isActive());
     QCOMPARE(frmMain.tray().hint(), u"Kavrel 2005"_qs);
     QVERIFY(frmMain.connection().isOpen());
@@ -116,7 +102,7 @@ void TestStartup::startsWithTheDatabase()
     QCOMPARE(QAccessible::queryAccessibleInterface(&frmMain)->role(), QAccessible::Window);
     QVERIFY(!frmMain.query().isActive());
     QCOMPARE(control<QComboBox>(frmMain, "cmbKelime")->count(), 0);
-    QCOMPARE(MessageBox::shownCount(), boxes);
+    QCOMPARE(m_desktop.messages.shownCount(), boxes);
 
     frmMain.show();
     QVERIFY(QTest::qWaitForWindowActive(&frmMain));
@@ -141,37 +127,37 @@ void TestStartup::startupFailure()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(fileContent);
     }
-    const int boxes = MessageBox::shownCount();
-    MessageBox::setNextAnswer(MessageBox::Ok);
-    QStringList tray;
+    const int boxes = m_desktop.messages.shownCount();
+    m_desktop.messages.setNextAnswer(MessageBox::Ok);
+    const int trayQuestions = m_desktop.trayQuestions;
     try {
-        MainWindow frmMain(folder.path() + u'/', std::make_unique<FakeTrayIcon>(&tray));
+        MainWindow frmMain(m_desktop.desktop(), folder.path() + u'/');
         QFAIL("start-up should end the process");
     } catch (const ProcessExit& exit) {
         QCOMPARE(exit.status, 1);
     }
-    QCOMPARE(MessageBox::shownCount(), boxes + 1);
-    const MessageBox::Shown& box = MessageBox::lastShown();
+    QCOMPARE(m_desktop.messages.shownCount(), boxes + 1);
+    const AnsweringMessageBox::Shown& box = m_desktop.messages.lastShown();
     QCOMPARE(box.title, u"Error"_qs);
     QCOMPARE(box.text, u"Veritabanı açılamadı ya da bulunamadı!"_qs);
     QCOMPARE(box.icon, MessageBox::Icon::Error);
     QCOMPARE(box.buttons, int(MessageBox::Ok));
     QVERIFY(!anyTopLevelMainWindow());
-    // The icon went into the notification area before the database was opened and left with
+    // The icon was put into the notification area before the database was opened; it left with
     // the window.
-    QCOMPARE(tray.mid(tray.indexOf(u"add"_qs)), (QStringList{u"add"_qs, u"remove"_qs}));
+    QVERIFY(m_desktop.trayQuestions > trayQuestions);
 }
 
 void TestStartup::connectionLeftOpen()
 {
     FixtureDatabase fixture;
     fixture.createTable(QStringLiteral("t_kavrel_turkce_ingilizce"));
-    MainWindow frmMain(fixture.folder());
-    MessageBox::setNextAnswer(MessageBox::Ok);
+    MainWindow frmMain(m_desktop.desktop(), fixture.folder());
+    m_desktop.messages.setNextAnswer(MessageBox::Ok);
     QVERIFY_THROWS_EXCEPTION(ProcessExit, frmMain.start());
-    QCOMPARE(MessageBox::lastShown().title, u"Error"_qs);
-    QCOMPARE(MessageBox::lastShown().text, u"Veritabanı bağlantısı açık kalmış!"_qs);
-    QCOMPARE(MessageBox::lastShown().buttons, int(MessageBox::Ok));
+    QCOMPARE(m_desktop.messages.lastShown().title, u"Error"_qs);
+    QCOMPARE(m_desktop.messages.lastShown().text, u"Veritabanı bağlantısı açık kalmış!"_qs);
+    QCOMPARE(m_desktop.messages.lastShown().buttons, int(MessageBox::Ok));
 }
 
 void TestStartup::kapatClosesTheWindow()
@@ -179,7 +165,7 @@ void TestStartup::kapatClosesTheWindow()
     FixtureDatabase fixture;
     fixture.createTable(QStringLiteral("t_kavrel_turkce_ingilizce"));
     fixture.insertWords(QStringLiteral("t_kavrel_turkce_ingilizce"), {u"kitap"_qs});
-    QPointer<MainWindow> frmMain = new MainWindow(fixture.folder());
+    QPointer<MainWindow> frmMain = new MainWindow(m_desktop.desktop(), fixture.folder());
     frmMain->show();
     frmMain->query().setRequest(
         {u"t_kavrel_turkce_ingilizce"_qs, {}, {}, QueryRequest::Order::None});
@@ -216,21 +202,22 @@ void TestStartup::fullStopRule()
 void TestStartup::handlerErrorsReachTheErrorReport()
 {
     FailingObject object;
-    MessageBox::setNextAnswer(MessageBox::Ok);
-    const int boxes = MessageBox::shownCount();
+    m_desktop.messages.setNextAnswer(MessageBox::Ok);
+    const int boxes = m_desktop.messages.shownCount();
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&object, &event);
-    QCOMPARE(MessageBox::shownCount(), boxes + 1);
-    QCOMPARE(MessageBox::lastShown().title,
+    QCOMPARE(m_desktop.messages.shownCount(), boxes + 1);
+    QCOMPARE(m_desktop.messages.lastShown().title,
              QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-    QCOMPARE(MessageBox::lastShown().text, u"Disk okunamadı."_qs);
-    QCOMPARE(MessageBox::lastShown().icon, MessageBox::Icon::Error);
+    QCOMPARE(m_desktop.messages.lastShown().text, u"Disk okunamadı."_qs);
+    QCOMPARE(m_desktop.messages.lastShown().icon, MessageBox::Icon::Error);
 }
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
-    TestStartup test;
+    TestDesktop desktop;
+    KavrelApplication application(argc, argv, desktop.messages);
+    TestStartup test(desktop);
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -1,7 +1,9 @@
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
+#include "tests/support/AnsweringMessageBox.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/TestDesktop.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "widgets/StatusBar.h"
 #include "widgets/SuggestionBar.h"
@@ -30,7 +32,7 @@ struct Started {
             kTable, {u"ışık"_s, u"bisiklet"_s, u"kitap"_s, u"Kitapçı"_s, u"ağaç"_s, u"gelmek"_s});
         fixture.createTable(kOtherTable);
         fixture.insertWords(kOtherTable, {u"book"_s, u"light"_s, u"bike"_s});
-        frmMain = std::make_unique<MainWindow>(fixture.folder(), nullptr);
+        frmMain = std::make_unique<MainWindow>(desktop.desktop(), fixture.folder());
         frmMain->show();
         QVERIFY(QTest::qWaitForWindowActive(frmMain.get()));
     }
@@ -61,6 +63,7 @@ struct Started {
         return nullptr;
     }
 
+    TestDesktop desktop;
     FixtureDatabase fixture;
     std::unique_ptr<MainWindow> frmMain;
 };
@@ -263,7 +266,8 @@ void TestSuggestionBar::wordsFitTheBar()
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
+    AnsweringMessageBox errorBoxes;
+    KavrelApplication application(argc, argv, errorBoxes);
     TestSuggestionBar test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -3,15 +3,14 @@
 #include "app/MainWindow.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
-#include "tests/support/TrayFakes.h"
+#include "tests/support/TestDesktop.h"
 
 #include <QComboBox>
 #include <QMenu>
 #include <QPointer>
 #include <QtTest>
 
-// The tray icon in the real main window, with a scripted notification area in place of the
-// desktop's.
+// The tray icon in the real main window, on a desktop whose notification area runs.
 class TestTray : public QObject {
     Q_OBJECT
 private slots:
@@ -27,12 +26,11 @@ private slots:
     void kapatEndsTheProgramAndRemovesTheIcon();
 
 private:
-    void click(TrayIcon::Activation activation = TrayIcon::Activation::Click);
+    void click(QSystemTrayIcon::ActivationReason reason = QSystemTrayIcon::Trigger);
     void activateAgain();
 
+    TestDesktop m_desktop;
     FixtureDatabase* m_fixture = nullptr;
-    QStringList m_calls;
-    ScriptedTrayIcon* m_icon = nullptr;
     MainWindow* m_window = nullptr;
 };
 
@@ -40,9 +38,8 @@ void TestTray::initTestCase()
 {
     m_fixture = new FixtureDatabase;
     m_fixture->createTable(u"t_kavrel_turkce_ingilizce"_qs);
-    auto icon = std::make_unique<ScriptedTrayIcon>(m_calls);
-    m_icon = icon.get();
-    m_window = new MainWindow(m_fixture->folder(), std::move(icon));
+    m_desktop.trayRuns = true;
+    m_window = new MainWindow(m_desktop.desktop(), m_fixture->folder());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
@@ -59,9 +56,9 @@ void TestTray::init()
     QVERIFY(!m_window->tray().isHiddenToTray());
 }
 
-void TestTray::click(TrayIcon::Activation activation)
+void TestTray::click(QSystemTrayIcon::ActivationReason reason)
 {
-    m_icon->activate(activation);
+    emit m_window->tray().icon().activated(reason);
 }
 
 // The offscreen platform keeps a window that was hidden as its focus window and so lets its
@@ -78,10 +75,12 @@ void TestTray::activateAgain()
 
 void TestTray::iconAndHintAtStart()
 {
-    QCOMPARE(m_icon->hint, u"Kavrel 2005"_qs);
-    QCOMPARE(m_icon->icon.pixmap(16, 16).toImage(), applicationIcon().pixmap(16, 16).toImage());
-    QCOMPARE(m_calls, (QStringList{u"hint"_qs, u"icon"_qs, u"add"_qs}));
+    QSystemTrayIcon& icon = m_window->tray().icon();
+    QCOMPARE(icon.toolTip(), u"Kavrel 2005"_qs);
+    QCOMPARE(icon.icon().pixmap(16, 16).toImage(), applicationIcon().pixmap(16, 16).toImage());
+    QVERIFY(icon.isVisible());
     QVERIFY(m_window->tray().isInTray());
+    QVERIFY(!m_window->tray().isRetrying());
 }
 
 void TestTray::clickHidesAndRestoresWithTheFocus_data()
@@ -111,16 +110,16 @@ void TestTray::clickHidesAndRestoresWithTheFocus()
     QCOMPARE(m_window->focusWidget(), focused);
     activateAgain();
     QTRY_COMPARE(QApplication::focusWidget(), focused);
-    QVERIFY(!m_calls.contains(u"remove"_qs));
+    QVERIFY(m_window->tray().icon().isVisible());
 }
 
 void TestTray::doubleClickTogglesOnce()
 {
     click();
-    click(TrayIcon::Activation::DoubleClick);
+    click(QSystemTrayIcon::DoubleClick);
     QTRY_VERIFY(!m_window->isVisible());
     click();
-    click(TrayIcon::Activation::DoubleClick);
+    click(QSystemTrayIcon::DoubleClick);
     QTRY_VERIFY(m_window->isVisible());
     QVERIFY(!m_window->tray().isHiddenToTray());
     activateAgain();
@@ -147,7 +146,7 @@ void TestTray::menuRequestShowsTheWindowsMenu()
     const QPoint pointer(300, 200);
     QCursor::setPos(pointer);
     QTRY_COMPARE(QCursor::pos(), pointer);
-    click(TrayIcon::Activation::MenuRequest);
+    click(QSystemTrayIcon::Context);
     QTRY_VERIFY(control<QMenu>(*m_window, "popMain")->isVisible());
     QCOMPARE(control<QMenu>(*m_window, "popMain")->pos(), pointer);
     QCOMPARE(control<QMenu>(*m_window, "popMain")->actions().first()->text(), u"Durum Çubuğu"_qs);
@@ -161,22 +160,23 @@ void TestTray::menuRequestShowsTheWindowsMenu()
 
 void TestTray::kapatEndsTheProgramAndRemovesTheIcon()
 {
-    QStringList calls;
-    auto icon = std::make_unique<ScriptedTrayIcon>(calls);
-    ScriptedTrayIcon* shell = icon.get();
-    QPointer<MainWindow> window = new MainWindow(m_fixture->folder(), std::move(icon));
+    QPointer<MainWindow> window = new MainWindow(m_desktop.desktop(), m_fixture->folder());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    shell->activate(TrayIcon::Activation::MenuRequest);
+    QPointer<QSystemTrayIcon> icon = &window->tray().icon();
+    QVERIFY(icon->isVisible());
+    emit icon->activated(QSystemTrayIcon::Context);
     QTRY_VERIFY(control<QMenu>(*window, "popMain")->isVisible());
     control<QAction>(*window, "mnuKapat")->trigger();
     QTRY_VERIFY(window.isNull());
-    QCOMPARE(calls, (QStringList{u"hint"_qs, u"icon"_qs, u"add"_qs, u"remove"_qs}));
+    // The icon left the notification area with the window.
+    QVERIFY(icon.isNull());
 }
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
+    AnsweringMessageBox errorBoxes;
+    KavrelApplication application(argc, argv, errorBoxes);
     application.setWindowIcon(applicationIcon());
     TestTray test;
     return QTest::qExec(&test, argc, argv);

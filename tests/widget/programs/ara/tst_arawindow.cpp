@@ -5,6 +5,7 @@
 #include "richtext/DocumentText.h"
 #include "tests/support/Controls.h"
 #include "tests/support/OutsideData.h"
+#include "tests/support/TestDesktop.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
 #include "widgets/StatusBar.h"
@@ -45,6 +46,7 @@ private slots:
     void sameEntriesAsTheWindow();
 
 private:
+    TestDesktop m_desktop;
     QTemporaryDir m_dir;
 };
 
@@ -88,7 +90,7 @@ void TestAraWindow::sameEntriesAsTheWindow()
     QFETCH(QStringList, options);
     QFETCH(int, atLeast);
 
-    MainWindow frmMain(m_dir.path() + u'/');
+    MainWindow frmMain(m_desktop.desktop(), m_dir.path() + u'/');
     frmMain.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frmMain));
     control<DictionaryChooser>(frmMain, "treKavrel")->setCaption(caption);

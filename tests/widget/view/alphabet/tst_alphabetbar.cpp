@@ -1,4 +1,5 @@
 #include "app/KavrelApplication.h"
+#include "tests/support/AnsweringMessageBox.h"
 #include "view/alphabet/AlphabetBar.h"
 #include "widgets/LineMetrics.h"
 
@@ -276,7 +277,8 @@ void TestAlphabetBar::accessibleButtons()
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
+    AnsweringMessageBox errorBoxes;
+    KavrelApplication application(argc, argv, errorBoxes);
     TestAlphabetBar test;
     return QTest::qExec(&test, argc, argv);
 }

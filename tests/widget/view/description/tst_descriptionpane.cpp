@@ -1,14 +1,15 @@
-#include "desktop/Shell.h"
 #include "richtext/DocumentText.h"
 #include "richtext/RichTextMimeData.h"
 #include "richtext/ShownBound.h"
+#include "tests/support/AnsweringMessageBox.h"
 #include "tests/support/BoundResult.h"
+#include "tests/support/RecordingShell.h"
 #include "view/description/DescriptionFind.h"
 #include "view/description/DescriptionMenu.h"
 #include "view/description/DescriptionPane.h"
 #include "view/description/FindDialog.h"
+#include "view/print/PrintDialogs.h"
 #include "view/viewer/DescriptionViewer.h"
-#include "widgets/MessageBox.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,15 +26,6 @@
 #include <algorithm>
 
 namespace {
-
-// A shell that remembers what it was asked to open.
-class RecordingShell : public Shell {
-public:
-    RecordingShell() { Shell::setCurrent(this); }
-    ~RecordingShell() override { Shell::setCurrent(nullptr); }
-    void open(const QString& target) override { opened.append(target); }
-    QStringList opened;
-};
 
 QString rtf(const QString& body)
 {
@@ -84,7 +76,7 @@ struct Bound : BoundResult {
     Bound()
     {
         auto* layout = new QVBoxLayout(&window);
-        pane = new DescriptionPane;
+        pane = new DescriptionPane(shell, messages);
         QFont font(QStringLiteral("Tahoma"));
         font.setPixelSize(11);
         pane->setFont(font);
@@ -105,6 +97,8 @@ struct Bound : BoundResult {
     }
     QString shown() const { return RichText::documentPlainText(*pane->document()); }
 
+    RecordingShell shell;
+    AnsweringMessageBox messages;
     KeyRecorder window;
     DescriptionPane* pane = nullptr;
     QMenu* menu() const { return pane->popupMenu()->menu(); }
@@ -118,17 +112,27 @@ struct Bound : BoundResult {
     }
 };
 
-// Answers every viewer window at once, remembering the captions and texts it showed.
+// Print dialogs that are never asked for here.
+class NoPrintDialogs : public PrintDialogs {
+public:
+    bool choosePrinter(QPrinter&, QWidget*) override { return false; }
+    bool pageSetup(QPrinter&, PrintMarginSet&, QWidget*) override { return false; }
+};
+
+// Opens the pane's viewer windows, as the main window does, and answers each at once,
+// remembering the captions and texts it showed.
 struct ViewerSpy {
-    ViewerSpy()
+    explicit ViewerSpy(DescriptionPane& pane)
     {
-        DescriptionViewer::setModalRunner([this](DescriptionViewer& form) {
-            captions.append(form.windowTitle());
-            texts.append(RichText::documentPlainText(*form.textArea()->document()));
-            return int(QDialog::Accepted);
+        pane.setViewerOpener([this](DescriptionPane& opened) {
+            return DescriptionViewer::open(opened, printDialogs, [this](DescriptionViewer& form) {
+                captions.append(form.windowTitle());
+                texts.append(RichText::documentPlainText(*form.textArea()->document()));
+                return int(QDialog::Accepted);
+            });
         });
     }
-    ~ViewerSpy() { DescriptionViewer::setModalRunner(nullptr); }
+    NoPrintDialogs printDialogs;
     QStringList captions;
     QStringList texts;
 };
@@ -162,6 +166,7 @@ private slots:
     void hiddenPaneLoadsWhenShown();
     void doubleClickLoadsButNeverOpensTheViewer();
     void f2OpensTheViewer();
+    void paneWithoutAnOpenerOpensNoViewer();
     void textInset();
     void links_data();
     void links();
@@ -457,7 +462,7 @@ void TestDescriptionPane::doubleClickLoadsButNeverOpensTheViewer()
 {
     Bound bound;
     bound.add(u"a"_qs, rtf(u"birinci kelime"_qs));
-    ViewerSpy viewers;
+    ViewerSpy viewers(*bound.pane);
     QSignalSpy loads(bound.pane, &DescriptionPane::descriptionLoaded);
     bound.open();
     QVERIFY(!bound.pane->isLoaded());
@@ -478,7 +483,7 @@ void TestDescriptionPane::f2OpensTheViewer()
     Bound bound;
     bound.add(u"bal"_qs, rtf(u"honey"_qs));
     bound.show();
-    ViewerSpy viewers;
+    ViewerSpy viewers(*bound.pane);
     bound.pane->setFocus();
     QTest::keyClick(bound.pane, Qt::Key_F2);
     QCOMPARE(viewers.captions, QStringList{u"Edit Rich Text"_qs});
@@ -491,6 +496,19 @@ void TestDescriptionPane::f2OpensTheViewer()
     bound.pane->setPopupOptions(bound.pane->popupOptions() & ~PopupOptions(PopupOption::Edit));
     QTest::keyClick(bound.pane, Qt::Key_F2);
     QCOMPARE(viewers.captions.size(), 2);
+}
+
+// The pane opens its viewer only through the opener that its window gave it.
+void TestDescriptionPane::paneWithoutAnOpenerOpensNoViewer()
+{
+    Bound bound;
+    bound.add(u"bal"_qs, rtf(u"honey"_qs));
+    bound.show();
+    bound.open();
+    bound.pane->setFocus();
+    QTest::keyClick(bound.pane, Qt::Key_F2);
+    QVERIFY(!bound.pane->openViewer());
+    QVERIFY(bound.pane->hasFocus());
 }
 
 void TestDescriptionPane::textInset()
@@ -539,7 +557,6 @@ void TestDescriptionPane::links()
     QFETCH(bool, pressOnLink);
     QFETCH(Qt::MouseButton, button);
     QFETCH(QStringList, opened);
-    RecordingShell shell;
     Bound bound;
     bound.add(u"bağ"_qs, description);
     bound.show();
@@ -551,11 +568,11 @@ void TestDescriptionPane::links()
     QTest::mousePress(viewport, button, {}, pressOnLink ? onLink : away);
     QTest::mouseMove(viewport, onLink);
     QTest::mouseRelease(viewport, button, {}, onLink);
-    QCOMPARE(shell.opened, opened);
+    QCOMPARE(bound.shell.opened, opened);
     // Every release clears the mark: a release alone afterwards opens nothing.
-    shell.opened.clear();
+    bound.shell.opened.clear();
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, onLink);
-    QCOMPARE(shell.opened, QStringList());
+    QCOMPARE(bound.shell.opened, QStringList());
 }
 
 void TestDescriptionPane::rightClickMenu_data()
@@ -626,7 +643,7 @@ void TestDescriptionPane::menuEntriesAct()
     bound.add(u"bal"_qs, rtf(u"{\\b honey} bee"_qs));
     bound.show();
     bound.open();
-    ViewerSpy viewers;
+    ViewerSpy viewers(*bound.pane);
     bound.select(0, 9);
     bound.pane->showPopupMenu(bound.pane->mapToGlobal(QPoint(10, 10)));
     bound.pane->popupMenu()->action(PopupEntry::Copy)->trigger();
@@ -680,16 +697,16 @@ void TestDescriptionPane::findThroughTheDialog()
     bound.pane->find()->openDialog();
     QVERIFY(bound.pane->find()->dialog()->isVisible());
     for (int expected : starts) {
-        const int shownBefore = MessageBox::shownCount();
-        MessageBox::setNextAnswer(MessageBox::Ok);
+        const int shownBefore = bound.messages.shownCount();
+        bound.messages.setNextAnswer(MessageBox::Ok);
         bound.pane->find()->findNext(word, {matchCase, false});
         const QTextCursor selection = bound.pane->textCursor();
         if (expected < 0) {
-            QCOMPARE(MessageBox::shownCount(), shownBefore + 1);
-            QCOMPARE(MessageBox::lastShown().text, u"No more matches found"_qs);
-            QCOMPARE(MessageBox::lastShown().buttons, int(MessageBox::Ok));
+            QCOMPARE(bound.messages.shownCount(), shownBefore + 1);
+            QCOMPARE(bound.messages.lastShown().text, u"No more matches found"_qs);
+            QCOMPARE(bound.messages.lastShown().buttons, int(MessageBox::Ok));
         } else {
-            QCOMPARE(MessageBox::shownCount(), shownBefore);
+            QCOMPARE(bound.messages.shownCount(), shownBefore);
             QCOMPARE(selection.selectionStart(), expected);
             QCOMPARE(selection.selectedText().size(), word.size());
         }
@@ -730,11 +747,11 @@ void TestDescriptionPane::descriptionPastTheBound()
     QCOMPARE(bound.query.fieldValue(u"f_aciklama"_qs).toString(), value);
 
     // Find: what is shown is found, what was cut is not.
-    MessageBox::setNextAnswer(MessageBox::Ok);
-    const int messages = MessageBox::shownCount();
+    bound.messages.setNextAnswer(MessageBox::Ok);
+    const int messages = bound.messages.shownCount();
     bound.pane->find()->findNext(u"silgi"_qs, {false, false});
-    QCOMPARE(MessageBox::shownCount(), messages + 1);
-    QCOMPARE(MessageBox::lastShown().text, u"No more matches found"_qs);
+    QCOMPARE(bound.messages.shownCount(), messages + 1);
+    QCOMPARE(bound.messages.lastShown().text, u"No more matches found"_qs);
     bound.pane->find()->findNext(u"gösterilmedi"_qs, {false, false});
     QCOMPARE(bound.pane->textCursor().selectedText(), u"gösterilmedi"_qs);
 
@@ -745,7 +762,7 @@ void TestDescriptionPane::descriptionPastTheBound()
     QVERIFY(QGuiApplication::clipboard()->text().endsWith(RichText::cutNotice(12)));
 
     // The viewer shows the same, cut at the same place.
-    ViewerSpy viewers;
+    ViewerSpy viewers(*bound.pane);
     QVERIFY(bound.pane->openViewer());
     QCOMPARE(viewers.texts, QStringList{bound.shown()});
 }

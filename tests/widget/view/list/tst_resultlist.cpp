@@ -1,8 +1,8 @@
 #include "app/KavrelApplication.h"
+#include "tests/support/AnsweringMessageBox.h"
 #include "tests/support/BoundResult.h"
 #include "view/list/CellHint.h"
 #include "view/list/ResultList.h"
-#include "widgets/MessageBox.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -24,13 +24,13 @@ QStringList numberedWords(int count)
 
 // A result list bound to a result, in a window beside another control, as the main window has it.
 struct Bound : BoundResult {
-    explicit Bound(const QStringList& words, bool readOnly = false)
+    Bound(MessageBox& messages, const QStringList& words, bool readOnly = false)
         : BoundResult(readOnly)
     {
         addWords(words);
         query.setAfterScroll([this] { ++notifications; });
         auto* layout = new QVBoxLayout(&window);
-        list = new ResultList;
+        list = new ResultList(messages);
         QFont font(QStringLiteral("Tahoma"));
         font.setPixelSize(11);
         font.setBold(true);
@@ -73,6 +73,12 @@ protected:
 
 class TestResultList : public QObject {
     Q_OBJECT
+public:
+    explicit TestResultList(AnsweringMessageBox& messages)
+        : m_messages(messages)
+    {
+    }
+
 private slots:
     void beforeTheFirstSearch();
     void emptyResultShowsOneSelectedRow();
@@ -100,11 +106,14 @@ private slots:
     void accessibleRows();
     void accessibleRowsGoWithTheList();
     void rowsChangedByAnotherProgram();
+
+private:
+    AnsweringMessageBox& m_messages;
 };
 
 void TestResultList::beforeTheFirstSearch()
 {
-    Bound bound(numberedWords(3));
+    Bound bound(m_messages, numberedWords(3));
     QCOMPARE(bound.list->drawnRowCount(), 0);
     QCOMPARE(bound.list->selectedRow(), -1);
     QVERIFY(!bound.list->verticalScrollBar()->isVisible());
@@ -117,7 +126,7 @@ void TestResultList::beforeTheFirstSearch()
 
 void TestResultList::emptyResultShowsOneSelectedRow()
 {
-    Bound bound({});
+    Bound bound(m_messages, {});
     bound.open();
     QCOMPARE(bound.query.recordCount(), 0);
     QCOMPARE(bound.list->drawnRowCount(), 1);
@@ -133,7 +142,7 @@ void TestResultList::emptyResultShowsOneSelectedRow()
 
 void TestResultList::rowsFollowTheResult()
 {
-    Bound bound(numberedWords(100));
+    Bound bound(m_messages, numberedWords(100));
     bound.open();
     const int shown = bound.list->rowsShown();
     const ListGeometry geometry = bound.list->geometry();
@@ -209,7 +218,7 @@ void TestResultList::keys()
     QFETCH(int, thumb);
     QFETCH(int, notified);
 
-    Bound bound(numberedWords(100));
+    Bound bound(m_messages, numberedWords(100));
     bound.open();
     if (start > 0)
         bound.query.moveBy(start);
@@ -239,7 +248,7 @@ void TestResultList::keysThatDoNothing_data()
 void TestResultList::keysThatDoNothing()
 {
     QFETCH(int, key);
-    Bound bound(numberedWords(10));
+    Bound bound(m_messages, numberedWords(10));
     bound.open();
     bound.query.moveBy(3);
     const int before = bound.notifications;
@@ -252,7 +261,7 @@ void TestResultList::keysThatDoNothing()
 
 void TestResultList::tabLeavesTheList()
 {
-    Bound bound(numberedWords(10));
+    Bound bound(m_messages, numberedWords(10));
     bound.open();
     QTRY_VERIFY(bound.list->hasFocus());
     QTest::keyClick(bound.list, Qt::Key_Tab);
@@ -274,7 +283,7 @@ void TestResultList::blankRowAppendedAndDropped_data()
 void TestResultList::blankRowAppendedAndDropped()
 {
     QFETCH(QString, drop);
-    Bound bound({u"a"_qs, u"b"_qs, u"c"_qs});
+    Bound bound(m_messages, {u"a"_qs, u"b"_qs, u"c"_qs});
     bound.open();
     bound.query.last();
     const int before = bound.notifications;
@@ -318,7 +327,7 @@ void TestResultList::blankRowAppendedAndDropped()
 
 void TestResultList::downAtTheEndOfAReadOnlyResult()
 {
-    Bound bound({u"a"_qs, u"b"_qs}, true);
+    Bound bound(m_messages, {u"a"_qs, u"b"_qs}, true);
     bound.open();
     QTest::keyClick(bound.list, Qt::Key_Down);
     QTest::keyClick(bound.list, Qt::Key_Down);
@@ -340,15 +349,15 @@ void TestResultList::escapeWithAPendingChange()
 {
     QFETCH(int, answer);
     QFETCH(bool, kept);
-    Bound bound({u"a"_qs, u"b"_qs});
+    Bound bound(m_messages, {u"a"_qs, u"b"_qs});
     bound.open();
     bound.query.setFieldBytes(u"f_resim"_qs, QByteArray("BM1234"));
-    const int boxes = MessageBox::shownCount();
+    const int boxes = m_messages.shownCount();
     const int before = bound.notifications;
-    MessageBox::setNextAnswer(MessageBox::Button(answer));
+    m_messages.setNextAnswer(MessageBox::Button(answer));
     QTest::keyClick(bound.list, Qt::Key_Escape);
-    QCOMPARE(MessageBox::shownCount(), boxes + 1);
-    const MessageBox::Shown& box = MessageBox::lastShown();
+    QCOMPARE(m_messages.shownCount(), boxes + 1);
+    const AnsweringMessageBox::Shown& box = m_messages.lastShown();
     QCOMPARE(box.title, u"Confirm"_qs);
     QCOMPARE(box.text, u"Discard changes to this record?"_qs);
     QCOMPARE(box.icon, MessageBox::Icon::Question);
@@ -390,7 +399,7 @@ void TestResultList::scrollBar()
     QFETCH(int, perPage);
     QFETCH(int, thumb);
 
-    Bound bound(numberedWords(100));
+    Bound bound(m_messages, numberedWords(100));
     bound.open();
     bound.query.moveBy(start);
     bound.other->setFocus();
@@ -411,7 +420,7 @@ void TestResultList::scrollBar()
 
 void TestResultList::mouse()
 {
-    Bound bound(numberedWords(100));
+    Bound bound(m_messages, numberedWords(100));
     bound.open();
     const int pitch = bound.list->geometry().pitch();
     bound.query.moveBy(2);
@@ -427,7 +436,7 @@ void TestResultList::mouse()
     QCOMPARE(doubleClicks.count(), 1);
     QCOMPARE(bound.query.currentIndex(), 7);
 
-    Bound few({u"a"_qs, u"b"_qs});
+    Bound few(m_messages, {u"a"_qs, u"b"_qs});
     few.open();
     few.other->setFocus();
     QTest::mouseClick(few.list->viewport(), Qt::LeftButton, {}, QPoint(40, 150));
@@ -437,7 +446,7 @@ void TestResultList::mouse()
 
 void TestResultList::wheel()
 {
-    Bound bound(numberedWords(100));
+    Bound bound(m_messages, numberedWords(100));
     bound.open();
     bound.query.moveBy(10);
     const QPoint at(40, 40);
@@ -477,7 +486,7 @@ void TestResultList::cellHint()
     QFETCH(bool, shown);
     // A row whose hint is always shown: once it shows, the moves before it have been handled.
     const QString wide(60, QLatin1Char('X'));
-    Bound bound({u"a"_qs, headword, wide});
+    Bound bound(m_messages, {u"a"_qs, headword, wide});
     bound.open();
     auto* hint = bound.list->findChild<CellHintWindow*>();
     QVERIFY(hint);
@@ -525,7 +534,7 @@ void TestResultList::cellHint()
 void TestResultList::accentedCapitalsDrawnWhole()
 {
     const QString headword = u"ÜLKE İSTANBUL ÖĞRETMEN ÇAĞ ŞİŞ Âdem"_qs;
-    Bound bound({u"a"_qs, headword});
+    Bound bound(m_messages, {u"a"_qs, headword});
     bound.open();
     QCOMPARE(bound.list->rowText(1), headword);
     const ListGeometry geometry = bound.list->geometry();
@@ -554,7 +563,7 @@ void TestResultList::accentedCapitalsDrawnWhole()
 
 void TestResultList::heightChangeKeepsTheCurrentRow()
 {
-    Bound bound(numberedWords(100));
+    Bound bound(m_messages, numberedWords(100));
     bound.open();
     bound.query.moveBy(8);
     const int before = bound.notifications;
@@ -573,7 +582,7 @@ void TestResultList::heightChangeKeepsTheCurrentRow()
 
 void TestResultList::scrollDrawsOnlyTheNewRows()
 {
-    Bound bound(numberedWords(100));
+    Bound bound(m_messages, numberedWords(100));
     bound.open();
     const int shown = bound.list->rowsShown();
     bound.query.moveBy(shown - 1);
@@ -592,11 +601,11 @@ void TestResultList::scrollDrawsOnlyTheNewRows()
 
 void TestResultList::walkingAHundredThousandRows()
 {
-    Bound bound(numberedWords(100000));
+    Bound bound(m_messages, numberedWords(100000));
     bound.open();
     QCOMPARE(bound.query.recordCount(), 100000);
     const int shown = bound.list->rowsShown();
-    const int boxes = MessageBox::shownCount();
+    const int boxes = m_messages.shownCount();
     int steps = 0;
     while (!bound.query.eof()) {
         const int drawn = bound.list->rowsDrawn();
@@ -607,7 +616,7 @@ void TestResultList::walkingAHundredThousandRows()
         QVERIFY(bound.list->rowsDrawn() - drawn <= shown);
     }
     // A read outside the row window raises an error, which would have shown a box.
-    QCOMPARE(MessageBox::shownCount(), boxes);
+    QCOMPARE(m_messages.shownCount(), boxes);
     QCOMPARE(bound.query.currentIndex(), 99999);
     QCOMPARE(steps, 99999 / shown + 1);
     QCOMPARE(bound.list->rowText(bound.list->selectedRow()), u"w099999"_qs);
@@ -615,7 +624,7 @@ void TestResultList::walkingAHundredThousandRows()
 
 void TestResultList::accessibleRows()
 {
-    Bound bound(numberedWords(30));
+    Bound bound(m_messages, numberedWords(30));
     bound.open();
     bound.query.moveBy(3);
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bound.list);
@@ -638,7 +647,7 @@ void TestResultList::accessibleRows()
 // The rows' interfaces go with the list; none is left registered.
 void TestResultList::accessibleRowsGoWithTheList()
 {
-    Bound bound(numberedWords(30));
+    Bound bound(m_messages, numberedWords(30));
     bound.open();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bound.list);
     QVERIFY(list);
@@ -657,7 +666,7 @@ void TestResultList::accessibleRowsGoWithTheList()
 // another program's commit) is an empty row that screen readers learn is deleted.
 void TestResultList::rowsChangedByAnotherProgram()
 {
-    Bound bound({u"kalem"_qs, u"kitap"_qs, u"kitapçı dükkanı"_qs});
+    Bound bound(m_messages, {u"kalem"_qs, u"kitap"_qs, u"kitapçı dükkanı"_qs});
     bound.open();
     bound.fixture.exec(u"DELETE FROM t_kavrel_turkce_ingilizce WHERE f_kelime = 'kitap'"_qs);
     bound.fixture.exec(u"UPDATE t_kavrel_turkce_ingilizce SET f_kelime = 'DEĞİŞTİ' "
@@ -699,8 +708,9 @@ void TestResultList::rowsChangedByAnotherProgram()
 
 int main(int argc, char** argv)
 {
-    KavrelApplication application(argc, argv);
-    TestResultList test;
+    AnsweringMessageBox messages;
+    KavrelApplication application(argc, argv, messages);
+    TestResultList test(messages);
     return QTest::qExec(&test, argc, argv);
 }
 

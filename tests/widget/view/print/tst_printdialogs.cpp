@@ -15,13 +15,6 @@ Q_DECLARE_METATYPE(PrintMarginSet)
 
 namespace {
 
-// Dialogs that answer at once, as a viewer test would install them.
-class AnsweringDialogs : public PrintDialogs {
-public:
-    bool choosePrinter(QPrinter&, QWidget*) override { return true; }
-    bool pageSetup(QPrinter&, PrintMarginSet&, QWidget*) override { return false; }
-};
-
 PrintMarginSet margins(double left, double top, double right, double bottom)
 {
     PrintMarginSet set;
@@ -49,7 +42,6 @@ double spinValue(const QDialog& dialog, const char* name)
 class TestPrintDialogs : public QObject {
     Q_OBJECT
 private slots:
-    void seamAnswersInsteadOfTheDesktop();
     void printDialogChoices();
     void chosenPagesReachThePrinter();
     void pageSetupShowsMarginsInInches_data();
@@ -61,16 +53,6 @@ private slots:
     void position();
     void programPrinterIsKept();
 };
-
-void TestPrintDialogs::seamAnswersInsteadOfTheDesktop()
-{
-    QVERIFY(dynamic_cast<DesktopPrintDialogs*>(&PrintDialogs::current()));
-    AnsweringDialogs answering;
-    PrintDialogs::setCurrent(&answering);
-    QCOMPARE(&PrintDialogs::current(), &answering);
-    PrintDialogs::setCurrent(nullptr);
-    QVERIFY(dynamic_cast<DesktopPrintDialogs*>(&PrintDialogs::current()));
-}
 
 void TestPrintDialogs::printDialogChoices()
 {

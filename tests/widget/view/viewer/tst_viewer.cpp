@@ -1,13 +1,14 @@
 #include "richtext/DocumentText.h"
 #include "richtext/ShownBound.h"
+#include "tests/support/AnsweringMessageBox.h"
 #include "tests/support/BoundResult.h"
+#include "tests/support/RecordingShell.h"
 #include "view/description/DescriptionFind.h"
 #include "view/description/DescriptionMenu.h"
 #include "view/description/DescriptionPane.h"
 #include "view/description/FindDialog.h"
 #include "view/print/PrintDialogs.h"
 #include "view/viewer/DescriptionViewer.h"
-#include "widgets/MessageBox.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -37,8 +38,6 @@ QByteArray fileBytes(const QString& path)
 // Print dialogs that print to a PDF file and remember the margins they were shown.
 class PdfDialogs : public PrintDialogs {
 public:
-    PdfDialogs() { PrintDialogs::setCurrent(this); }
-    ~PdfDialogs() override { PrintDialogs::setCurrent(nullptr); }
     bool choosePrinter(QPrinter& printer, QWidget*) override
     {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -79,7 +78,10 @@ struct Viewer : BoundResult {
         add(u"kitap"_qs, kKitap);
         add(u"boş"_qs, QString());
         auto* layout = new QVBoxLayout(&window);
-        pane = new DescriptionPane;
+        pane = new DescriptionPane(shell, messages);
+        pane->setViewerOpener([this](DescriptionPane& opened) {
+            return DescriptionViewer::open(opened, printDialogs, m_runner);
+        });
         QFont font(QStringLiteral("Tahoma"));
         font.setPixelSize(11);
         pane->setFont(font);
@@ -92,18 +94,17 @@ struct Viewer : BoundResult {
         BoundResult::open();
         query.locate(u"f_kelime"_qs, u"kitap"_qs, false);
     }
-    ~Viewer() { DescriptionViewer::setModalRunner(nullptr); }
     // Opens the viewer; the script works the window while it is open and closes it.
     bool open(const std::function<void(DescriptionViewer&)>& script)
     {
-        DescriptionViewer::setModalRunner([&](DescriptionViewer& form) {
+        m_runner = [&](DescriptionViewer& form) {
             form.show();
             if (!QTest::qWaitForWindowExposed(&form))
                 qFatal("the viewer was not shown");
             ++openings;
             script(form);
             return form.isVisible() ? int(QDialog::Rejected) : form.result();
-        });
+        };
         return pane->openViewer();
     }
     static QString shown(const DescriptionViewer& form)
@@ -120,9 +121,15 @@ struct Viewer : BoundResult {
         return titles;
     }
 
+    RecordingShell shell;
+    AnsweringMessageBox messages;
+    PdfDialogs printDialogs;
     QWidget window;
     DescriptionPane* pane = nullptr;
     int openings = 0;
+
+private:
+    DescriptionViewer::ModalRunner m_runner;
 };
 
 } // namespace
@@ -214,7 +221,7 @@ void TestViewer::everyCloseCountsAsOk()
     Viewer viewer;
     const QByteArray before = fileBytes(viewer.fixture.path());
     const QString paneText = RichText::documentPlainText(*viewer.pane->document());
-    const int shownBefore = MessageBox::shownCount();
+    const int shownBefore = viewer.messages.shownCount();
     const bool ok = viewer.open([&](DescriptionViewer& form) {
         if (how == u"esc")
             QTest::keyClick(form.textArea(), Qt::Key_Escape);
@@ -227,7 +234,7 @@ void TestViewer::everyCloseCountsAsOk()
         QVERIFY(!form.isVisible());
     });
     QVERIFY(ok);
-    QCOMPARE(MessageBox::shownCount(), shownBefore);
+    QCOMPARE(viewer.messages.shownCount(), shownBefore);
     QCOMPARE(RichText::documentPlainText(*viewer.pane->document()), paneText);
     QCOMPARE(viewer.query.state(), DbQuery::State::Browse);
     QCOMPARE(viewer.headword(), u"kitap"_qs);
@@ -316,11 +323,11 @@ void TestViewer::findWithTurkishLettersAndFindNext()
         form.refreshEditStates();
         QVERIFY(form.action(ViewerCommand::FindNext)->isEnabled());
         // F3 searches again: the only match wraps to itself and the cycle ends.
-        MessageBox::setNextAnswer(MessageBox::Ok);
-        const int shown = MessageBox::shownCount();
+        viewer.messages.setNextAnswer(MessageBox::Ok);
+        const int shown = viewer.messages.shownCount();
         QTest::keyClick(form.textArea(), Qt::Key_F3);
-        QCOMPARE(MessageBox::shownCount(), shown + 1);
-        QCOMPARE(MessageBox::lastShown().text, u"No more matches found"_qs);
+        QCOMPARE(viewer.messages.shownCount(), shown + 1);
+        QCOMPARE(viewer.messages.lastShown().text, u"No more matches found"_qs);
         dialog->close();
         form.close();
     });
@@ -373,11 +380,11 @@ void TestViewer::cutDescriptionFoundAndCopiedAsShown()
         QCOMPARE(QGuiApplication::clipboard()->text(), form.textArea()->toPlainText());
         QVERIFY(QGuiApplication::clipboard()->text().endsWith(RichText::cutNotice(12)));
 
-        MessageBox::setNextAnswer(MessageBox::Ok);
-        const int messages = MessageBox::shownCount();
+        viewer.messages.setNextAnswer(MessageBox::Ok);
+        const int messages = viewer.messages.shownCount();
         form.textArea()->find()->findNext(u"silgi"_qs, {false, false});
-        QCOMPARE(MessageBox::shownCount(), messages + 1);
-        QCOMPARE(MessageBox::lastShown().text, u"No more matches found"_qs);
+        QCOMPARE(viewer.messages.shownCount(), messages + 1);
+        QCOMPARE(viewer.messages.lastShown().text, u"No more matches found"_qs);
         form.textArea()->find()->findNext(u"defter"_qs, {false, false});
         QCOMPARE(form.textArea()->textCursor().selectedText(), u"defter"_qs);
         form.close();
@@ -449,7 +456,7 @@ void TestViewer::printsTheWholeTextToTheChosenPrinter()
     viewer.query.close();
     viewer.query.open();
     viewer.query.locate(u"f_kelime"_qs, u"kitap"_qs, false);
-    PdfDialogs dialogs;
+    PdfDialogs& dialogs = viewer.printDialogs;
     dialogs.answer = false;
     viewer.open([&](DescriptionViewer& form) {
         // A cancelled print dialog prints nothing.
@@ -468,7 +475,7 @@ void TestViewer::printsTheWholeTextToTheChosenPrinter()
 void TestViewer::pageSetupMarginsSurviveReopening()
 {
     Viewer viewer;
-    PdfDialogs dialogs;
+    PdfDialogs& dialogs = viewer.printDialogs;
     dialogs.answer = false;
     viewer.open([&](DescriptionViewer& form) {
         form.fileMenu()->actions().at(1)->trigger();
