@@ -1,9 +1,9 @@
 #include "app/KavrelApplication.h"
 
 #include "app/Accessibility.h"
-#include "app/ErrorReport.h"
 #include "app/HeapPolicy.h"
 #include "widgets/CheckBoxMetricsStyle.h"
+#include "widgets/ErrorReport.h"
 #include "widgets/Fonts.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include "app/TrayControl.h"
 #include "app/TrayIcon.h"
 #include "data/DbConnection.h"
-#include "data/DbDataSource.h"
 #include "data/DbQuery.h"
 #include "desktop/Paths.h"
 #include "search/SuggestionLookup.h"
+#include "view/list/ResultModel.h"
 #include "widgets/ImageList.h"
 
 #include <QWidget>
@@ -65,7 +65,7 @@ public:
     void onStatusBarToggled();
     void onCloseTriggered();
     void openMakerWebPage();
-    // The row-change notification of the result.
+    // The row-change notification of the result, after the list and the panes have shown the row.
     void onCurrentRowChanged();
     // A click on a button of the alphabet bar: the letters are the button's, empty for "123".
     void onAlphabetButton(int buttonIndex, const QString& buttonCaption);
@@ -78,6 +78,7 @@ public:
     // object names.
     DbConnection& connection() { return m_connection; }
     DbQuery& query() { return m_query; }
+    ResultModel& results() { return m_results; }
     TrayControl& tray() const { return *m_tray; }
     const ImageList& images() const { return m_images; }
     const SuggestionLookup& suggestionLookup() const { return m_suggestionLookup; }
@@ -98,6 +99,9 @@ private:
     void createMenu();
     void setKeyboardOrder();
     void findWord();
+    // Tells the panes and the window of the current row, in this order; an unreadable picture is
+    // reported once all have been told.
+    void showCurrentEntry();
     // The result's row count in the status bar.
     void showCount();
     // Looks for suggestions for the searched word; they show when found.
@@ -108,7 +112,7 @@ private:
     JetStartup m_jetStartup;
     DbConnection m_connection;
     DbQuery m_query;
-    DbDataSource m_dataSource;
+    ResultModel m_results{m_query};
     std::unique_ptr<TrayControl> m_tray;
     ImageList m_images;
     SuggestionLookup m_suggestionLookup;

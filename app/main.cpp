@@ -1,6 +1,5 @@
 #include "app/AppIcon.h"
 #include "app/CommandLine.h"
-#include "app/ErrorReport.h"
 #include "app/InstanceName.h"
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
@@ -10,6 +9,7 @@
 #include "app/TerminationSignals.h"
 #include "app/WindowPlatform.h"
 #include "legacy/ConversionProcess.h"
+#include "widgets/ErrorReport.h"
 
 #include <QFile>
 #include <QPointer>

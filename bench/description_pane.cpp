@@ -157,7 +157,7 @@ int main(int argc, char** argv)
         runs * 5,
         [&] {
             if (window.query().currentIndex() + 1 >= window.query().recordCount())
-                window.query().first();
+                window.results().first();
         },
         [&] {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);

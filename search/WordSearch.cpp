@@ -44,9 +44,7 @@ QueryRequest request(const QString& table, const QString& word, bool insideWord,
 void run(DbQuery& query, const QString& table, const QString& word, bool insideWord,
          bool insideDescription)
 {
-    query.close();
-    query.setRequest(request(table, word, insideWord, insideDescription));
-    query.open();
+    query.open(request(table, word, insideWord, insideDescription));
 }
 
 QString secondsText(qint64 milliseconds)

@@ -29,7 +29,7 @@ QStringList caseForms(const QString& word);
 QueryRequest request(const QString& table, const QString& word, bool insideWord,
                      bool insideDescription);
 
-// Runs the search of a word: closes the query, gives it the word's request and opens it.
+// Runs the search of a word: opens the query on the word's request.
 void run(DbQuery& query, const QString& table, const QString& word, bool insideWord,
          bool insideDescription);
 

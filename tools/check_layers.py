@@ -31,7 +31,7 @@ ALLOWED = {
     "programs/import": ["text", "data", "richtext", "legacy", "programs/dictd", "programs/console"],
     "tools": ["text", "data", "richtext", "bitmap", "legacy"],
     # The tests' shared fixtures; the benchmarks run the tests' SQL oracle as their peer.
-    "tests/support": ["text", "data", "app"],
+    "tests/support": ["text", "data", "view", "app"],
     "bench": ["text", "data", "richtext", "bitmap", "widgets", "desktop", "search", "view",
               "view/chooser", "app", "legacy", "programs/dictd", "programs/sampledb",
               "programs/import", "tests/support"],

@@ -7,6 +7,7 @@
 #include "view/print/DocumentPrinter.h"
 #include "view/print/PrintDialogs.h"
 #include "view/viewer/ViewerPlacement.h"
+#include "widgets/ErrorReport.h"
 #include "widgets/ProgramName.h"
 
 #include <QApplication>
@@ -144,7 +145,8 @@ QAction* DescriptionViewer::addCommand(QMenu* menu, ViewerCommand command, const
     if (picture >= 0 &&
         m_textArea->viewerSettings().options.testFlag(EditorOption::ShowMainMenuIcons))
         action->setIcon(m_images.image(picture));
-    connect(action, &QAction::triggered, this, [this, command] { run(command); });
+    connect(action, &QAction::triggered, this,
+            [this, command] { ErrorReport::guarded(this, [&] { run(command); }); });
     m_actions[command] = action;
     return action;
 }

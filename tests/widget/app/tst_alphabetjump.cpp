@@ -116,7 +116,7 @@ void TestAlphabetJump::jump()
     Started started;
     started.search(word);
     QVERIFY(started.frmMain->query().isActive());
-    started.frmMain->query().last();
+    started.frmMain->results().last();
     QCOMPARE(started.current(), before);
     const int boxes = MessageBox::shownCount();
 
@@ -149,7 +149,7 @@ void TestAlphabetJump::statusBarRegroupsTheLetters()
     QTRY_COMPARE(control<AlphabetBar>(frmMain, "btnIndex")->height(), 401);
     QCOMPARE(started.captions(), kStatusBarHidden);
     started.search(QString());
-    frmMain.query().last();
+    frmMain.results().last();
     started.click(u"e"_qs);
     QCOMPARE(frmMain.query().fieldText(u"f_kelime"_qs), u"ekmek"_qs);
 

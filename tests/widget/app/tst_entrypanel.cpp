@@ -95,8 +95,8 @@ void TestEntryPanel::arrangementFollowsTheRow()
              (EntryArrangement{false, false, 105}));
     started.search(QString());
     for (const int from : {0, 2}) {
-        frmMain.query().moveTo(from);
-        frmMain.query().moveTo(1);
+        frmMain.results().moveTo(from);
+        frmMain.results().moveTo(1);
         QCOMPARE(control<EntryPanel>(frmMain, "pnlAciklama")->arrangement(),
                  (EntryArrangement{shown, fills, 100}));
         QCOMPARE(control<PicturePane>(frmMain, "imgResim")->isVisible(), shown);
@@ -119,7 +119,7 @@ void TestEntryPanel::stretchingStaysAcrossRowsAndSearches()
     QTest::mouseDClick(control<PicturePane>(frmMain, "imgResim"), Qt::LeftButton, {},
                        QPoint(10, 10));
     QVERIFY(control<PicturePane>(frmMain, "imgResim")->stretch());
-    frmMain.query().next();
+    frmMain.results().moveBy(1);
     QVERIFY(control<PicturePane>(frmMain, "imgResim")->stretch());
     started.search(u"b"_qs);
     QVERIFY(control<PicturePane>(frmMain, "imgResim")->stretch());

@@ -261,7 +261,7 @@ void TestHostileFiles::wordBoxTakesAnything()
     QVERIFY(window.query().isActive());
     QStringList headwords;
     for (int i = 0; i < window.query().recordCount(); ++i) {
-        window.query().moveTo(i);
+        window.results().moveTo(i);
         headwords.append(window.query().fieldText(u"f_kelime"_qs));
     }
     headwords.sort();

@@ -103,7 +103,7 @@ void TestJetStartup::convertsOnceWithAProgressWindow()
         QCOMPARE(MessageBox::shownCount(), boxes);
         QCOMPARE(frmMain.connection().path(), path);
         QCOMPARE(search(frmMain, u"kitap"_qs), u"{\\rtf1 book, {\\b volume}}"_qs);
-        QCOMPARE(frmMain.query().fieldBytes(u"f_resim"_qs), picture);
+        QCOMPARE(frmMain.query().fieldValue(u"f_resim"_qs).toByteArray(), picture);
     }
     QCOMPARE(JetFixture::sha256(path + u".jet"_qs), original);
 

@@ -1,10 +1,10 @@
-#include "app/ErrorReport.h"
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
 #include "app/ProcessExit.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
 #include "view/chooser/DictionaryChooser.h"
+#include "widgets/ErrorReport.h"
 #include "widgets/Fonts.h"
 #include "widgets/MessageBox.h"
 
@@ -181,9 +181,7 @@ void TestStartup::kapatClosesTheWindow()
     fixture.insertWords(QStringLiteral("t_kavrel_turkce_ingilizce"), {u"kitap"_qs});
     QPointer<MainWindow> frmMain = new MainWindow(fixture.folder());
     frmMain->show();
-    frmMain->query().setRequest(
-        {u"t_kavrel_turkce_ingilizce"_qs, {}, {}, QueryRequest::Order::None});
-    frmMain->query().open();
+    frmMain->results().open({u"t_kavrel_turkce_ingilizce"_qs, {}, {}, QueryRequest::Order::None});
     QVERIFY(frmMain->query().isActive());
 
     frmMain->onCloseTriggered();

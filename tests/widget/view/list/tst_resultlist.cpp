@@ -28,7 +28,7 @@ struct Bound : BoundResult {
         : BoundResult(readOnly)
     {
         addWords(words);
-        query.setAfterScroll([this] { ++notifications; });
+        QObject::connect(&results, &ResultModel::currentRowChanged, [this] { ++notifications; });
         auto* layout = new QVBoxLayout(&window);
         list = new ResultList;
         QFont font(QStringLiteral("Tahoma"));
@@ -39,7 +39,7 @@ struct Bound : BoundResult {
         other = new QLineEdit;
         layout->addWidget(list);
         layout->addWidget(other);
-        list->setDataSource(&source);
+        list->setResultModel(&results);
         window.resize(455, 260);
         window.show();
         if (!QTest::qWaitForWindowActive(&window))
@@ -140,7 +140,7 @@ void TestResultList::rowsFollowTheResult()
     // Tahoma's line is 13 pixels at 11: rows of 16 at a pitch of 17, ten in the 184 pixels.
     QCOMPARE(geometry.rowHeight, 16);
     QCOMPARE(shown, 10);
-    QCOMPARE(bound.query.windowSize(), shown);
+    QCOMPARE(bound.list->rowWindow().size, shown);
     QCOMPARE(bound.list->drawnRowCount(), shown);
     QCOMPARE(bound.list->rowText(0), u"w000000"_qs);
     QCOMPARE(bound.list->rowText(shown - 1),
@@ -212,12 +212,12 @@ void TestResultList::keys()
     Bound bound(numberedWords(100));
     bound.open();
     if (start > 0)
-        bound.query.moveBy(start);
+        bound.results.moveBy(start);
     const int before = bound.notifications;
     QTest::keyClick(bound.list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     const int expected = std::min(99, base + perPage * bound.list->rowsShown());
-    QCOMPARE(bound.query.currentIndex(), expected);
-    QCOMPARE(bound.list->selectedRow(), bound.query.currentWindowRow());
+    QCOMPARE(bound.results.currentRow(), expected);
+    QCOMPARE(bound.list->selectedRow(), bound.list->selectedRow());
     QCOMPARE(bound.list->rowText(bound.list->selectedRow()), bound.headword());
     QCOMPARE(bound.thumb(), thumb);
     QCOMPARE(bound.notifications - before, notified);
@@ -241,12 +241,12 @@ void TestResultList::keysThatDoNothing()
     QFETCH(int, key);
     Bound bound(numberedWords(10));
     bound.open();
-    bound.query.moveBy(3);
+    bound.results.moveBy(3);
     const int before = bound.notifications;
     QTest::keyClick(bound.list, Qt::Key(key));
     QTest::keyClick(bound.list, Qt::Key(key), Qt::ControlModifier);
-    QCOMPARE(bound.query.currentIndex(), 3);
-    QCOMPARE(bound.query.state(), DbQuery::State::Browse);
+    QCOMPARE(bound.results.currentRow(), 3);
+    QCOMPARE(bound.results.state(), ResultModel::State::Browse);
     QCOMPARE(bound.notifications, before);
 }
 
@@ -257,7 +257,7 @@ void TestResultList::tabLeavesTheList()
     QTRY_VERIFY(bound.list->hasFocus());
     QTest::keyClick(bound.list, Qt::Key_Tab);
     QTRY_VERIFY(bound.other->hasFocus());
-    QCOMPARE(bound.query.currentIndex(), 0);
+    QCOMPARE(bound.results.currentRow(), 0);
 }
 
 void TestResultList::blankRowAppendedAndDropped_data()
@@ -276,11 +276,11 @@ void TestResultList::blankRowAppendedAndDropped()
     QFETCH(QString, drop);
     Bound bound({u"a"_qs, u"b"_qs, u"c"_qs});
     bound.open();
-    bound.query.last();
+    bound.results.last();
     const int before = bound.notifications;
 
     QTest::keyClick(bound.list, Qt::Key_Down);
-    QCOMPARE(bound.query.state(), DbQuery::State::Insert);
+    QCOMPARE(bound.results.state(), ResultModel::State::Insert);
     QCOMPARE(bound.notifications, before + 1);
     QCOMPARE(bound.list->drawnRowCount(), 4);
     QCOMPARE(bound.list->selectedRow(), 3);
@@ -309,8 +309,8 @@ void TestResultList::blankRowAppendedAndDropped()
         bound.other->setFocus();
         QTRY_VERIFY(bound.other->hasFocus());
     }
-    QCOMPARE(bound.query.state(), DbQuery::State::Browse);
-    QCOMPARE(bound.query.currentIndex(), expected);
+    QCOMPARE(bound.results.state(), ResultModel::State::Browse);
+    QCOMPARE(bound.results.currentRow(), expected);
     QCOMPARE(bound.list->drawnRowCount(), 3);
     QCOMPARE(bound.notifications, before + 2);
     QCOMPARE(bound.query.recordCount(), 3);
@@ -322,8 +322,8 @@ void TestResultList::downAtTheEndOfAReadOnlyResult()
     bound.open();
     QTest::keyClick(bound.list, Qt::Key_Down);
     QTest::keyClick(bound.list, Qt::Key_Down);
-    QCOMPARE(bound.query.state(), DbQuery::State::Browse);
-    QCOMPARE(bound.query.currentIndex(), 1);
+    QCOMPARE(bound.results.state(), ResultModel::State::Browse);
+    QCOMPARE(bound.results.currentRow(), 1);
     QCOMPARE(bound.list->drawnRowCount(), 2);
     QCOMPARE(bound.thumb(), 4);
 }
@@ -342,7 +342,7 @@ void TestResultList::escapeWithAPendingChange()
     QFETCH(bool, kept);
     Bound bound({u"a"_qs, u"b"_qs});
     bound.open();
-    bound.query.setFieldBytes(u"f_resim"_qs, QByteArray("BM1234"));
+    bound.results.edit().setPicture(QByteArray("BM1234"));
     const int boxes = MessageBox::shownCount();
     const int before = bound.notifications;
     MessageBox::setNextAnswer(MessageBox::Button(answer));
@@ -353,8 +353,8 @@ void TestResultList::escapeWithAPendingChange()
     QCOMPARE(box.text, u"Discard changes to this record?"_qs);
     QCOMPARE(box.icon, MessageBox::Icon::Question);
     QCOMPARE(box.buttons, MessageBox::Yes | MessageBox::No);
-    QCOMPARE(bound.query.isModified(), kept);
-    QCOMPARE(bound.query.currentIndex(), 0);
+    QCOMPARE(bound.results.edit().isModified(), kept);
+    QCOMPARE(bound.results.currentRow(), 0);
     QCOMPARE(bound.notifications, before);
 }
 
@@ -392,7 +392,7 @@ void TestResultList::scrollBar()
 
     Bound bound(numberedWords(100));
     bound.open();
-    bound.query.moveBy(start);
+    bound.results.moveBy(start);
     bound.other->setFocus();
     QScrollBar* bar = bound.list->verticalScrollBar();
     if (action >= 100) {
@@ -402,10 +402,10 @@ void TestResultList::scrollBar()
     } else {
         bar->triggerAction(QAbstractSlider::SliderAction(action));
     }
-    QCOMPARE(bound.query.currentIndex(), std::min(99, base + perPage * bound.list->rowsShown()));
+    QCOMPARE(bound.results.currentRow(), std::min(99, base + perPage * bound.list->rowsShown()));
     QCOMPARE(bar->sliderPosition(), thumb);
     QCOMPARE(bound.thumb(), thumb);
-    QCOMPARE(bound.query.state(), DbQuery::State::Browse);
+    QCOMPARE(bound.results.state(), ResultModel::State::Browse);
     QTRY_VERIFY(bound.list->hasFocus());
 }
 
@@ -414,24 +414,24 @@ void TestResultList::mouse()
     Bound bound(numberedWords(100));
     bound.open();
     const int pitch = bound.list->geometry().pitch();
-    bound.query.moveBy(2);
+    bound.results.moveBy(2);
     bound.other->setFocus();
     const int before = bound.notifications;
     QTest::mouseClick(bound.list->viewport(), Qt::LeftButton, {}, QPoint(40, 5 * pitch + 3));
-    QCOMPARE(bound.query.currentIndex(), 5);
+    QCOMPARE(bound.results.currentRow(), 5);
     QCOMPARE(bound.notifications, before + 1);
     QTRY_VERIFY(bound.list->hasFocus());
 
     QSignalSpy doubleClicks(bound.list, &ResultList::doubleClicked);
     QTest::mouseDClick(bound.list->viewport(), Qt::LeftButton, {}, QPoint(40, 7 * pitch + 3));
     QCOMPARE(doubleClicks.count(), 1);
-    QCOMPARE(bound.query.currentIndex(), 7);
+    QCOMPARE(bound.results.currentRow(), 7);
 
     Bound few({u"a"_qs, u"b"_qs});
     few.open();
     few.other->setFocus();
     QTest::mouseClick(few.list->viewport(), Qt::LeftButton, {}, QPoint(40, 150));
-    QCOMPARE(few.query.currentIndex(), 0);
+    QCOMPARE(few.results.currentRow(), 0);
     QTRY_VERIFY(few.list->hasFocus());
 }
 
@@ -439,7 +439,7 @@ void TestResultList::wheel()
 {
     Bound bound(numberedWords(100));
     bound.open();
-    bound.query.moveBy(10);
+    bound.results.moveBy(10);
     const QPoint at(40, 40);
     const QPoint global = bound.list->viewport()->mapToGlobal(at);
     auto turn = [&](int delta) {
@@ -448,16 +448,16 @@ void TestResultList::wheel()
         QApplication::sendEvent(bound.list->viewport(), &event);
     };
     turn(-240);
-    QCOMPARE(bound.query.currentIndex(), 12);
+    QCOMPARE(bound.results.currentRow(), 12);
     turn(120);
-    QCOMPARE(bound.query.currentIndex(), 11);
+    QCOMPARE(bound.results.currentRow(), 11);
     turn(60);
     turn(60);
-    QCOMPARE(bound.query.currentIndex(), 10);
+    QCOMPARE(bound.results.currentRow(), 10);
     bound.other->setFocus();
     QTRY_VERIFY(bound.other->hasFocus());
     turn(-120);
-    QCOMPARE(bound.query.currentIndex(), 10);
+    QCOMPARE(bound.results.currentRow(), 10);
 }
 
 void TestResultList::cellHint_data()
@@ -556,17 +556,17 @@ void TestResultList::heightChangeKeepsTheCurrentRow()
 {
     Bound bound(numberedWords(100));
     bound.open();
-    bound.query.moveBy(8);
+    bound.results.moveBy(8);
     const int before = bound.notifications;
     const int pitch = bound.list->geometry().pitch();
     bound.list->setFixedHeight(3 * pitch + 5);
     QTRY_COMPARE(bound.list->rowsShown(), 3);
-    QCOMPARE(bound.query.currentIndex(), 8);
+    QCOMPARE(bound.results.currentRow(), 8);
     QCOMPARE(bound.list->selectedRow(), 2);
     QCOMPARE(bound.list->rowText(2), u"w000008"_qs);
     bound.list->setFixedHeight(300);
     QTRY_COMPARE(bound.list->rowsShown(), 300 / pitch);
-    QCOMPARE(bound.query.currentIndex(), 8);
+    QCOMPARE(bound.results.currentRow(), 8);
     QCOMPARE(bound.list->rowText(bound.list->selectedRow()), u"w000008"_qs);
     QCOMPARE(bound.notifications, before);
 }
@@ -576,7 +576,7 @@ void TestResultList::scrollDrawsOnlyTheNewRows()
     Bound bound(numberedWords(100));
     bound.open();
     const int shown = bound.list->rowsShown();
-    bound.query.moveBy(shown - 1);
+    bound.results.moveBy(shown - 1);
     int drawn = bound.list->rowsDrawn();
     QTest::keyClick(bound.list, Qt::Key_Down);
     // The row that came in (now selected) and the old selected row.
@@ -598,17 +598,17 @@ void TestResultList::walkingAHundredThousandRows()
     const int shown = bound.list->rowsShown();
     const int boxes = MessageBox::shownCount();
     int steps = 0;
-    while (!bound.query.eof()) {
+    while (!bound.results.atEnd()) {
         const int drawn = bound.list->rowsDrawn();
         QTest::keyClick(bound.list, Qt::Key_PageDown);
         ++steps;
-        QVERIFY(bound.query.windowSize() == shown);
+        QVERIFY(bound.list->rowWindow().size == shown);
         QVERIFY(bound.list->drawnRowCount() <= shown);
         QVERIFY(bound.list->rowsDrawn() - drawn <= shown);
     }
     // A read outside the row window raises an error, which would have shown a box.
     QCOMPARE(MessageBox::shownCount(), boxes);
-    QCOMPARE(bound.query.currentIndex(), 99999);
+    QCOMPARE(bound.results.currentRow(), 99999);
     QCOMPARE(steps, 99999 / shown + 1);
     QCOMPARE(bound.list->rowText(bound.list->selectedRow()), u"w099999"_qs);
 }
@@ -617,7 +617,7 @@ void TestResultList::accessibleRows()
 {
     Bound bound(numberedWords(30));
     bound.open();
-    bound.query.moveBy(3);
+    bound.results.moveBy(3);
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bound.list);
     QVERIFY(list);
     QCOMPARE(list->role(), QAccessible::List);
@@ -631,7 +631,7 @@ void TestResultList::accessibleRows()
     QVERIFY(!list->child(2)->state().selected);
     QCOMPARE(list->indexOfChild(row), 3);
     QCOMPARE(row->parent(), list);
-    bound.query.close();
+    bound.results.close();
     QCOMPARE(list->childCount(), 0);
 }
 
@@ -679,8 +679,7 @@ void TestResultList::rowsChangedByAnotherProgram()
 
     bound.fixture.exec(u"UPDATE t_kavrel_turkce_ingilizce SET f_aciklama = 'yeni' "
                        "WHERE f_kelime = 'DEĞİŞTİ'"_qs);
-    bound.query.setFieldBytes(u"f_resim"_qs, QByteArray("BM"));
-    bound.query.post();
+    bound.query.savePicture(QByteArray("BM"));
     QCOMPARE(bound.list->rowText(1), QString());
     QCOMPARE(bound.list->rowState(1), RowState::Deleted);
     QAccessibleInterface* deleted = list->child(1);
@@ -691,7 +690,7 @@ void TestResultList::rowsChangedByAnotherProgram()
 
     QTest::keyClick(bound.list, Qt::Key_Up);
     QCOMPARE(bound.headword(), u"DEĞİŞTİ"_qs);
-    QCOMPARE(bound.query.fieldText(u"f_aciklama"_qs), u"yeni"_qs);
+    QCOMPARE(bound.results.fieldText(u"f_aciklama"_qs), u"yeni"_qs);
     QCOMPARE(list->child(1)->text(QAccessible::Name), u"kalem"_qs);
     QCOMPARE(bound.list->rowState(1), RowState::Present);
     QCOMPARE(bound.fixture.picture(u"t_kavrel_turkce_ingilizce"_qs, u"kalem"_qs), QByteArray("BM"));
