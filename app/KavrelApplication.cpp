@@ -3,7 +3,6 @@
 #include "app/Accessibility.h"
 #include "app/HeapPolicy.h"
 #include "widgets/CheckBoxMetricsStyle.h"
-#include "widgets/ErrorReport.h"
 #include "widgets/Fonts.h"
 
 namespace {
@@ -33,11 +32,4 @@ void KavrelApplication::prepareWindows()
     ensureTahoma();
     setStyle(new CheckBoxMetricsStyle);
     installAccessibleFactories();
-}
-
-bool KavrelApplication::notify(QObject* receiver, QEvent* event)
-{
-    bool handled = false;
-    ErrorReport::guarded(activeWindow(), [&] { handled = QApplication::notify(receiver, event); });
-    return handled;
 }

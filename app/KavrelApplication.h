@@ -2,9 +2,8 @@
 
 #include <QApplication>
 
-// The application object: names the program to the desktop, makes the program's font available,
-// and shows an error that escapes an event handler by the standard error report, after which the
-// program goes on.
+// The application object: names the program to the desktop and makes the program's font
+// available.
 class KavrelApplication : public QApplication {
     Q_OBJECT
 public:
@@ -16,6 +15,4 @@ public:
 
     // The font, style and accessibility that the program's windows need.
     void prepareWindows();
-
-    bool notify(QObject* receiver, QEvent* event) override;
 };

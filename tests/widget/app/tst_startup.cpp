@@ -18,17 +18,6 @@
 
 namespace {
 
-// An object whose event handler fails, as a handler whose engine call raised an error.
-class FailingObject : public QObject {
-public:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::User)
-            throw std::runtime_error("Disk okunamadı");
-        return QObject::event(event);
-    }
-};
-
 // A notification-area icon that remembers what it was given.
 class FakeTrayIcon : public TrayIcon {
 public:
@@ -76,7 +65,7 @@ private slots:
     void kapatClosesTheWindow();
     void fullStopRule_data();
     void fullStopRule();
-    void handlerErrorsReachTheErrorReport();
+    void commandErrorsReachTheErrorReport();
 };
 
 void TestStartup::startsWithTheDatabase()
@@ -211,13 +200,13 @@ void TestStartup::fullStopRule()
     QCOMPARE(ErrorReport::withFullStop(message), expected);
 }
 
-void TestStartup::handlerErrorsReachTheErrorReport()
+// A user command whose engine call raised an error shows it by the standard error report, and
+// the program goes on.
+void TestStartup::commandErrorsReachTheErrorReport()
 {
-    FailingObject object;
     MessageBox::setNextAnswer(MessageBox::Ok);
     const int boxes = MessageBox::shownCount();
-    QEvent event(QEvent::User);
-    QCoreApplication::sendEvent(&object, &event);
+    ErrorReport::guarded(nullptr, [] { throw std::runtime_error("Disk okunamadı"); });
     QCOMPARE(MessageBox::shownCount(), boxes + 1);
     QCOMPARE(MessageBox::lastShown().title,
              QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
