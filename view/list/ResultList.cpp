@@ -366,13 +366,13 @@ void ResultList::perform(ListAction action)
     case ListAction::None:
         break;
     case ListAction::Prior:
-        if (results.blankRowCurrent())
+        if (results.state() == ResultModel::State::Insert)
             results.cancel();
         else
             failure = results.moveBy(-1);
         break;
     case ListAction::Next:
-        if (results.blankRowCurrent())
+        if (results.state() == ResultModel::State::Insert)
             break;
         if (results.currentRow() >= results.recordCount() - 1 && results.canModify())
             failure = results.append();
@@ -488,7 +488,7 @@ void ResultList::wheelEvent(QWheelEvent* event)
 void ResultList::focusOutEvent(QFocusEvent* event)
 {
     QAbstractItemView::focusOutEvent(event);
-    if (isActive() && m_results->blankRowCurrent())
+    if (isActive() && m_results->state() == ResultModel::State::Insert)
         m_results->cancel();
     else
         drawRows(m_selectedRow, m_selectedRow);

@@ -36,7 +36,6 @@ public:
     int recordCount() const;
     // The current row (the blank new row at recordCount()), -1 when there is none.
     int currentRow() const;
-    bool blankRowCurrent() const { return m_blankRow; }
     State state() const;
     // The last move ran into the first or the last row; an open stands at the first.
     bool atStart() const { return m_atStart; }
@@ -51,7 +50,6 @@ public:
     // A row of the result is current and the result accepts changes.
     bool rowCanChange() const;
     PictureEdit& edit() { return m_edit; }
-    const PictureEdit& edit() const { return m_edit; }
 
     // Opens the result on a request, the first row current; the error when the result could not
     // be opened or its first row read (the result is open then).

@@ -131,7 +131,7 @@ void TestListLogic::rows()
     geometry.columnWidth = 2000;
     QCOMPARE(geometry.rowsShown(clientHeight), shown);
     QCOMPARE(geometry.rowAt(y, shown), rowAtY);
-    QCOMPARE(geometry.textRect(1),
+    QCOMPARE(ListGeometry::textRectIn(geometry.cellRect(1)),
              QRect(QPoint(2, rowHeight + 1 + 2), QPoint(1999, 2 * rowHeight - 1)));
 }
 
