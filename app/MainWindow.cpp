@@ -367,11 +367,14 @@ void MainWindow::startupError(const QString& message)
 void MainWindow::search()
 {
     dropSuggestions();
-    findWord();
+    if (const ResultModel::Failure failure = findWord()) {
+        ErrorReport::show(this, *failure);
+        return;
+    }
     offerSuggestions();
 }
 
-void MainWindow::findWord()
+ResultModel::Failure MainWindow::findWord()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QElapsedTimer clock;
@@ -397,16 +400,13 @@ void MainWindow::findWord()
             m_wordBox->setEditText(word);
     }
 
-    // A first row that cannot be read comes after the result has opened: the search still shows
-    // its count, then reports it.
     const ResultModel::Failure failure = m_results.open(WordSearch::request(
         table, word, m_insideWordBox->isChecked(), m_insideDescriptionBox->isChecked()));
     if (failure && !m_results.isActive())
         throw EngineError(*failure);
     showCount();
     m_wordBox->setFocus();
-    if (failure)
-        ErrorReport::show(this, *failure);
+    return failure;
 }
 
 void MainWindow::showCount()

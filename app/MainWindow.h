@@ -98,7 +98,9 @@ private:
     void createIndexBar();
     void createMenu();
     void setKeyboardOrder();
-    void findWord();
+    // Opens the result of the word box's search; a first row that cannot be read comes after
+    // the result has opened, which shows its count, and is returned.
+    ResultModel::Failure findWord();
     // Tells the panes and the window of the current row, in this order; an unreadable picture is
     // reported once all have been told.
     void showCurrentEntry();

@@ -606,7 +606,7 @@ void TestResultList::walkingAHundredThousandRows()
         QVERIFY(bound.list->drawnRowCount() <= shown);
         QVERIFY(bound.list->rowsDrawn() - drawn <= shown);
     }
-    // A read outside the row window raises an error, which would have shown a box.
+    // No move of the walk meets an error, which would have shown a box.
     QCOMPARE(MessageBox::shownCount(), boxes);
     QCOMPARE(bound.results.currentRow(), 99999);
     QCOMPARE(steps, 99999 / shown + 1);
