@@ -44,10 +44,18 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const
     if (role == RowStateRole) {
         if (blank)
             return QVariant::fromValue(RowState::None);
-        return QVariant::fromValue(current ? m_query.currentState() : RowState::Present);
+        if (!current)
+            return QVariant::fromValue(RowState::Present);
+        try {
+            return QVariant::fromValue(m_query.currentState());
+        } catch (const std::exception&) {
+            return QVariant::fromValue(RowState::Unreadable);
+        }
     }
-    if (role != Qt::DisplayRole || blank)
-        return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    if (role != Qt::DisplayRole)
+        return {};
+    if (blank)
+        return QString();
     // The current row shows what its read found; the others the headwords of the keys' version.
     return current ? fieldText(kHeadword) : m_query.headword(row);
 }
