@@ -633,7 +633,9 @@ void TestEngine::readOnlyFileAcceptsNoChanges()
     QVERIFY(!engine.results.canModify());
     QVERIFY(!engine.results.rowCanChange());
     QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.savePicture(picture('p')));
-    QVERIFY(engine.results.append());
+    const int before = engine.rowNotifications();
+    QCOMPARE(engine.results.append().value_or(QString()), u"Cannot modify a read-only dataset."_qs);
+    QCOMPARE(engine.rowNotifications(), before);
     QCOMPARE(engine.results.state(), ResultModel::State::Browse);
     engine.results.moveBy(1);
     QCOMPARE(engine.results.currentRow(), 1);
@@ -681,6 +683,8 @@ void TestEngine::appendAndDrop()
     QVERIFY(!engine.results.append());
     QCOMPARE(engine.results.state(), ResultModel::State::Insert);
     QCOMPARE(engine.results.currentRow(), 3);
+    // The blank new row is the model's: the result stays on its last row.
+    QCOMPARE(engine.query.currentIndex(), 2);
     QCOMPARE(engine.query.recordCount(), 3);
     QCOMPARE(engine.results.rowCount(), 4);
     QCOMPARE(engine.results.index(3).data().toString(), QString());
