@@ -1,7 +1,6 @@
 #include "app/KavrelApplication.h"
 
 #include "app/Accessibility.h"
-#include "app/ErrorReport.h"
 #include "app/HeapPolicy.h"
 #include "widgets/CheckBoxMetricsStyle.h"
 #include "widgets/Fonts.h"
@@ -17,10 +16,8 @@ int& withHeapPolicy(int& argc)
 
 } // namespace
 
-KavrelApplication::KavrelApplication(int& argc, char** argv, MessageBox& errorBoxes,
-                                     Windows windows)
+KavrelApplication::KavrelApplication(int& argc, char** argv, Windows windows)
     : QApplication(withHeapPolicy(argc), argv)
-    , m_errorBoxes(errorBoxes)
 {
     // The window's class on X11 (the desktop entry's StartupWMClass) whatever name started the
     // program, and its application id on Wayland: the desktop groups it under its entry.
@@ -35,12 +32,4 @@ void KavrelApplication::prepareWindows()
     ensureTahoma();
     setStyle(new CheckBoxMetricsStyle);
     installAccessibleFactories();
-}
-
-bool KavrelApplication::notify(QObject* receiver, QEvent* event)
-{
-    bool handled = false;
-    ErrorReport::guarded(m_errorBoxes, activeWindow(),
-                         [&] { handled = QApplication::notify(receiver, event); });
-    return handled;
 }

@@ -2,7 +2,6 @@
 
 #include "app/AppIcon.h"
 #include "app/EntryPanel.h"
-#include "app/ErrorReport.h"
 #include "app/ProcessExit.h"
 #include "app/ResourceImage.h"
 #include "data/Catalogue.h"
@@ -18,6 +17,7 @@
 #include "view/viewer/DescriptionViewer.h"
 #include "widgets/BevelPanel.h"
 #include "widgets/ClickableImage.h"
+#include "widgets/ErrorReport.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ProgramName.h"
 #include "widgets/StatusBar.h"
@@ -40,6 +40,7 @@
 #include <QToolButton>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -117,18 +118,23 @@ MainWindow::MainWindow(const Desktop& desktop, const QString& databaseFolder, QW
 
     m_connection.setDescriptionText(descriptionSearchText);
     m_connection.setCacheFolder(DerivedCache::defaultFolder());
-    m_dataSource.setDataSet(&m_query);
-    // Bound controls hear of a row change in this order: the list, the picture, the description.
-    m_resultList->setDataSource(&m_dataSource);
-    m_picturePane->setDataSource(&m_dataSource);
-    m_descriptionPane->setDataSource(&m_dataSource);
-    m_query.setAfterScroll([this] { onCurrentRowChanged(); });
+    // The views hear of a new result in this order: the list, the picture, the description;
+    // the list then draws a new current row before the window tells the panes of it.
+    m_resultList->setResultModel(&m_results);
+    m_picturePane->setModel(&m_results);
+    m_descriptionPane->setModel(&m_results);
+    connect(&m_results, &ResultModel::currentRowChanged, this, &MainWindow::showCurrentEntry);
+    const auto report = [this](const QString& message) {
+        ErrorReport::show(m_desktop.messages, this, message);
+    };
+    connect(m_resultList, &ResultList::failed, this, report);
+    connect(m_picturePane, &PicturePane::failed, this, report);
     start();
 }
 
 MainWindow::~MainWindow()
 {
-    m_query.close();
+    m_results.close();
     m_connection.close();
 }
 
@@ -376,11 +382,14 @@ WordSearch::Search MainWindow::typedSearch() const
 void MainWindow::search(const WordSearch::Search& search)
 {
     dropSuggestions();
-    findWord(search);
+    if (const ResultModel::Failure failure = findWord(search)) {
+        ErrorReport::show(m_desktop.messages, this, *failure);
+        return;
+    }
     offerSuggestions(search);
 }
 
-void MainWindow::findWord(const WordSearch::Search& search)
+ResultModel::Failure MainWindow::findWord(const WordSearch::Search& search)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QElapsedTimer clock;
@@ -391,23 +400,15 @@ void MainWindow::findWord(const WordSearch::Search& search)
         QApplication::restoreOverrideCursor();
     });
 
-    m_query.close();
+    m_results.close();
     remember(search.word);
 
-    // An error that a pane raises on the first row (an unreadable picture) comes after the
-    // result has opened: the search still shows its count, then reports it.
-    std::exception_ptr firstRowFailure;
-    try {
-        WordSearch::run(m_query, search);
-    } catch (...) {
-        if (!m_query.isActive())
-            throw;
-        firstRowFailure = std::current_exception();
-    }
+    const ResultModel::Failure failure = m_results.open(WordSearch::request(search));
+    if (failure && !m_results.isActive())
+        throw EngineError(*failure);
     showCount();
     m_wordBox->setFocus();
-    if (firstRowFailure)
-        std::rethrow_exception(firstRowFailure);
+    return failure;
 }
 
 void MainWindow::remember(const QString& word)
@@ -498,26 +499,33 @@ void MainWindow::openMakerWebPage()
     m_desktop.shell.open(makerWebPage());
 }
 
+void MainWindow::showCurrentEntry()
+{
+    const std::optional<QString> failure = m_picturePane->showCurrentRow();
+    m_descriptionPane->showCurrentRow();
+    onCurrentRowChanged();
+    if (failure)
+        ErrorReport::show(m_desktop.messages, this, *failure);
+}
+
 void MainWindow::onCurrentRowChanged()
 {
     // A move after another program's commit may have searched again.
     showCount();
-    m_statusBar->setPanelText(2, m_query.fieldText(QStringLiteral("f_kelime")));
-    m_entryPanel->arrange(entryArrangement(m_query.fieldIsNull(QStringLiteral("f_resim")),
-                                           m_query.fieldText(QStringLiteral("f_aciklama"))));
+    m_statusBar->setPanelText(2, m_results.fieldText(QStringLiteral("f_kelime")));
+    m_entryPanel->arrange(entryArrangement(m_results.fieldValue(QStringLiteral("f_resim")).isNull(),
+                                           m_results.fieldText(QStringLiteral("f_aciklama"))));
 }
 
 void MainWindow::onAlphabetButton(int, const QString& buttonCaption)
 {
-    if (!m_query.isActive())
-        return;
-    const QString column = QStringLiteral("f_kelime");
     // The number button finds the first headword that begins with a digit, as its caption says;
     // a letter button the first that begins with its first letter.
-    if (buttonCaption.isEmpty())
-        m_query.locateAny(column, AlphabetIndex::digitKeys());
-    else
-        m_query.locate(column, buttonCaption.left(1), true);
+    const QStringList keys =
+        buttonCaption.isEmpty() ? AlphabetIndex::digitKeys() : QStringList{buttonCaption.left(1)};
+    if (const ResultModel::Failure failure =
+            m_results.locate(QStringLiteral("f_kelime"), keys, true))
+        ErrorReport::show(m_desktop.messages, this, *failure);
 }
 
 void MainWindow::toggleStretch()
@@ -527,9 +535,9 @@ void MainWindow::toggleStretch()
 
 void MainWindow::openViewer()
 {
-    if (!m_query.isActive())
+    if (!m_results.isActive())
         return;
-    m_descriptionPane->setViewerCaption(m_query.fieldText(QStringLiteral("f_kelime")));
+    m_descriptionPane->setViewerCaption(m_results.fieldText(QStringLiteral("f_kelime")));
     const QRect frame = frameGeometry();
     m_descriptionPane->setViewerPosition(
         {frame.left(), frame.top(), frame.width(), frame.height()});
@@ -548,5 +556,5 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::prepareClose(CloseAction& action)
 {
     action = CloseAction::Free;
-    m_query.close();
+    m_results.close();
 }

@@ -5,11 +5,11 @@
 #include "app/JetStartup.h"
 #include "app/Tray.h"
 #include "data/DbConnection.h"
-#include "data/DbDataSource.h"
 #include "data/DbQuery.h"
 #include "desktop/Paths.h"
 #include "search/SuggestionLookup.h"
 #include "search/WordSearch.h"
+#include "view/list/ResultModel.h"
 #include "widgets/ImageList.h"
 
 #include <QWidget>
@@ -70,7 +70,7 @@ public:
     void onStatusBarToggled();
     void onCloseTriggered();
     void openMakerWebPage();
-    // The row-change notification of the result.
+    // The row-change notification of the result, after the list and the panes have shown the row.
     void onCurrentRowChanged();
     // A click on a button of the alphabet bar: the letters are the button's, empty for "123".
     void onAlphabetButton(int buttonIndex, const QString& buttonCaption);
@@ -83,6 +83,7 @@ public:
     // object names.
     DbConnection& connection() { return m_connection; }
     DbQuery& query() { return m_query; }
+    ResultModel& results() { return m_results; }
     Tray& tray() const { return *m_tray; }
     const ImageList& images() const { return m_images; }
     const SuggestionLookup& suggestionLookup() const { return m_suggestionLookup; }
@@ -102,9 +103,14 @@ private:
     void createIndexBar();
     void createMenu();
     void setKeyboardOrder();
-    void findWord(const WordSearch::Search& search);
+    // Opens the result of a search; a first row that cannot be read comes after the result has
+    // opened, which shows its count, and is returned.
+    ResultModel::Failure findWord(const WordSearch::Search& search);
     // Puts a searched word into the word box's history.
     void remember(const QString& word);
+    // Tells the panes and the window of the current row, in this order; an unreadable picture is
+    // reported once all have been told.
+    void showCurrentEntry();
     // The result's row count in the status bar.
     void showCount();
     // Looks for suggestions for the searched word; they show when found.
@@ -116,7 +122,7 @@ private:
     JetStartup m_jetStartup;
     DbConnection m_connection;
     DbQuery m_query;
-    DbDataSource m_dataSource;
+    ResultModel m_results{m_query};
     std::unique_ptr<Tray> m_tray;
     ImageList m_images;
     SuggestionLookup m_suggestionLookup;

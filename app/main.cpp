@@ -1,6 +1,5 @@
 #include "app/AppIcon.h"
 #include "app/CommandLine.h"
-#include "app/ErrorReport.h"
 #include "app/InstanceName.h"
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
@@ -12,6 +11,7 @@
 #include "desktop/Shell.h"
 #include "legacy/ConversionProcess.h"
 #include "view/print/PrintDialogs.h"
+#include "widgets/ErrorReport.h"
 #include "widgets/MessageBox.h"
 
 #include <QFile>
@@ -177,7 +177,7 @@ int main(int argc, char** argv)
     DesktopPrintDialogs printDialogs;
     DesktopShell shell;
     // A later start hands its request over before it loads fonts or makes widgets.
-    KavrelApplication application(argc, argv, messages, KavrelApplication::Windows::Later);
+    KavrelApplication application(argc, argv, KavrelApplication::Windows::Later);
     const Desktop desktop{messages,
                           printDialogs,
                           shell,

@@ -115,7 +115,7 @@ void print(const char* what, const Figures& figures)
 int main(int argc, char** argv)
 {
     TestDesktop desktop;
-    KavrelApplication application(argc, argv, desktop.messages);
+    KavrelApplication application(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <folder holding Kavrel.mdb> [runs]\n", argv[0]);
         return 2;
@@ -159,7 +159,7 @@ int main(int argc, char** argv)
         runs * 5,
         [&] {
             if (window.query().currentIndex() + 1 >= window.query().recordCount())
-                window.query().first();
+                window.results().first();
         },
         [&] {
             QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);

@@ -86,7 +86,7 @@ private:
 int main(int argc, char** argv)
 {
     TestDesktop desktop;
-    KavrelApplication application(argc, argv, desktop.messages);
+    KavrelApplication application(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <folder holding Kavrel.mdb> [runs]\n", argv[0]);
         return 2;

@@ -114,8 +114,9 @@ int main(int argc, char** argv)
         {"(f) locate 'm' on the whole table", "m"}, {"(g) locate 'i' on the whole table", "i"}};
     for (const auto& [name, letter] : locates) {
         const QString key = QString::fromLatin1(letter);
-        const Timing locate = measure(
-            runs, [&] { return query.locate(QStringLiteral("f_kelime"), key, true) ? 1 : 0; });
+        const Timing locate = measure(runs, [&] {
+            return query.locate(QStringLiteral("f_kelime"), {key}, true).found ? 1 : 0;
+        });
         const Timing stockLocate = measure(runs, [&] {
             SqliteStatement first = stock.prepare(
                 QStringLiteral(

@@ -78,7 +78,7 @@ void reportFiles()
 int main(int argc, char** argv)
 {
     TestDesktop desktop;
-    KavrelApplication application(argc, argv, desktop.messages);
+    KavrelApplication application(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <folder holding Kavrel.mdb> [searches]\n", argv[0]);
         return 2;

@@ -1,7 +1,6 @@
 #include "data/DbQuery.h"
 
 #include "data/DbConnection.h"
-#include "data/DbDataSource.h"
 #include "data/DescriptionIndex.h"
 #include "data/EngineError.h"
 #include "data/HeadwordIndex.h"
@@ -56,77 +55,21 @@ DbQuery::DbQuery(DbConnection* connection)
 {
 }
 
-DbQuery::~DbQuery()
-{
-    for (DbDataSource* source : std::vector<DbDataSource*>(m_sources))
-        source->setDataSet(nullptr);
-}
+DbQuery::~DbQuery() = default;
 
-void DbQuery::attachDataSource(DbDataSource* source)
+void DbQuery::open(const QueryRequest& request)
 {
-    m_sources.push_back(source);
-}
-
-void DbQuery::detachDataSource(DbDataSource* source)
-{
-    m_sources.erase(std::remove(m_sources.begin(), m_sources.end(), source), m_sources.end());
-}
-
-void DbQuery::forEachLink(const std::function<void(DataLink*)>& fn)
-{
-    for (DbDataSource* source : m_sources) {
-        for (DataLink* link : source->links())
-            fn(link);
-    }
-}
-
-void DbQuery::notifyRowChanged(const RowChange& change)
-{
-    // A control that fails on the new row (an unreadable picture) does not keep the others and
-    // the window's handler from showing it; the first error is raised once all have been told.
-    std::exception_ptr failure;
-    // The current row is read first, in the version of the move's read transaction, which the
-    // controls then show whenever they ask for it.
-    try {
-        currentRecord();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    forEachLink([&](DataLink* link) {
-        try {
-            link->rowChanged(change);
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    });
-    if (m_afterScroll)
-        m_afterScroll();
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
-void DbQuery::open()
-{
-    if (isActive())
-        return;
+    close();
     if (!m_connection || !m_connection->isOpen())
         throw EngineError(QStringLiteral("Connection is not open."));
     m_connection->reopenIfReplaced();
 
-    // The keys, and the rows that the search shows at once, are of one committed version.
+    // The keys, and the first row that the search shows at once, are of one committed version.
     const SqliteReadTransaction read(m_connection->database());
-    select(m_request);
-    m_state = State::Browse;
+    select(request);
+    m_active = true;
     m_current = m_ranks.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_ranks.empty();
-    m_windowTop = 0;
-    m_modified = false;
-
-    forEachLink([](DataLink* link) { link->activeChanged(true); });
-    if (!m_ranks.empty())
-        notifyRowChanged({RowChange::Reason::Opened, 0, true});
+    currentRecord();
 }
 
 // Takes the keys of the rows that the request selects, in the version that the open read
@@ -182,32 +125,16 @@ DbQuery::keysetOf(const QueryRequest& request,
 // What a move does first, inside its read transaction: when another program has committed since
 // the keys were taken, selects the rows again in the version that the transaction sees, with the
 // current row still current where it is in the new result (otherwise the row at its place, or the
-// first row when there was none), and tells the bound controls of the new result as an open does.
-// Returns where the row at `target` of the old result is in the new one; `target` when nothing
-// changed.
-int DbQuery::followFile(int target)
+// first row when there was none). Returns whether it did, and where the row at `target` of the old
+// result is in the new one; `target` when nothing changed.
+std::optional<int> DbQuery::followFile(int target)
 {
     if (m_connection->database().dataVersion() == m_reader.keysVersion())
-        return target;
+        return std::nullopt;
     const std::optional<Place> current = placeAt(m_current);
     const std::optional<Place> targetPlace = placeAt(target);
-    const int windowRow = m_current - m_windowTop;
     select(m_selected);
-
     m_current = current ? indexOf(current, m_current) : (m_ranks.empty() ? -1 : 0);
-    m_bof = m_eof = m_ranks.empty();
-    m_windowTop = m_current < 0 ? 0
-                                : std::clamp(m_current - windowRow, 0,
-                                             std::max(0, totalRows() - m_windowSize));
-    if (m_current >= 0)
-        scrollWindowTo(m_current);
-    forEachLink([](DataLink* link) { link->activeChanged(true); });
-    if (m_ranks.empty()) {
-        if (m_afterScroll)
-            m_afterScroll();
-    } else {
-        notifyRowChanged({RowChange::Reason::Opened, 0, true});
-    }
     return indexOf(targetPlace, target);
 }
 
@@ -247,20 +174,13 @@ std::int64_t DbQuery::rowidAt(int index) const
 
 void DbQuery::close()
 {
-    if (!isActive())
-        return;
-    m_state = State::Inactive;
+    m_active = false;
     m_ranks.clear();
     m_ranks.shrink_to_fit();
     m_index.reset();
     m_reader = RowReader();
     m_record = Record();
-    m_modified = false;
-    m_editedPicture.clear();
     m_current = -1;
-    m_bof = m_eof = true;
-    m_windowTop = 0;
-    forEachLink([](DataLink* link) { link->activeChanged(false); });
 }
 
 void DbQuery::requireActive() const
@@ -298,162 +218,89 @@ QString DbQuery::fieldText(const QString& column) const
     requireActive();
     const int field = requireField(column);
     if (field == ResultFields::Resim)
-        return QString::fromUtf8(fieldBytes(column));
+        return QString::fromUtf8(currentRecord().bytes);
     return currentRecord().text[field];
-}
-
-bool DbQuery::fieldIsNull(const QString& column) const
-{
-    requireActive();
-    const int field = requireField(column);
-    if (field == ResultFields::Resim && m_modified)
-        return m_editedPicture.isNull();
-    return currentRecord().isNull[field];
-}
-
-QByteArray DbQuery::fieldBytes(const QString& column) const
-{
-    requireActive();
-    const int field = requireField(column);
-    if (field != ResultFields::Resim)
-        return currentRecord().text[field].toUtf8();
-    if (m_modified)
-        return m_editedPicture;
-    return currentRecord().bytes;
 }
 
 QVariant DbQuery::fieldValue(const QString& column) const
 {
-    if (fieldIsNull(column))
-        return {};
+    requireActive();
     const int field = requireField(column);
-    if (field == ResultFields::Resim)
-        return fieldBytes(column);
     const Record& record = currentRecord();
+    if (record.isNull[field])
+        return {};
+    if (field == ResultFields::Resim)
+        return record.bytes;
     if (record.blob[field])
         return *record.blob[field];
     return record.text[field];
 }
 
-void DbQuery::makeCurrent(int index, RowChange::Reason reason, bool droppedRow)
+RowState DbQuery::currentState() const
 {
-    if (index == m_current && !droppedRow)
-        return;
-    m_current = index;
-    const int scrolled = scrollWindowTo(index);
-    notifyRowChanged({reason, scrolled, droppedRow});
+    return isActive() ? currentRecord().state : RowState::None;
 }
 
-int DbQuery::moveBy(int distance)
+QueryMove DbQuery::moveBy(int distance)
 {
     requireActive();
-    const bool dropped = settle();
     const SqliteReadTransaction read(m_connection->database());
-    followFile();
-    return moveFrom(dropped, m_current + distance, distance);
+    const bool reselected = followFile().has_value();
+    return moveWithin(m_current + distance, reselected);
 }
 
-int DbQuery::moveTo(int index)
+QueryMove DbQuery::moveTo(int index)
 {
     requireActive();
-    const bool dropped = settle();
     const SqliteReadTransaction read(m_connection->database());
-    const int target = followFile(index);
-    return moveFrom(dropped, target, target - m_current);
+    const std::optional<int> followed = followFile(index);
+    return moveWithin(followed.value_or(index), followed.has_value());
 }
 
-// The second half of a move, once a pending change is settled: stops at either end, sets the
-// flag of the end that it ran into, and tells the bound controls once.
-int DbQuery::moveFrom(bool droppedRow, int target, int distance)
+// The second half of a move, inside its read transaction: stops at either end and reads the row
+// that it makes current.
+QueryMove DbQuery::moveWithin(int target, bool reselected)
 {
-    const int count = recordCount();
-    if (count == 0) {
-        m_bof = m_eof = true;
-        if (droppedRow)
-            forEachLink([](DataLink* link) { link->windowChanged(); });
-        return 0;
+    QueryMove move;
+    move.reselected = reselected;
+    if (m_ranks.empty())
+        return move;
+    const int reached = std::clamp(target, 0, recordCount() - 1);
+    move.moved = reached - m_current;
+    m_current = reached;
+    try {
+        currentRecord();
+    } catch (const EngineError& error) {
+        move.failure = error.message();
     }
-    const int reached = std::clamp(target, 0, count - 1);
-    const int moved = reached - m_current;
-    if (distance > 0) {
-        m_bof = false;
-        m_eof = moved < distance;
-    } else if (distance < 0) {
-        m_eof = false;
-        m_bof = moved > distance;
-    }
-    makeCurrent(reached, droppedRow ? RowChange::Reason::Dropped : RowChange::Reason::Moved,
-                droppedRow);
-    return moved;
+    return move;
 }
 
-void DbQuery::first()
+QueryMove DbQuery::locate(const QString& column, const QStringList& keys, bool partialKey)
 {
-    requireActive();
-    const bool dropped = settle();
-    const SqliteReadTransaction read(m_connection->database());
-    followFile();
-    m_bof = true;
-    m_eof = recordCount() == 0;
-    if (recordCount() > 0)
-        makeCurrent(0, RowChange::Reason::Moved, dropped);
-    else if (dropped)
-        forEachLink([](DataLink* link) { link->windowChanged(); });
-}
-
-void DbQuery::last()
-{
-    requireActive();
-    const bool dropped = settle();
-    const SqliteReadTransaction read(m_connection->database());
-    followFile();
-    m_eof = true;
-    m_bof = recordCount() == 0;
-    if (recordCount() > 0)
-        makeCurrent(recordCount() - 1, RowChange::Reason::Moved, dropped);
-    else if (dropped)
-        forEachLink([](DataLink* link) { link->windowChanged(); });
-}
-
-bool DbQuery::locate(const QString& column, const QString& key, bool partialKey)
-{
-    return locateFirst(column, {key}, partialKey);
-}
-
-bool DbQuery::locateAny(const QString& column, const QStringList& keys)
-{
-    return locateFirst(column, keys, true);
-}
-
-bool DbQuery::locateFirst(const QString& column, const QStringList& keys, bool partialKey)
-{
-    // Every locate settles the row first, found or not; a refused save is reported, not
-    // swallowed as a failed search.
-    const bool dropped = isActive() && settle();
+    QueryMove move;
+    move.found = false;
     try {
         requireActive();
         const int field = requireField(column);
         const SqliteReadTransaction read(m_connection->database());
-        followFile();
+        move.reselected = followFile().has_value();
         int found = -1;
         for (const QString& key : keys) {
             const int row = firstMatch(field, key, !partialKey || key.isEmpty());
             if (row >= 0 && (found < 0 || row < found))
                 found = row;
         }
-        if (found < 0) {
-            if (dropped)
-                tellDroppedRow();
-            return false;
-        }
+        if (found < 0)
+            return move;
+        move.moved = found - m_current;
+        move.found = true;
         m_current = found;
-        m_bof = m_eof = false;
-        centreWindowOn(found);
-        notifyRowChanged({RowChange::Reason::Located, 0, true});
-        return true;
+        currentRecord();
     } catch (const std::exception&) {
-        return false;
+        // A row found is current, whether or not it could be read.
     }
+    return move;
 }
 
 int DbQuery::firstMatch(int field, const QString& key, bool wholeKey) const

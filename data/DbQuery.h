@@ -1,8 +1,6 @@
 #pragma once
 
-#include "data/DataLink.h"
 #include "data/QueryRequest.h"
-#include "data/ResultFields.h"
 #include "data/ResultRecord.h"
 #include "data/RowReader.h"
 
@@ -10,105 +8,81 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class DbConnection;
-class DbDataSource;
 class HeadwordIndex;
+
+// What a move of the result did.
+struct QueryMove {
+    // Rows by which the current row moved within the result that the move ends on.
+    int moved = 0;
+    // Another program had committed: the move selected the request's rows again first.
+    bool reselected = false;
+    // A locate found a row (and made it current); every other move counts as found.
+    bool found = true;
+    // The move's row could not be read: the error, after which the row reads as Unreadable.
+    std::optional<QString> failure;
+};
 
 // The result set: a keyset cursor over one dictionary table. Opening fixes the ordered keys of
 // the result and its exact row count; the values of a row are read from the file only when a
 // row is read, so descriptions and pictures are never loaded for the whole result.
 //
 // What the result shows is one committed version of the file. The open, and each move, takes the
-// keys or the current row and tells the bound controls inside one read transaction (the caller's
-// when one is open, so that a caller that reads every row sees one version throughout); none is
-// held between them, so that other programs can commit meanwhile. Once one has, the next move
-// first selects the request's rows again in the new version, keeping the current row where it is
-// still in the result, and tells the controls of the new result as an open does; until then the
-// list shows the headwords of the keys' version, and a row read outside a move reads as Deleted.
+// keys and reads the current row inside one read transaction (the caller's when one is open, so
+// that a caller that reads every row sees one version throughout); none is held between them, so
+// that other programs can commit meanwhile. Once one has, the next move first selects the
+// request's rows again in the new version, keeping the current row where it is still in the
+// result; until then headword() gives the headwords of the keys' version.
+//
+// Every operation raises EngineError on failure; a move whose row cannot be read has still moved
+// and tells the error in its QueryMove, and an open whose first row cannot be read raises once it
+// is open.
 class DbQuery {
 public:
-    enum class State { Inactive, Browse, Edit, Insert };
-
     explicit DbQuery(DbConnection* connection = nullptr);
     ~DbQuery();
     DbQuery(const DbQuery&) = delete;
     DbQuery& operator=(const DbQuery&) = delete;
 
-    // What the next open selects; the open result keeps the rows it selected.
-    void setRequest(const QueryRequest& request) { m_request = request; }
-    const QueryRequest& request() const { return m_request; }
-
-    void open();
+    // Opens the result on the rows that the request selects, the first row current; an open
+    // result is closed first.
+    void open(const QueryRequest& request);
     void close();
-    bool isActive() const { return m_state != State::Inactive; }
-    State state() const { return m_state; }
-    bool isModified() const { return m_modified; }
+    bool isActive() const { return m_active; }
+    // The request of the open result (or of the last one).
+    const QueryRequest& request() const { return m_selected; }
 
     int recordCount() const { return int(m_ranks.size()); }
-    // Index of the current row in the result (the blank new row is at recordCount()), -1 if none.
+    // Index of the current row in the result, -1 when it has none.
     int currentIndex() const { return m_current; }
-    bool bof() const { return m_bof; }
-    bool eof() const { return m_eof; }
+    // Moves by a distance, or to a row counted from the first, stopping at either end.
+    QueryMove moveBy(int distance);
+    QueryMove moveTo(int index);
 
-    // Moves; each first settles a pending change and returns the number of rows moved.
-    void next() { moveBy(1); }
-    void prior() { moveBy(-1); }
-    int moveBy(int distance);
-    // Moves to a row of the result, counted from the first; the move settles first as every move.
-    int moveTo(int index);
-    void first();
-    void last();
-
-    // Fields of the current row, by column name.
+    // A row's headword as the keys' version holds it, without reading the row.
+    QString headword(int index) const;
+    // Fields of the current row, by column name: the text, and the stored value (null, text, or
+    // the bytes of a BLOB; a picture always as bytes).
     QString fieldText(const QString& column) const;
-    bool fieldIsNull(const QString& column) const;
-    QByteArray fieldBytes(const QString& column) const;
-    // The stored value: null, text, or the bytes of a BLOB (a picture always as bytes).
     QVariant fieldValue(const QString& column) const;
-    void setFieldBytes(const QString& column, const QByteArray& bytes);
-    void clearField(const QString& column);
+    // What the read of the current row found (None when there is no current row).
+    RowState currentState() const;
 
+    // Makes the first row whose column begins with one of the keys current (equal to it when the
+    // key is empty or partialKey is false); letter case is folded by the Turkish rule, in which I
+    // is the capital of ı. An error counts as not found.
+    QueryMove locate(const QString& column, const QStringList& keys, bool partialKey);
+
+    // Whether the result accepts changes: the file is writable.
     bool canModify() const;
-    void edit();
-    void post();
-    void cancel();
-    void append();
-
-    // Makes the first row whose column begins with the key current (equal to it when the key is
-    // empty or partialKey is false); letter case is folded by the Turkish rule, in which I is the
-    // capital of ı. Any error counts as not found.
-    bool locate(const QString& column, const QString& key, bool partialKey);
-    // As a partial-key locate, for the first row whose column begins with any one of the keys.
-    bool locateAny(const QString& column, const QStringList& keys);
-
-    // The row window: the rows that the bound controls hold.
-    void setWindowSize(int rows);
-    int windowSize() const { return m_windowSize; }
-    int windowTop() const { return m_windowTop; }
-    // Rows of the result inside the window (the blank new row included).
-    int windowRowCount() const;
-    int currentWindowRow() const { return m_current - m_windowTop; }
-    // A field of a row in the window: a headword from the keys' version, another field read from
-    // the file when asked for; the current row's comes from the same read as fieldText().
-    QString windowText(int windowRow, const QString& column) const;
-    // What the read of a row in the window found: the current row's read (a row that can no
-    // longer be read in the result's version shows empty), Present for the other rows, whose
-    // headwords the keys' version holds.
-    RowState windowRowState(int windowRow) const;
-
-    // Called after the bound controls have been told of a row change.
-    void setAfterScroll(std::function<void()> handler) { m_afterScroll = std::move(handler); }
-
-    void attachDataSource(DbDataSource* source);
-    void detachDataSource(DbDataSource* source);
+    // Writes a picture (null bytes: none) onto the current row as it was read.
+    void savePicture(const QByteArray& bytes);
 
 private:
     using Record = ResultRecord;
@@ -116,8 +90,6 @@ private:
     void requireActive() const;
     int requireField(const QString& column) const;
     const Record& currentRecord() const;
-    QString headword(int index) const;
-    int totalRows() const { return recordCount() + (m_state == State::Insert ? 1 : 0); }
 
     // A row of the result, told by its key and its headword.
     struct Place {
@@ -125,43 +97,19 @@ private:
         std::u16string headword;
     };
 
-    // The cursor (DbQuery.cpp).
     void select(const QueryRequest& request);
     std::vector<std::uint32_t> keysetOf(const QueryRequest& request,
                                         const std::shared_ptr<const HeadwordIndex>& index) const;
-    int followFile(int target = -1);
+    std::optional<int> followFile(int target = -1);
+    QueryMove moveWithin(int target, bool reselected);
     std::optional<Place> placeAt(int index) const;
     int indexOf(const std::optional<Place>& place, int index) const;
-    int moveFrom(bool droppedRow, int target, int distance);
-    void makeCurrent(int index, RowChange::Reason reason, bool droppedRow);
-    bool locateFirst(const QString& column, const QStringList& keys, bool partialKey);
     // The first row whose field begins with the key (equals it when wholeKey), or -1.
     int firstMatch(int field, const QString& key, bool wholeKey) const;
-    void forEachLink(const std::function<void(DataLink*)>& fn);
-    void notifyRowChanged(const RowChange& change);
     std::int64_t rowidAt(int index) const;
 
-    // The editing (DbQueryEditing.cpp).
-    // Settles a pending change before a move; true when a blank new row was dropped.
-    bool settle();
-    // Leaves edit state without saving and without telling the bound controls.
-    void dropEdit();
-    void savePicture();
-    void dropNewRow();
-    // Tells the bound controls that the blank new row went: of the row that is current again,
-    // or of the window when none is.
-    void tellDroppedRow();
-
-    // The row window (DbQueryWindow.cpp).
-    int scrollWindowTo(int index);
-    void centreWindowOn(int index);
-
     DbConnection* m_connection = nullptr;
-    QueryRequest m_request;
-    std::vector<DbDataSource*> m_sources;
-    std::function<void()> m_afterScroll;
-
-    State m_state = State::Inactive;
+    bool m_active = false;
     // The request whose rows the open result holds; a move after another program's commit selects
     // them again.
     QueryRequest m_selected;
@@ -172,13 +120,5 @@ private:
     mutable RowReader m_reader;
 
     int m_current = -1;
-    int m_rowBeforeAppend = -1;
-    bool m_bof = true;
-    bool m_eof = true;
-    int m_windowSize = 1;
-    int m_windowTop = 0;
-
     mutable Record m_record;
-    bool m_modified = false;
-    QByteArray m_editedPicture;
 };

@@ -34,9 +34,7 @@ QueryRequest request(const Search& search)
 
 void run(DbQuery& query, const Search& search)
 {
-    query.close();
-    query.setRequest(request(search));
-    query.open();
+    query.open(request(search));
 }
 
 QString secondsText(qint64 milliseconds)

@@ -34,7 +34,7 @@ struct Search {
 // the dictionaries store them. A blank word asks for every row.
 QueryRequest request(const Search& search);
 
-// Runs a search: closes the query, gives it the search's request and opens it.
+// Runs a search: opens the query on the search's request.
 void run(DbQuery& query, const Search& search);
 
 // The time a search took, as the status bar shows it: whole seconds followed by " sn".

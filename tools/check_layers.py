@@ -26,14 +26,15 @@ ALLOWED = {
     "search": ["text", "data"],
     "legacy": ["text", "data"],
     "view/chooser": ["text", "data", "widgets"],
-    "view/description": ["text", "data", "richtext", "widgets", "desktop"],
+    # The panes show the current row of the result model.
+    "view/description": ["text", "data", "richtext", "widgets", "desktop", "view/list"],
     # The print margins are the description pane's settings.
     "view/print": ["text", "data", "richtext", "widgets", "view/description/RichEditSettings.h"],
     # The viewer's text area is a description pane.
     "view/viewer": ["text", "data", "richtext", "widgets", "desktop", "view/description",
                     "view/print"],
     "view/list": ["text", "data", "richtext", "widgets", "search"],
-    "view/picture": ["text", "data", "bitmap", "widgets"],
+    "view/picture": ["text", "data", "bitmap", "widgets", "view/list"],
     "view/alphabet": ["text", "data", "widgets"],
     "app": ["text", "data", "richtext", "bitmap", "widgets", "desktop", "search", "legacy",
             "cli"] + VIEWS,

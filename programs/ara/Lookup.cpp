@@ -3,6 +3,7 @@
 #include "data/Catalogue.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
+#include "data/EngineError.h"
 #include "data/FoldedHeadwords.h"
 #include "data/Sqlite.h"
 #include "richtext/DescriptionSearch.h"
@@ -26,7 +27,9 @@ void lookUp(DbConnection& connection, const QString& caption, const QString& wor
     const QString headword = QStringLiteral("f_kelime");
     const QString description = QStringLiteral("f_aciklama");
     for (int row = 0; row < query.recordCount(); ++row) {
-        query.moveTo(row);
+        // A row that cannot be read ends the lookup with its error.
+        if (const QueryMove move = query.moveTo(row); move.failure)
+            throw EngineError(*move.failure);
         each({query.fieldText(headword),
               RichText::descriptionPlainText(query.fieldValue(description))});
     }

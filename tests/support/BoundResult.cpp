@@ -5,7 +5,6 @@ BoundResult::BoundResult(bool readOnly)
     fixture.createTable(kTable);
     connection.setPath(fixture.path());
     connection.setReadOnly(readOnly);
-    source.setDataSet(&query);
 }
 
 void BoundResult::add(const QString& headword, std::optional<QString> description)
@@ -23,10 +22,9 @@ void BoundResult::addWords(const QStringList& headwords)
     fixture.insertWords(kTable, headwords);
 }
 
-void BoundResult::open(const QStringList& headwordPatterns)
+ResultModel::Failure BoundResult::open(const QStringList& headwordPatterns)
 {
     if (!connection.isOpen())
         connection.open();
-    query.setRequest({kTable, headwordPatterns, {}, QueryRequest::Order::HeadwordAscending});
-    query.open();
+    return results.open({kTable, headwordPatterns, {}, QueryRequest::Order::HeadwordAscending});
 }

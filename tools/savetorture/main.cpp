@@ -66,16 +66,12 @@ int loop(const QString& path)
     connection.setPath(path);
     connection.open();
     DbQuery query(&connection);
-    query.setRequest({Table, {}, {}, QueryRequest::Order::HeadwordAscending});
-    query.open();
+    query.open({Table, {}, {}, QueryRequest::Order::HeadwordAscending});
     for (quint64 number = 1;; ++number) {
         try {
-            if (!query.isModified())
-                query.setFieldBytes(QStringLiteral("f_resim"), picture(number));
-            if (query.currentIndex() + 1 < query.recordCount())
-                query.next();
-            else
-                query.first();
+            query.savePicture(picture(number));
+            query.moveTo(query.currentIndex() + 1 < query.recordCount() ? query.currentIndex() + 1
+                                                                        : 0);
             std::printf("saved %llu\n", static_cast<unsigned long long>(number));
         } catch (const EngineError& error) {
             std::printf("refused: %s\n", qPrintable(error.message()));

@@ -1,7 +1,5 @@
 #include "view/description/DescriptionPane.h"
 
-#include "data/DbDataSource.h"
-#include "data/DbQuery.h"
 #include "desktop/Shell.h"
 #include "richtext/Description.h"
 #include "richtext/DocumentLinks.h"
@@ -9,6 +7,8 @@
 #include "richtext/RichTextMimeData.h"
 #include "view/description/DescriptionFind.h"
 #include "view/description/DescriptionPopup.h"
+#include "view/list/ResultModel.h"
+#include "widgets/ErrorReport.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -74,33 +74,25 @@ DescriptionPane::DescriptionPane(Shell& shell, MessageBox& messages, QWidget* pa
     document()->setDocumentMargin(0);
     setViewportMargins(TextInsetLeft, TextInset, TextInset, TextInset);
 
-    connect(m_popup, &DescriptionPopup::editRequested, this, [this] { openViewer(); });
+    connect(m_popup, &DescriptionPopup::editRequested, this,
+            [this] { ErrorReport::guarded(m_messages, this, [this] { openViewer(); }); });
     loadStoredDocument(initialDocumentStream());
 }
 
-DescriptionPane::~DescriptionPane()
-{
-    setDataSource(nullptr);
-}
+DescriptionPane::~DescriptionPane() = default;
 
-void DescriptionPane::setDataSource(DbDataSource* source)
+void DescriptionPane::setModel(ResultModel* model)
 {
-    if (m_source)
-        m_source->removeLink(this);
-    m_source = source;
-    if (m_source)
-        m_source->addLink(this);
-}
-
-DbQuery* DescriptionPane::query() const
-{
-    return m_source ? m_source->dataSet() : nullptr;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    if (m_model)
+        connect(m_model, &QAbstractItemModel::modelReset, this, &DescriptionPane::onModelReset);
 }
 
 bool DescriptionPane::boundToColumn() const
 {
-    const DbQuery* q = query();
-    return q && q->isActive() && !m_column.isEmpty();
+    return m_model && m_model->isActive() && !m_column.isEmpty();
 }
 
 void DescriptionPane::loadStoredDocument(const QByteArray& stream)
@@ -119,27 +111,16 @@ void DescriptionPane::loadRtf(const QByteArray& rtf)
 
 // Following the result.
 
-void DescriptionPane::activeChanged(bool active)
+void DescriptionPane::onModelReset()
 {
-    // A result with rows goes on to tell its first row, which is loaded then, once.
-    if (active && query()->recordCount() > 0) {
+    if (m_model->currentRow() >= 0) {
         m_loaded = false;
         return;
     }
-    followCurrentRow();
+    showCurrentRow();
 }
 
-void DescriptionPane::rowChanged(const RowChange&)
-{
-    followCurrentRow();
-}
-
-void DescriptionPane::sourceDestroyed()
-{
-    m_source = nullptr;
-}
-
-void DescriptionPane::followCurrentRow()
+void DescriptionPane::showCurrentRow()
 {
     m_loaded = false;
     if (!boundToColumn()) {
@@ -169,7 +150,7 @@ void DescriptionPane::loadDescription()
     });
     m_loaded = true;
     // The document is cleared first, so an empty value keeps no bullet, alignment or colour.
-    fill(query()->fieldValue(m_column));
+    fill(m_model->fieldValue(m_column));
     showBeginning();
     emit descriptionLoaded();
 }
@@ -237,13 +218,13 @@ void DescriptionPane::keyPressEvent(QKeyEvent* event)
         // Only a control whose menu offers the viewer opens it.
         event->accept();
         if (m_popupOptions.testFlag(PopupOption::Edit))
-            openViewer();
+            ErrorReport::guarded(m_messages, this, [this] { openViewer(); });
         return;
     }
     if (key == Qt::Key_Escape) {
         event->accept();
         if (boundToColumn())
-            followCurrentRow();
+            showCurrentRow();
         return;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_loaded && boundToColumn()) {

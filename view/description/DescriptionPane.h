@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/DataLink.h"
 #include "richtext/ShownBound.h"
 #include "view/description/PopupMenuLogic.h"
 #include "view/description/RichEditSettings.h"
 
+#include <QPointer>
 #include <QString>
 #include <QTextEdit>
 
@@ -12,30 +12,32 @@
 #include <optional>
 #include <utility>
 
-class DbDataSource;
-class DbQuery;
 class DescriptionFind;
 class DescriptionMenu;
 class DescriptionPopup;
 class MessageBox;
+class ResultModel;
 class Shell;
 
-// A read-only rich text pane bound to a memo column of a result: it shows the current row's
+// A read-only rich text pane bound to a memo column of a result model: it shows the current row's
 // description as formatted text, lets the user scroll, select, copy, find and follow links,
 // and never changes the text.
-class DescriptionPane : public QTextEdit, public DataLink {
+class DescriptionPane : public QTextEdit {
     Q_OBJECT
 public:
     // Links open through the shell; find tells through the message boxes when it finds no more.
     DescriptionPane(Shell& shell, MessageBox& messages, QWidget* parent = nullptr);
     ~DescriptionPane() override;
 
-    void setDataSource(DbDataSource* source);
+    void setModel(ResultModel* model);
     void setDataField(const QString& column) { m_column = column; }
     const QString& dataField() const { return m_column; }
 
     // Puts the current row's description into the pane unless it is there already.
     void loadDescription();
+    // Follows the model's current row: loads it at once when the pane is visible and later when
+    // it is not.
+    void showCurrentRow();
     // Whether the pane holds the current row's description.
     bool isLoaded() const { return m_loaded; }
 
@@ -87,11 +89,6 @@ signals:
     void descriptionLoaded();
 
 protected:
-    // DataLink
-    void activeChanged(bool active) override;
-    void rowChanged(const RowChange& change) override;
-    void sourceDestroyed() override;
-
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -102,13 +99,12 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    DbQuery* query() const;
+    // The model was laid anew: a result with a current row goes on to tell it, which is loaded
+    // then, once.
+    void onModelReset();
     bool boundToColumn() const;
     // Read-only, with the text selectable by mouse and keys.
     void makeReadOnly();
-    // Follows the current row: clears the pane for a closed result, else loads at once when
-    // the pane is visible and later when it is not.
-    void followCurrentRow();
     // Replaces the document with the value's text (RTF, or plain text as the fallback).
     void fill(const QVariant& value);
     void showBeginning();
@@ -117,7 +113,7 @@ private:
     Shell& m_shell;
     MessageBox& m_messages;
     ViewerOpener m_openViewer;
-    DbDataSource* m_source = nullptr;
+    QPointer<ResultModel> m_model;
     QString m_column = QStringLiteral("f_aciklama");
     bool m_loaded = false;
     bool m_loading = false;

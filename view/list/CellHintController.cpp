@@ -1,8 +1,8 @@
 #include "view/list/CellHintController.h"
 
-#include "view/list/ResultList.h"
 #include "widgets/LineMetrics.h"
 
+#include <QAbstractScrollArea>
 #include <QCursor>
 #include <QScreen>
 
@@ -13,9 +13,12 @@ constexpr int kHintHidePause = 2500;
 
 } // namespace
 
-CellHintController::CellHintController(ResultList& list)
+CellHintController::CellHintController(QAbstractScrollArea& list, RowText rowText,
+                                       Geometry geometry)
     : QObject(&list)
     , m_list(list)
+    , m_rowText(std::move(rowText))
+    , m_geometry(std::move(geometry))
     , m_window(new CellHintWindow(list.viewport()))
 {
     m_timer.setInterval(CellHintState::TimerInterval);
@@ -45,11 +48,11 @@ void CellHintController::pointerMoved(QPoint at, int row)
 
 void CellHintController::showFor(int row)
 {
-    const QString text = m_list.rowText(row);
+    const QString text = m_rowText(row);
     if (text.isEmpty())
         return;
     const QFont font = m_list.font();
-    const ListGeometry geometry = m_list.geometry();
+    const ListGeometry geometry = m_geometry();
     const int visibleWidth = m_list.viewport()->width();
     const QSize measured =
         wrappedTextSize(font, text, std::max(1, visibleWidth - 4), LineMetrics::of(font));
@@ -74,7 +77,7 @@ void CellHintController::pointerLeft()
 
 void CellHintController::onTick()
 {
-    const ListGeometry geometry = m_list.geometry();
+    const ListGeometry geometry = m_geometry();
     const QRect viewport = m_list.viewport()->rect();
     const QRect cell(0, geometry.cellRect(m_state.rememberedRow()).top(), viewport.width(),
                      geometry.rowHeight);

@@ -15,9 +15,8 @@ int ListGeometry::rowsShown(int clientHeight) const
     return std::max(1, clientHeight / pitch());
 }
 
-QRect ListGeometry::textRect(int row) const
+QRect ListGeometry::textRectIn(const QRect& cell)
 {
-    const QRect cell = cellRect(row);
     return QRect(QPoint(cell.left() + 2, cell.top() + 2), QPoint(cell.right(), cell.bottom() - 1));
 }
 

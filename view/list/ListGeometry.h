@@ -18,7 +18,7 @@ struct ListGeometry {
     // The cell of a window row, as wide as the column.
     QRect cellRect(int row) const { return {0, row * pitch(), columnWidth, rowHeight}; }
     // Where a cell's text goes: 2 pixels in from the left and top, 1 pixel above the bottom.
-    QRect textRect(int row) const;
+    static QRect textRectIn(const QRect& cell);
     // The window row at a height, or -1 below the rows.
     int rowAt(int y, int rowCount) const;
 };

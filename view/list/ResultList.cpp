@@ -1,34 +1,29 @@
 #include "view/list/ResultList.h"
 
-#include "data/DbDataSource.h"
-#include "data/DbQuery.h"
 #include "view/list/CellHintController.h"
-#include "view/list/ResultListAccessible.h"
+#include "view/list/ResultModel.h"
+#include "view/list/ResultRowDelegate.h"
 #include "widgets/LineMetrics.h"
 #include "widgets/MessageBox.h"
 
 #include <QAccessible>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
 
-namespace {
-
-const QString kHeadword = QStringLiteral("f_kelime");
-const QColor kLineColor(230, 230, 230);
-
-} // namespace
-
 ResultList::ResultList(MessageBox& messages, QWidget* parent)
-    : QAbstractScrollArea(parent)
+    : QAbstractItemView(parent)
     , m_messages(messages)
-    , m_hint(new CellHintController(*this))
+    , m_hint(new CellHintController(
+          *this, [this](int row) { return rowText(row); }, [this] { return m_geometry; }))
 {
+    setItemDelegate(new ResultRowDelegate(this));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -45,25 +40,33 @@ ResultList::ResultList(MessageBox& messages, QWidget* parent)
     updateGeometryFromFont();
 }
 
-ResultList::~ResultList()
-{
-    setDataSource(nullptr);
-}
+ResultList::~ResultList() = default;
 
-void ResultList::setDataSource(DbDataSource* source)
+void ResultList::setResultModel(ResultModel* model)
 {
-    if (m_source)
-        m_source->removeLink(this);
-    m_source = source;
-    if (m_source)
-        m_source->addLink(this);
+    if (m_results)
+        disconnect(m_results, nullptr, this, nullptr);
+    m_results = model;
+    setModel(model);
+    if (m_results)
+        connect(m_results, &ResultModel::currentRowChanged, this, &ResultList::onCurrentRowChanged);
     updateWindowSize();
     redrawAll();
 }
 
-DbQuery* ResultList::query() const
+bool ResultList::isActive() const
 {
-    return m_source ? m_source->dataSet() : nullptr;
+    return m_results && m_results->isActive();
+}
+
+int ResultList::rowCount() const
+{
+    return m_results ? m_results->rowCount() : 0;
+}
+
+int ResultList::currentRow() const
+{
+    return m_results ? m_results->currentRow() : -1;
 }
 
 int ResultList::rowsShown() const
@@ -73,35 +76,31 @@ int ResultList::rowsShown() const
 
 int ResultList::drawnRowCount() const
 {
-    const DbQuery* q = query();
-    if (!q || !q->isActive())
+    if (!isActive())
         return 0;
     // An empty result shows one empty row.
-    return std::max(1, q->windowRowCount());
+    return std::max(1, m_window.rowCount(rowCount()));
 }
 
 int ResultList::selectedRow() const
 {
-    const DbQuery* q = query();
-    if (!q || !q->isActive())
+    if (!isActive())
         return -1;
-    return q->currentIndex() < 0 ? 0 : q->currentWindowRow();
+    return currentRow() < 0 ? 0 : currentRow() - m_window.top;
 }
 
 QString ResultList::rowText(int row) const
 {
-    const DbQuery* q = query();
-    if (!q || !q->isActive() || row >= q->windowRowCount())
+    if (!isActive() || row >= m_window.rowCount(rowCount()))
         return {};
-    return q->windowText(row, kHeadword);
+    return m_results->index(m_window.top + row).data().toString();
 }
 
 RowState ResultList::rowState(int row) const
 {
-    const DbQuery* q = query();
-    if (!q || !q->isActive() || row >= q->windowRowCount())
+    if (!isActive() || row >= m_window.rowCount(rowCount()))
         return RowState::None;
-    return q->windowRowState(row);
+    return m_results->index(m_window.top + row).data(ResultModel::RowStateRole).value<RowState>();
 }
 
 bool ResultList::hintShown() const
@@ -123,11 +122,74 @@ void ResultList::updateGeometryFromFont()
 
 void ResultList::updateWindowSize()
 {
-    if (DbQuery* q = query())
-        q->setWindowSize(rowsShown());
+    m_window.resize(rowsShown(), rowCount(), currentRow());
 }
 
-// Painting: rows are drawn into an off-screen picture that is copied to the screen in one step.
+// The view's geometry: the rows of the window, one below the other from the top.
+
+QRect ResultList::visualRect(const QModelIndex& index) const
+{
+    const int row = index.row() - m_window.top;
+    if (!index.isValid() || row < 0 || row >= m_window.rowCount(rowCount()))
+        return {};
+    const QRect cell = m_geometry.cellRect(row);
+    return {0, cell.top(), viewport()->width(), cell.height()};
+}
+
+void ResultList::scrollTo(const QModelIndex&, ScrollHint)
+{
+    // The rows shown follow the model's current row.
+}
+
+QModelIndex ResultList::indexAt(const QPoint& point) const
+{
+    const int row = m_geometry.rowAt(point.y(), m_window.rowCount(rowCount()));
+    return row >= 0 ? m_results->index(m_window.top + row) : QModelIndex();
+}
+
+QModelIndex ResultList::moveCursor(CursorAction, Qt::KeyboardModifiers)
+{
+    // The keys move the current row through the list's own key table.
+    return {};
+}
+
+int ResultList::horizontalOffset() const
+{
+    return 0;
+}
+
+int ResultList::verticalOffset() const
+{
+    return 0;
+}
+
+bool ResultList::isIndexHidden(const QModelIndex&) const
+{
+    return false;
+}
+
+void ResultList::setSelection(const QRect&, QItemSelectionModel::SelectionFlags)
+{
+    // The selection is the current row, which only the list's commands move.
+}
+
+QRegion ResultList::visualRegionForSelection(const QItemSelection&) const
+{
+    return QRegion(visualRect(currentIndex()));
+}
+
+void ResultList::currentChanged(const QModelIndex&, const QModelIndex&)
+{
+    // The list draws the current row when the model tells it (onCurrentRowChanged).
+}
+
+void ResultList::selectionChanged(const QItemSelection&, const QItemSelection&)
+{
+    // The selection follows the current row, which the list draws itself.
+}
+
+// Painting: rows are drawn by the delegate into an off-screen picture that is copied to the
+// screen in one step.
 
 void ResultList::redrawAll()
 {
@@ -149,10 +211,9 @@ void ResultList::drawRows(int first, int last)
     if (m_canvas.isNull())
         return;
     QPainter painter(&m_canvas);
-    painter.setFont(font());
-    const LineMetrics lineMetrics = LineMetrics::of(font());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
     const QColor background = palette().color(QPalette::Base);
-    const bool whiteBackground = background == Qt::white;
     const int dataRows = drawnRowCount();
     const int width = viewport()->width();
     first = std::max(first, 0);
@@ -163,19 +224,10 @@ void ResultList::drawRows(int first, int last)
         if (row >= dataRows)
             continue;
         ++m_rowsDrawn;
-        const bool selected = row == m_selectedRow;
-        if (selected)
-            painter.fillRect(cell, palette().color(QPalette::Highlight));
-        painter.setPen(
-            palette().color(selected ? QPalette::HighlightedText : QPalette::WindowText));
-        drawTextLine(painter, m_geometry.textRect(row), rowText(row), lineMetrics);
-        const int below = cell.bottom() + 1;
-        painter.setPen(kLineColor);
-        painter.drawLine(0, below, cell.right(), below);
-        if (!whiteBackground && !(selected && hasFocus())) {
-            painter.setPen(palette().color(QPalette::Light));
-            painter.drawLine(0, cell.top(), cell.right(), cell.top());
-        }
+        option.rect = cell;
+        option.state.setFlag(QStyle::State_Selected, row == m_selectedRow);
+        option.state.setFlag(QStyle::State_HasFocus, hasFocus());
+        itemDelegate()->paint(&painter, option, m_results->index(m_window.top + row));
     }
     viewport()->update();
 }
@@ -197,7 +249,7 @@ void ResultList::paintEvent(QPaintEvent*)
 
 void ResultList::resizeEvent(QResizeEvent* event)
 {
-    QAbstractScrollArea::resizeEvent(event);
+    QAbstractItemView::resizeEvent(event);
     m_hint->close();
     updateWindowSize();
     redrawAll();
@@ -206,7 +258,7 @@ void ResultList::resizeEvent(QResizeEvent* event)
 
 void ResultList::changeEvent(QEvent* event)
 {
-    QAbstractScrollArea::changeEvent(event);
+    QAbstractItemView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         updateGeometryFromFont();
         updateWindowSize();
@@ -219,41 +271,54 @@ void ResultList::scrollContentsBy(int, int)
     // The scroll bar only tells where the current row stands; the rows follow the result.
 }
 
-// Following the result.
+// Following the model.
 
-void ResultList::activeChanged(bool active)
+// The result was laid anew (opened, closed, selected again, or the blank new row came or went):
+// the current row keeps its place in the window where the result's ends allow.
+void ResultList::reset()
 {
+    const int windowRow = std::max(0, m_selectedRow);
+    QAbstractItemView::reset();
     m_hint->close();
-    if (active) {
+    if (isActive()) {
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        updateWindowSize();
         m_thumb = -1;
-        updateThumb();
     }
+    m_window.size = std::max(1, rowsShown());
+    m_window.place(currentRow(), windowRow, rowCount());
+    showCurrentIndex();
     redrawAll();
+    updateThumb();
     announceRows();
 }
 
-void ResultList::rowChanged(const RowChange& change)
+void ResultList::onCurrentRowChanged(bool located)
 {
     m_hint->close();
     const int shown = rowsShown();
-    if (change.windowReset || std::abs(change.scrolledBy) >= shown) {
+    const int current = currentRow();
+    int scrolledBy = 0;
+    if (located)
+        m_window.centreOn(current, rowCount());
+    else
+        scrolledBy = m_window.scrollTo(current);
+    showCurrentIndex();
+    if (located || std::abs(scrolledBy) >= shown) {
         redrawAll();
     } else {
         // Move the picture, then draw the rows that came in and the old and new selection.
-        const int oldSelected = m_selectedRow - change.scrolledBy;
+        const int oldSelected = m_selectedRow - scrolledBy;
         int firstNew = shown;
         int lastNew = -1;
-        if (change.scrolledBy > 0) {
-            firstNew = shown - change.scrolledBy;
+        if (scrolledBy > 0) {
+            firstNew = shown - scrolledBy;
             lastNew = shown - 1;
-        } else if (change.scrolledBy < 0) {
+        } else if (scrolledBy < 0) {
             firstNew = 0;
-            lastNew = -change.scrolledBy - 1;
+            lastNew = -scrolledBy - 1;
         }
-        if (change.scrolledBy != 0)
-            scrollPicture(change.scrolledBy);
+        if (scrolledBy != 0)
+            scrollPicture(scrolledBy);
         m_selectedRow = selectedRow();
         drawRows(firstNew, lastNew);
         const auto isNew = [&](int row) {
@@ -268,27 +333,20 @@ void ResultList::rowChanged(const RowChange& change)
     announceRows();
 }
 
-void ResultList::windowChanged()
+// The view's current index is the model's current row.
+void ResultList::showCurrentIndex()
 {
-    m_hint->close();
-    redrawAll();
-    updateThumb();
-    announceRows();
-}
-
-void ResultList::sourceDestroyed()
-{
-    m_source = nullptr;
-    m_hint->close();
-    redrawAll();
+    if (!selectionModel())
+        return;
+    const QModelIndex current = m_results ? m_results->index(currentRow()) : QModelIndex();
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
 }
 
 void ResultList::updateThumb()
 {
-    const DbQuery* q = query();
-    if (!q || !q->isActive())
+    if (!isActive())
         return;
-    const int thumb = ListNavigation::thumbPosition(q->bof(), q->eof());
+    const int thumb = ListNavigation::thumbPosition(m_results->atStart(), m_results->atEnd());
     if (thumb == m_thumb)
         return;
     m_thumb = thumb;
@@ -299,68 +357,69 @@ void ResultList::updateThumb()
 
 void ResultList::perform(ListAction action)
 {
-    DbQuery* q = query();
-    if (!q || !q->isActive())
+    if (!isActive())
         return;
+    ResultModel& results = *m_results;
     // A move that stops at an end changes the flags, and the thumb, without a row change.
     const auto thumb = qScopeGuard([this] { updateThumb(); });
-    const bool blankRow = q->state() == DbQuery::State::Insert;
+    ResultModel::Failure failure;
     switch (action) {
     case ListAction::None:
         break;
     case ListAction::Prior:
-        if (blankRow && !q->isModified())
-            q->cancel();
+        if (results.state() == ResultModel::State::Insert)
+            results.cancel();
         else
-            q->prior();
+            failure = results.moveBy(-1);
         break;
     case ListAction::Next:
-        if (blankRow)
+        if (results.state() == ResultModel::State::Insert)
             break;
-        if (q->currentIndex() >= q->recordCount() - 1 && q->canModify())
-            q->append();
+        if (results.currentRow() >= results.recordCount() - 1 && results.canModify())
+            failure = results.append();
         else
-            q->next();
+            failure = results.moveBy(1);
         break;
     case ListAction::NextOnly:
-        q->next();
+        failure = results.moveBy(1);
         break;
     case ListAction::PageUp:
-        q->moveBy(-rowsShown());
+        failure = results.moveBy(-rowsShown());
         break;
     case ListAction::PageDown:
-        q->moveBy(rowsShown());
+        failure = results.moveBy(rowsShown());
         break;
     case ListAction::First:
-        q->first();
+        failure = results.first();
         break;
     case ListAction::Last:
-        q->last();
+        failure = results.last();
         break;
     case ListAction::TopShown:
-        q->moveBy(-q->currentWindowRow());
+        failure = results.moveBy(-selectedRow());
         break;
     case ListAction::BottomShown:
-        q->moveBy(q->windowRowCount() - 1 - q->currentWindowRow());
+        failure = results.moveBy(m_window.rowCount(rowCount()) - 1 - selectedRow());
         break;
     case ListAction::Cancel:
-        if (q->isModified()) {
+        if (results.edit().isModified()) {
             const MessageBox::Button answer = m_messages.show(
                 this, QStringLiteral("Confirm"), QStringLiteral("Discard changes to this record?"),
                 MessageBox::Icon::Question, MessageBox::Yes | MessageBox::No, MessageBox::Yes);
             if (answer != MessageBox::Yes)
                 break;
         }
-        if (q->state() != DbQuery::State::Browse)
-            q->cancel();
+        results.cancel();
         break;
     }
+    if (failure)
+        emit failed(*failure);
 }
 
 void ResultList::keyPressEvent(QKeyEvent* event)
 {
     if (!ListNavigation::takesKey(event->key())) {
-        QAbstractScrollArea::keyPressEvent(event);
+        QAbstractItemView::keyPressEvent(event);
         return;
     }
     event->accept();
@@ -382,26 +441,21 @@ void ResultList::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ResultList::selectRowAt(QPoint at)
 {
-    selectWindowRow(m_geometry.rowAt(at.y(), drawnRowCount()));
-}
-
-void ResultList::selectWindowRow(int row)
-{
-    DbQuery* q = query();
-    if (!q || !q->isActive())
+    if (!isActive())
         return;
-    // The row is counted in the result, so that dropping a blank new row first does not shift it.
-    if (row >= 0 && row != selectedRow())
-        q->moveTo(q->windowTop() + row);
+    const int row = m_geometry.rowAt(at.y(), drawnRowCount());
+    if (row < 0 || row == selectedRow())
+        return;
+    if (const ResultModel::Failure failure = m_results->moveTo(m_window.top + row))
+        emit failed(*failure);
+    updateThumb();
 }
 
 void ResultList::announceRows()
 {
+    ++m_rowsVersion;
     if (!QAccessible::isActive())
         return;
-    if (auto* accessible =
-            dynamic_cast<ResultListAccessible*>(QAccessible::queryAccessibleInterface(this)))
-        accessible->rowsChanged();
     QAccessibleEvent reorder(this, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&reorder);
     const int row = selectedRow();
@@ -432,10 +486,9 @@ void ResultList::wheelEvent(QWheelEvent* event)
 
 void ResultList::focusOutEvent(QFocusEvent* event)
 {
-    QAbstractScrollArea::focusOutEvent(event);
-    DbQuery* q = query();
-    if (q && q->isActive() && q->state() == DbQuery::State::Insert && !q->isModified())
-        q->cancel();
+    QAbstractItemView::focusOutEvent(event);
+    if (isActive() && m_results->state() == ResultModel::State::Insert)
+        m_results->cancel();
     else
         drawRows(m_selectedRow, m_selectedRow);
 }
@@ -482,14 +535,13 @@ void ResultList::onThumbReleased()
 void ResultList::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint at = event->position().toPoint();
-    const DbQuery* q = query();
-    const int dataRows = q && q->isActive() ? q->windowRowCount() : 0;
+    const int dataRows = isActive() ? m_window.rowCount(rowCount()) : 0;
     const int row = viewport()->rect().contains(at) ? m_geometry.rowAt(at.y(), dataRows) : -1;
     m_hint->pointerMoved(at, row);
 }
 
 void ResultList::leaveEvent(QEvent* event)
 {
-    QAbstractScrollArea::leaveEvent(event);
+    QAbstractItemView::leaveEvent(event);
     m_hint->pointerLeft();
 }

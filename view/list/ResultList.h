@@ -1,22 +1,22 @@
 #pragma once
 
-#include "data/DataLink.h"
 #include "data/ResultRecord.h"
 #include "view/list/ListGeometry.h"
 #include "view/list/ListNavigation.h"
+#include "view/list/ListWindow.h"
+#include "view/list/ResultModel.h"
 
-#include <QAbstractScrollArea>
+#include <QAbstractItemView>
 #include <QPixmap>
+#include <QPointer>
 
 class CellHintController;
-class DbDataSource;
-class DbQuery;
 class MessageBox;
 
-// The list of the headwords of the result, bound to it through a data source. It holds only the
-// rows that fit into its height (the result's row window), its highlighted row is always the
-// result's current row, and its keys, mouse and scroll bar move that row.
-class ResultList : public QAbstractScrollArea, public DataLink {
+// The list of the headwords of a result: a view on the result model. It shows the rows that fit
+// into its height (its row window), kept around the model's current row, which is always its
+// highlighted row and its current index; its keys, mouse and scroll bar move that row.
+class ResultList : public QAbstractItemView {
     Q_OBJECT
 public:
     static constexpr int DisplayWidth = 255;
@@ -25,13 +25,17 @@ public:
     explicit ResultList(MessageBox& messages, QWidget* parent = nullptr);
     ~ResultList() override;
 
-    void setDataSource(DbDataSource* source);
-    DbQuery* query() const;
+    void setResultModel(ResultModel* model);
+    ResultModel* resultModel() const { return m_results; }
 
     ListGeometry geometry() const { return m_geometry; }
     int rowsShown() const;
+    // The rows of the result that the list shows.
+    const ListWindow& rowWindow() const { return m_window; }
     // Rows drawn since the list was made; a scroll by a few rows draws only those that came in.
     int rowsDrawn() const { return m_rowsDrawn; }
+    // Counts the times the list told screen readers of new rows.
+    int rowsVersion() const { return m_rowsVersion; }
     // The text shown in a window row.
     QString rowText(int row) const;
     // What the read of a window row found; a deleted row shows empty.
@@ -43,14 +47,17 @@ public:
 
     void perform(ListAction action);
 
-    // DataLink
-    void activeChanged(bool active) override;
-    void rowChanged(const RowChange& change) override;
-    void windowChanged() override;
-    void sourceDestroyed() override;
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
 
 signals:
     void doubleClicked();
+    // A command of the list's keys, mouse or scroll bar failed.
+    void failed(const QString& message);
+
+public slots:
+    void reset() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,9 +72,23 @@ protected:
     void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+
 private:
+    bool isActive() const;
+    int rowCount() const;
+    int currentRow() const;
+    void onCurrentRowChanged(bool located);
+    void showCurrentIndex();
     void selectRowAt(QPoint at);
-    void selectWindowRow(int row);
     void announceRows();
     void updateGeometryFromFont();
     void updateWindowSize();
@@ -79,11 +100,13 @@ private:
     void onThumbReleased();
 
     MessageBox& m_messages;
-    DbDataSource* m_source = nullptr;
+    QPointer<ResultModel> m_results;
     ListGeometry m_geometry;
+    ListWindow m_window;
     QPixmap m_canvas;
     int m_selectedRow = -1;
     int m_rowsDrawn = 0;
+    int m_rowsVersion = 0;
     int m_thumb = -1;
     int m_wheelRemainder = 0;
     CellHintController* m_hint;

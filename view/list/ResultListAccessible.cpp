@@ -37,12 +37,12 @@ QAccessibleInterface* ResultListAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    return m_rows.row(index, [&] { return new ResultRowAccessible(list(), index); });
+    return rowInterfaces().row(index, [&] { return new ResultRowAccessible(list(), index); });
 }
 
 int ResultListAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    return m_rows.keyOf(child);
+    return rowInterfaces().keyOf(child);
 }
 
 QAccessibleInterface* ResultListAccessible::childAt(int x, int y) const
@@ -52,9 +52,13 @@ QAccessibleInterface* ResultListAccessible::childAt(int x, int y) const
     return row >= 0 ? child(row) : nullptr;
 }
 
-void ResultListAccessible::rowsChanged()
+AccessibleRowCache& ResultListAccessible::rowInterfaces() const
 {
-    m_rows.clear();
+    if (m_rowsVersion != list()->rowsVersion()) {
+        m_rows.clear();
+        m_rowsVersion = list()->rowsVersion();
+    }
+    return m_rows;
 }
 
 ResultRowAccessible::ResultRowAccessible(ResultList* list, int row)

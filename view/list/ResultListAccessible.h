@@ -21,13 +21,15 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
 
-    // The rows were redrawn: row interfaces are made anew when next asked for.
-    void rowsChanged();
-
     ResultList* list() const;
 
 private:
+    // The row interfaces of the rows as the list announced them last: once it announces new rows,
+    // they are made anew when next asked for.
+    AccessibleRowCache& rowInterfaces() const;
+
     mutable AccessibleRowCache m_rows;
+    mutable int m_rowsVersion = 0;
 };
 
 // One row shown in the result list.

@@ -2,9 +2,7 @@
 
 #include "bitmap/BitmapReader.h"
 #include "bitmap/BitmapWriter.h"
-#include "data/DbDataSource.h"
-#include "data/DbQuery.h"
-#include "data/EngineError.h"
+#include "view/list/ResultModel.h"
 #include "view/picture/PictureLayout.h"
 
 #include <QClipboard>
@@ -36,23 +34,18 @@ PicturePane::PicturePane(QWidget* parent)
     setAutoFillBackground(true);
 }
 
-PicturePane::~PicturePane()
-{
-    setDataSource(nullptr);
-}
+PicturePane::~PicturePane() = default;
 
-void PicturePane::setDataSource(DbDataSource* source)
+void PicturePane::setModel(ResultModel* model)
 {
-    if (m_source)
-        m_source->removeLink(this);
-    m_source = source;
-    if (m_source)
-        m_source->addLink(this);
-}
-
-DbQuery* PicturePane::query() const
-{
-    return m_source ? m_source->dataSet() : nullptr;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    if (!m_model)
+        return;
+    connect(m_model, &QAbstractItemModel::modelReset, this, &PicturePane::onModelReset);
+    connect(m_model, &ResultModel::leavingRow, this, &PicturePane::writeChange);
+    connect(m_model, &ResultModel::editDropped, this, &PicturePane::reload);
 }
 
 void PicturePane::setStretch(bool stretch)
@@ -63,71 +56,60 @@ void PicturePane::setStretch(bool stretch)
     update();
 }
 
-// Following the result, shown or hidden.
+// Following the model.
 
-void PicturePane::activeChanged(bool active)
+void PicturePane::onModelReset()
 {
-    // A result with rows goes on to tell its first row, which is loaded then, once.
-    if (active && query()->recordCount() > 0) {
+    if (m_model->currentRow() >= 0) {
         m_picture = QImage();
         m_loaded = m_changed = false;
         return;
     }
-    load();
+    reload();
 }
 
-void PicturePane::rowChanged(const RowChange&)
+std::optional<QString> PicturePane::showCurrentRow()
 {
-    load();
+    return load();
 }
 
-void PicturePane::windowChanged()
-{
-    load();
-}
-
-void PicturePane::editCancelled()
-{
-    load();
-}
-
-void PicturePane::sourceDestroyed()
-{
-    m_source = nullptr;
-}
-
-void PicturePane::load()
+std::optional<QString> PicturePane::load()
 {
     m_picture = QImage();
     m_loaded = false;
     m_changed = false;
     update();
-    const DbQuery* q = query();
-    if (!q || !q->isActive())
-        return;
-    const BitmapReadResult read = BitmapReader::read(q->fieldBytes(m_column));
+    if (!m_model || !m_model->isActive())
+        return std::nullopt;
+    const BitmapReadResult read = BitmapReader::read(m_model->fieldValue(m_column).toByteArray());
     if (read.failed())
-        throw EngineError(read.error);
+        return read.error;
     m_picture = read.picture;
     m_loaded = true;
+    return std::nullopt;
+}
+
+void PicturePane::reload()
+{
+    if (const std::optional<QString> failure = load())
+        emit failed(*failure);
 }
 
 void PicturePane::reset()
 {
-    load();
+    reload();
 }
 
-void PicturePane::updateRecord()
+void PicturePane::writeChange()
 {
-    if (!m_changed)
+    if (!m_changed || !m_model)
         return;
-    DbQuery* q = query();
     if (m_picture.isNull())
-        q->clearField(m_column);
+        m_model->edit().setPicture(QByteArray());
     else
         // Saved as the pane shows it: transparent parts on the pane's background.
-        q->setFieldBytes(m_column,
-                         BitmapWriter::write(m_picture, palette().color(backgroundRole())));
+        m_model->edit().setPicture(
+            BitmapWriter::write(m_picture, palette().color(backgroundRole())));
     m_changed = false;
 }
 
@@ -135,9 +117,7 @@ void PicturePane::updateRecord()
 
 bool PicturePane::rowCanChange() const
 {
-    const DbQuery* q = query();
-    return q && q->isActive() && q->currentIndex() >= 0 && q->currentIndex() < q->recordCount() &&
-           q->canModify();
+    return m_model && m_model->rowCanChange();
 }
 
 void PicturePane::copyToClipboard() const
@@ -150,7 +130,7 @@ void PicturePane::cutToClipboard()
 {
     if (m_picture.isNull() || !rowCanChange())
         return;
-    query()->edit();
+    m_model->edit().begin();
     copyToClipboard();
     m_picture = QImage();
     m_changed = true;
@@ -165,7 +145,7 @@ void PicturePane::pasteFromClipboard()
     const QImage pasted = qvariant_cast<QImage>(mime->imageData());
     if (pasted.isNull())
         return;
-    query()->edit();
+    m_model->edit().begin();
     m_picture = pasted;
     m_changed = true;
     update();
@@ -201,17 +181,8 @@ void PicturePane::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     update();
-    const DbQuery* q = query();
-    if (!m_changed || !q || q->state() == DbQuery::State::Browse ||
-        q->state() == DbQuery::State::Inactive)
-        return;
-    try {
-        updateRecord();
-    } catch (...) {
-        // The pane keeps the focus and its change; the error goes to the report.
-        setFocus();
-        throw;
-    }
+    if (m_model && m_model->edit().isBegun())
+        writeChange();
 }
 
 // Keys and mouse.
@@ -231,7 +202,7 @@ void PicturePane::keyPressEvent(QKeyEvent* event)
         reset();
     else if (is(Qt::NoModifier, Qt::Key_Return) || is(Qt::NoModifier, Qt::Key_Enter)) {
         if (!m_loaded)
-            load();
+            reload();
     } else if (is(Qt::NoModifier, Qt::Key_Down) || is(Qt::NoModifier, Qt::Key_Right))
         focusNextChild();
     else if (is(Qt::NoModifier, Qt::Key_Up) || is(Qt::NoModifier, Qt::Key_Left))
@@ -254,6 +225,6 @@ void PicturePane::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
     if (!m_loaded)
-        load();
+        reload();
     emit doubleClicked();
 }

@@ -1,25 +1,25 @@
 #pragma once
 
-#include "data/DataLink.h"
-
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class DbDataSource;
-class DbQuery;
+#include <optional>
 
-// The picture of the current row, bound to the picture column of a result: drawn at its own
-// size and centred, or stretched over the pane. Its clipboard commands can replace or remove the
-// row's picture; the change goes into the row when the pane loses the focus or the result asks
-// for pending changes, and into the file when the result settles the row.
-class PicturePane : public QWidget, public DataLink {
+class ResultModel;
+
+// The picture of the current row, bound to the picture column of a result model: drawn at its
+// own size and centred, or stretched over the pane. Its clipboard commands can replace or remove
+// the row's picture; the change goes into the model's edit when the pane loses the focus or the
+// row is about to be left, and into the file when the model settles the row.
+class PicturePane : public QWidget {
     Q_OBJECT
 public:
     explicit PicturePane(QWidget* parent = nullptr);
     ~PicturePane() override;
 
-    void setDataSource(DbDataSource* source);
+    void setModel(ResultModel* model);
     void setDataField(const QString& column) { m_column = column; }
 
     bool stretch() const { return m_stretch; }
@@ -36,17 +36,15 @@ public:
     void pasteFromClipboard();
     // Loads the row's present picture again, dropping a change not yet written into the row.
     void reset();
-
-    // DataLink
-    void activeChanged(bool active) override;
-    void rowChanged(const RowChange& change) override;
-    void windowChanged() override;
-    void sourceDestroyed() override;
-    void updateRecord() override;
-    void editCancelled() override;
+    // Shows the model's current row; the error when its picture cannot be read.
+    std::optional<QString> showCurrentRow();
+    // Writes a change not yet written into the model's edit.
+    void writeChange();
 
 signals:
     void doubleClicked();
+    // The picture of the row could not be read by a command of the pane.
+    void failed(const QString& message);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,13 +55,17 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    DbQuery* query() const;
-    // Reads the current row's picture; raises the reader's error after showing the background.
-    void load();
+    // The model was laid anew: a result with a current row goes on to tell it, which is loaded
+    // then, once.
+    void onModelReset();
+    // Reads the current row's picture; the reader's error after showing the background.
+    std::optional<QString> load();
+    // As load(), telling its error by failed().
+    void reload();
     bool rowCanChange() const;
     bool isActiveControl() const;
 
-    DbDataSource* m_source = nullptr;
+    QPointer<ResultModel> m_model;
     QString m_column = QStringLiteral("f_resim");
     QImage m_picture;
     bool m_loaded = false;

@@ -7,6 +7,7 @@
 #include "view/print/DocumentPrinter.h"
 #include "view/print/PrintDialogs.h"
 #include "view/viewer/ViewerPlacement.h"
+#include "widgets/ErrorReport.h"
 #include "widgets/ProgramName.h"
 
 #include <QApplication>
@@ -139,7 +140,9 @@ QAction* DescriptionViewer::addCommand(QMenu* menu, ViewerCommand command, const
     if (picture >= 0 &&
         m_textArea->viewerSettings().options.testFlag(EditorOption::ShowMainMenuIcons))
         action->setIcon(m_images.image(picture));
-    connect(action, &QAction::triggered, this, [this, command] { run(command); });
+    connect(action, &QAction::triggered, this, [this, command] {
+        ErrorReport::guarded(m_textArea->messages(), this, [&] { run(command); });
+    });
     m_actions[command] = action;
     return action;
 }

@@ -75,8 +75,7 @@ QStringList rows(DbConnection& connection, const QueryRequest& request, bool cal
         connection.database().exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     }
     DbQuery query(&connection);
-    query.setRequest(request);
-    query.open();
+    query.open(request);
     QStringList found;
     for (int row = 0; row < query.recordCount(); ++row) {
         query.moveTo(row);
@@ -974,16 +973,14 @@ private slots:
             // The search that derives the index writes it and holds it from the file.
             Connection connection(path(), m_cache);
             DbQuery query(&connection.connection);
-            query.setRequest(search);
-            query.open();
+            query.open(search);
             QVERIFY(residentKilobytes(file).has_value());
         }
         QVERIFY(QFileInfo(file).size() > 1024 * 1024);
 
         Connection later(path(), m_cache);
         DbQuery query(&later.connection);
-        query.setRequest(search);
-        query.open();
+        query.open(search);
         QVERIFY(query.recordCount() > 0);
         // What stays: the header, and the pages where two sections meet. The search itself read
         // some 600 kB of it.

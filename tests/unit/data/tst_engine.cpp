@@ -18,15 +18,13 @@ private slots:
     void emptyResultFiresNoNotification();
     void oneRowFiresOneNotification();
     void notificationOrder();
-    void controlsOutliveTheirDataSource();
     void moves_data();
     void moves();
     void locate_data();
     void locate();
     void locateAny_data();
     void locateAny();
-    void locateCentresTheWindow();
-    void windowFollowsTheCurrentRow();
+    void locateTellsItFoundTheRow();
     void nullReads();
     void storedValues();
     void rowsAreReadWhenRead();
@@ -137,15 +135,15 @@ void TestEngine::emptyResultFiresNoNotification()
     engine.open();
     QVERIFY(engine.query.isActive());
     QCOMPARE(engine.query.recordCount(), 0);
-    QVERIFY(engine.query.bof());
-    QVERIFY(engine.query.eof());
-    QCOMPARE(engine.journal, QStringList{u"list:open"_qs});
-    engine.query.next();
-    engine.query.last();
+    QVERIFY(engine.results.atStart());
+    QVERIFY(engine.results.atEnd());
+    QCOMPARE(engine.journal, QStringList{u"list:reset"_qs});
+    engine.results.moveBy(1);
+    engine.results.last();
     QCOMPARE(engine.rowNotifications(), 0);
     QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), QString());
-    engine.query.close();
-    QCOMPARE(engine.journal, (QStringList{u"list:open"_qs, u"list:close"_qs}));
+    engine.results.close();
+    QCOMPARE(engine.journal, (QStringList{u"list:reset"_qs, u"list:close"_qs}));
 }
 
 void TestEngine::oneRowFiresOneNotification()
@@ -157,56 +155,37 @@ void TestEngine::oneRowFiresOneNotification()
     engine.open(u"kit%"_qs);
     QCOMPARE(engine.query.recordCount(), 1);
     QCOMPARE(engine.rowNotifications(), 1);
-    QCOMPARE(engine.link.changes.size(), 1);
-    QCOMPARE(engine.link.changes.front().reason, RowChange::Reason::Opened);
+    QCOMPARE(engine.journal, (QStringList{u"list:reset"_qs, u"list:row"_qs}));
+    QCOMPARE(engine.located, QList<bool>{false});
     QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"kitap"_qs);
-    QVERIFY(engine.query.bof());
-    QVERIFY(!engine.query.eof());
-    engine.query.close();
+    QVERIFY(engine.results.atStart());
+    QVERIFY(!engine.results.atEnd());
+    engine.results.close();
     QCOMPARE(engine.rowNotifications(), 1);
 }
 
+// The model tells a new result before its first row, and a move once, after it has moved.
 void TestEngine::notificationOrder()
 {
     FixtureDatabase fixture;
     fixture.createTable(kTable);
     fixture.insertWords(kTable, {u"a"_qs, u"b"_qs});
     Engine engine(fixture);
-    RecordingLink picture(u"picture"_qs, &engine.journal);
-    RecordingLink description(u"description"_qs, &engine.journal);
-    engine.source.addLink(&picture);
-    engine.source.addLink(&description);
+    QStringList rows;
+    QObject::connect(&engine.results, &ResultModel::currentRowChanged,
+                     [&] { rows.append(engine.query.fieldText(u"f_kelime"_qs)); });
     engine.open();
-    engine.query.next();
-    const QStringList once{u"list:row"_qs, u"picture:row"_qs, u"description:row"_qs,
-                           u"afterScroll"_qs};
-    const QStringList opened{u"list:open"_qs, u"picture:open"_qs, u"description:open"_qs};
-    QCOMPARE(engine.journal, opened + once + once);
-}
-
-void TestEngine::controlsOutliveTheirDataSource()
-{
-    QStringList journal;
-    RecordingLink link(u"list"_qs, &journal);
-    struct Told : RecordingLink {
-        using RecordingLink::RecordingLink;
-        void sourceDestroyed() override { ++told; }
-        int told = 0;
-    } told(u"picture"_qs, &journal);
-    {
-        DbDataSource source;
-        source.addLink(&link);
-        source.addLink(&told);
-    }
-    QCOMPARE(told.told, 1);
+    engine.results.moveBy(1);
+    QCOMPARE(engine.journal, (QStringList{u"list:reset"_qs, u"list:row"_qs, u"list:row"_qs}));
+    QCOMPARE(rows, (QStringList{u"a"_qs, u"b"_qs}));
 }
 
 void TestEngine::moves_data()
 {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<int>("index");
-    QTest::addColumn<bool>("bof");
-    QTest::addColumn<bool>("eof");
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<bool>("atEnd");
     QTest::addColumn<int>("notifications");
 
     // Steps: n next, p prior, f first, l last, +k / -k move by k. Five rows; the open notifies
@@ -229,8 +208,8 @@ void TestEngine::moves()
 {
     QFETCH(QString, steps);
     QFETCH(int, index);
-    QFETCH(bool, bof);
-    QFETCH(bool, eof);
+    QFETCH(bool, atStart);
+    QFETCH(bool, atEnd);
     QFETCH(int, notifications);
 
     FixtureDatabase fixture;
@@ -241,28 +220,28 @@ void TestEngine::moves()
     for (qsizetype i = 0; i < steps.size(); ++i) {
         switch (steps.at(i).toLatin1()) {
         case 'n':
-            engine.query.next();
+            engine.results.moveBy(1);
             break;
         case 'p':
-            engine.query.prior();
+            engine.results.moveBy(-1);
             break;
         case 'f':
-            engine.query.first();
+            engine.results.first();
             break;
         case 'l':
-            engine.query.last();
+            engine.results.last();
             break;
         case '+':
         case '-':
-            engine.query.moveBy((steps.at(i) == u'-' ? -1 : 1) * steps.at(i + 1).digitValue());
+            engine.results.moveBy((steps.at(i) == u'-' ? -1 : 1) * steps.at(i + 1).digitValue());
             ++i;
             break;
         }
     }
     QCOMPARE(engine.query.currentIndex(), index);
     QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), QString(QChar(u'a' + index)));
-    QCOMPARE(engine.query.bof(), bof);
-    QCOMPARE(engine.query.eof(), eof);
+    QCOMPARE(engine.results.atStart(), atStart);
+    QCOMPARE(engine.results.atEnd(), atEnd);
     QCOMPARE(engine.rowNotifications(), notifications);
 }
 
@@ -294,14 +273,18 @@ void TestEngine::locate()
                                  u"Isparta"_qs, u"çiçek"_qs, u"defter"_qs, u"kitap"_qs, u"cam"_qs});
     Engine engine(fixture);
     engine.open();
-    engine.query.moveBy(3);
+    engine.results.moveBy(3);
     QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"defter"_qs);
-    const int before = engine.rowNotifications();
-    QCOMPARE(engine.query.locate(u"f_kelime"_qs, key, true), found);
+    QCOMPARE(engine.query.locate(u"f_kelime"_qs, {key}, true).found, found);
     QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), current);
-    QCOMPARE(engine.rowNotifications(), before + (found ? 1 : 0));
+    // Through the model, as the alphabet bar locates.
+    engine.results.moveTo(3);
+    const int moved = engine.rowNotifications();
+    QVERIFY(!engine.results.locate(u"f_kelime"_qs, {key}, true));
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), current);
+    QCOMPARE(engine.rowNotifications(), moved + (found ? 1 : 0));
     if (found)
-        QCOMPARE(engine.link.changes.back().reason, RowChange::Reason::Located);
+        QVERIFY(engine.located.back());
 }
 
 void TestEngine::locateAny_data()
@@ -338,15 +321,18 @@ void TestEngine::locateAny()
     fixture.insertWords(kTable, headwords);
     Engine engine(fixture);
     engine.open();
-    QVERIFY(engine.query.locate(u"f_kelime"_qs, u"defter"_qs, false));
+    QVERIFY(!engine.results.locate(u"f_kelime"_qs, {u"defter"_qs}, false));
+    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"defter"_qs);
     const int before = engine.rowNotifications();
     const bool moves = current != u"defter"_qs;
-    QCOMPARE(engine.query.locateAny(u"f_kelime"_qs, keys), moves);
+    QVERIFY(!engine.results.locate(u"f_kelime"_qs, keys, true));
     QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), current);
     QCOMPARE(engine.rowNotifications(), before + (moves ? 1 : 0));
 }
 
-void TestEngine::locateCentresTheWindow()
+// A locate tells the views that it found the row, so that the list centres it; the list shows
+// the row's headword there.
+void TestEngine::locateTellsItFoundTheRow()
 {
     FixtureDatabase fixture;
     fixture.createTable(kTable);
@@ -356,47 +342,15 @@ void TestEngine::locateCentresTheWindow()
     fixture.insertWords(kTable, words);
     Engine engine(fixture);
     engine.open();
-    engine.query.setWindowSize(5);
-    QVERIFY(engine.query.locate(u"f_kelime"_qs, u"j"_qs, true));
-    QCOMPARE(engine.query.currentIndex(), 9);
-    QCOMPARE(engine.query.windowTop(), 7);
-    QCOMPARE(engine.query.currentWindowRow(), 2);
-    QVERIFY(engine.query.locate(u"f_kelime"_qs, u"s"_qs, true));
-    QCOMPARE(engine.query.currentIndex(), 18);
-    QCOMPARE(engine.query.windowTop(), 15);
-    QCOMPARE(engine.query.currentWindowRow(), 3);
-    QCOMPARE(engine.query.windowText(4, u"f_kelime"_qs), u"tkelime"_qs);
-}
-
-void TestEngine::windowFollowsTheCurrentRow()
-{
-    FixtureDatabase fixture;
-    fixture.createTable(kTable);
-    fixture.insertWords(kTable, {u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs, u"f"_qs});
-    Engine engine(fixture);
-    engine.open();
-    engine.query.setWindowSize(3);
-    QCOMPARE(engine.query.windowRowCount(), 3);
-    engine.query.moveBy(2);
-    QCOMPARE(engine.link.changes.back().scrolledBy, 0);
-    engine.query.next();
-    QCOMPARE(engine.link.changes.back().scrolledBy, 1);
-    QCOMPARE(engine.query.windowTop(), 1);
-    QCOMPARE(engine.query.currentWindowRow(), 2);
-    QCOMPARE(engine.query.windowText(0, u"f_kelime"_qs), u"b"_qs);
-    engine.query.last();
-    QCOMPARE(engine.link.changes.back().scrolledBy, 2);
-    engine.query.first();
-    QCOMPARE(engine.link.changes.back().scrolledBy, -3);
-    // A taller list keeps the current row shown.
-    engine.query.last();
-    engine.query.setWindowSize(10);
-    QCOMPARE(engine.query.windowTop(), 0);
-    QCOMPARE(engine.query.windowRowCount(), 6);
-    QCOMPARE(engine.query.currentWindowRow(), 5);
-    engine.query.setWindowSize(2);
-    QCOMPARE(engine.query.currentWindowRow(), 1);
-    QCOMPARE(engine.query.windowText(1, u"f_kelime"_qs), u"f"_qs);
+    QVERIFY(!engine.results.locate(u"f_kelime"_qs, {u"j"_qs}, true));
+    QCOMPARE(engine.results.currentRow(), 9);
+    QCOMPARE(engine.located, (QList<bool>{false, true}));
+    engine.results.moveBy(1);
+    QCOMPARE(engine.located.back(), false);
+    QVERIFY(!engine.results.locate(u"f_kelime"_qs, {u"s"_qs}, true));
+    QCOMPARE(engine.results.currentRow(), 18);
+    QCOMPARE(engine.located.back(), true);
+    QCOMPARE(engine.results.index(19).data().toString(), u"tkelime"_qs);
 }
 
 void TestEngine::nullReads()
@@ -407,14 +361,14 @@ void TestEngine::nullReads()
     fixture.insert(kTable, {u"dolu"_qs, u"{\\rtf1 açıklama}"_qs, picture('x')});
     Engine engine(fixture);
     engine.open();
-    QVERIFY(engine.query.fieldIsNull(u"f_resim"_qs));
-    QVERIFY(engine.query.fieldBytes(u"f_resim"_qs).isEmpty());
-    QVERIFY(engine.query.fieldIsNull(u"f_aciklama"_qs));
+    QVERIFY(engine.query.fieldValue(u"f_resim"_qs).isNull());
+    QVERIFY(engine.query.fieldValue(u"f_resim"_qs).toByteArray().isEmpty());
+    QVERIFY(engine.query.fieldValue(u"f_aciklama"_qs).isNull());
     QCOMPARE(engine.query.fieldText(u"f_aciklama"_qs), QString());
-    QVERIFY(!engine.query.fieldIsNull(u"f_kelime"_qs));
-    engine.query.next();
-    QVERIFY(!engine.query.fieldIsNull(u"f_resim"_qs));
-    QCOMPARE(engine.query.fieldBytes(u"f_resim"_qs), picture('x'));
+    QVERIFY(!engine.query.fieldValue(u"f_kelime"_qs).isNull());
+    engine.results.moveBy(1);
+    QVERIFY(!engine.query.fieldValue(u"f_resim"_qs).isNull());
+    QCOMPARE(engine.query.fieldValue(u"f_resim"_qs).toByteArray(), picture('x'));
     QCOMPARE(engine.query.fieldText(u"f_aciklama"_qs), u"{\\rtf1 açıklama}"_qs);
     QCOMPARE(engine.query.fieldText(u"F_KELIME"_qs), u"dolu"_qs);
     QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.fieldText(u"f_yok"_qs));
@@ -434,11 +388,11 @@ void TestEngine::storedValues()
     engine.open();
     QVERIFY(engine.query.fieldValue(u"f_aciklama"_qs).isNull());
     QVERIFY(engine.query.fieldValue(u"f_resim"_qs).isNull());
-    engine.query.next();
+    engine.results.moveBy(1);
     QCOMPARE(engine.query.fieldValue(u"f_aciklama"_qs).typeId(), QMetaType::QString);
     QCOMPARE(engine.query.fieldValue(u"f_aciklama"_qs).toString(), u"{\\rtf1 açıklama}"_qs);
     QCOMPARE(engine.query.fieldValue(u"f_resim"_qs).toByteArray(), picture('x'));
-    engine.query.next();
+    engine.results.moveBy(1);
     const QVariant stored = engine.query.fieldValue(u"f_aciklama"_qs);
     QCOMPARE(stored.typeId(), QMetaType::QByteArray);
     QCOMPARE(stored.toByteArray(), QByteArray::fromHex("E7FD00ff"));
@@ -456,9 +410,9 @@ void TestEngine::rowsAreReadWhenRead()
         u"UPDATE t_kavrel_turkce_ingilizce SET f_aciklama = 'yeni' WHERE f_kelime = 'c'"_qs);
     fixture.exec(u"INSERT INTO t_kavrel_turkce_ingilizce (f_kelime) VALUES ('aa')"_qs);
     QCOMPARE(engine.query.recordCount(), 3);
-    engine.query.last();
+    engine.results.last();
     QCOMPARE(engine.query.fieldText(u"f_aciklama"_qs), u"yeni"_qs);
-    engine.query.prior();
+    engine.results.moveBy(-1);
     QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"b"_qs);
 }
 
@@ -476,13 +430,13 @@ void TestEngine::changesByAnotherProgramShowInTheNextSearch()
     fixture.exec(
         u"UPDATE t_kavrel_turkce_ingilizce SET f_kelime = 'karton' WHERE f_kelime = 'defter'"_qs);
     fixture.exec(u"DELETE FROM t_kavrel_turkce_ingilizce WHERE f_kelime = 'kalem'"_qs);
-    engine.query.close();
+    engine.results.close();
     engine.open(u"k%"_qs);
     QCOMPARE(engine.headwords(), (QStringList{u"karton"_qs, u"kitap"_qs, u"KİTAPLIK"_qs}));
-    engine.query.close();
+    engine.results.close();
     engine.open(u"%İ%"_qs);
     QCOMPARE(engine.headwords(), (QStringList{u"kitap"_qs, u"KİTAPLIK"_qs, u"silgi"_qs}));
-    QVERIFY(engine.query.locate(u"f_kelime"_qs, u"s"_qs, true));
+    QVERIFY(engine.query.locate(u"f_kelime"_qs, {u"s"_qs}, true).found);
     QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"silgi"_qs);
 }
 
@@ -515,7 +469,8 @@ void TestEngine::missingColumn()
     Engine engine(fixture);
     QCOMPARE(engine.openError(u"t_diger"_qs), message);
     QVERIFY(!engine.query.isActive());
-    QVERIFY(engine.journal.isEmpty());
+    // The views learn only that no result is open.
+    QCOMPARE(engine.journal, QStringList{u"list:close"_qs});
 }
 
 void TestEngine::typeMismatch()
@@ -576,21 +531,21 @@ void TestEngine::pictureSavedByNextMove()
     fixture.insertWords(kTable, {u"a"_qs, u"b"_qs});
     Engine engine(fixture);
     engine.open();
-    QVERIFY(engine.query.canModify());
-    engine.query.setFieldBytes(u"f_resim"_qs, picture('p'));
-    QCOMPARE(engine.query.state(), DbQuery::State::Edit);
-    QVERIFY(engine.query.isModified());
-    QCOMPARE(engine.query.fieldBytes(u"f_resim"_qs), picture('p'));
+    QVERIFY(engine.results.canModify());
+    engine.results.edit().setPicture(picture('p'));
+    QCOMPARE(engine.results.state(), ResultModel::State::Edit);
+    QVERIFY(engine.results.edit().isModified());
+    QCOMPARE(engine.results.fieldValue(u"f_resim"_qs).toByteArray(), picture('p'));
     QVERIFY(fixture.picture(kTable, u"a"_qs)->isNull());
-    engine.query.next();
-    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
+    engine.results.moveBy(1);
+    QCOMPARE(engine.results.state(), ResultModel::State::Browse);
     QCOMPARE(*fixture.picture(kTable, u"a"_qs), picture('p'));
-    engine.query.prior();
-    QCOMPARE(engine.query.fieldBytes(u"f_resim"_qs), picture('p'));
+    engine.results.moveBy(-1);
+    QCOMPARE(engine.results.fieldValue(u"f_resim"_qs).toByteArray(), picture('p'));
     // Clearing stores a null value.
-    engine.query.clearField(u"f_resim"_qs);
-    QVERIFY(engine.query.fieldIsNull(u"f_resim"_qs));
-    engine.query.next();
+    engine.results.edit().setPicture(QByteArray());
+    QVERIFY(engine.results.fieldValue(u"f_resim"_qs).isNull());
+    engine.results.moveBy(1);
     QVERIFY(fixture.picture(kTable, u"a"_qs)->isNull());
 }
 
@@ -601,8 +556,8 @@ void TestEngine::pictureDroppedByClose()
     fixture.insert(kTable, {u"a"_qs, QString(), picture('o')});
     Engine engine(fixture);
     engine.open();
-    engine.query.setFieldBytes(u"f_resim"_qs, picture('n'));
-    engine.query.close();
+    engine.results.edit().setPicture(picture('n'));
+    engine.results.close();
     QCOMPARE(*fixture.picture(kTable, u"a"_qs), picture('o'));
 }
 
@@ -613,15 +568,15 @@ void TestEngine::unchangedEditDroppedWithoutNotification()
     fixture.insert(kTable, {u"a"_qs, QString(), picture('o')});
     Engine engine(fixture);
     engine.open();
-    engine.query.setFieldBytes(u"f_resim"_qs, picture('n'));
+    engine.results.edit().setPicture(picture('n'));
     const int before = engine.rowNotifications();
-    engine.query.cancel();
-    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
-    QCOMPARE(engine.query.fieldBytes(u"f_resim"_qs), picture('o'));
+    engine.results.cancel();
+    QCOMPARE(engine.results.state(), ResultModel::State::Browse);
+    QCOMPARE(engine.results.fieldValue(u"f_resim"_qs).toByteArray(), picture('o'));
     QCOMPARE(engine.rowNotifications(), before);
-    engine.query.edit();
-    engine.query.next();
-    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
+    engine.results.edit().begin();
+    engine.results.moveBy(1);
+    QCOMPARE(engine.results.state(), ResultModel::State::Browse);
     QCOMPARE(*fixture.picture(kTable, u"a"_qs), picture('o'));
 }
 
@@ -633,23 +588,23 @@ void TestEngine::saveFailsWhileAnotherProgramWrites()
     Engine engine(fixture);
     engine.connection.setBusyTimeout(50);
     engine.open();
-    engine.query.setFieldBytes(u"f_resim"_qs, picture('p'));
+    engine.results.edit().setPicture(picture('p'));
 
     // Another program holds the file locked for writing: the save fails and the row stays.
     SqliteDb other(fixture.path(), SqliteDb::Access::ReadWrite);
     other.exec(u"BEGIN EXCLUSIVE"_qs);
     const int before = engine.rowNotifications();
-    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.next());
-    QCOMPARE(engine.query.currentIndex(), 0);
-    QCOMPARE(engine.query.state(), DbQuery::State::Edit);
-    QVERIFY(engine.query.isModified());
-    QCOMPARE(engine.query.fieldBytes(u"f_resim"_qs), picture('p'));
+    QVERIFY(engine.results.moveBy(1));
+    QCOMPARE(engine.results.currentRow(), 0);
+    QCOMPARE(engine.results.state(), ResultModel::State::Edit);
+    QVERIFY(engine.results.edit().isModified());
+    QCOMPARE(engine.results.fieldValue(u"f_resim"_qs).toByteArray(), picture('p'));
     QCOMPARE(engine.rowNotifications(), before);
     other.exec(u"ROLLBACK"_qs);
     other.close();
 
-    engine.query.next();
-    QCOMPARE(engine.query.currentIndex(), 1);
+    engine.results.moveBy(1);
+    QCOMPARE(engine.results.currentRow(), 1);
     QCOMPARE(*fixture.picture(kTable, u"a"_qs), picture('p'));
 }
 
@@ -675,12 +630,15 @@ void TestEngine::readOnlyFileAcceptsNoChanges()
     Engine engine(fixture, openedReadOnly);
     QVERIFY(!engine.connection.isWritable());
     engine.open();
-    QVERIFY(!engine.query.canModify());
-    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.setFieldBytes(u"f_resim"_qs, picture('p')));
-    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.append());
-    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
-    engine.query.next();
-    QCOMPARE(engine.query.currentIndex(), 1);
+    QVERIFY(!engine.results.canModify());
+    QVERIFY(!engine.results.rowCanChange());
+    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.savePicture(picture('p')));
+    const int before = engine.rowNotifications();
+    QCOMPARE(engine.results.append().value_or(QString()), u"Cannot modify a read-only dataset."_qs);
+    QCOMPARE(engine.rowNotifications(), before);
+    QCOMPARE(engine.results.state(), ResultModel::State::Browse);
+    engine.results.moveBy(1);
+    QCOMPARE(engine.results.currentRow(), 1);
 }
 
 void TestEngine::saveFailsWhenTheFileBecameReadOnly()
@@ -692,7 +650,7 @@ void TestEngine::saveFailsWhenTheFileBecameReadOnly()
     QVERIFY(permissions.ok());
     Engine engine(fixture);
     engine.open();
-    engine.query.setFieldBytes(u"f_resim"_qs, picture('p'));
+    engine.results.edit().setPicture(picture('p'));
 
     // Without write permission on the file and its folder, the save cannot be written.
     const auto writable = QFile::permissions(fixture.folder());
@@ -700,15 +658,15 @@ void TestEngine::saveFailsWhenTheFileBecameReadOnly()
     QVERIFY(QFile::setPermissions(fixture.path(), QFile::ReadOwner));
     QVERIFY(QFile::setPermissions(fixture.folder(), readOnly));
     const int before = engine.rowNotifications();
-    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.next());
-    QCOMPARE(engine.query.currentIndex(), 0);
-    QCOMPARE(engine.query.state(), DbQuery::State::Edit);
-    QCOMPARE(engine.query.fieldBytes(u"f_resim"_qs), picture('p'));
+    QVERIFY(engine.results.moveBy(1));
+    QCOMPARE(engine.results.currentRow(), 0);
+    QCOMPARE(engine.results.state(), ResultModel::State::Edit);
+    QCOMPARE(engine.results.fieldValue(u"f_resim"_qs).toByteArray(), picture('p'));
     QCOMPARE(engine.rowNotifications(), before);
 
     QVERIFY(QFile::setPermissions(fixture.folder(), writable));
     QVERIFY(QFile::setPermissions(fixture.path(), QFile::ReadOwner | QFile::WriteOwner));
-    engine.query.next();
+    engine.results.moveBy(1);
     QCOMPARE(*fixture.picture(kTable, u"a"_qs), picture('p'));
 }
 
@@ -719,34 +677,33 @@ void TestEngine::appendAndDrop()
     fixture.insertWords(kTable, {u"a"_qs, u"b"_qs, u"c"_qs});
     Engine engine(fixture);
     engine.open();
-    engine.query.setWindowSize(3);
-    engine.query.last();
+    engine.results.last();
     const int before = engine.rowNotifications();
 
-    engine.query.append();
-    QCOMPARE(engine.query.state(), DbQuery::State::Insert);
-    QCOMPARE(engine.query.currentIndex(), 3);
-    QCOMPARE(engine.query.recordCount(), 3);
-    QCOMPARE(engine.link.changes.back().reason, RowChange::Reason::Appended);
-    QCOMPARE(engine.link.changes.back().scrolledBy, 1);
-    QCOMPARE(engine.query.windowRowCount(), 3);
-    QCOMPARE(engine.query.currentWindowRow(), 2);
-    QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), QString());
-    QVERIFY(engine.query.fieldIsNull(u"f_resim"_qs));
-    QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.setFieldBytes(u"f_resim"_qs, picture('p')));
-
-    engine.query.cancel();
-    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
+    QVERIFY(!engine.results.append());
+    QCOMPARE(engine.results.state(), ResultModel::State::Insert);
+    QCOMPARE(engine.results.currentRow(), 3);
+    // The blank new row is the model's: the result stays on its last row.
     QCOMPARE(engine.query.currentIndex(), 2);
-    QCOMPARE(engine.query.windowTop(), 0);
-    QCOMPARE(engine.link.changes.back().reason, RowChange::Reason::Dropped);
+    QCOMPARE(engine.query.recordCount(), 3);
+    QCOMPARE(engine.results.rowCount(), 4);
+    QCOMPARE(engine.results.index(3).data().toString(), QString());
+    QCOMPARE(engine.results.fieldText(u"f_kelime"_qs), QString());
+    QVERIFY(engine.results.fieldValue(u"f_resim"_qs).isNull());
+    // The blank new row takes no picture.
+    QVERIFY(!engine.results.rowCanChange());
+
+    engine.results.cancel();
+    QCOMPARE(engine.results.state(), ResultModel::State::Browse);
+    QCOMPARE(engine.results.currentRow(), 2);
+    QCOMPARE(engine.results.rowCount(), 3);
     QCOMPARE(engine.rowNotifications(), before + 2);
 
     // Any move drops the blank row first and is told once.
-    engine.query.append();
-    engine.query.first();
-    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
-    QCOMPARE(engine.query.currentIndex(), 0);
+    engine.results.append();
+    engine.results.first();
+    QCOMPARE(engine.results.state(), ResultModel::State::Browse);
+    QCOMPARE(engine.results.currentRow(), 0);
     QCOMPARE(engine.rowNotifications(), before + 4);
     QCOMPARE(engine.query.recordCount(), 3);
 
@@ -777,9 +734,9 @@ void TestEngine::turkishOrder()
     QStringList expected = ordered;
     expected.insert(expected.indexOf(u"kitap"_qs), 2, u"kalem"_qs);
     QCOMPARE(engine.headwords(), expected);
-    QVERIFY(engine.query.locate(u"f_kelime"_qs, u"kal"_qs, true));
+    QVERIFY(engine.query.locate(u"f_kelime"_qs, {u"kal"_qs}, true).found);
     QCOMPARE(engine.query.fieldText(u"f_aciklama"_qs), u"ilk"_qs);
-    engine.query.next();
+    engine.results.moveBy(1);
     QCOMPARE(engine.query.fieldText(u"f_aciklama"_qs), u"ikinci"_qs);
 }
 

@@ -2,6 +2,7 @@
 #include "data/DbQuery.h"
 #include "search/WordSearch.h"
 #include "tests/support/FixtureDatabase.h"
+#include "view/list/ResultModel.h"
 
 #include <QtTest>
 
@@ -31,7 +32,7 @@ struct Dictionary {
         QStringList words;
         for (int i = query.currentIndex(); i >= 0 && i < query.recordCount(); ++i) {
             words.append(query.fieldText(u"f_kelime"_qs));
-            query.next();
+            query.moveBy(1);
         }
         return words;
     }
@@ -128,8 +129,7 @@ void TestEngineMatching::likePattern()
     QFETCH(QStringList, matches);
 
     Dictionary dictionary(likeWords());
-    dictionary.query.setRequest({kTable, {pattern}, {}, QueryRequest::Order::None});
-    dictionary.query.open();
+    dictionary.query.open({kTable, {pattern}, {}, QueryRequest::Order::None});
     QCOMPARE(dictionary.fromCurrentRow(), matches);
 }
 
@@ -273,18 +273,19 @@ void TestEngineMatching::invalidUtf8()
     DbQuery& query = dictionary.query;
     search(query, QString(), true, false);
     QCOMPARE(query.recordCount(), 2);
-    query.setWindowSize(2);
+    const ResultModel list(query);
     QStringList fields;
-    for (query.first(); !query.eof(); query.next())
+    for (int row = 0; row < query.recordCount(); ++row) {
+        query.moveTo(row);
         fields.append(query.fieldText(u"f_kelime"_qs));
+    }
     QVERIFY(fields.contains(shown));
     for (const int current : {0, 1}) {
         query.moveTo(current);
-        QCOMPARE(
-            (QStringList{query.windowText(0, u"f_kelime"_qs), query.windowText(1, u"f_kelime"_qs)}),
-            fields);
+        QCOMPARE((QStringList{list.index(0).data().toString(), list.index(1).data().toString()}),
+                 fields);
     }
-    QVERIFY(query.locate(u"f_kelime"_qs, shown, false));
+    QVERIFY(query.locate(u"f_kelime"_qs, {shown}, false).found);
     QCOMPARE(query.fieldText(u"f_kelime"_qs), shown);
     QCOMPARE(query.fieldText(u"f_aciklama"_qs), shown);
 }
@@ -342,8 +343,8 @@ void TestEngineMatching::alphabetLocate()
     Dictionary dictionary(ruleWords());
     search(dictionary.query, word, false, false);
     QCOMPARE(dictionary.query.fieldText(u"f_kelime"_qs), firstRow);
-    dictionary.query.last();
-    QVERIFY(dictionary.query.locate(u"f_kelime"_qs, key, true));
+    dictionary.query.moveTo(dictionary.query.recordCount() - 1);
+    QVERIFY(dictionary.query.locate(u"f_kelime"_qs, {key}, true).found);
     QCOMPARE(dictionary.query.fieldText(u"f_kelime"_qs), located);
 }
 

@@ -81,33 +81,30 @@ void TestEngineReads::rowsChangedAfterTheSearch()
     fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs, u"kitapçı dükkanı"_qs});
     Engine engine(fixture);
     engine.open();
-    engine.query.setWindowSize(3);
     if (!otherProgram.isEmpty())
         fixture.exec(otherProgram.arg(kTable));
 
     // The list, before a move: the version that was searched.
     const QStringList before{u"kalem"_qs, u"kitap"_qs, u"kitapçı dükkanı"_qs};
     for (int row = 0; row < 3; ++row) {
-        QCOMPARE(engine.query.windowText(row, u"f_kelime"_qs), before.at(row));
-        QCOMPARE(engine.query.windowRowState(row), RowState::Present);
+        QCOMPARE(engine.results.index(row).data().toString(), before.at(row));
+        QCOMPARE(engine.results.index(row).data(ResultModel::RowStateRole).value<RowState>(),
+                 RowState::Present);
     }
-    QCOMPARE(engine.query.windowText(1, u"f_aciklama"_qs),
-             otherProgram.isEmpty() ? u"{\\rtf1 kitap}"_qs : QString());
     QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"kalem"_qs);
 
     engine.journal.clear();
-    engine.query.next();
-    const QStringList told = otherProgram.isEmpty()
-                                 ? QStringList{u"list:row"_qs, u"afterScroll"_qs}
-                                 : QStringList{u"list:open"_qs, u"list:row"_qs, u"afterScroll"_qs,
-                                               u"list:row"_qs, u"afterScroll"_qs};
+    engine.results.moveBy(1);
+    const QStringList told = otherProgram.isEmpty() ? QStringList{u"list:row"_qs}
+                                                    : QStringList{u"list:reset"_qs, u"list:row"_qs};
     QCOMPARE(engine.journal, told);
     QCOMPARE(engine.query.recordCount(), after.size());
     QCOMPARE(engine.query.currentIndex(), current + 1);
     QStringList shown;
-    for (int row = 0; row < engine.query.windowRowCount(); ++row) {
-        shown.append(engine.query.windowText(row, u"f_kelime"_qs));
-        QCOMPARE(engine.query.windowRowState(row), RowState::Present);
+    for (int row = 0; row < engine.results.rowCount(); ++row) {
+        shown.append(engine.results.index(row).data().toString());
+        QCOMPARE(engine.results.index(row).data(ResultModel::RowStateRole).value<RowState>(),
+                 RowState::Present);
     }
     QCOMPARE(shown, after);
     // The current row, read in the same version.
@@ -135,7 +132,7 @@ void TestEngineReads::moveToFindsTheSameRow()
     engine.open();
     if (!otherProgram.isEmpty())
         fixture.exec(otherProgram.arg(kTable));
-    engine.query.moveTo(2);
+    engine.results.moveTo(2);
     QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"kitapçı dükkanı"_qs);
     QCOMPARE(engine.query.currentIndex(), after.indexOf(u"kitapçı dükkanı"_qs));
 }
@@ -165,24 +162,22 @@ void TestEngineReads::damagedPageReportedOncePerResult()
     for (int search = 0; search < 2; ++search) {
         // The open and each move read the row that becomes current.
         int errors = 0;
-        const auto reading = [&](const std::function<void()>& step) {
-            try {
-                step();
-            } catch (const EngineError& error) {
-                QCOMPARE(error.message(), u"database disk image is malformed"_qs);
+        const auto reading = [&](const ResultModel::Failure& failure) {
+            if (failure) {
+                QCOMPARE(*failure, u"database disk image is malformed"_qs);
                 ++errors;
             }
         };
-        engine.query.close();
-        reading([&] { engine.open(); });
+        engine.results.close();
+        reading(engine.open());
         // The headword index is whole: every row is listed.
         QCOMPARE(engine.query.recordCount(), words.size());
         int unreadable = 0;
         for (int i = 0; i < engine.query.recordCount(); ++i) {
-            reading([&] { engine.query.moveTo(i); });
+            reading(engine.results.moveTo(i));
             const QString headword = engine.query.fieldText(u"f_kelime"_qs);
             // A row reads whole, or is known to be unreadable; it never reads as a blank row.
-            const RowState state = engine.query.windowRowState(engine.query.currentWindowRow());
+            const RowState state = engine.query.currentState();
             if (state == RowState::Unreadable) {
                 QCOMPARE(headword, QString());
                 ++unreadable;
@@ -224,7 +219,8 @@ void TestEngineReads::tablesWithoutRowIdsRefused()
     Engine engine(fixture);
     QCOMPARE(engine.openError(u"t_diger"_qs), message);
     QVERIFY(!engine.query.isActive());
-    QVERIFY(engine.journal.isEmpty());
+    // The views learn only that no result is open.
+    QCOMPARE(engine.journal, QStringList{u"list:close"_qs});
     engine.open();
     QCOMPARE(engine.headwords(), (QStringList{u"kalem"_qs, u"kitap"_qs}));
 }
@@ -276,7 +272,7 @@ void TestEngineReads::fileReplacedBetweenSearches()
                  0);
     }
 
-    engine.query.close();
+    engine.results.close();
     engine.open();
     QCOMPARE(engine.headwords(), QStringList{u"yeni"_qs});
 }

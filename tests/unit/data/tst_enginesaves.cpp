@@ -33,7 +33,6 @@ private slots:
     void controlsWriteTheirChangeBeforeTheRowSettles_data();
     void controlsWriteTheirChangeBeforeTheRowSettles();
     void cancellingTellsTheControls();
-    void aFailingControlDoesNotStopTheRowChange();
     void pictureTooBigStaysPending_data();
     void pictureTooBigStaysPending();
 };
@@ -70,23 +69,23 @@ void TestEngineSaves::saveOntoTheRowAsRead()
     engine.open(u"kitap"_qs);
     QCOMPARE(engine.query.fieldText(u"f_kelime"_qs), u"kitap"_qs);
     const QString key = engine.query.fieldText(u"id"_qs);
-    engine.query.setFieldBytes(u"f_resim"_qs, picture('p'));
+    engine.results.edit().setPicture(picture('p'));
     for (const QString& statement : otherProgram)
         fixture.exec(statement.arg(key, kTable));
 
     const bool saves = !withPicture.isEmpty();
     if (saves) {
-        engine.query.next();
-        QCOMPARE(engine.query.state(), DbQuery::State::Browse);
-        QVERIFY(!engine.query.isModified());
+        engine.results.moveBy(1);
+        QCOMPARE(engine.results.state(), ResultModel::State::Browse);
+        QVERIFY(!engine.results.edit().isModified());
     } else {
         // Refused as any save that fails: the change stays pending and is tried at the next move.
-        QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.next());
-        QCOMPARE(engine.query.state(), DbQuery::State::Edit);
-        QVERIFY(engine.query.isModified());
-        QCOMPARE(engine.query.fieldBytes(u"f_resim"_qs), picture('p'));
-        QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.next());
-        QVERIFY(engine.query.isModified());
+        QVERIFY(engine.results.moveBy(1));
+        QCOMPARE(engine.results.state(), ResultModel::State::Edit);
+        QVERIFY(engine.results.edit().isModified());
+        QCOMPARE(engine.results.fieldValue(u"f_resim"_qs).toByteArray(), picture('p'));
+        QVERIFY(engine.results.moveBy(1));
+        QVERIFY(engine.results.edit().isModified());
     }
     QCOMPARE(headwordsWithPicture(fixture), withPicture);
 }
@@ -108,20 +107,20 @@ void TestEngineSaves::controlsWriteTheirChangeBeforeTheRowSettles()
     fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs});
     Engine engine(fixture);
     engine.open();
-    engine.query.edit();
-    engine.link.pending = [&] {
-        engine.query.setFieldBytes(u"f_resim"_qs, QByteArray("BM-yeni"));
+    engine.results.edit().begin();
+    engine.pending = [&] {
+        engine.results.edit().setPicture(QByteArray("BM-yeni"));
     };
     engine.journal.clear();
     if (how == u"move")
-        engine.query.next();
+        engine.results.moveBy(1);
     else
-        QCOMPARE(engine.query.locate(u"f_kelime"_qs, how == u"locate found"_qs ? u"ki"_qs : u"z"_qs,
-                                     true),
-                 how == u"locate found"_qs);
+        QVERIFY(!engine.results.locate(u"f_kelime"_qs,
+                                       {how == u"locate found"_qs ? u"ki"_qs : u"z"_qs}, true));
+    QCOMPARE(engine.results.currentRow(), how == u"locate none"_qs ? 0 : 1);
     QCOMPARE(engine.journal.value(0), u"list:update"_qs);
     QCOMPARE(headwordsWithPicture(fixture), QStringList{u"kalem"_qs});
-    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
+    QCOMPARE(engine.results.state(), ResultModel::State::Browse);
 }
 
 // Dropping a change tells the controls, which show the row as stored again; the row stays
@@ -133,44 +132,12 @@ void TestEngineSaves::cancellingTellsTheControls()
     fixture.insertWords(kTable, {u"kalem"_qs});
     Engine engine(fixture);
     engine.open();
-    engine.query.setFieldBytes(u"f_resim"_qs, QByteArray("BM-yeni"));
+    engine.results.edit().setPicture(QByteArray("BM-yeni"));
     engine.journal.clear();
-    engine.query.cancel();
+    engine.results.cancel();
     QCOMPARE(engine.journal, QStringList{u"list:cancelled"_qs});
-    QVERIFY(engine.query.fieldIsNull(u"f_resim"_qs));
-    QCOMPARE(engine.query.state(), DbQuery::State::Browse);
-}
-
-// A control that fails on a new row (an unreadable picture) does not keep the others and the
-// window from following it; its error comes once, after them.
-void TestEngineSaves::aFailingControlDoesNotStopTheRowChange()
-{
-    struct FailingLink : DataLink {
-        void rowChanged(const RowChange&) override { throw EngineError(u"resim okunamadı"_qs); }
-    };
-    FixtureDatabase fixture;
-    fixture.createTable(kTable);
-    fixture.insertWords(kTable, {u"kalem"_qs, u"kitap"_qs});
-    Engine engine(fixture);
-    FailingLink failing;
-    RecordingLink after(u"description"_qs, &engine.journal);
-    engine.source.removeLink(&engine.link);
-    engine.source.addLink(&failing);
-    engine.source.addLink(&engine.link);
-    engine.source.addLink(&after);
-    QVERIFY_THROWS_EXCEPTION(EngineError, engine.open());
-    engine.journal.clear();
-    try {
-        engine.query.next();
-        QFAIL("the control's error did not come");
-    } catch (const EngineError& error) {
-        QCOMPARE(error.message(), u"resim okunamadı"_qs);
-    }
-    QCOMPARE(engine.journal,
-             (QStringList{u"list:row"_qs, u"description:row"_qs, u"afterScroll"_qs}));
-    QCOMPARE(engine.query.currentIndex(), 1);
-    engine.source.removeLink(&failing);
-    engine.source.removeLink(&after);
+    QVERIFY(engine.results.fieldValue(u"f_resim"_qs).isNull());
+    QCOMPARE(engine.results.state(), ResultModel::State::Browse);
 }
 
 void TestEngineSaves::pictureTooBigStaysPending_data()
@@ -193,14 +160,14 @@ void TestEngineSaves::pictureTooBigStaysPending()
     const SqliteLengthLimit limit(PictureLimit);
     Engine engine(fixture);
     engine.open(u"kitap"_qs);
-    engine.query.setFieldBytes(u"f_resim"_qs, picture('p', size));
+    engine.results.edit().setPicture(picture('p', size));
     if (saves) {
-        engine.query.post();
+        QVERIFY(!engine.results.moveBy(1));
         QCOMPARE(fixture.picture(kTable, u"kitap"_qs), picture('p', size));
     } else {
-        QVERIFY_THROWS_EXCEPTION(EngineError, engine.query.post());
-        QCOMPARE(engine.query.state(), DbQuery::State::Edit);
-        QVERIFY(engine.query.isModified());
+        QVERIFY(engine.results.moveBy(1));
+        QCOMPARE(engine.results.state(), ResultModel::State::Edit);
+        QVERIFY(engine.results.edit().isModified());
         QCOMPARE(fixture.picture(kTable, u"kitap"_qs), picture('o'));
     }
 }

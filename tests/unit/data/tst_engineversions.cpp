@@ -3,13 +3,13 @@
 // the current row) is the answer of one committed version, and a move after another program's
 // commit shows the newer version.
 
-#include "data/DataLink.h"
 #include "data/DbConnection.h"
-#include "data/DbDataSource.h"
 #include "data/DbQuery.h"
 #include "search/WordSearch.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/VersionWriter.h"
+#include "view/list/ListWindow.h"
+#include "view/list/ResultModel.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,39 +40,24 @@ struct Shown {
     qint64 notBefore = -1;
 };
 
-Shown shownBy(const DbQuery& query, const QString& when, qint64 notBefore = -1)
+// The list's rows: a window of the result's rows kept around the current row.
+Shown shownBy(const ResultModel& results, ListWindow& window, const QString& when,
+              qint64 notBefore = -1)
 {
     Shown shown;
     shown.when = when;
-    shown.count = query.recordCount();
-    shown.top = query.windowTop();
-    shown.current = query.currentIndex();
+    shown.count = results.recordCount();
+    window.resize(kWindowRows, results.rowCount(), results.currentRow());
+    shown.top = window.top;
+    shown.current = results.currentRow();
     shown.notBefore = notBefore;
-    for (int row = 0; row < query.windowRowCount(); ++row)
-        shown.headwords.append(query.windowText(row, kHeadword));
+    for (int row = 0; row < window.rowCount(results.rowCount()); ++row)
+        shown.headwords.append(results.index(window.top + row).data().toString());
     if (shown.current >= 0)
         shown.currentRow =
-            query.fieldText(kHeadword) + QLatin1Char('\t') + query.fieldText(kDescription);
+            results.fieldText(kHeadword) + QLatin1Char('\t') + results.fieldText(kDescription);
     return shown;
 }
-
-// The controls' view: what the result shows when it tells them of a new current row.
-class ShownRecorder : public DataLink {
-public:
-    ShownRecorder(const DbQuery& query, QList<Shown>& shown)
-        : m_query(query)
-        , m_shown(shown)
-    {
-    }
-    void rowChanged(const RowChange&) override
-    {
-        m_shown.append(shownBy(m_query, QStringLiteral("told to the controls")));
-    }
-
-private:
-    const DbQuery& m_query;
-    QList<Shown>& m_shown;
-};
 
 // The committed version whose answer the shown rows are, when there is one.
 std::optional<qint64> versionShown(const Shown& shown, const QHash<qint64, QStringList>& answers)
@@ -142,29 +127,31 @@ void TestEngineVersions::everythingShownIsOneVersion()
     connection.setCacheFolder(cache.path());
     connection.open();
     DbQuery query(&connection);
-    DbDataSource source;
-    source.setDataSet(&query);
+    ResultModel results(query);
+    ListWindow window;
     QList<Shown> shown;
-    ShownRecorder recorder(query, shown);
-    source.addLink(&recorder);
-    query.setWindowSize(kWindowRows);
+    // The controls' view: what the result shows when it tells them of a new current row.
+    QObject::connect(&results, &ResultModel::currentRowChanged, [&] {
+        shown.append(shownBy(results, window, QStringLiteral("told to the controls")));
+    });
 
     for (int i = 0; i < kSearches; ++i) {
-        WordSearch::run(
-            query, {kTable, VersionWriter::word(), search.insideWord, search.insideDescription});
-        shown.append(shownBy(query, QStringLiteral("searched")));
+        results.open(WordSearch::request(
+            {kTable, VersionWriter::word(), search.insideWord, search.insideDescription}));
+        shown.append(shownBy(results, window, QStringLiteral("searched")));
         // The window sits while another program commits; the next move shows its version.
         const qint64 before = writer.lastVersion();
         QVERIFY(QTest::qWaitFor([&] { return writer.lastVersion() > before; }, kDeadlineMs));
         const qint64 committed = writer.lastVersion();
-        query.next();
-        shown.append(shownBy(query, QStringLiteral("moved down after a commit"), committed));
-        query.last();
-        shown.append(shownBy(query, QStringLiteral("moved to the end")));
-        query.moveTo(1);
-        shown.append(shownBy(query, QStringLiteral("moved to the second row")));
+        results.moveBy(1);
+        shown.append(
+            shownBy(results, window, QStringLiteral("moved down after a commit"), committed));
+        results.last();
+        shown.append(shownBy(results, window, QStringLiteral("moved to the end")));
+        results.moveTo(1);
+        shown.append(shownBy(results, window, QStringLiteral("moved to the second row")));
     }
-    query.close();
+    results.close();
     QVERIFY2(writer.stop(), qPrintable(writer.error()));
 
     const QHash<qint64, QStringList> answers = writer.answers(search.name);

@@ -86,7 +86,7 @@ void TestDescriptionSearch::matchesTheShownText()
     QStringList headwords;
     for (int i = 0; i < query.recordCount(); ++i) {
         headwords.append(query.fieldText(u"f_kelime"_qs));
-        query.next();
+        query.moveBy(1);
     }
     QCOMPARE(headwords, found);
 }
@@ -107,10 +107,9 @@ void TestDescriptionSearch::patternMatchesTheShownText()
     QFETCH(QString, pattern);
     QFETCH(QStringList, found);
     DbQuery query(&m_connection);
-    query.setRequest({kTable, {}, {pattern}, QueryRequest::Order::HeadwordAscending});
-    query.open();
+    query.open({kTable, {}, {pattern}, QueryRequest::Order::HeadwordAscending});
     QStringList headwords;
-    for (int i = 0; i < query.recordCount(); ++i, query.next())
+    for (int i = 0; i < query.recordCount(); ++i, query.moveBy(1))
         headwords.append(query.fieldText(u"f_kelime"_qs));
     QCOMPARE(headwords, found);
 }

@@ -201,12 +201,11 @@ void TestSearchDifferential::initTestCase()
 QList<qint64> TestSearchDifferential::engineIds(const QueryRequest& request)
 {
     DbQuery query(&m_connection);
-    query.setRequest(request);
-    query.open();
+    query.open(request);
     QList<qint64> ids;
     for (int i = 0; i < query.recordCount(); ++i) {
         ids.append(query.fieldText(u"id"_qs).toLongLong());
-        query.next();
+        query.moveBy(1);
     }
     return ids;
 }
@@ -354,7 +353,7 @@ void TestSearchDifferential::locateFindsThePlainRulesRow()
         QStringList headwords;
         for (int i = 0; i < query.recordCount(); ++i) {
             headwords.append(referenceTurkishFold(query.fieldText(u"f_kelime"_qs)));
-            query.next();
+            query.moveBy(1);
         }
         for (const QString& key : std::as_const(keys)) {
             for (const bool partialKey : {true, false}) {
@@ -364,9 +363,10 @@ void TestSearchDifferential::locateFindsThePlainRulesRow()
                     return whole ? h == folded : h.startsWith(folded);
                 });
                 const int expected = first == headwords.end() ? -1 : int(first - headwords.begin());
-                query.last();
-                const int actual =
-                    query.locate(u"f_kelime"_qs, key, partialKey) ? query.currentIndex() : -1;
+                query.moveTo(query.recordCount() - 1);
+                const int actual = query.locate(u"f_kelime"_qs, {key}, partialKey).found
+                                       ? query.currentIndex()
+                                       : -1;
                 QVERIFY2(actual == expected,
                          qPrintable(u"«%1» in «%2», partial %3: %4, not %5"_qs.arg(key, word)
                                         .arg(partialKey)

@@ -125,7 +125,7 @@ void TestAlphabetJump::jump()
     Started started(m_desktop);
     started.search(word);
     QVERIFY(started.frmMain->query().isActive());
-    started.frmMain->query().last();
+    started.frmMain->results().last();
     QCOMPARE(started.current(), before);
     const int boxes = m_desktop.messages.shownCount();
 
@@ -158,7 +158,7 @@ void TestAlphabetJump::statusBarRegroupsTheLetters()
     QTRY_COMPARE(control<AlphabetBar>(frmMain, "btnIndex")->height(), 401);
     QCOMPARE(started.captions(), kStatusBarHidden);
     started.search(QString());
-    frmMain.query().last();
+    frmMain.results().last();
     started.click(u"e"_qs);
     QCOMPARE(frmMain.query().fieldText(u"f_kelime"_qs), u"ekmek"_qs);
 
@@ -182,7 +182,7 @@ void TestAlphabetJump::focusStaysInTheWordBox()
 int main(int argc, char** argv)
 {
     TestDesktop desktop;
-    KavrelApplication application(argc, argv, desktop.messages);
+    KavrelApplication application(argc, argv);
     TestAlphabetJump test(desktop);
     return QTest::qExec(&test, argc, argv);
 }

@@ -76,7 +76,7 @@ void TestCaptions::searchButtonCaptionFits()
 int main(int argc, char** argv)
 {
     AnsweringMessageBox errorBoxes;
-    KavrelApplication application(argc, argv, errorBoxes);
+    KavrelApplication application(argc, argv);
     TestCaptions test;
     return QTest::qExec(&test, argc, argv);
 }

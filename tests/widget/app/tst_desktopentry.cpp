@@ -121,7 +121,7 @@ void TestDesktopEntry::windowIconHasEveryThemeSize()
 int main(int argc, char** argv)
 {
     AnsweringMessageBox errorBoxes;
-    KavrelApplication application(argc, argv, errorBoxes);
+    KavrelApplication application(argc, argv);
     TestDesktopEntry test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -104,8 +104,8 @@ void TestEntryPanel::arrangementFollowsTheRow()
              (EntryArrangement{false, false, 105}));
     started.search(QString());
     for (const int from : {0, 2}) {
-        frmMain.query().moveTo(from);
-        frmMain.query().moveTo(1);
+        frmMain.results().moveTo(from);
+        frmMain.results().moveTo(1);
         QCOMPARE(control<EntryPanel>(frmMain, "pnlAciklama")->arrangement(),
                  (EntryArrangement{shown, fills, 100}));
         QCOMPARE(control<PicturePane>(frmMain, "imgResim")->isVisible(), shown);
@@ -128,7 +128,7 @@ void TestEntryPanel::stretchingStaysAcrossRowsAndSearches()
     QTest::mouseDClick(control<PicturePane>(frmMain, "imgResim"), Qt::LeftButton, {},
                        QPoint(10, 10));
     QVERIFY(control<PicturePane>(frmMain, "imgResim")->stretch());
-    frmMain.query().next();
+    frmMain.results().moveBy(1);
     QVERIFY(control<PicturePane>(frmMain, "imgResim")->stretch());
     started.search(u"b"_qs);
     QVERIFY(control<PicturePane>(frmMain, "imgResim")->stretch());
@@ -203,7 +203,7 @@ void TestEntryPanel::cutPictureHidesThePaneOnReturn()
 int main(int argc, char** argv)
 {
     TestDesktop desktop;
-    KavrelApplication application(argc, argv, desktop.messages);
+    KavrelApplication application(argc, argv);
     TestEntryPanel test(desktop);
     return QTest::qExec(&test, argc, argv);
 }

@@ -79,7 +79,7 @@ void TestHandOver::init()
 {
     control<DictionaryChooser>(*m_window, "treKavrel")->setCaption(u"Türkçe - İngilizce"_s);
     wordBox()->clear();
-    m_window->query().close();
+    m_window->results().close();
     if (!m_window->isVisible())
         m_window->tray().bringToFront();
 }
@@ -95,12 +95,12 @@ QStringList TestHandOver::history() const
 QStringList TestHandOver::rows() const
 {
     QStringList headwords;
-    DbQuery& query = m_window->query();
-    if (!query.isActive())
+    ResultModel& results = m_window->results();
+    if (!results.isActive())
         return headwords;
-    for (query.first(); !query.eof(); query.next())
-        headwords.append(query.fieldText(u"f_kelime"_s));
-    query.first();
+    for (results.first(); !results.atEnd(); results.moveBy(1))
+        headwords.append(results.fieldText(u"f_kelime"_s));
+    results.first();
     return headwords;
 }
 
@@ -208,7 +208,7 @@ void TestHandOver::requestOverTheSocket()
 int main(int argc, char** argv)
 {
     TestDesktop desktop;
-    KavrelApplication application(argc, argv, desktop.messages);
+    KavrelApplication application(argc, argv);
     TestHandOver test(desktop);
     return QTest::qExec(&test, argc, argv);
 }

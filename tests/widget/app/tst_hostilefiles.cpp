@@ -270,7 +270,7 @@ void TestHostileFiles::wordBoxTakesAnything()
     QVERIFY(window.query().isActive());
     QStringList headwords;
     for (int i = 0; i < window.query().recordCount(); ++i) {
-        window.query().moveTo(i);
+        window.results().moveTo(i);
         headwords.append(window.query().fieldText(u"f_kelime"_qs));
     }
     headwords.sort();
@@ -362,7 +362,7 @@ void TestHostileFiles::lockHeldBeyondTheWait()
 int main(int argc, char** argv)
 {
     TestDesktop desktop;
-    KavrelApplication application(argc, argv, desktop.messages);
+    KavrelApplication application(argc, argv);
     TestHostileFiles test(desktop);
     return QTest::qExec(&test, argc, argv);
 }

@@ -112,7 +112,7 @@ void TestJetStartup::convertsOnceWithAProgressWindow()
         QCOMPARE(m_desktop.messages.shownCount(), boxes);
         QCOMPARE(frmMain.connection().path(), path);
         QCOMPARE(search(frmMain, u"kitap"_qs), u"{\\rtf1 book, {\\b volume}}"_qs);
-        QCOMPARE(frmMain.query().fieldBytes(u"f_resim"_qs), picture);
+        QCOMPARE(frmMain.query().fieldValue(u"f_resim"_qs).toByteArray(), picture);
     }
     QCOMPARE(JetFixture::sha256(path + u".jet"_qs), original);
 
@@ -258,7 +258,7 @@ int main(int argc, char** argv)
     TestDesktop desktop;
     // The conversion runs in the program itself, started again: the test's own binary is not it.
     desktop.converterProgram = QStringLiteral(KAVREL_BIN);
-    KavrelApplication application(argc, argv, desktop.messages);
+    KavrelApplication application(argc, argv);
     TestJetStartup test(desktop);
     return QTest::qExec(&test, argc, argv);
 }

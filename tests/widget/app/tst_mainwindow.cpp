@@ -257,7 +257,7 @@ void TestMainWindow::bevels()
 int main(int argc, char** argv)
 {
     AnsweringMessageBox errorBoxes;
-    KavrelApplication application(argc, argv, errorBoxes);
+    KavrelApplication application(argc, argv);
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -138,7 +138,7 @@ void TestReadOnlyDatabase::picturesStayAsTheyAre()
     QTest::mouseClick(control<ResultList>(frmMain, "grdMain")->viewport(), Qt::LeftButton, {},
                       QPoint(20, pitch + 3));
     QTest::keyClick(control<ResultList>(frmMain, "grdMain"), Qt::Key_Down);
-    QCOMPARE(frmMain.query().state() == DbQuery::State::Insert, fileWritable);
+    QCOMPARE(frmMain.results().state() == ResultModel::State::Insert, fileWritable);
     QTest::keyClick(control<ResultList>(frmMain, "grdMain"), Qt::Key_Up);
     frmMain.close();
 
@@ -151,7 +151,7 @@ void TestReadOnlyDatabase::picturesStayAsTheyAre()
 int main(int argc, char** argv)
 {
     TestDesktop desktop;
-    KavrelApplication application(argc, argv, desktop.messages);
+    KavrelApplication application(argc, argv);
     TestReadOnlyDatabase test(desktop);
     return QTest::qExec(&test, argc, argv);
 }

@@ -250,7 +250,7 @@ void TestSearch::splitterKeepsTheCurrentRow()
     started.type(QString());
     QTest::mouseClick(control<QToolButton>(frmMain, "btnBul"), Qt::LeftButton);
     QCOMPARE(frmMain.query().recordCount(), 6);
-    frmMain.query().last();
+    frmMain.results().last();
     const QString last = control<StatusBar>(frmMain, "staMain")->panelText(2);
     const int pitch = control<ResultList>(frmMain, "grdMain")->geometry().pitch();
 
@@ -285,7 +285,7 @@ void TestSearch::descriptionsAreSearchedAsShown()
     started.type(word);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QStringList headwords;
-    for (frmMain.query().first(); !frmMain.query().eof(); frmMain.query().next())
+    for (frmMain.results().first(); !frmMain.results().atEnd(); frmMain.results().moveBy(1))
         headwords.append(frmMain.query().fieldText(u"f_kelime"_qs));
     QCOMPARE(headwords, found);
 }
@@ -370,7 +370,7 @@ void TestSearch::doubleClickOpensTheViewerOverTheWindow()
              u"kitap"_qs);
 
     // F2 in the pane keeps the caption and place of that double-click.
-    frmMain.query().first();
+    frmMain.results().first();
     control<DescriptionPane>(frmMain, "ricAciklama")->setFocus();
     QTest::keyClick(control<DescriptionPane>(frmMain, "ricAciklama"), Qt::Key_F2);
     QCOMPARE(openings.size(), 2);
@@ -391,7 +391,7 @@ void TestSearch::doubleClickOpensTheViewerOverTheWindow()
 int main(int argc, char** argv)
 {
     TestDesktop desktop;
-    KavrelApplication application(argc, argv, desktop.messages);
+    KavrelApplication application(argc, argv);
     TestSearch test(desktop);
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,4 +1,3 @@
-#include "app/ErrorReport.h"
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
 #include "app/ProcessExit.h"
@@ -6,6 +5,7 @@
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/TestDesktop.h"
 #include "view/chooser/DictionaryChooser.h"
+#include "widgets/ErrorReport.h"
 #include "widgets/Fonts.h"
 
 #include <QAccessible>
@@ -18,17 +18,6 @@
 #include <stdexcept>
 
 namespace {
-
-// An object whose event handler fails, as a handler whose engine call raised an error.
-class FailingObject : public QObject {
-public:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::User)
-            throw std::runtime_error("Disk okunamadı");
-        return QObject::event(event);
-    }
-};
 
 bool anyTopLevelMainWindow()
 {
@@ -55,7 +44,7 @@ private slots:
     void kapatClosesTheWindow();
     void fullStopRule_data();
     void fullStopRule();
-    void handlerErrorsReachTheErrorReport();
+    void commandErrorsReachTheErrorReport();
 
 private:
     TestDesktop& m_desktop;
@@ -167,9 +156,7 @@ void TestStartup::kapatClosesTheWindow()
     fixture.insertWords(QStringLiteral("t_kavrel_turkce_ingilizce"), {u"kitap"_qs});
     QPointer<MainWindow> frmMain = new MainWindow(m_desktop.desktop(), fixture.folder());
     frmMain->show();
-    frmMain->query().setRequest(
-        {u"t_kavrel_turkce_ingilizce"_qs, {}, {}, QueryRequest::Order::None});
-    frmMain->query().open();
+    frmMain->results().open({u"t_kavrel_turkce_ingilizce"_qs, {}, {}, QueryRequest::Order::None});
     QVERIFY(frmMain->query().isActive());
 
     frmMain->onCloseTriggered();
@@ -199,13 +186,14 @@ void TestStartup::fullStopRule()
     QCOMPARE(ErrorReport::withFullStop(message), expected);
 }
 
-void TestStartup::handlerErrorsReachTheErrorReport()
+// A user command whose engine call raised an error shows it by the standard error report, and
+// the program goes on.
+void TestStartup::commandErrorsReachTheErrorReport()
 {
-    FailingObject object;
     m_desktop.messages.setNextAnswer(MessageBox::Ok);
     const int boxes = m_desktop.messages.shownCount();
-    QEvent event(QEvent::User);
-    QCoreApplication::sendEvent(&object, &event);
+    ErrorReport::guarded(m_desktop.messages, nullptr,
+                         [] { throw std::runtime_error("Disk okunamadı"); });
     QCOMPARE(m_desktop.messages.shownCount(), boxes + 1);
     QCOMPARE(m_desktop.messages.lastShown().title,
              QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
@@ -216,7 +204,7 @@ void TestStartup::handlerErrorsReachTheErrorReport()
 int main(int argc, char** argv)
 {
     TestDesktop desktop;
-    KavrelApplication application(argc, argv, desktop.messages);
+    KavrelApplication application(argc, argv);
     TestStartup test(desktop);
     return QTest::qExec(&test, argc, argv);
 }

@@ -267,7 +267,7 @@ void TestSuggestionBar::wordsFitTheBar()
 int main(int argc, char** argv)
 {
     AnsweringMessageBox errorBoxes;
-    KavrelApplication application(argc, argv, errorBoxes);
+    KavrelApplication application(argc, argv);
     TestSuggestionBar test;
     return QTest::qExec(&test, argc, argv);
 }

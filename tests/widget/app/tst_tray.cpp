@@ -176,7 +176,7 @@ void TestTray::kapatEndsTheProgramAndRemovesTheIcon()
 int main(int argc, char** argv)
 {
     AnsweringMessageBox errorBoxes;
-    KavrelApplication application(argc, argv, errorBoxes);
+    KavrelApplication application(argc, argv);
     application.setWindowIcon(applicationIcon());
     TestTray test;
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,7 @@
 #include "view/list/CellHint.h"
 #include "view/list/ListGeometry.h"
 #include "view/list/ListNavigation.h"
+#include "view/list/ListWindow.h"
 
 #include <QtTest>
 
@@ -17,6 +18,10 @@ private slots:
     void thumbRelease();
     void rows_data();
     void rows();
+    void windowFollowsTheCurrentRow_data();
+    void windowFollowsTheCurrentRow();
+    void locateCentresTheWindow();
+    void resultLaidAnewKeepsTheCurrentRowsPlace();
     void hintFits_data();
     void hintFits();
     void hintCloses();
@@ -126,8 +131,70 @@ void TestListLogic::rows()
     geometry.columnWidth = 2000;
     QCOMPARE(geometry.rowsShown(clientHeight), shown);
     QCOMPARE(geometry.rowAt(y, shown), rowAtY);
-    QCOMPARE(geometry.textRect(1),
+    QCOMPARE(ListGeometry::textRectIn(geometry.cellRect(1)),
              QRect(QPoint(2, rowHeight + 1 + 2), QPoint(1999, 2 * rowHeight - 1)));
+}
+
+void TestListLogic::windowFollowsTheCurrentRow_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("scrolledBy");
+    QTest::addColumn<int>("newTop");
+    // A window of three rows over a result of six.
+    QTest::newRow("row inside") << 0 << 2 << 0 << 0;
+    QTest::newRow("one below") << 0 << 3 << 1 << 1;
+    QTest::newRow("to the last row") << 1 << 5 << 2 << 3;
+    QTest::newRow("to the first row") << 3 << 0 << -3 << 0;
+    QTest::newRow("the blank new row after the last") << 3 << 6 << 1 << 4;
+}
+
+void TestListLogic::windowFollowsTheCurrentRow()
+{
+    QFETCH(int, top);
+    QFETCH(int, row);
+    QFETCH(int, scrolledBy);
+    QFETCH(int, newTop);
+    ListWindow window{top, 3};
+    QCOMPARE(window.rowCount(6), 3);
+    QCOMPARE(window.scrollTo(row), scrolledBy);
+    QCOMPARE(window.top, newTop);
+    QCOMPARE(row - window.top, std::min(row, 2));
+}
+
+void TestListLogic::locateCentresTheWindow()
+{
+    // Five rows of twenty: the row found goes to the middle, as near as the end allows.
+    ListWindow window{0, 5};
+    window.centreOn(9, 20);
+    QCOMPARE(window.top, 7);
+    QCOMPARE(9 - window.top, 2);
+    window.centreOn(18, 20);
+    QCOMPARE(window.top, 15);
+    QCOMPARE(18 - window.top, 3);
+    QCOMPARE(window.rowCount(20), 5);
+    window.centreOn(1, 20);
+    QCOMPARE(window.top, 0);
+}
+
+void TestListLogic::resultLaidAnewKeepsTheCurrentRowsPlace()
+{
+    // A taller list keeps the current row shown; a shorter one keeps it inside.
+    ListWindow window{3, 3};
+    window.resize(10, 6, 5);
+    QCOMPARE(window.top, 0);
+    QCOMPARE(window.rowCount(6), 6);
+    QCOMPARE(5 - window.top, 5);
+    window.resize(2, 6, 5);
+    QCOMPARE(5 - window.top, 1);
+    // The current row keeps its place in the window after the rows were selected again.
+    ListWindow kept{10, 5};
+    kept.place(14, 2, 40);
+    QCOMPARE(kept.top, 12);
+    kept.place(39, 1, 40);
+    QCOMPARE(kept.top, 35);
+    kept.place(-1, 3, 0);
+    QCOMPARE(kept.top, 0);
 }
 
 void TestListLogic::hintFits_data()

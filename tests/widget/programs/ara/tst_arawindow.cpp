@@ -26,7 +26,7 @@ QStringList windowEntries(MainWindow& frmMain)
 {
     QStringList entries;
     for (int row = 0; row < frmMain.query().recordCount(); ++row) {
-        frmMain.query().moveTo(row);
+        frmMain.results().moveTo(row);
         entries.append(Console::printable(frmMain.query().fieldText(u"f_kelime"_s)) + u'\t' +
                        Console::printable(RichText::documentPlainText(
                            *control<DescriptionPane>(frmMain, "ricAciklama")->document())));

@@ -278,7 +278,7 @@ void TestAlphabetBar::accessibleButtons()
 int main(int argc, char** argv)
 {
     AnsweringMessageBox errorBoxes;
-    KavrelApplication application(argc, argv, errorBoxes);
+    KavrelApplication application(argc, argv);
     TestAlphabetBar test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -81,7 +81,10 @@ struct Bound : BoundResult {
         font.setPixelSize(11);
         pane->setFont(font);
         layout->addWidget(pane);
-        pane->setDataSource(&source);
+        // Wired as the window wires it: the pane shows each new current row.
+        pane->setModel(&results);
+        QObject::connect(&results, &ResultModel::currentRowChanged, pane,
+                         [this] { pane->showCurrentRow(); });
         window.resize(300, 200);
     }
     void addHex(const QString& headword, const char* hex)
@@ -215,10 +218,10 @@ void TestDescriptionPane::searchShowsTheFirstRowOnce()
     QCOMPARE(bound.shown(), u"tree ağaç"_qs);
     QVERIFY(bound.pane->document()->begin().begin().fragment().charFormat().fontWeight() >=
             QFont::Bold);
-    bound.query.next();
+    bound.results.moveBy(1);
     QCOMPARE(loads.count(), 2);
     QCOMPARE(bound.shown(), u"honey"_qs);
-    bound.query.moveBy(1);
+    bound.results.moveBy(1);
     QCOMPARE(loads.count(), 3);
     QCOMPARE(bound.shown(), u"glass"_qs);
     // Painting, scrolling and selecting never load again.
@@ -238,7 +241,7 @@ void TestDescriptionPane::closedResultClearsThePane()
     bound.show();
     bound.open();
     QCOMPARE(bound.shown(), u"honey"_qs);
-    bound.query.close();
+    bound.results.close();
     QCOMPARE(bound.pane->toPlainText(), QString());
     QVERIFY(!bound.pane->isLoaded());
     // An empty result leaves the pane empty.
@@ -269,7 +272,7 @@ void TestDescriptionPane::emptyValueKeepsNoFormat()
     QVERIFY(last.blockFormat().leftMargin() > 0);
     QCOMPARE(last.charFormat().foreground().color(), QColor(Qt::red));
 
-    bound.query.next();
+    bound.results.moveBy(1);
     QCOMPARE(bound.pane->toPlainText(), QString());
     QCOMPARE(bound.pane->document()->blockCount(), 1);
     QTextCursor cursor(bound.pane->document());
@@ -335,7 +338,7 @@ void TestDescriptionPane::escapeReloadsFromTheBeginning()
     QCOMPARE(bound.pane->textCursor().position(), 0);
 
     // With the result closed, Esc does nothing.
-    bound.query.close();
+    bound.results.close();
     QTest::keyClick(bound.pane, Qt::Key_Escape);
     QCOMPARE(loads.count(), 1);
 }
@@ -354,7 +357,8 @@ void TestDescriptionPane::longTextIsLaidOutInSteps()
     bound.pane->setShownBound({2'000'000, RichText::ShownBound().paragraph});
     bound.show();
     bound.open();
-    QVERIFY(bound.query.locate(u"f_kelime"_qs, u"uzun"_qs, false));
+    QVERIFY(!bound.results.locate(u"f_kelime"_qs, {u"uzun"_qs}, false));
+    QCOMPARE(bound.headword(), u"uzun"_qs);
     const QTextDocument& document = *bound.pane->document();
     QVERIFY(document.blockCount() > 40000);
     QVERIFY(document.firstBlock().layout()->lineCount() > 0);
@@ -378,7 +382,7 @@ void TestDescriptionPane::longTextIsLaidOutInSteps()
     QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
 
     // The other row replaces it whole.
-    bound.query.first();
+    bound.results.first();
     QCOMPARE(bound.shown(), u"kısa"_qs);
 }
 
@@ -413,7 +417,7 @@ void TestDescriptionPane::keysNeverChangeTheText()
         QTest::keySequence(bound.pane, keys);
     QCOMPARE(bound.shown(), u"honey bee"_qs);
     QVERIFY(!bound.pane->document()->isModified());
-    QCOMPARE(bound.query.state(), DbQuery::State::Browse);
+    QCOMPARE(bound.results.state(), ResultModel::State::Browse);
 }
 
 void TestDescriptionPane::keysSelectAndMoveTheCaret()
@@ -450,7 +454,7 @@ void TestDescriptionPane::hiddenPaneLoadsWhenShown()
     bound.add(u"b"_qs, rtf(u"ikinci"_qs));
     QSignalSpy loads(bound.pane, &DescriptionPane::descriptionLoaded);
     bound.open();
-    bound.query.next();
+    bound.results.moveBy(1);
     QCOMPARE(loads.count(), 0);
     QVERIFY(!bound.pane->isLoaded());
     bound.show();
@@ -744,7 +748,7 @@ void TestDescriptionPane::descriptionPastTheBound()
     QCOMPARE(shown, paragraphs + QStringList{RichText::cutNotice(12)});
     QVERIFY(bound.pane->isReadOnly());
     QVERIFY(!document.isModified());
-    QCOMPARE(bound.query.fieldValue(u"f_aciklama"_qs).toString(), value);
+    QCOMPARE(bound.results.fieldValue(u"f_aciklama"_qs).toString(), value);
 
     // Find: what is shown is found, what was cut is not.
     bound.messages.setNextAnswer(MessageBox::Ok);

@@ -1,6 +1,5 @@
 #include "bitmap/BitmapReader.h"
 #include "bitmap/BitmapWriter.h"
-#include "data/EngineError.h"
 #include "data/Sqlite.h"
 #include "tests/support/BoundResult.h"
 #include "view/picture/PicturePane.h"
@@ -51,7 +50,15 @@ struct Bound : BoundResult {
         other = new QLineEdit;
         layout->addWidget(pane);
         layout->addWidget(other);
-        pane->setDataSource(&source);
+        // Wired as the window wires it: the pane shows each new current row, and what it cannot
+        // read is reported.
+        pane->setModel(&results);
+        QObject::connect(&results, &ResultModel::currentRowChanged, pane, [this] {
+            if (const std::optional<QString> failure = pane->showCurrentRow())
+                failures.append(*failure);
+        });
+        QObject::connect(pane, &PicturePane::failed, pane,
+                         [this](const QString& message) { failures.append(message); });
     }
     void show()
     {
@@ -84,6 +91,7 @@ struct Bound : BoundResult {
     QWidget window;
     PicturePane* pane = nullptr;
     QLineEdit* other = nullptr;
+    QStringList failures;
 };
 
 } // namespace
@@ -122,12 +130,12 @@ void TestPicturePane::followsTheRowWhetherShownOrNot()
     QVERIFY(!bound.pane->isVisible());
     QCOMPARE(bound.pane->picture().pixelColor(0, 0), QColor(Qt::red));
     QVERIFY(bound.pane->isLoaded());
-    bound.query.next();
+    bound.results.moveBy(1);
     QVERIFY(bound.pane->picture().isNull());
-    bound.query.next();
+    bound.results.moveBy(1);
     QVERIFY(bound.pane->picture().isNull());
     QVERIFY(bound.pane->isLoaded());
-    bound.query.close();
+    bound.results.close();
     QVERIFY(bound.pane->picture().isNull());
     QVERIFY(!bound.pane->isLoaded());
 }
@@ -144,7 +152,7 @@ void TestPicturePane::headerAndPlainFileShowTheSamePicture()
     bound.addPicture(u"b"_qs, plain);
     bound.open();
     const QImage withHeader = bound.pane->picture().convertToFormat(QImage::Format_RGB32);
-    bound.query.next();
+    bound.results.moveBy(1);
     QCOMPARE(bound.pane->picture().convertToFormat(QImage::Format_RGB32), withHeader);
     QCOMPARE(withHeader, gradient(16, 8));
 }
@@ -158,12 +166,10 @@ void TestPicturePane::unreadablePictureShowsTheBackground()
                                          25));
     bound.show();
     bound.open();
-    QVERIFY_THROWS_EXCEPTION(EngineError, bound.query.next());
-    try {
-        bound.pane->reset();
-    } catch (const EngineError& error) {
-        QCOMPARE(error.message(), u"Bitmap image is not valid"_qs);
-    }
+    QVERIFY(!bound.results.moveBy(1));
+    QCOMPARE(bound.failures, QStringList{u"Bitmap image is not valid"_qs});
+    bound.pane->reset();
+    QCOMPARE(bound.failures, QStringList(2, u"Bitmap image is not valid"_qs));
     QVERIFY(bound.pane->picture().isNull());
     const QColor background = bound.pane->palette().color(QPalette::Button);
     QCOMPARE(bound.rendered().pixelColor(50, 50), background);
@@ -190,7 +196,7 @@ void TestPicturePane::paintsTheMiddleOrStretches()
     bound.pane->setStretch(false);
     bound.fixture.exec(u"update t_kavrel_turkce_ingilizce set f_resim = x'%1'"_qs.arg(
         QString::fromLatin1(bitmap(filled(Qt::blue, 10)).toHex())));
-    bound.query.close();
+    bound.results.close();
     bound.open();
     const QImage small = bound.rendered();
     QCOMPARE(small.pixelColor(45, 45), QColor(Qt::blue));
@@ -229,7 +235,7 @@ void TestPicturePane::copyLeavesTheRowAlone()
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(bound.pane, Qt::Key_Insert, Qt::ControlModifier);
     QVERIFY(QGuiApplication::clipboard()->mimeData()->hasImage());
-    QCOMPARE(bound.query.state(), DbQuery::State::Browse);
+    QCOMPARE(bound.results.state(), ResultModel::State::Browse);
     QVERIFY(!bound.pane->isChanged());
 }
 
@@ -243,14 +249,14 @@ void TestPicturePane::pasteThenMoveSaves()
     const QImage pasted = gradient(30, 20);
     bound.paste(pasted);
     QVERIFY(bound.pane->isChanged());
-    QCOMPARE(bound.query.state(), DbQuery::State::Edit);
+    QCOMPARE(bound.results.state(), ResultModel::State::Edit);
     QCOMPARE(bound.rendered().pixelColor(50, 50), pasted.pixelColor(15, 10));
     // Leaving the pane writes the picture into the row; the move saves it to the file.
     bound.other->setFocus();
     QVERIFY(!bound.pane->isChanged());
-    bound.query.next();
+    bound.results.moveBy(1);
     QCOMPARE(bound.stored(u"a"_qs), pasted);
-    bound.query.prior();
+    bound.results.moveBy(-1);
     QCOMPARE(bound.pane->picture().convertToFormat(QImage::Format_RGB32), pasted);
 }
 
@@ -287,8 +293,8 @@ void TestPicturePane::transparentPasteIsSavedOnTheBackground()
     QCOMPARE(bound.rendered().pixelColor(corner), background);
     QCOMPARE(bound.rendered().pixelColor(centre), QColor(Qt::red));
     bound.other->setFocus();
-    bound.query.next();
-    bound.query.prior();
+    bound.results.moveBy(1);
+    bound.results.moveBy(-1);
 
     const QImage stored = bound.stored(u"a"_qs);
     QCOMPARE(stored.size(), pasted.size());
@@ -310,10 +316,10 @@ void TestPicturePane::cutThenMoveStoresNull()
     QVERIFY(bound.pane->picture().isNull());
     QCOMPARE(QGuiApplication::clipboard()->image().pixelColor(1, 1), QColor(Qt::red));
     bound.other->setFocus();
-    bound.query.next();
+    bound.results.moveBy(1);
     QVERIFY(bound.storedIsNull(u"a"_qs));
-    bound.query.prior();
-    QVERIFY(bound.query.fieldIsNull(u"f_resim"_qs));
+    bound.results.moveBy(-1);
+    QVERIFY(bound.results.fieldValue(u"f_resim"_qs).isNull());
 }
 
 void TestPicturePane::escapeDropsAnUnwrittenPaste()
@@ -328,7 +334,7 @@ void TestPicturePane::escapeDropsAnUnwrittenPaste()
     QCOMPARE(bound.pane->picture().pixelColor(1, 1), QColor(Qt::red));
     QVERIFY(!bound.pane->isChanged());
     bound.other->setFocus();
-    bound.query.next();
+    bound.results.moveBy(1);
     QCOMPARE(bound.stored(u"a"_qs).pixelColor(1, 1), QColor(Qt::red));
 }
 
@@ -340,7 +346,7 @@ void TestPicturePane::newSearchDropsThePaste()
     bound.open();
     bound.paste(filled(Qt::green));
     bound.other->setFocus();
-    bound.query.close();
+    bound.results.close();
     bound.open();
     QCOMPARE(bound.stored(u"a"_qs).pixelColor(1, 1), QColor(Qt::red));
     QCOMPARE(bound.pane->picture().pixelColor(1, 1), QColor(Qt::red));
@@ -352,12 +358,12 @@ void TestPicturePane::readOnlyFileTakesNoChange()
     bound.addPicture(u"a"_qs, bitmap(filled(Qt::red)));
     bound.show();
     bound.open();
-    QVERIFY(!bound.query.canModify());
+    QVERIFY(!bound.results.canModify());
     bound.paste(filled(Qt::green));
     QTest::keyClick(bound.pane, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(bound.pane->picture().pixelColor(1, 1), QColor(Qt::red));
     QVERIFY(!bound.pane->isChanged());
-    QCOMPARE(bound.query.state(), DbQuery::State::Browse);
+    QCOMPARE(bound.results.state(), ResultModel::State::Browse);
 }
 
 // The result asks the pane for its change before it settles the row, so a locate saves it
@@ -370,10 +376,11 @@ void TestPicturePane::locateWithTheFocusInThePaneSaves()
     bound.show();
     bound.open();
     bound.paste(filled(Qt::green));
-    QVERIFY(!bound.query.locate(u"f_kelime"_qs, u"z"_qs, true));
+    QVERIFY(!bound.results.locate(u"f_kelime"_qs, {u"z"_qs}, true));
+    QCOMPARE(bound.results.currentRow(), 0);
     QVERIFY(bound.pane->hasFocus());
     QCOMPARE(bound.stored(u"a"_qs).pixelColor(1, 1), QColor(Qt::green));
-    QCOMPARE(bound.query.state(), DbQuery::State::Browse);
+    QCOMPARE(bound.results.state(), ResultModel::State::Browse);
 }
 
 // Dropping the row's change (Esc in the list, answered Yes) shows the stored picture again.
@@ -385,8 +392,8 @@ void TestPicturePane::droppedChangeShowsTheStoredPicture()
     bound.open();
     bound.paste(filled(Qt::green));
     bound.other->setFocus();
-    QVERIFY(bound.query.isModified());
-    bound.query.cancel();
+    QVERIFY(bound.results.edit().isModified());
+    bound.results.cancel();
     QCOMPARE(bound.pane->picture().pixelColor(1, 1), QColor(Qt::red));
     QCOMPARE(bound.rendered().pixelColor(50, 50), QColor(Qt::red));
     QCOMPARE(bound.stored(u"a"_qs).pixelColor(1, 1), QColor(Qt::red));
@@ -407,14 +414,14 @@ void TestPicturePane::refusedSaveIsKeptAndTriedAgain()
     {
         SqliteDb other(bound.fixture.path(), SqliteDb::Access::ReadWrite);
         other.exec(u"BEGIN IMMEDIATE"_qs);
-        QVERIFY_THROWS_EXCEPTION(EngineError, bound.query.next());
-        QCOMPARE(bound.query.currentIndex(), 0);
-        QVERIFY(bound.query.isModified());
+        QVERIFY(bound.results.moveBy(1));
+        QCOMPARE(bound.results.currentRow(), 0);
+        QVERIFY(bound.results.edit().isModified());
         QCOMPARE(bound.pane->picture().pixelColor(1, 1), QColor(Qt::green));
         other.exec(u"ROLLBACK"_qs);
     }
-    bound.query.next();
-    QCOMPARE(bound.query.currentIndex(), 1);
+    bound.results.moveBy(1);
+    QCOMPARE(bound.results.currentRow(), 1);
     QCOMPARE(bound.stored(u"a"_qs).pixelColor(1, 1), QColor(Qt::green));
 }
 

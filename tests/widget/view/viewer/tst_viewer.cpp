@@ -86,13 +86,16 @@ struct Viewer : BoundResult {
         font.setPixelSize(11);
         pane->setFont(font);
         layout->addWidget(pane);
-        pane->setDataSource(&source);
+        // Wired as the window wires it: the pane shows each new current row.
+        pane->setModel(&results);
+        QObject::connect(&results, &ResultModel::currentRowChanged, pane,
+                         [this] { pane->showCurrentRow(); });
         window.resize(480, 300);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
             qFatal("the window was not shown");
         BoundResult::open();
-        query.locate(u"f_kelime"_qs, u"kitap"_qs, false);
+        results.locate(u"f_kelime"_qs, {u"kitap"_qs}, false);
     }
     // Opens the viewer; the script works the window while it is open and closes it.
     bool open(const std::function<void(DescriptionViewer&)>& script)
@@ -236,9 +239,9 @@ void TestViewer::everyCloseCountsAsOk()
     QVERIFY(ok);
     QCOMPARE(viewer.messages.shownCount(), shownBefore);
     QCOMPARE(RichText::documentPlainText(*viewer.pane->document()), paneText);
-    QCOMPARE(viewer.query.state(), DbQuery::State::Browse);
+    QCOMPARE(viewer.results.state(), ResultModel::State::Browse);
     QCOMPARE(viewer.headword(), u"kitap"_qs);
-    viewer.query.close();
+    viewer.results.close();
     viewer.connection.close();
     QCOMPARE(fileBytes(viewer.fixture.path()), before);
 }
@@ -297,7 +300,7 @@ void TestViewer::enabledStatesFollowTheText()
                  (QList{ViewerCommand::Copy, ViewerCommand::SelectAll, ViewerCommand::Find}));
         form.close();
     });
-    viewer.query.locate(u"f_kelime"_qs, u"boş"_qs, false);
+    viewer.results.locate(u"f_kelime"_qs, {u"boş"_qs}, false);
     viewer.open([&](DescriptionViewer& form) {
         QCOMPARE(Viewer::shown(form), QString());
         QCOMPARE(enabled(form), QList<ViewerCommand>());
@@ -366,9 +369,10 @@ void TestViewer::cutDescriptionFoundAndCopiedAsShown()
     Viewer viewer;
     viewer.add(u"uzun"_qs, value);
     viewer.pane->setShownBound({12, 100});
-    viewer.query.close();
+    viewer.results.close();
     viewer.BoundResult::open();
-    QVERIFY(viewer.query.locate(u"f_kelime"_qs, u"uzun"_qs, false));
+    QVERIFY(!viewer.results.locate(u"f_kelime"_qs, {u"uzun"_qs}, false));
+    QCOMPARE(viewer.headword(), u"uzun"_qs);
     const QString paneShows = RichText::documentPlainText(*viewer.pane->document());
     QCOMPARE(paneShows, u"kitap defter "_qs + RichText::cutNotice(12));
     viewer.open([&](DescriptionViewer& form) {
@@ -453,9 +457,9 @@ void TestViewer::printsTheWholeTextToTheChosenPrinter()
     viewer.fixture.exec(QStringLiteral("update %1 set f_aciklama = '{\\rtf1\\ansi %2}' "
                                        "where f_kelime = 'kitap'")
                             .arg(BoundResult::kTable, senses));
-    viewer.query.close();
-    viewer.query.open();
-    viewer.query.locate(u"f_kelime"_qs, u"kitap"_qs, false);
+    viewer.results.close();
+    viewer.BoundResult::open();
+    viewer.results.locate(u"f_kelime"_qs, {u"kitap"_qs}, false);
     PdfDialogs& dialogs = viewer.printDialogs;
     dialogs.answer = false;
     viewer.open([&](DescriptionViewer& form) {
