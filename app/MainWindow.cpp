@@ -120,6 +120,8 @@ MainWindow::MainWindow(const Desktop& desktop, const QString& databaseFolder, QW
     m_connection.setCacheFolder(DerivedCache::defaultFolder());
     // The views hear of a new result in this order: the list, the picture, the description;
     // the list then draws a new current row before the window tells the panes of it.
+    // The model is the result's data source, which the window's views share.
+    m_results.setObjectName(QStringLiteral("srcMain"));
     m_resultList->setResultModel(&m_results);
     m_picturePane->setModel(&m_results);
     m_descriptionPane->setModel(&m_results);
