@@ -68,7 +68,7 @@ void DbQuery::open(const QueryRequest& request)
     const SqliteReadTransaction read(m_connection->database());
     select(request);
     m_active = true;
-    m_current = m_ranks.empty() ? -1 : 0;
+    m_current = m_ranks.empty() ? -1 : firstCurrent(request);
     currentRecord();
 }
 
@@ -301,6 +301,13 @@ QueryMove DbQuery::locate(const QString& column, const QStringList& keys, bool p
         // A row found is current, whether or not it could be read.
     }
     return move;
+}
+
+int DbQuery::firstCurrent(const QueryRequest& request) const
+{
+    if (request.currentHeadword.isEmpty())
+        return 0;
+    return std::max(0, firstMatch(ResultFields::Kelime, request.currentHeadword, true));
 }
 
 int DbQuery::firstMatch(int field, const QString& key, bool wholeKey) const

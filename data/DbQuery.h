@@ -106,6 +106,8 @@ private:
     int indexOf(const std::optional<Place>& place, int index) const;
     // The first row whose field begins with the key (equals it when wholeKey), or -1.
     int firstMatch(int field, const QString& key, bool wholeKey) const;
+    // The row that an open makes current: the request's current headword, else the first.
+    int firstCurrent(const QueryRequest& request) const;
     std::int64_t rowidAt(int index) const;
 
     DbConnection* m_connection = nullptr;

@@ -13,6 +13,9 @@ struct QueryRequest {
     QStringList headwordPatterns;
     QStringList descriptionPatterns;
     Order order = Order::None;
+    // The row that the open makes current, in a result in Turkish order: the first whose headword
+    // is this text in some letter case (Turkish rules). The first row when none is, or when empty.
+    QString currentHeadword = {};
 
     bool operator==(const QueryRequest&) const = default;
 };

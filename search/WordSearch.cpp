@@ -19,8 +19,11 @@ namespace WordSearch {
 QueryRequest request(const Search& search)
 {
     QueryRequest request{search.table, {}, {}, QueryRequest::Order::HeadwordAscending};
-    if (TurkishText::trimmed(search.word).isEmpty())
+    const QString word = TurkishText::trimmed(search.word);
+    if (word.isEmpty())
         return request;
+    // A dictionary shows the entry of the word itself first, wherever the word's row lies.
+    request.currentHeadword = word;
     const QString prefix = search.insideWord ? QStringLiteral("%") : QString();
     const QStringList forms = TurkishText::caseForms(search.word);
     for (const QString& form : forms)

@@ -139,47 +139,55 @@ void TestEngineMatching::typedWord_data()
     QTest::addColumn<bool>("insideWord");
     QTest::addColumn<bool>("insideDescription");
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("current");
 
     const QStringList clay{u"KIL"_qs, u"kil"_qs, u"Kil"_qs, u"KİL"_qs};
     const QStringList hairThenClay =
         QStringList{u"kıl"_qs, u"KIL"_qs, u"kılıç"_qs, u"kil"_qs, u"Kil"_qs, u"KİL"_qs};
-    QTest::newRow("kil: no kıl") << u"kil"_qs << false << false << clay;
-    QTest::newRow("KİL as kil") << u"KİL"_qs << false << false << clay;
+    QTest::newRow("kil: no kıl") << u"kil"_qs << false << false << clay << u"kil"_qs;
+    QTest::newRow("KİL as kil") << u"KİL"_qs << false << false << clay << u"kil"_qs;
     const QStringList clayInside = QStringList{u"AKIL"_qs, u"çekil"_qs} + clay;
-    QTest::newRow("kil inside: no akıl, no kılıç") << u"kil"_qs << true << false << clayInside;
+    QTest::newRow("kil inside: no akıl, no kılıç")
+        << u"kil"_qs << true << false << clayInside << u"kil"_qs;
     QTest::newRow("kıl: kıl first, then kil through KIL")
-        << u"kıl"_qs << false << false << hairThenClay;
+        << u"kıl"_qs << false << false << hairThenClay << u"kıl"_qs;
     QTest::newRow("KIL: kil, and kıl through its Turkish lower case")
-        << u"KIL"_qs << false << false << hairThenClay;
+        << u"KIL"_qs << false << false << hairThenClay << u"kıl"_qs;
     const QStringList hairInside = QStringList{u"akıl"_qs, u"AKIL"_qs, u"çekil"_qs} + hairThenClay;
-    QTest::newRow("kıl inside") << u"kıl"_qs << true << false << hairInside;
+    QTest::newRow("kıl inside") << u"kıl"_qs << true << false << hairInside << u"kıl"_qs;
     // Every headword's own description holds it, so these find the rows inside the word too.
     QTest::newRow("kil in descriptions: KIL ve kum")
-        << u"kil"_qs << false << true << clayInside + QStringList{u"toprak"_qs};
+        << u"kil"_qs << false << true << clayInside + QStringList{u"toprak"_qs} << u"kil"_qs;
     QTest::newRow("kıl in descriptions: KIL ve kum, ince kıl")
-        << u"kıl"_qs << false << true << hairInside + QStringList{u"toprak"_qs, u"tüy"_qs};
+        << u"kıl"_qs << false << true << hairInside + QStringList{u"toprak"_qs, u"tüy"_qs}
+        << u"kıl"_qs;
     const QStringList iWords{u"Isparta"_qs, u"İstanbul"_qs, u"İzmir"_qs};
-    QTest::newRow("i: no ılık") << u"i"_qs << false << false << iWords;
-    QTest::newRow("İ as i") << u"İ"_qs << false << false << iWords;
+    QTest::newRow("i: no ılık") << u"i"_qs << false << false << iWords << u"Isparta"_qs;
+    QTest::newRow("İ as i") << u"İ"_qs << false << false << iWords << u"Isparta"_qs;
     QTest::newRow("ı: ılık, then i through I")
-        << u"ı"_qs << false << false << QStringList{u"ılık"_qs} + iWords;
-    QTest::newRow("ılık") << u"ılık"_qs << false << false << QStringList{u"ılık"_qs};
-    QTest::newRow("Izmir finds İzmir") << u"Izmir"_qs << false << false << QStringList{u"İzmir"_qs};
+        << u"ı"_qs << false << false << QStringList{u"ılık"_qs} + iWords << u"ılık"_qs;
+    QTest::newRow("ılık") << u"ılık"_qs << false << false << QStringList{u"ılık"_qs} << u"ılık"_qs;
+    QTest::newRow("Izmir finds İzmir")
+        << u"Izmir"_qs << false << false << QStringList{u"İzmir"_qs} << u"İzmir"_qs;
 }
 
 // The search of a typed word with the check boxes "Kelime içinde" and "Açıklama içinde": the rows
-// in the order of the result; the first of them is the current row.
+// in the order of the result; the current row is the first whose headword is the word in some
+// letter case by the Turkish rules (KIL is kıl, not kil), else the first row.
 void TestEngineMatching::typedWord()
 {
     QFETCH(QString, word);
     QFETCH(bool, insideWord);
     QFETCH(bool, insideDescription);
     QFETCH(QStringList, rows);
+    QFETCH(QString, current);
 
     Dictionary dictionary(ruleWords(), describedWords());
     search(dictionary.query, word, insideWord, insideDescription);
     QCOMPARE(dictionary.query.recordCount(), rows.size());
-    QCOMPARE(dictionary.query.currentIndex(), 0);
+    QCOMPARE(dictionary.query.fieldText(u"f_kelime"_qs), current);
+    QCOMPARE(dictionary.query.currentIndex(), int(rows.indexOf(current)));
+    dictionary.query.moveTo(0);
     QCOMPARE(dictionary.fromCurrentRow(), rows);
 }
 
@@ -315,7 +323,7 @@ void TestEngineMatching::overlongSlashIsNoSlash()
 void TestEngineMatching::alphabetLocate_data()
 {
     QTest::addColumn<QString>("word");
-    QTest::addColumn<QString>("firstRow");
+    QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("located");
 
@@ -327,8 +335,9 @@ void TestEngineMatching::alphabetLocate_data()
     QTest::newRow("everything, then i") << QString() << u"akıl"_qs << u"i"_qs << u"İstanbul"_qs;
     QTest::newRow("kıl, then ki") << u"kıl"_qs << u"kıl"_qs << u"ki"_qs << u"kil"_qs;
     QTest::newRow("kıl, then KI") << u"kıl"_qs << u"kıl"_qs << u"KI"_qs << u"kıl"_qs;
-    QTest::newRow("kil, then kı") << u"kil"_qs << u"KIL"_qs << u"kı"_qs << u"KIL"_qs;
-    QTest::newRow("kil, then kİ") << u"kil"_qs << u"KIL"_qs << u"kİ"_qs << u"kil"_qs;
+    // The search makes the word's own row current: kil, not KIL (which is kıl).
+    QTest::newRow("kil, then kı") << u"kil"_qs << u"kil"_qs << u"kı"_qs << u"KIL"_qs;
+    QTest::newRow("kil, then kİ") << u"kil"_qs << u"kil"_qs << u"kİ"_qs << u"kil"_qs;
 }
 
 // The alphabet's locate on the result of a search: the first row whose headword begins with the
@@ -336,13 +345,13 @@ void TestEngineMatching::alphabetLocate_data()
 void TestEngineMatching::alphabetLocate()
 {
     QFETCH(QString, word);
-    QFETCH(QString, firstRow);
+    QFETCH(QString, current);
     QFETCH(QString, key);
     QFETCH(QString, located);
 
     Dictionary dictionary(ruleWords());
     search(dictionary.query, word, false, false);
-    QCOMPARE(dictionary.query.fieldText(u"f_kelime"_qs), firstRow);
+    QCOMPARE(dictionary.query.fieldText(u"f_kelime"_qs), current);
     dictionary.query.moveTo(dictionary.query.recordCount() - 1);
     QVERIFY(dictionary.query.locate(u"f_kelime"_qs, {key}, true).found);
     QCOMPARE(dictionary.query.fieldText(u"f_kelime"_qs), located);

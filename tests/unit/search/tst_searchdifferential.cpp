@@ -202,6 +202,7 @@ QList<qint64> TestSearchDifferential::engineIds(const QueryRequest& request)
 {
     DbQuery query(&m_connection);
     query.open(request);
+    query.moveTo(0);
     QList<qint64> ids;
     for (int i = 0; i < query.recordCount(); ++i) {
         ids.append(query.fieldText(u"id"_qs).toLongLong());
@@ -265,8 +266,8 @@ void TestSearchDifferential::requests_data()
     QTest::addColumn<QueryRequest>("request");
     const auto add = [](const char* name, QStringList headword, QStringList description,
                         Order order) {
-        QTest::newRow(name) << QueryRequest{kTable, std::move(headword), std::move(description),
-                                            order};
+        QTest::newRow(name) << QueryRequest{
+            kTable, std::move(headword), std::move(description), order, {}};
     };
     add("every row by headword", {}, {}, Order::HeadwordAscending);
     add("every row by headword, descending", {}, {}, Order::HeadwordDescending);
@@ -350,6 +351,7 @@ void TestSearchDifferential::locateFindsThePlainRulesRow()
     for (const QString& word : {QString(), u"i"_qs, u"kı"_qs, u"I"_qs}) {
         DbQuery query(&m_connection);
         WordSearch::run(query, {kTable, word, true, false});
+        query.moveTo(0);
         QStringList headwords;
         for (int i = 0; i < query.recordCount(); ++i) {
             headwords.append(referenceTurkishFold(query.fieldText(u"f_kelime"_qs)));

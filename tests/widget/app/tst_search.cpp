@@ -101,6 +101,7 @@ void TestSearch::enterAndButtonGiveTheSameResult()
     Started started(m_desktop);
     MainWindow& frmMain = *started.frmMain;
     started.type(u"kitap"_qs);
+    QSignalSpy rowChanges(&frmMain.results(), &ResultModel::currentRowChanged);
     if (byEnter)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     else
@@ -110,7 +111,11 @@ void TestSearch::enterAndButtonGiveTheSameResult()
     QCOMPARE(frmMain.query().recordCount(), 4);
     QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(0), u"4 adet"_qs);
     QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(1), u"0 sn"_qs);
-    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(2), u"ekitap"_qs);
+    // The word's own row is current, below «ekitap» in the list, and the row change ran once.
+    QCOMPARE(control<StatusBar>(frmMain, "staMain")->panelText(2), u"kitap"_qs);
+    QCOMPARE(frmMain.query().currentIndex(), 1);
+    QCOMPARE(control<ResultList>(frmMain, "grdMain")->selectedRow(), 1);
+    QCOMPARE(rowChanges.count(), 1);
     QCOMPARE(started.history(), QStringList{u"kitap"_qs});
     QCOMPARE(control<QComboBox>(frmMain, "cmbKelime")->currentText(), u"kitap"_qs);
     const QueryRequest& request = frmMain.query().request();
