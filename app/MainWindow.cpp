@@ -448,7 +448,7 @@ void MainWindow::takeRequest(const StartRequest& request)
     m_tray->bringToFront();
     m_wordBox->setFocus();
     if (!request.caption.isEmpty())
-        m_dictionaryChooser->setCaption(request.caption);
+        m_dictionaryChooser->showDictionary(request.caption);
     switch (request.action) {
     case StartRequest::Action::Show:
         break;

@@ -20,6 +20,14 @@ void ChooserState::setCaption(const QString& caption)
     selectAll();
 }
 
+void ChooserState::showDictionary(const QString& caption)
+{
+    setCaption(caption);
+    const int node = m_tree.findCaption(caption);
+    if (node >= 0)
+        setHighlighted(node);
+}
+
 int ChooserState::fieldImageIndex() const
 {
     if (m_highlighted >= 0 && m_tree.node(m_highlighted).caption == m_caption) {

@@ -23,6 +23,9 @@ public:
     QString caption() const { return m_caption; }
     // The program's way to set the caption: taken as it is, the highlight stays.
     void setCaption(const QString& caption);
+    // A dictionary chosen for the user (by a later start): its caption, and the highlight on its
+    // node, so that the keys move on from it.
+    void showDictionary(const QString& caption);
 
     int highlighted() const { return m_highlighted; }
     bool isOpen() const { return m_open; }

@@ -46,10 +46,11 @@ public:
     // The caption-to-icon map: captions compared without regard to case, the first node wins.
     bool knowsCaption(const QString& caption) const;
     int imageIndexFor(const QString& caption) const;
+    // The first node with the caption (letter case by the Turkish rules ignored), or -1.
+    int findCaption(const QString& caption) const;
 
 private:
     int add(const CatalogueNode& source, int parent, int level);
-    int findCaption(const QString& caption) const;
     void updateRows();
 
     std::vector<ChooserNode> m_nodes;

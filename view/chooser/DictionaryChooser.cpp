@@ -97,6 +97,12 @@ void DictionaryChooser::setCaption(const QString& caption)
     update();
 }
 
+void DictionaryChooser::showDictionary(const QString& caption)
+{
+    m_state->showDictionary(caption);
+    update();
+}
+
 void DictionaryChooser::setImages(const ImageList* images)
 {
     m_images = images;

@@ -21,6 +21,8 @@ public:
     QString caption() const;
     // Takes the text as it is, without looking for a node with that caption.
     void setCaption(const QString& caption);
+    // Shows a dictionary chosen for the user, highlighted (ChooserState::showDictionary).
+    void showDictionary(const QString& caption);
     void setImages(const ImageList* images);
 
     bool isModified() const;

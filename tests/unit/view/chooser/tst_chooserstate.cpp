@@ -76,6 +76,8 @@ private slots:
     void openingAlignsTheHighlight_data();
     void openingAlignsTheHighlight();
     void eventsOfOpeningAndClosing();
+    void keysMoveOnFromAShownDictionary_data();
+    void keysMoveOnFromAShownDictionary();
     void keyMovesClosed_data();
     void keyMovesClosed();
     void keyMovesOpenGoOverVisibleRows();
@@ -391,6 +393,31 @@ void TestChooserState::openingAlignsTheHighlight()
     QVERIFY(chooser.key(Qt::Key_Escape));
     QCOMPARE(chooser.state.caption(), highlighted.isNull() ? caption : highlighted);
     QCOMPARE(chooser.highlightedCaption(), highlighted);
+}
+
+void TestChooserState::keysMoveOnFromAShownDictionary_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a dictionary") << u"İngilizce - Türkçe"_qs << u"İngilizce - Türkçe"_qs;
+    QTest::newRow("letter case ignored") << u"ingilizce - türkçe"_qs << u"İngilizce - Türkçe"_qs;
+    QTest::newRow("a group") << u"TERİMLER"_qs << u"TERİMLER"_qs;
+}
+
+// A dictionary that a later start chose is highlighted: Down goes to the node after it, not after
+// the one highlighted before.
+void TestChooserState::keysMoveOnFromAShownDictionary()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, shown);
+    Chooser chooser;
+    chooser.openOnce();
+    chooser.state.showDictionary(caption);
+    QCOMPARE(chooser.state.caption(), caption);
+    QCOMPARE(chooser.highlightedCaption(), shown);
+    QVERIFY(chooser.key(Qt::Key_Down));
+    const int next = chooser.node(shown) + 1;
+    QCOMPARE(chooser.state.caption(), chooser.state.tree().node(next).caption);
 }
 
 void TestChooserState::eventsOfOpeningAndClosing()
