@@ -1,6 +1,5 @@
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
-#include "tests/support/AnsweringMessageBox.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/TestDesktop.h"
 
@@ -75,7 +74,6 @@ void TestCaptions::searchButtonCaptionFits()
 
 int main(int argc, char** argv)
 {
-    AnsweringMessageBox errorBoxes;
     KavrelApplication application(argc, argv);
     TestCaptions test;
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,5 @@
 #include "app/AppIcon.h"
 #include "app/KavrelApplication.h"
-#include "tests/support/AnsweringMessageBox.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -120,7 +119,6 @@ void TestDesktopEntry::windowIconHasEveryThemeSize()
 
 int main(int argc, char** argv)
 {
-    AnsweringMessageBox errorBoxes;
     KavrelApplication application(argc, argv);
     TestDesktopEntry test;
     return QTest::qExec(&test, argc, argv);

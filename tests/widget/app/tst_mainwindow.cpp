@@ -2,7 +2,6 @@
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
 #include "data/Catalogue.h"
-#include "tests/support/AnsweringMessageBox.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/TestDesktop.h"
@@ -256,7 +255,6 @@ void TestMainWindow::bevels()
 
 int main(int argc, char** argv)
 {
-    AnsweringMessageBox errorBoxes;
     KavrelApplication application(argc, argv);
     TestMainWindow test;
     return QTest::qExec(&test, argc, argv);

@@ -1,6 +1,5 @@
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
-#include "tests/support/AnsweringMessageBox.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/TestDesktop.h"
@@ -266,7 +265,6 @@ void TestSuggestionBar::wordsFitTheBar()
 
 int main(int argc, char** argv)
 {
-    AnsweringMessageBox errorBoxes;
     KavrelApplication application(argc, argv);
     TestSuggestionBar test;
     return QTest::qExec(&test, argc, argv);

@@ -175,7 +175,6 @@ void TestTray::kapatEndsTheProgramAndRemovesTheIcon()
 
 int main(int argc, char** argv)
 {
-    AnsweringMessageBox errorBoxes;
     KavrelApplication application(argc, argv);
     application.setWindowIcon(applicationIcon());
     TestTray test;

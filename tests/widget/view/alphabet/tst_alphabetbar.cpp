@@ -1,5 +1,4 @@
 #include "app/KavrelApplication.h"
-#include "tests/support/AnsweringMessageBox.h"
 #include "view/alphabet/AlphabetBar.h"
 #include "widgets/LineMetrics.h"
 
@@ -277,7 +276,6 @@ void TestAlphabetBar::accessibleButtons()
 
 int main(int argc, char** argv)
 {
-    AnsweringMessageBox errorBoxes;
     KavrelApplication application(argc, argv);
     TestAlphabetBar test;
     return QTest::qExec(&test, argc, argv);
