@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 #include "search/WordSearch.h"
+#include "tests/support/SocketFile.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDir>
@@ -62,14 +63,7 @@ LaterStart startLater(const QString& name, const StartRequest& request,
 // A socket file as a killed program leaves it: bound, then closed without being removed.
 bool leaveStaleSocket(const QString& path)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray bytes = path.toLocal8Bit();
-    std::memcpy(address.sun_path, bytes.constData(), bytes.size());
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return bound && QFile::exists(path);
+    return bindSocketFile(path) && QFile::exists(path);
 }
 
 // A lock file as a killed program leaves it: its process is gone.
