@@ -12,7 +12,7 @@
 namespace {
 
 // Raised whenever the derived data is computed otherwise: the folding, the order, the sections.
-constexpr int kDerivedVersion = 2;
+constexpr int kDerivedVersion = 3;
 
 constexpr int kHeaderBytes = 100;
 

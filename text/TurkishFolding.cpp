@@ -12,6 +12,10 @@ namespace {
 
 using Table = std::array<char16_t, 0x10000>;
 
+// The grave accent, the single quotation marks and the modifier letter apostrophe, which fold to
+// the ASCII apostrophe.
+constexpr std::array<char16_t, 4> Apostrophes = {u'`', u'\u2018', u'\u2019', u'\u02BC'};
+
 // Folding of the Basic Multilingual Plane by the LIKE's rule, computed once: the hot path of
 // every LIKE. The Turkish rule differs from it in I alone.
 const Table& bmpTable()
@@ -24,6 +28,9 @@ const Table& bmpTable()
         }
         // Simple case folding leaves İ as it is; here it is the capital of i.
         (*t)[0x130] = u'i';
+        // The marks that a keyboard or a text writes for an apostrophe are one letter.
+        for (const char16_t apostrophe : Apostrophes)
+            (*t)[apostrophe] = u'\'';
         return t;
     }();
     return *table;
@@ -113,7 +120,7 @@ void appendFoldedBy(std::u16string_view utf16, std::string& out)
         const char16_t c = utf16[i];
         if (c < 0x80 && (rule == Rule::Like || c != u'I')) {
             // ASCII folds to ASCII, but for the Turkish rule's I, which folds to dotless ı.
-            *at++ = char(c >= u'A' && c <= u'Z' ? c + 0x20 : c);
+            *at++ = char(table[c]);
             continue;
         }
         if (!QChar::isSurrogate(c))

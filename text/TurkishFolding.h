@@ -7,8 +7,8 @@
 #include <string_view>
 
 // Case folding for comparing words without regard to letter case. Every character folds by
-// Unicode simple case folding, with İ folding to i; the two rules differ only in the ASCII
-// capital I.
+// Unicode simple case folding, with İ folding to i, and the apostrophes that texts and keyboards
+// write (' ` ‘ ’ ʼ) fold to one; the two rules differ only in the ASCII capital I.
 namespace TurkishFolding {
 
 enum class Rule {

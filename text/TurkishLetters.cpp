@@ -17,6 +17,8 @@ std::u16string normalized(QStringView word)
     for (QChar c : word) {
         if (c == u'I' || c == u'İ')
             out.push_back(u'i');
+        else if (c == u'`' || c == u'\u2018' || c == u'\u2019' || c == u'\u02BC')
+            out.push_back(u'\'');
         else
             out.push_back(c.toLower().unicode());
     }

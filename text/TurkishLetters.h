@@ -6,9 +6,10 @@
 #include <string_view>
 
 // The letters of Turkish words as a forgiving lookup reads them. A word is first normalized:
-// letter case goes (the ASCII I becomes i, as a foreign keyboard types it, İ becomes i), and
-// every other letter stays as typed. Its folded form then takes the Turkish letters as their
-// ASCII look-alikes (ç c, ğ g, ı i, ö o, ş s, ü u, and the circumflexed â a, î i, û u).
+// letter case goes (the ASCII I becomes i, as a foreign keyboard types it, İ becomes i), every
+// apostrophe (` ‘ ’ ʼ) becomes ', and every other letter stays as typed. Its folded form then takes
+// the Turkish letters as their ASCII look-alikes (ç c, ğ g, ı i, ö o, ş s, ü u, and the
+// circumflexed â a, î i, û u).
 namespace TurkishLetters {
 
 std::u16string normalized(QStringView word);

@@ -87,6 +87,8 @@ private slots:
     void likePattern();
     void typedWord_data();
     void typedWord();
+    void apostrophes_data();
+    void apostrophes();
     void wordWithNul_data();
     void wordWithNul();
     void invalidUtf8_data();
@@ -189,6 +191,48 @@ void TestEngineMatching::typedWord()
     QCOMPARE(dictionary.query.currentIndex(), int(rows.indexOf(current)));
     dictionary.query.moveTo(0);
     QCOMPARE(dictionary.fromCurrentRow(), rows);
+}
+
+void TestEngineMatching::apostrophes_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("insideDescription");
+    QTest::addColumn<QStringList>("rows");
+
+    const QStringList belonging{u"Bizans'a ait"_qs, u"Bizans`a ait"_qs, u"Bizans’a ait"_qs};
+    const QList<std::pair<const char*, QChar>> marks{{"apostrophe", u'\''},
+                                                     {"grave accent", u'`'},
+                                                     {"left quotation mark", u'\u2018'},
+                                                     {"right quotation mark", u'\u2019'},
+                                                     {"modifier letter", u'\u02BC'}};
+    for (const auto& [name, mark] : marks) {
+        QTest::addRow("headwords, %s", name)
+            << u"bizans"_qs + mark + u"a ait"_qs << false << belonging;
+        QTest::addRow("descriptions, %s", name)
+            << u"ali"_qs + mark + u"nin"_qs << true << QStringList{u"ünlü"_qs};
+    }
+    QTest::newRow("no apostrophe, no apostrophe rows")
+        << u"bizansa"_qs << false << QStringList{u"Bizansa ait"_qs};
+}
+
+// Every mark that texts and keyboards write for an apostrophe is the same letter, in headwords
+// and descriptions, both ways; the exact headword in any of them is current.
+void TestEngineMatching::apostrophes()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, insideDescription);
+    QFETCH(QStringList, rows);
+
+    Dictionary dictionary({u"Bizans'a ait"_qs, u"Bizans`a ait"_qs, u"Bizans’a ait"_qs,
+                           u"Bizansa ait"_qs, u"Bizans"_qs},
+                          {{u"ünlü"_qs, u"Ali’nin kitabı"_qs}});
+    search(dictionary.query, word, false, insideDescription);
+    const QString current = dictionary.query.fieldText(u"f_kelime"_qs);
+    dictionary.query.moveTo(0);
+    QStringList found = dictionary.fromCurrentRow();
+    QVERIFY2(rows.contains(current), qPrintable(current));
+    found.sort();
+    QCOMPARE(found, rows);
 }
 
 void TestEngineMatching::wordWithNul_data()

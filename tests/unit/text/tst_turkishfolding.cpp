@@ -32,6 +32,10 @@ void TestTurkishFolding::folding_data()
         QTest::addRow("%s: beyond the BMP", name) << rule << u"𐐀𐐨"_qs << u"𐐨𐐨"_qs;
         QTest::addRow("%s: digits and signs", name) << rule << u"1-2_%\t"_qs << u"1-2_%\t"_qs;
         QTest::addRow("%s: empty", name) << rule << QString() << QString();
+        QTest::addRow("%s: every apostrophe is one", name)
+            << rule << u"a'b`c\u2018d\u2019e\u02BCf"_qs << u"a'b'c'd'e'f"_qs;
+        QTest::addRow("%s: other quotation marks stay", name)
+            << rule << u"\"\u201C\u201D\u00B4"_qs << u"\"\u201C\u201D\u00B4"_qs;
     }
     // The two rules part only at the ASCII capital I.
     QTest::newRow("LIKE: capital I is i")

@@ -26,6 +26,9 @@ void TestTurkishLetters::foldedWord_data()
     QTest::newRow("circumflexed vowels") << u"rüzgâr îman mahkûm"_s << u"ruzgar iman mahkum"_s;
     QTest::newRow("capital circumflexed") << u"Â"_s << u"a"_s;
     QTest::newRow("other letters kept, lower case") << u"Café-Ñ"_s << u"café-ñ"_s;
+    QTest::newRow("every apostrophe is the typed one")
+        << u"Bizans'a Bizans`a Bizans‘a Bizans’a Bizansʼa"_s
+        << u"bizans'a bizans'a bizans'a bizans'a bizans'a"_s;
 }
 
 void TestTurkishLetters::foldedWord()

@@ -44,6 +44,8 @@ void fill(FixtureDatabase& fixture)
     // Text that would command a terminal, and a tab and line break that would split the line.
     fixture.insert(kTurEng, {u"zil\x1b[2J"_s, u"bell\tring\r\nchime"_s});
     fixture.insert(kEngTur, {u"book"_s, u"{\\rtf1 kitap}"_s});
+    fixture.insert(kEngTur, {u"aren't"_s, u"değiller"_s});
+    fixture.insert(kEngTur, {u"o`clock"_s, u"saat"_s});
 }
 
 struct Ran {
@@ -298,6 +300,12 @@ void TestAra::lookUp_data()
         << QStringList{u"ILIK"_s} << int(Ara::Found) << u"ılık\tlukewarm\n"_s;
     QTest::newRow("control characters print as spaces")
         << QStringList{u"zil"_s} << int(Ara::Found) << u"zil [2J\tbell ring chime\n"_s;
+    QTest::newRow("a typographic apostrophe finds the typed one")
+        << QStringList{u"--sozluk"_s, u"İngilizce - Türkçe"_s, u"aren’t"_s} << int(Ara::Found)
+        << u"aren't\tdeğiller\n"_s;
+    QTest::newRow("a typed apostrophe finds a grave accent")
+        << QStringList{u"--sozluk"_s, u"İngilizce - Türkçe"_s, u"o'clock"_s} << int(Ara::Found)
+        << u"o`clock\tsaat\n"_s;
     QTest::newRow("nothing found")
         << QStringList{u"kalem"_s} << int(Ara::NothingFound) << QString();
     QTest::newRow("nothing in another dictionary")
