@@ -6,7 +6,7 @@
 
 namespace {
 
-// A pattern as the dictionaries spell it: trimmed, with grave accents for apostrophes.
+// A pattern as the request writes it: trimmed, with grave accents for apostrophes.
 QString storedSpelling(const QString& pattern)
 {
     return TurkishText::trimmed(pattern).replace(QLatin1Char('\''), QLatin1Char('`'));

@@ -30,9 +30,9 @@ struct Search {
 
 // The query of a search, ordered by headword: the word's five case forms
 // (TurkishText::caseForms) as LIKE patterns on the headword (inside it or at its start) and, when
-// asked, inside the description; each pattern is trimmed and its apostrophes are grave accents, as
-// the dictionaries store them. The row of the word itself, when it is a headword, is the current
-// row. A blank word asks for every row.
+// asked, inside the description; each pattern is trimmed and its apostrophes are grave accents,
+// which the LIKE's folding takes as any apostrophe that the text holds. The row of the word
+// itself, when it is a headword, is the current row. A blank word asks for every row.
 QueryRequest request(const Search& search);
 
 // Runs a search: opens the query on the search's request.
