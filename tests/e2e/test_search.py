@@ -41,6 +41,18 @@ class SearchTest(unittest.TestCase):
             e2e._xdotool("key", "Return")
             self.assertEqual(program.wait_exit(), 0, "exit status after Kapat")
 
+    def test_typed_apostrophe_finds_the_stored_one(self):
+        with e2e.Program(self.id()) as program:
+            e2e.make_fixture_database(program.database,
+                                      ["Bizans", "Bizans\u2019a ait", "Bizansa ait"])
+            window, frame = program.start_main_window()
+
+            e2e._xdotool("type", "--delay", "20", "Bizans'a ait")
+            program.press_key(window, "Return")
+            program.wait_accessible(frame, name="1 adet")
+            program.wait_accessible(frame, name="Bizans\u2019a ait")
+            e2e.screenshot(program.name)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
