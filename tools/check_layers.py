@@ -45,10 +45,11 @@ ALLOWED = {
     "programs/ara": ["text", "data", "search", "desktop", "richtext", "programs/console", "cli"],
     "programs/import": ["text", "data", "richtext", "legacy", "programs/dictd", "programs/console"],
     "tools": ["text", "data", "richtext", "bitmap", "legacy"],
-    # The tests' shared fixtures; the benchmarks run the tests' SQL oracle as their peer.
+    # The tests' shared fixtures; the benchmarks run the tests' SQL oracle as their peer, and
+    # measure kavrel-ara's proposals through its own lookup.
     "tests/support": ["text", "data", "widgets", "desktop", "app"] + VIEWS,
     "bench": ["text", "data", "richtext", "bitmap", "widgets", "desktop", "search", "app",
-              "legacy", "programs/dictd", "programs/sampledb", "programs/import",
+              "legacy", "programs/dictd", "programs/sampledb", "programs/import", "programs/ara",
               "tests/support"] + VIEWS,
 }
 

@@ -19,9 +19,6 @@ struct Failure {
     QString message;
 };
 
-// The headwords that --oneri prints at most.
-constexpr int MaxSuggestions = 10;
-
 QString unwritten(const QIODevice& device)
 {
     return QStringLiteral("çıktı yazılamadı: %1").arg(device.errorString());

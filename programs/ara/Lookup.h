@@ -22,6 +22,9 @@ struct Entry {
 void lookUp(DbConnection& connection, const QString& caption, const QString& word, bool insideWord,
             bool insideDescription, const std::function<void(const Entry&)>& each);
 
+// The headwords that --oneri prints at most.
+constexpr int MaxSuggestions = 10;
+
 // The headwords that the forgiving lookup proposes for a word in the dictionary of a leaf
 // caption, at most limit of them, best first. Throws EngineError when the table cannot be read.
 QStringList suggestions(DbConnection& connection, const QString& caption, const QString& word,
