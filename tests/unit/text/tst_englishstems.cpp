@@ -24,11 +24,11 @@ public:
     {
         m_fixture.createTable(kTable);
         m_fixture.insertWords(
-            kTable, {u"book"_s,  u"run"_s,    u"go"_s,     u"child"_s, u"good"_s,  u"well"_s,
-                     u"meet"_s,  u"meet"_s,   u"Meet"_s,   u"state"_s, u"stapes"_s, u"tooth"_s,
-                     u"tee"_s,   u"knife"_s,  u"stop"_s,   u"hope"_s,  u"hop"_s,   u"study"_s,
-                     u"big"_s,   u"be"_s,     u"lie"_s,    u"doe"_s,   u"do"_s,    u"criterion"_s,
-                     u"leaf"_s,  u"leave"_s,  u"fireman"_s, u"happy"_s, u"box"_s,  u"woman"_s});
+            kTable, {u"book"_s, u"run"_s,   u"go"_s,      u"child"_s, u"good"_s,   u"well"_s,
+                     u"meet"_s, u"meet"_s,  u"Meet"_s,    u"state"_s, u"stapes"_s, u"tooth"_s,
+                     u"tee"_s,  u"knife"_s, u"stop"_s,    u"hope"_s,  u"hop"_s,    u"study"_s,
+                     u"big"_s,  u"be"_s,    u"lie"_s,     u"doe"_s,   u"do"_s,     u"criterion"_s,
+                     u"leaf"_s, u"leave"_s, u"fireman"_s, u"happy"_s, u"box"_s,    u"woman"_s});
         m_connection.setPath(m_fixture.path());
         m_connection.setReadOnly(true);
         m_connection.open();
