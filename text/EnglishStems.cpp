@@ -24,14 +24,18 @@ bool endsAsDoubling(QStringView stem)
 
 // The forms that a word may have been before an ending that begins with a vowel (-ed, -ing, -er,
 // -est) was put on: the stem with a doubled consonant made single (stopp-ed), or with the e that
-// the ending dropped (hop-ed), or as it is; the likeliest first.
+// the ending dropped (hop-ed), or as it is; the likeliest first. A word may end in a double s, l, f
+// or z of its own (pass-ed, fall-ing) more often than an ending doubles them.
 QStringList beforeVowelEnding(const QString& stem)
 {
     if (stem.size() < 2)
         return {};
     const qsizetype last = stem.size() - 1;
-    if (stem.at(last) == stem.at(last - 1) && !isVowel(stem.at(last)))
+    if (stem.at(last) == stem.at(last - 1) && !isVowel(stem.at(last))) {
+        if (QStringView(u"slfz").contains(stem.at(last)))
+            return {stem, stem.left(last)};
         return {stem.left(last), stem};
+    }
     const QString withE = stem + u'e';
     return endsAsDoubling(stem) ? QStringList{withE, stem} : QStringList{stem, withE};
 }
@@ -108,11 +112,11 @@ QStringList EnglishStems::of(const QString& typed) const
     add(word);
     for (const QString& base : EnglishIrregulars::basesOf(word))
         add(base);
-    for (const QString& stem : m_dictionary.stems(word))
-        add(stem.toLower());
     for (const QString& form : withoutRegularEnding(word)) {
         if (m_dictionary.knows(form))
             add(form);
     }
+    for (const QString& stem : m_dictionary.stems(word))
+        add(stem.toLower());
     return stems;
 }
