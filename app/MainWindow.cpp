@@ -9,6 +9,7 @@
 #include "data/EngineError.h"
 #include "desktop/Shell.h"
 #include "richtext/DescriptionSearch.h"
+#include "search/WordSuggestions.h"
 #include "view/alphabet/AlphabetBar.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
@@ -434,7 +435,8 @@ void MainWindow::showCount()
 
 void MainWindow::offerSuggestions(const WordSearch::Search& search)
 {
-    m_suggestionLookup.request(m_connection.headwordIndex(search.table), search.word);
+    m_suggestionLookup.request(m_connection.headwordIndex(search.table), search.word,
+                               WordSuggestions::stemsFor(search.table));
 }
 
 void MainWindow::dropSuggestions()

@@ -5,12 +5,17 @@ namespace {
 
 CatalogueNode leaf(const char16_t* caption, const char* table)
 {
-    return {QString::fromUtf16(caption), LeafImage, QString::fromLatin1(table), {}};
+    return {QString::fromUtf16(caption), LeafImage, QString::fromLatin1(table), {}, false};
+}
+
+CatalogueNode englishLeaf(const char16_t* caption, const char* table)
+{
+    return {QString::fromUtf16(caption), LeafImage, QString::fromLatin1(table), {}, true};
 }
 
 CatalogueNode group(const char16_t* caption, std::vector<CatalogueNode> leaves)
 {
-    return {QString::fromUtf16(caption), GroupImage, QString(), std::move(leaves)};
+    return {QString::fromUtf16(caption), GroupImage, QString(), std::move(leaves), false};
 }
 
 CatalogueNode buildTree()
@@ -21,7 +26,7 @@ CatalogueNode buildTree()
         QString(),
         {
             group(u"KAVRELLER", {leaf(u"Türkçe - İngilizce", "t_kavrel_turkce_ingilizce"),
-                                 leaf(u"İngilizce - Türkçe", "t_kavrel_ingilizce_turkce"),
+                                 englishLeaf(u"İngilizce - Türkçe", "t_kavrel_ingilizce_turkce"),
                                  leaf(u"Osmanlıca - Türkçe", "t_kavrel_osmanlica_turkce"),
                                  leaf(u"Lazca - Türkçe", "t_kavrel_lazca_turkce")}),
             group(u"TERİMLER", {leaf(u"Rüya Tabirleri", "t_terim_ruya"),
@@ -72,6 +77,17 @@ const CatalogueNode* findLeaf(const CatalogueNode& node, const QString& caption)
         return &node;
     for (const CatalogueNode& child : node.children) {
         if (const CatalogueNode* found = findLeaf(child, caption))
+            return found;
+    }
+    return nullptr;
+}
+
+const CatalogueNode* findTable(const CatalogueNode& node, const QString& table)
+{
+    if (node.isLeaf() && node.table == table)
+        return &node;
+    for (const CatalogueNode& child : node.children) {
+        if (const CatalogueNode* found = findTable(child, table))
             return found;
     }
     return nullptr;
@@ -135,6 +151,12 @@ QString tableFor(const QString& caption)
 {
     const CatalogueNode* found = leafFor(caption);
     return found ? found->table : QStringLiteral("t_kavrel_turkce_ingilizce");
+}
+
+bool hasEnglishHeadwords(const QString& table)
+{
+    const CatalogueNode* found = findTable(root(), table);
+    return found && found->englishHeadwords;
 }
 
 } // namespace Catalogue

@@ -12,6 +12,9 @@ struct CatalogueNode {
     int imageIndex = -1;
     QString table;
     std::vector<CatalogueNode> children;
+    // Whether the leaf's headwords are English words, which suggestions take apart by English
+    // grammar; the others are Turkish, Ottoman Turkish or Laz.
+    bool englishHeadwords = false;
 
     bool isLeaf() const { return !table.isEmpty(); }
 };
@@ -38,5 +41,8 @@ const CatalogueNode* leafFor(const QString& caption);
 
 // The table of a leaf caption, compared exactly; any other caption gives the default table.
 QString tableFor(const QString& caption);
+
+// Whether the headwords of a leaf's table are English words.
+bool hasEnglishHeadwords(const QString& table);
 
 } // namespace Catalogue

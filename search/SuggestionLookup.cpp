@@ -15,21 +15,22 @@ SuggestionLookup::SuggestionLookup(QObject* parent)
 // A lookup still under way goes on to its end on its own copies and is forgotten.
 SuggestionLookup::~SuggestionLookup() = default;
 
-void SuggestionLookup::request(std::shared_ptr<const HeadwordIndex> headwords, const QString& word)
+void SuggestionLookup::request(std::shared_ptr<const HeadwordIndex> headwords, const QString& word,
+                               const WordStems* stems)
 {
     m_due = ++m_requests;
     std::shared_ptr<const FoldedHeadwords> folded = m_folded;
     if (folded && &folded->headwords() != headwords.get())
         folded.reset();
-    m_watcher.setFuture(QtConcurrent::run(
-        [request = m_due, headwords = std::move(headwords), folded = std::move(folded), word] {
-            Answer answer{request, folded, {}};
-            if (!answer.folded)
-                answer.folded = std::make_shared<const FoldedHeadwords>(headwords);
-            answer.words = WordSuggestions::offered(*answer.folded, word);
-            headwords->releasePages();
-            return answer;
-        }));
+    m_watcher.setFuture(QtConcurrent::run([request = m_due, headwords = std::move(headwords),
+                                           folded = std::move(folded), word, stems] {
+        Answer answer{request, folded, {}};
+        if (!answer.folded)
+            answer.folded = std::make_shared<const FoldedHeadwords>(headwords);
+        answer.words = WordSuggestions::offered(*answer.folded, word, stems);
+        headwords->releasePages();
+        return answer;
+    }));
 }
 
 void SuggestionLookup::cancel()

@@ -9,6 +9,7 @@
 
 class FoldedHeadwords;
 class HeadwordIndex;
+class WordStems;
 
 // Finds the suggestions offered after a search on a worker thread. The first lookup in a
 // dictionary folds all of its headwords, which takes a third of a second at a million of them;
@@ -20,9 +21,11 @@ public:
     explicit SuggestionLookup(QObject* parent = nullptr);
     ~SuggestionLookup() override;
 
-    // Starts looking the word up among the headwords; the answer to an earlier request, if still
-    // due, is dropped.
-    void request(std::shared_ptr<const HeadwordIndex> headwords, const QString& word);
+    // Starts looking the word up among the headwords, with the stems of the dictionary's grammar
+    // (WordSuggestions::stemsFor), which live as long as the process; the answer to an earlier
+    // request, if still due, is dropped.
+    void request(std::shared_ptr<const HeadwordIndex> headwords, const QString& word,
+                 const WordStems* stems = nullptr);
     // Drops the answer still due, if any.
     void cancel();
     // Whether an answer is due.

@@ -1,12 +1,19 @@
 #include "search/WordSuggestions.h"
 
+#include "data/Catalogue.h"
+#include "text/EnglishStems.h"
 #include "text/Suggestions.h"
 
 namespace WordSuggestions {
 
-QStringList offered(const HeadwordLookup& headwords, const QString& word)
+const WordStems* stemsFor(const QString& table)
 {
-    const QStringList proposals = Suggestions::of(headwords, word, MaxShown);
+    return Catalogue::hasEnglishHeadwords(table) ? &EnglishStems::installed() : nullptr;
+}
+
+QStringList offered(const HeadwordLookup& headwords, const QString& word, const WordStems* stems)
+{
+    const QStringList proposals = Suggestions::of(headwords, word, MaxShown, stems);
     // The word itself, when it is a headword, is always the first proposal.
     if (!proposals.isEmpty() && Suggestions::isSameWord(proposals.first(), word))
         return {};

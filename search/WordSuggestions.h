@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class HeadwordLookup;
+class WordStems;
 
 // The suggestions that the window offers after a search.
 namespace WordSuggestions {
@@ -11,9 +12,14 @@ namespace WordSuggestions {
 // The most suggestions shown at once.
 constexpr int MaxShown = 5;
 
+// The grammar that a dictionary's suggestions take stems by besides the Turkish one: English for a
+// table whose headwords are English (Catalogue::hasEnglishHeadwords), none for any other.
+const WordStems* stemsFor(const QString& table);
+
 // The headwords offered after a search of a word in a dictionary, best first: none when the word
 // is itself a headword in some letter case (the search has found it), else at most MaxShown of
-// the forgiving lookup's proposals.
-QStringList offered(const HeadwordLookup& headwords, const QString& word);
+// the forgiving lookup's proposals, with the stems of the dictionary's grammar (stemsFor).
+QStringList offered(const HeadwordLookup& headwords, const QString& word,
+                    const WordStems* stems = nullptr);
 
 } // namespace WordSuggestions

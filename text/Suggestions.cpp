@@ -5,6 +5,7 @@
 #include "text/Suffixes.h"
 #include "text/TurkishFolding.h"
 #include "text/TurkishLetters.h"
+#include "text/WordStems.h"
 
 #include <algorithm>
 #include <map>
@@ -19,8 +20,9 @@ constexpr std::size_t MaxTypoLength = 40;
 
 // A typing error is likelier than a loose analysis of an inflection, less likely than a regular
 // one. A headword with other marks than those typed (kitabi for kitabı) comes after the
-// inflections: a reader who types ı means it.
-enum class Tier { SameWord, SameLetters, Inflection, OtherMarks, Typo, LooseInflection };
+// inflections: a reader who types ı means it. In a dictionary of another language, the stems by
+// its grammar come before the Turkish analyses.
+enum class Tier { SameWord, SameLetters, Stem, Inflection, OtherMarks, Typo, LooseInflection };
 
 // The order of a proposal: tier; whether the headword has other letters than the word or its
 // analysis as typed (a reader who types ğ means it); the cost of the analysis or typing error; and
@@ -131,7 +133,10 @@ public:
         for (const auto& entry : sorted) {
             if (out.size() == limit)
                 break;
-            out.append(index.headword(std::get<std::uint32_t>(entry)));
+            // Rows that share a headword (meet the verb, meet the noun) give it once.
+            const QString headword = index.headword(std::get<std::uint32_t>(entry));
+            if (!out.contains(headword))
+                out.append(headword);
         }
         return out;
     }
@@ -156,11 +161,23 @@ private:
     std::map<std::uint32_t, Order> m_orders;
 };
 
+// The headwords that are stems of the word by another language's grammar, likeliest first.
+void addStems(Proposals& proposals, const HeadwordLookup& index, const QStringList& stems)
+{
+    for (int cost = 0; cost < stems.size(); ++cost) {
+        const QString& stem = stems.at(cost);
+        for (const std::uint32_t rank : index.ranksOf(TurkishLetters::foldedWord(stem))) {
+            const bool asTyped = sameInSomeCase(index.headword(rank), stem);
+            proposals.add(rank, {Tier::Stem, !asTyped, cost, rank});
+        }
+    }
+}
+
 } // namespace
 
 namespace Suggestions {
 
-QStringList of(const HeadwordLookup& index, const QString& typed, int limit)
+QStringList of(const HeadwordLookup& index, const QString& typed, int limit, const WordStems* stems)
 {
     const QString word = trimmedWord(typed);
     if (word.isEmpty() || limit <= 0)
@@ -175,6 +192,8 @@ QStringList of(const HeadwordLookup& index, const QString& typed, int limit)
                                                                : Tier::OtherMarks;
         proposals.add(rank, {tier, headword != word, 0, rank});
     }
+    if (stems)
+        addStems(proposals, index, stems->of(word));
     for (const StemCandidates::Candidate& candidate : StemCandidates::of(word)) {
         for (const std::uint32_t rank : index.ranksOf(TurkishLetters::folded(candidate.form))) {
             const bool asTyped = TurkishLetters::normalized(index.headword(rank)) == candidate.form;

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class HeadwordLookup;
+class WordStems;
 
 // A forgiving lookup of a typed word among the headwords of one dictionary: it proposes only
 // headwords of that dictionary, best first. First the word itself in any letter case; then the
@@ -12,11 +13,13 @@ class HeadwordLookup;
 // then the headwords that differ from it in the marks in other ways (kitabı: kitabi);
 // only when none of these is a headword, the headwords one typing error away from it (kitpa:
 // kitap): one letter more, less, changed, or two neighbours swapped; last, the forms of a loose
-// analysis (StemCandidates::Candidate::loose).
+// analysis (StemCandidates::Candidate::loose). In a dictionary of another language, the stems that
+// its grammar gives (stems) come before the Turkish inflections.
 namespace Suggestions {
 
-// At most limit headwords, each once.
-QStringList of(const HeadwordLookup& headwords, const QString& word, int limit);
+// At most limit headwords, each text once.
+QStringList of(const HeadwordLookup& headwords, const QString& word, int limit,
+               const WordStems* stems = nullptr);
 
 // Whether a headword is the word itself in some letter case, as the first proposals are.
 bool isSameWord(const QString& headword, const QString& word);

@@ -9,6 +9,7 @@
 #include "richtext/DescriptionSearch.h"
 #include "richtext/DescriptionValue.h"
 #include "search/WordSearch.h"
+#include "search/WordSuggestions.h"
 #include "text/Suggestions.h"
 
 namespace Ara {
@@ -39,8 +40,10 @@ void lookUp(DbConnection& connection, const QString& caption, const QString& wor
 QStringList suggestions(DbConnection& connection, const QString& caption, const QString& word,
                         int limit)
 {
-    const FoldedHeadwords headwords(connection.headwordIndex(Catalogue::tableFor(caption)));
-    return Suggestions::of(headwords, word.left(WordSearch::MaxWordLength), limit);
+    const QString table = Catalogue::tableFor(caption);
+    const FoldedHeadwords headwords(connection.headwordIndex(table));
+    return Suggestions::of(headwords, word.left(WordSearch::MaxWordLength), limit,
+                           WordSuggestions::stemsFor(table));
 }
 
 } // namespace Ara

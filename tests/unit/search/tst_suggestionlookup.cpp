@@ -1,6 +1,7 @@
 #include "data/DbConnection.h"
 #include "search/SuggestionLookup.h"
 #include "tests/support/FixtureDatabase.h"
+#include "text/EnglishStems.h"
 
 #include <QSignalSpy>
 #include <QThreadPool>
@@ -44,6 +45,7 @@ class TestSuggestionLookup : public QObject {
     Q_OBJECT
 private slots:
     void answersTheWord();
+    void answersWithTheStems();
     void onlyTheLastRequestIsAnswered();
     void cancelDropsTheAnswer();
     void anotherIndexIsFoldedAnew();
@@ -64,6 +66,16 @@ void TestSuggestionLookup::answersTheWord()
     lookup.request(dictionary.index(), u"kitap"_s);
     QVERIFY(found.wait());
     QCOMPARE(found.at(1).at(0).toStringList(), QStringList());
+}
+
+void TestSuggestionLookup::answersWithTheStems()
+{
+    Dictionary dictionary({u"child"_s, u"go"_s});
+    SuggestionLookup lookup;
+    QSignalSpy found(&lookup, &SuggestionLookup::found);
+    lookup.request(dictionary.index(), u"went"_s, &EnglishStems::installed());
+    QVERIFY(found.wait());
+    QCOMPARE(found.at(0).at(0).toStringList(), QStringList{u"go"_s});
 }
 
 void TestSuggestionLookup::onlyTheLastRequestIsAnswered()

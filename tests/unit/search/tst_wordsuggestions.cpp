@@ -1,7 +1,9 @@
+#include "data/Catalogue.h"
 #include "data/DbConnection.h"
 #include "data/FoldedHeadwords.h"
 #include "search/WordSuggestions.h"
 #include "tests/support/FixtureDatabase.h"
+#include "text/EnglishStems.h"
 #include "text/Suggestions.h"
 
 #include <QtTest>
@@ -25,6 +27,9 @@ private slots:
     void offered_data();
     void offered();
     void atMostFiveBestFirst();
+    void stemsByTable_data();
+    void stemsByTable();
+    void englishStemsOffered();
 
 private:
     FixtureDatabase m_fixture;
@@ -96,6 +101,41 @@ void TestWordSuggestions::atMostFiveBestFirst()
     const QStringList all = Suggestions::of(headwords, word, 10);
     QVERIFY2(all.size() > WordSuggestions::MaxShown, qPrintable(all.join(u' ')));
     QCOMPARE(WordSuggestions::offered(headwords, word), all.first(WordSuggestions::MaxShown));
+}
+
+void TestWordSuggestions::stemsByTable_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("english");
+    for (const QString& table : Catalogue::tables())
+        QTest::newRow(qPrintable(table)) << table << (table == u"t_kavrel_ingilizce_turkce"_s);
+    QTest::newRow("a table of no leaf") << u"t_other"_s << false;
+}
+
+// Only the English-Turkish dictionary's headwords are English; the others take no English stems.
+void TestWordSuggestions::stemsByTable()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, english);
+    const WordStems* stems = WordSuggestions::stemsFor(table);
+    QCOMPARE(stems != nullptr, english);
+    if (english)
+        QCOMPARE(stems, &EnglishStems::installed());
+}
+
+void TestWordSuggestions::englishStemsOffered()
+{
+    FixtureDatabase fixture;
+    const QString table = u"t_kavrel_ingilizce_turkce"_s;
+    fixture.createTable(table);
+    fixture.insertWords(table, {u"child"_s, u"chill"_s});
+    DbConnection connection;
+    connection.setPath(fixture.path());
+    connection.open();
+    const FoldedHeadwords headwords(connection.headwordIndex(table));
+    QCOMPARE(WordSuggestions::offered(headwords, u"children"_s, WordSuggestions::stemsFor(table)),
+             QStringList{u"child"_s});
+    QCOMPARE(WordSuggestions::offered(headwords, u"children"_s), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestWordSuggestions)

@@ -79,6 +79,7 @@ private slots:
     void editOfTheWordBoxHidesThem();
     void editDropsSuggestionsStillDue();
     void nextSearchReplacesThem();
+    void englishStemsInTheEnglishDictionary();
     void onTheAccessibilityBus();
     void noControlMoves();
     void wordsFitTheBar_data();
@@ -180,6 +181,16 @@ void TestSuggestionBar::nextSearchReplacesThem()
     QCOMPARE(started.frmMain->query().request().table, kOtherTable);
     QCOMPARE(started.shown(), QStringList());
     started.search(u"ligth"_s);
+    QCOMPARE(started.shown(), QStringList{u"light"_s});
+}
+
+void TestSuggestionBar::englishStemsInTheEnglishDictionary()
+{
+    Started started;
+    control<DictionaryChooser>(*started.frmMain, "treKavrel")->setCaption(u"İngilizce - Türkçe"_s);
+    // Two letters from light, and its comparative by English grammar.
+    started.search(u"lighter"_s);
+    QCOMPARE(started.frmMain->query().request().table, kOtherTable);
     QCOMPARE(started.shown(), QStringList{u"light"_s});
 }
 

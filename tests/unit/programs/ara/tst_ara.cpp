@@ -351,6 +351,17 @@ void TestAra::suggestions_data()
     QTest::newRow("the chosen dictionary's headwords")
         << QStringList{u"--oneri"_s, u"--sozluk=İngilizce - Türkçe"_s, u"boko"_s} << int(Ara::Found)
         << u"book\n"_s;
+    // The English dictionary's headwords are taken back to their stems by English grammar, before
+    // typing errors (stapes), each headword once (meet has two rows).
+    const QString english = u"--sozluk=İngilizce - Türkçe"_s;
+    QTest::newRow("an irregular English form")
+        << QStringList{u"--oneri"_s, english, u"children"_s} << int(Ara::Found) << u"child\n"_s;
+    QTest::newRow("an English stem before a typo")
+        << QStringList{u"--oneri"_s, english, u"states"_s} << int(Ara::Found) << u"state\n"_s;
+    QTest::newRow("a headword of two rows once")
+        << QStringList{u"--oneri"_s, english, u"meets"_s} << int(Ara::Found) << u"meet\n"_s;
+    QTest::newRow("no English stems in a Turkish dictionary")
+        << QStringList{u"--oneri"_s, u"children"_s} << int(Ara::NothingFound) << QString();
 }
 
 void TestAra::suggestions()
@@ -360,7 +371,8 @@ void TestAra::suggestions()
     fill(fixture);
     fixture.insertWords(kTurEng,
                         {u"ava"_s, u"ata"_s, u"asa"_s, u"ara"_s, u"ana"_s, u"ama"_s, u"ala"_s,
-                         u"aka"_s, u"aha"_s, u"aga"_s, u"afa"_s, u"ada"_s, u"aba"_s});
+                         u"aka"_s, u"aha"_s, u"aga"_s, u"afa"_s, u"ada"_s, u"aba"_s, u"child"_s});
+    fixture.insertWords(kEngTur, {u"child"_s, u"meet"_s, u"meet"_s, u"state"_s, u"stapes"_s});
     const Ran ran = runCommand(arguments, fixture.folder());
     QCOMPARE(ran.err, QByteArray());
     QTEST(ran.status, "status");
