@@ -23,6 +23,7 @@
 #include "widgets/ProgramName.h"
 #include "widgets/StatusBar.h"
 #include "widgets/SuggestionBar.h"
+#include "widgets/SuggestionKeys.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -35,6 +36,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -46,7 +48,7 @@
 namespace {
 
 constexpr int kBorderWidth = 5;
-constexpr QSize kClientSize(482, 538);
+constexpr QSize kClientSize(482, 560);
 
 // Rows of the word box's history list are 16 pixels high.
 class HistoryItemDelegate : public QStyledItemDelegate {
@@ -203,7 +205,7 @@ void MainWindow::createSearchPanel()
 {
     m_searchPanel = named(new BevelPanel(this), "searchPanel");
     m_searchPanel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised);
-    m_searchPanel->setFixedHeight(84);
+    m_searchPanel->setFixedHeight(106);
 
     m_dictionaryChooser = named(new DictionaryChooser(m_searchPanel), "treKavrel");
     m_dictionaryChooser->setAccessibleName(QStringLiteral("Sözlük"));
@@ -223,12 +225,12 @@ void MainWindow::createSearchPanel()
 
     m_insideWordBox =
         named(new QCheckBox(QStringLiteral("Kelime içinde"), m_searchPanel), "chkBulKelime");
-    m_insideWordBox->setGeometry(6, 60, 94, 17);
+    m_insideWordBox->setGeometry(6, 82, 94, 17);
     m_insideWordBox->setChecked(WordSearch::InsideWordAtStart);
     m_insideDescriptionBox =
         named(new QCheckBox(QStringLiteral("Açıklama içinde"), m_searchPanel), "chkBulDetay");
     m_insideDescriptionBox->setChecked(WordSearch::InsideDescriptionAtStart);
-    m_insideDescriptionBox->setGeometry(100, 60, 94, 17);
+    m_insideDescriptionBox->setGeometry(100, 82, 94, 17);
 
     m_searchButton = named(new QToolButton(m_searchPanel), "btnBul");
     m_searchButton->setGeometry(420, 7, 53, 48);
@@ -248,15 +250,20 @@ void MainWindow::createSearchPanel()
     connect(m_searchButton, &QToolButton::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popupMenu->popup(m_searchButton->mapToGlobal(at)); });
 
-    // In the free room right of the check boxes, under the word box.
+    // A row of its own under the word box and the search button, above the check boxes; its room
+    // is kept while it is hidden, so that nothing moves when words are offered.
     m_suggestionBar = named(new SuggestionBar(m_searchPanel), "suggestionBar");
-    m_suggestionBar->setGeometry(200, 58, 273, 21);
+    m_suggestionBar->setGeometry(6, 58, 467, 21);
     connect(m_suggestionBar, &SuggestionBar::chosen, this, [this](const QString& word) {
         ErrorReport::guarded(m_desktop.messages, this, [&] { onSuggestionChosen(word); });
     });
-    connect(&m_suggestionLookup, &SuggestionLookup::found, m_suggestionBar,
-            &SuggestionBar::setWords);
-    connect(m_wordBox, &QComboBox::editTextChanged, this, &MainWindow::dropSuggestions);
+    connect(m_suggestionBar, &SuggestionBar::leaveRequested, this,
+            [this] { m_wordBox->setFocus(Qt::BacktabFocusReason); });
+    connect(&m_suggestionLookup, &SuggestionLookup::found, this, &MainWindow::showSuggestions);
+    connect(m_wordBox, &QComboBox::editTextChanged, this, [this] {
+        if (!m_keepingSuggestions)
+            dropSuggestions();
+    });
 }
 
 void MainWindow::createResultArea()
@@ -320,11 +327,13 @@ void MainWindow::createIndexBar()
 
 void MainWindow::setKeyboardOrder()
 {
-    const QWidget* chain[] = {m_descriptionPane,  m_picturePane,   m_resultList,
-                              m_wordBox,          m_insideWordBox, m_insideDescriptionBox,
-                              m_dictionaryChooser};
-    for (size_t i = 0; i + 1 < std::size(chain); ++i)
-        QWidget::setTabOrder(const_cast<QWidget*>(chain[i]), const_cast<QWidget*>(chain[i + 1]));
+    // The suggested words, when there are any, come right after the word box.
+    QList<QWidget*> chain{m_descriptionPane, m_picturePane, m_resultList, m_wordBox};
+    for (QToolButton* word : m_suggestionBar->buttons())
+        chain.append(word);
+    chain.append({m_insideWordBox, m_insideDescriptionBox, m_dictionaryChooser});
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
 }
 
 QString MainWindow::databaseFile(const QString& folder)
@@ -385,11 +394,17 @@ WordSearch::Search MainWindow::typedSearch() const
 void MainWindow::search(const WordSearch::Search& search)
 {
     dropSuggestions();
+    if (lookUp(search))
+        offerSuggestions(search);
+}
+
+bool MainWindow::lookUp(const WordSearch::Search& search)
+{
     if (const ResultModel::Failure failure = findWord(search)) {
         ErrorReport::show(m_desktop.messages, this, *failure);
-        return;
+        return false;
     }
-    offerSuggestions(search);
+    return true;
 }
 
 ResultModel::Failure MainWindow::findWord(const WordSearch::Search& search)
@@ -439,6 +454,12 @@ void MainWindow::offerSuggestions(const WordSearch::Search& search)
                                WordSuggestions::stemsFor(search.table));
 }
 
+void MainWindow::showSuggestions(const QStringList& words)
+{
+    m_suggestionBar->setWords(words);
+    setKeyboardOrder();
+}
+
 void MainWindow::dropSuggestions()
 {
     m_suggestionLookup.cancel();
@@ -466,8 +487,11 @@ void MainWindow::takeRequest(const StartRequest& request)
 
 void MainWindow::onSuggestionChosen(const QString& word)
 {
+    // The row stays, so that the reader may try another of its words: the chosen word is a
+    // headword, whose own search would offer nothing, and putting it into the word box is no edit.
+    const QScopedValueRollback keeping(m_keepingSuggestions, true);
     m_wordBox->setEditText(word);
-    search(typedSearch());
+    lookUp(typedSearch());
 }
 
 void MainWindow::onWordBoxKey(QChar key)
@@ -480,10 +504,17 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The combo box has the focus and hands the keys on to its line edit.
     if (watched == m_wordBox && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             ErrorReport::guarded(m_desktop.messages, this,
                                  [this] { onWordBoxKey(QLatin1Char('\r')); });
+        if (SuggestionKeys::inWordBox(key, keyEvent->modifiers(),
+                                      static_cast<int>(m_suggestionBar->words().size())) ==
+            SuggestionKeys::Command::EnterRow) {
+            m_suggestionBar->focusWord(0);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

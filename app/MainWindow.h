@@ -54,15 +54,17 @@ public:
     void start();
     // The search that the controls show: the chosen dictionary, the word box and the check boxes.
     WordSearch::Search typedSearch() const;
-    // The word search, then the suggestions for the word when it is not a headword; raises the
-    // engine's error when the query cannot be opened. Every way of searching comes here: Enter in
-    // the word box, the search button, a suggestion and a later start's word.
+    // The word search, then the suggestions for the word when it is not a headword, in place of
+    // those shown; raises the engine's error when the query cannot be opened. Enter in the word
+    // box, the search button and a later start's word come here; a chosen suggestion searches
+    // through lookUp and keeps the suggestions.
     void search(const WordSearch::Search& search);
     // A request of a start: the window comes to the front with the focus in the word box; the
     // named dictionary is chosen, then the word put into the word box and searched, or the word
     // box emptied.
     void takeRequest(const StartRequest& request);
-    // A click on a suggestion: the word goes into the word box and is searched.
+    // A suggestion clicked or chosen with a key: the word goes into the word box and is searched;
+    // the suggestions stay.
     void onSuggestionChosen(const QString& word);
     // Key handler of the word box: Enter starts the search.
     void onWordBoxKey(QChar key);
@@ -113,8 +115,13 @@ private:
     void showCurrentEntry();
     // The result's row count in the status bar.
     void showCount();
+    // The search without the suggestions: opens the result and reports a row that cannot be
+    // read, false then; raises as search() does.
+    bool lookUp(const WordSearch::Search& search);
     // Looks for suggestions for the searched word; they show when found.
     void offerSuggestions(const WordSearch::Search& search);
+    // Shows the suggestions found and puts them into the focus chain.
+    void showSuggestions(const QStringList& words);
     // Hides the suggestions shown and drops those still being looked for.
     void dropSuggestions();
 
@@ -126,6 +133,8 @@ private:
     std::unique_ptr<Tray> m_tray;
     ImageList m_images;
     SuggestionLookup m_suggestionLookup;
+    // Set while a chosen suggestion goes into the word box: that change does not hide them.
+    bool m_keepingSuggestions = false;
 
     QMenu* m_popupMenu = nullptr;
     QAction* m_statusBarAction = nullptr;

@@ -1,7 +1,10 @@
 #include "widgets/SuggestionBar.h"
 
+#include "widgets/SuggestionButton.h"
+#include "widgets/SuggestionKeys.h"
+
+#include <QKeyEvent>
 #include <QPainter>
-#include <QToolButton>
 
 namespace {
 
@@ -28,19 +31,8 @@ void SuggestionBar::setWords(const QStringList& words)
     m_buttons.clear();
     m_words = words;
     for (const QString& word : words) {
-        auto* button = new QToolButton(this);
-        button->setAutoRaise(true);
-        button->setText(word);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setAccessibleName(word);
-        button->setToolTip(word);
-        QFont font = button->font();
-        font.setUnderline(true);
-        button->setFont(font);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
-        button->setPalette(palette);
+        auto* button = new SuggestionButton(word, this);
+        button->installEventFilter(this);
         // Queued: the receiver may offer other words, which deletes this button.
         connect(
             button, &QToolButton::clicked, this, [this, word] { emit chosen(word); },
@@ -51,6 +43,40 @@ void SuggestionBar::setWords(const QStringList& words)
     for (QToolButton* button : m_buttons)
         button->show();
     setVisible(!words.isEmpty());
+}
+
+void SuggestionBar::focusWord(int index)
+{
+    if (index >= 0 && index < m_buttons.size())
+        m_buttons[index]->setFocus(Qt::TabFocusReason);
+}
+
+bool SuggestionBar::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto index = m_buttons.indexOf(watched);
+    if (index < 0 || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const SuggestionKeys::Command command = SuggestionKeys::onWord(key->key(), key->modifiers());
+    switch (command) {
+    case SuggestionKeys::Command::Previous:
+    case SuggestionKeys::Command::Next:
+        focusWord(SuggestionKeys::moveTarget(command, static_cast<int>(index),
+                                             static_cast<int>(m_buttons.size())));
+        return true;
+    case SuggestionKeys::Command::Leave:
+        emit leaveRequested();
+        return true;
+    case SuggestionKeys::Command::Choose:
+        m_buttons[index]->click();
+        return true;
+    case SuggestionKeys::Command::Stay:
+        return true;
+    case SuggestionKeys::Command::None:
+    case SuggestionKeys::Command::EnterRow:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SuggestionBar::place()

@@ -345,6 +345,16 @@ def states_of(accessible):
         return None
 
 
+def selected_row(list_accessible) -> str | None:
+    """The name of the selected row of a list, None when no row is selected."""
+    for index in range(list_accessible.childCount):
+        row = list_accessible.getChildAtIndex(index)
+        states = states_of(row) if row is not None else None
+        if states is not None and states.contains(pyatspi.STATE_SELECTED):
+            return name_of(row)
+    return None
+
+
 def extents_of(accessible) -> tuple[int, int, int, int]:
     """(x, y, width, height) of the accessible on the screen."""
     with _quiet_deprecation():

@@ -16,15 +16,6 @@ WORDS = ["elma", "erik", "incir", "kiraz", "nar", "portakal", "üzüm", "çilek"
 ORDERED = ["ayva", "çilek", "elma", "erik", "incir", "kiraz", "nar", "portakal", "şeftali", "üzüm"]
 
 
-def selected_row(result_list):
-    for index in range(result_list.childCount):
-        row = result_list.getChildAtIndex(index)
-        states = e2e.states_of(row) if row is not None else None
-        if states is not None and states.contains(pyatspi.STATE_SELECTED):
-            return e2e.name_of(row)
-    return None
-
-
 def show_hint_over_second_row(program, long_headword):
     """Starts the program on "ayva" and a headword too wide for the list, searches, and rests
     the pointer on the wide row until its hint shows; gives the window and the list."""
@@ -33,7 +24,7 @@ def show_hint_over_second_row(program, long_headword):
     program.press_key(window, "Return")
     program.wait_accessible(frame, name="2 adet")
     result_list = program.wait_accessible(frame, role=pyatspi.ROLE_LIST, name="Kelimeler")
-    e2e.wait_until(lambda: selected_row(result_list) == "ayva", "the first row selected",
+    e2e.wait_until(lambda: e2e.selected_row(result_list) == "ayva", "the first row selected",
                    check=program.ensure_running)
     windows_before = set(e2e.visible_windows_of(program.process.pid))
     x, y, _, height = e2e.extents_of(result_list.getChildAtIndex(1))
@@ -62,13 +53,13 @@ class ResultListTest(unittest.TestCase):
             for expected in ORDERED[1:4]:
                 program.press_key(window, "Down")
                 program.wait_accessible(frame, role=pyatspi.ROLE_LABEL, name=expected)
-                e2e.wait_until(lambda: selected_row(result_list) == expected,
+                e2e.wait_until(lambda: e2e.selected_row(result_list) == expected,
                                f"the selected row {expected!r}", check=program.ensure_running)
             program.press_key(window, "Up")
             program.wait_accessible(frame, role=pyatspi.ROLE_LABEL, name=ORDERED[2])
             program.press_key(window, "End")
             program.wait_accessible(frame, role=pyatspi.ROLE_LABEL, name=ORDERED[-1])
-            e2e.wait_until(lambda: selected_row(result_list) == ORDERED[-1],
+            e2e.wait_until(lambda: e2e.selected_row(result_list) == ORDERED[-1],
                            "the last row selected", check=program.ensure_running)
             e2e.screenshot(program.name)
 
@@ -83,7 +74,7 @@ class ResultListTest(unittest.TestCase):
             window, result_list = show_hint_over_second_row(program, long_headword)
             e2e.screenshot(program.name + "-hint")
             e2e.click_here()
-            e2e.wait_until(lambda: selected_row(result_list) == long_headword,
+            e2e.wait_until(lambda: e2e.selected_row(result_list) == long_headword,
                            "the long row selected by the click", check=program.ensure_running)
             e2e.request_close(window)
             self.assertEqual(program.wait_exit(), 0)

@@ -1,5 +1,6 @@
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
+#include "search/WordSuggestions.h"
 #include "tests/support/Controls.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/TestDesktop.h"
@@ -22,13 +23,18 @@ namespace {
 const QString kTable = u"t_kavrel_turkce_ingilizce"_s;
 const QString kOtherTable = u"t_kavrel_ingilizce_turkce"_s;
 
+const QStringList kWords{u"ışık"_s,    u"bisiklet"_s, u"kitap"_s,
+                         u"Kitapçı"_s, u"ağaç"_s,     u"gelmek"_s};
+// Headwords a typing error away from «asx», more than the row shows.
+const QStringList kNearAsx{u"aşk"_s, u"ask"_s, u"asi"_s, u"asa"_s,
+                           u"ast"_s, u"as"_s,  u"at"_s,  u"art"_s};
+
 // A started main window on a small Turkish-English dictionary and a small English-Turkish one.
 struct Started {
-    Started()
+    explicit Started(const QStringList& words = kWords)
     {
         fixture.createTable(kTable);
-        fixture.insertWords(
-            kTable, {u"ışık"_s, u"bisiklet"_s, u"kitap"_s, u"Kitapçı"_s, u"ağaç"_s, u"gelmek"_s});
+        fixture.insertWords(kTable, words);
         fixture.createTable(kOtherTable);
         fixture.insertWords(kOtherTable, {u"book"_s, u"light"_s, u"bike"_s});
         frmMain = std::make_unique<MainWindow>(desktop.desktop(), fixture.folder());
@@ -52,6 +58,27 @@ struct Started {
     {
         QWidget* focused = QApplication::focusWidget();
         return focused == wordBox() || focused == wordBox()->lineEdit();
+    }
+    // Where the focus is: "word box", "word N" for the Nth suggestion, else the control's name.
+    QString focusPlace() const
+    {
+        if (focusInWordBox())
+            return u"word box"_s;
+        QWidget* focused = QApplication::focusWidget();
+        for (int i = 0; i < shown().size(); ++i) {
+            if (button(shown()[i]) == focused)
+                return u"word %1"_s.arg(i);
+        }
+        return focused ? focused->objectName() : QString();
+    }
+    void press(const QList<int>& keys) const
+    {
+        for (const int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    }
+    QString currentHeadword() const
+    {
+        return control<StatusBar>(*frmMain, "staMain")->panelText(2);
     }
     QToolButton* button(const QString& word) const
     {
@@ -78,6 +105,14 @@ private slots:
     void editOfTheWordBoxHidesThem_data();
     void editOfTheWordBoxHidesThem();
     void editDropsSuggestionsStillDue();
+    void keysMoveThroughTheRow_data();
+    void keysMoveThroughTheRow();
+    void keyChoosesAndTheRowStays_data();
+    void keyChoosesAndTheRowStays();
+    void rowStaysForAnotherChoice();
+    void editAfterAChoiceHidesThem();
+    void downWithoutSuggestionsWalksTheHistory();
+    void focusedWordShows();
     void nextSearchReplacesThem();
     void englishStemsInTheEnglishDictionary();
     void onTheAccessibilityBus();
@@ -127,9 +162,9 @@ void TestSuggestionBar::clickSearchesTheSuggestion()
     QTRY_COMPARE(started.wordBox()->currentText(), u"ışık"_s);
     QTRY_COMPARE(control<StatusBar>(*started.frmMain, "staMain")->panelText(2), u"ışık"_s);
     QCOMPARE(started.frmMain->query().recordCount(), 1);
-    // «ışık» is a headword: nothing more is offered.
+    // The row stays for another choice.
     started.settle();
-    QCOMPARE(started.shown(), QStringList());
+    QCOMPARE(started.shown(), QStringList{u"ışık"_s});
     QVERIFY(started.focusInWordBox());
     QCOMPARE(started.wordBox()->itemText(started.wordBox()->count() - 1), u"ışık"_s);
 }
@@ -167,6 +202,147 @@ void TestSuggestionBar::editDropsSuggestionsStillDue()
     QCoreApplication::processEvents();
     QCOMPARE(started.shown(), QStringList());
     QCOMPARE(started.wordBox()->currentText(), u"isika"_s);
+}
+
+void TestSuggestionBar::keysMoveThroughTheRow_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("focus");
+
+    const int down = Qt::Key_Down;
+    const int up = Qt::Key_Up;
+    const int left = Qt::Key_Left;
+    const int right = Qt::Key_Right;
+    const int tab = Qt::Key_Tab;
+    const int backtab = Qt::Key_Backtab;
+    const int escape = Qt::Key_Escape;
+    QTest::newRow("down into the row") << QList<int>{down} << u"word 0"_s;
+    QTest::newRow("tab into the row") << QList<int>{tab} << u"word 0"_s;
+    QTest::newRow("right") << QList<int>{down, right} << u"word 1"_s;
+    QTest::newRow("right, right, left") << QList<int>{down, right, right, left} << u"word 1"_s;
+    QTest::newRow("left stays at the first") << QList<int>{down, left} << u"word 0"_s;
+    QTest::newRow("right stays at the last")
+        << QList<int>{down, right, right, right, right, right, right} << u"word 4"_s;
+    QTest::newRow("down on a word stays") << QList<int>{down, right, down} << u"word 1"_s;
+    QTest::newRow("tab to the next") << QList<int>{down, tab, tab} << u"word 2"_s;
+    QTest::newRow("shift+tab to the one before")
+        << QList<int>{down, right, right, backtab} << u"word 1"_s;
+    QTest::newRow("up back to the word box") << QList<int>{down, right, up} << u"word box"_s;
+    QTest::newRow("escape back to the word box")
+        << QList<int>{down, right, escape} << u"word box"_s;
+    QTest::newRow("shift+tab from the first to the word box")
+        << QList<int>{tab, backtab} << u"word box"_s;
+    QTest::newRow("tab from the last on to the check box")
+        << QList<int>{down, right, right, right, right, tab} << u"chkBulKelime"_s;
+    QTest::newRow("shift+tab from the check box to the last")
+        << QList<int>{down, right, right, right, right, tab, backtab} << u"word 4"_s;
+}
+
+void TestSuggestionBar::keysMoveThroughTheRow()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, focus);
+    Started started(kNearAsx);
+    started.search(u"asx"_s);
+    const QStringList offered = started.shown();
+    QCOMPARE(offered.size(), WordSuggestions::MaxShown);
+    started.press(keys);
+    QCOMPARE(started.focusPlace(), focus);
+    // Moving through the row neither searches nor hides it.
+    QCOMPARE(started.shown(), offered);
+    QCOMPARE(started.wordBox()->currentText(), u"asx"_s);
+}
+
+void TestSuggestionBar::keyChoosesAndTheRowStays_data()
+{
+    QTest::addColumn<int>("rights");
+    QTest::addColumn<int>("key");
+
+    QTest::newRow("return on the first") << 0 << int(Qt::Key_Return);
+    QTest::newRow("enter on the third") << 2 << int(Qt::Key_Enter);
+    QTest::newRow("space on the last") << 4 << int(Qt::Key_Space);
+}
+
+void TestSuggestionBar::keyChoosesAndTheRowStays()
+{
+    QFETCH(int, rights);
+    QFETCH(int, key);
+    Started started(kNearAsx);
+    started.search(u"asx"_s);
+    const QStringList offered = started.shown();
+    QCOMPARE(offered.size(), WordSuggestions::MaxShown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    for (int i = 0; i < rights; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(started.focusPlace(), u"word %1"_s.arg(rights));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    const QString chosen = offered[rights];
+    QTRY_COMPARE(started.wordBox()->currentText(), chosen);
+    // The search lands on the chosen headword.
+    QTRY_COMPARE(started.currentHeadword(), chosen);
+    QCOMPARE(started.frmMain->query().request().table, kTable);
+    QCOMPARE(started.wordBox()->itemText(started.wordBox()->count() - 1), chosen);
+    started.settle();
+    QCOMPARE(started.shown(), offered);
+    QVERIFY(started.focusInWordBox());
+}
+
+void TestSuggestionBar::rowStaysForAnotherChoice()
+{
+    Started started(kNearAsx);
+    started.search(u"asx"_s);
+    const QStringList offered = started.shown();
+    QCOMPARE(offered.size(), WordSuggestions::MaxShown);
+    started.press({Qt::Key_Down, Qt::Key_Return});
+    QTRY_COMPARE(started.currentHeadword(), offered[0]);
+    started.press({Qt::Key_Down, Qt::Key_Right, Qt::Key_Return});
+    QTRY_COMPARE(started.currentHeadword(), offered[1]);
+    QCOMPARE(started.wordBox()->currentText(), offered[1]);
+    started.settle();
+    QCOMPARE(started.shown(), offered);
+}
+
+void TestSuggestionBar::editAfterAChoiceHidesThem()
+{
+    Started started;
+    started.search(u"agac"_s);
+    started.press({Qt::Key_Down, Qt::Key_Return});
+    QTRY_COMPARE(started.currentHeadword(), u"ağaç"_s);
+    QCOMPARE(started.shown(), QStringList{u"ağaç"_s});
+    QVERIFY(started.focusInWordBox());
+    started.press({Qt::Key_Backspace});
+    QCOMPARE(started.wordBox()->currentText(), u"ağa"_s);
+    QCOMPARE(started.shown(), QStringList());
+}
+
+void TestSuggestionBar::downWithoutSuggestionsWalksTheHistory()
+{
+    Started started;
+    for (const QString& word : {u"kitap"_s, u"gelmek"_s, u"ağaç"_s})
+        started.search(word);
+    QCOMPARE(started.shown(), QStringList());
+    QComboBox* wordBox = started.wordBox();
+    wordBox->setCurrentIndex(0);
+    QCOMPARE(wordBox->currentText(), u"kitap"_s);
+    // The combo box's own move to the next entry of its history.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(wordBox->currentText(), u"gelmek"_s);
+    QVERIFY(started.focusInWordBox());
+}
+
+void TestSuggestionBar::focusedWordShows()
+{
+    Started started;
+    started.search(u"agac"_s);
+    QToolButton* tree = started.button(u"ağaç"_s);
+    QVERIFY(tree);
+    const QImage resting = tree->grab().toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QVERIFY(tree->hasFocus());
+    QVERIFY(tree->grab().toImage() != resting);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QVERIFY(started.focusInWordBox());
+    QCOMPARE(tree->grab().toImage(), resting);
 }
 
 void TestSuggestionBar::nextSearchReplacesThem()
@@ -207,7 +383,7 @@ void TestSuggestionBar::onTheAccessibilityBus()
     QAccessibleInterface* child = bar->child(0);
     QCOMPARE(child->text(QAccessible::Name), u"ağaç"_s);
     QCOMPARE(child->role(), QAccessible::Button);
-    QVERIFY(!child->state().focusable);
+    QVERIFY(child->state().focusable);
 
     started.search(u"kitap"_s);
     bar = QAccessible::queryAccessibleInterface(started.bar());

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QToolButton>
+
+// A suggested word: a flat button that looks like a link, named by its word for screen readers.
+// While it has the focus it is drawn raised, as under the mouse, with the style's focus frame,
+// so that the word reached with the keys shows.
+class SuggestionButton : public QToolButton {
+public:
+    SuggestionButton(const QString& word, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
