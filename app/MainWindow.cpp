@@ -249,7 +249,11 @@ void MainWindow::createSearchPanel()
     });
     connect(m_searchButton, &QToolButton::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popupMenu->popup(m_searchButton->mapToGlobal(at)); });
+    createSuggestionRow();
+}
 
+void MainWindow::createSuggestionRow()
+{
     // A row of its own under the word box and the search button, above the check boxes; its room
     // is kept while it is hidden, so that nothing moves when words are offered.
     m_suggestionBar = named(new SuggestionBar(m_searchPanel), "suggestionBar");

@@ -101,6 +101,8 @@ private:
 
     void createBanner();
     void createSearchPanel();
+    // The «Öneriler:» row under the word box, and what shows and hides it.
+    void createSuggestionRow();
     void createResultArea();
     void createIndexBar();
     void createMenu();
