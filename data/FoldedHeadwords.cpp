@@ -16,6 +16,12 @@ std::u16string foldedHeadword(const HeadwordIndex& headwords, std::uint32_t rank
     return TurkishLetters::foldedWord(QStringView(text.data(), qsizetype(text.size())));
 }
 
+std::u16string joinedWords(std::u16string folded)
+{
+    folded.erase(std::remove(folded.begin(), folded.end(), u' '), folded.end());
+    return folded;
+}
+
 std::uint64_t hashOf(std::u16string_view folded)
 {
     return std::hash<std::u16string_view>{}(folded);
@@ -28,9 +34,15 @@ FoldedHeadwords::FoldedHeadwords(std::shared_ptr<const HeadwordIndex> headwords)
 {
     const std::uint32_t count = m_headwords->size();
     m_byHash.reserve(count);
-    for (std::uint32_t rank = 0; rank < count; ++rank)
-        m_byHash.emplace_back(hashOf(foldedHeadword(*m_headwords, rank)), rank);
+    for (std::uint32_t rank = 0; rank < count; ++rank) {
+        const std::u16string folded = foldedHeadword(*m_headwords, rank);
+        m_byHash.emplace_back(hashOf(folded), rank);
+        const std::u16string joined = joinedWords(folded);
+        if (joined.size() != folded.size() && !joined.empty())
+            m_apartByHash.emplace_back(hashOf(joined), rank);
+    }
     std::sort(m_byHash.begin(), m_byHash.end());
+    std::sort(m_apartByHash.begin(), m_apartByHash.end());
 }
 
 QString FoldedHeadwords::headword(std::uint32_t rank) const
@@ -40,12 +52,24 @@ QString FoldedHeadwords::headword(std::uint32_t rank) const
 
 std::vector<std::uint32_t> FoldedHeadwords::ranksOf(std::u16string_view folded) const
 {
+    return ranksIn(m_byHash, folded, false);
+}
+
+std::vector<std::uint32_t> FoldedHeadwords::ranksWrittenApart(std::u16string_view joined) const
+{
+    return ranksIn(m_apartByHash, joined, true);
+}
+
+std::vector<std::uint32_t> FoldedHeadwords::ranksIn(const HashTable& table,
+                                                    std::u16string_view form, bool joined) const
+{
     std::vector<std::uint32_t> ranks;
-    const std::uint64_t hash = hashOf(folded);
-    auto at = std::lower_bound(m_byHash.begin(), m_byHash.end(), std::make_pair(hash, 0u));
+    const std::uint64_t hash = hashOf(form);
+    auto at = std::lower_bound(table.begin(), table.end(), std::make_pair(hash, 0u));
     // Equal hashes of different forms are told apart by the forms themselves.
-    for (; at != m_byHash.end() && at->first == hash; ++at) {
-        if (foldedHeadword(*m_headwords, at->second) == folded)
+    for (; at != table.end() && at->first == hash; ++at) {
+        const std::u16string folded = foldedHeadword(*m_headwords, at->second);
+        if ((joined ? joinedWords(folded) : folded) == form)
             ranks.push_back(at->second);
     }
     return ranks;

@@ -14,4 +14,7 @@ public:
     virtual QString headword(std::uint32_t rank) const = 0;
     // The ranks, ascending, of the headwords whose folded form is this one.
     virtual std::vector<std::uint32_t> ranksOf(std::u16string_view folded) const = 0;
+    // The ranks, ascending, of the headwords of more than one word (tam sayı) whose folded form
+    // without its spaces is this one (tamsayi).
+    virtual std::vector<std::uint32_t> ranksWrittenApart(std::u16string_view joined) const = 0;
 };

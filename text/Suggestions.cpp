@@ -5,6 +5,7 @@
 #include "text/Suffixes.h"
 #include "text/TurkishFolding.h"
 #include "text/TurkishLetters.h"
+#include "text/WordCounts.h"
 
 #include <algorithm>
 #include <map>
@@ -17,15 +18,24 @@ using TurkishFolding::Rule;
 // A word longer than this is looked up as it folds, without typing errors.
 constexpr std::size_t MaxTypoLength = 40;
 
-// A typing error is likelier than a loose analysis of an inflection, less likely than a regular
-// one. A headword with other marks than those typed (kitabi for kitabı) comes after the
+// A compound written together that the dictionary writes apart, or the other way round, is the
+// same word. A typing error is likelier than a loose analysis of an inflection, less likely than
+// a regular one. A headword with other marks than those typed (kitabi for kitabı) comes after the
 // inflections: a reader who types ı means it.
-enum class Tier { SameWord, SameLetters, Inflection, OtherMarks, Typo, LooseInflection };
+enum class Tier {
+    SameWord,
+    SameLetters,
+    TogetherOrApart,
+    Inflection,
+    OtherMarks,
+    Typo,
+    LooseInflection
+};
 
 // The order of a proposal: tier; whether the headword has other letters than the word or its
-// analysis as typed (a reader who types ğ means it); the cost of the analysis or typing error; and
-// last the headword's alphabetical rank.
-using Order = std::tuple<Tier, bool, int, std::uint32_t>;
+// analysis as typed (a reader who types ğ means it); and the cost of the analysis or typing error.
+// Then the commoner word in the counted text, and last the headword's alphabetical rank.
+using Order = std::tuple<Tier, bool, int>;
 
 bool sameInSomeCase(const QString& a, const QString& b)
 {
@@ -47,6 +57,19 @@ bool hasTheTypedLetters(const QString& headword, const QString& word)
             return false;
     }
     return true;
+}
+
+// Whether the word has a letter beyond ASCII: its reader can type the Turkish letters, and means
+// the plain ones that he types.
+bool hasTurkishLetters(const QString& word)
+{
+    return std::any_of(word.begin(), word.end(), [](QChar c) { return c.unicode() >= 0x80; });
+}
+
+std::u16string withoutSpaces(std::u16string folded)
+{
+    folded.erase(std::remove(folded.begin(), folded.end(), u' '), folded.end());
+    return folded;
 }
 
 QString trimmedWord(const QString& word)
@@ -117,21 +140,24 @@ public:
     // Best first: within the inflections, a headword that is the plural of another proposal
     // (kitaplar of kitap) comes after the proposals that are not. A dictionary prints a noun in the
     // singular, so a plural headword is a set phrase. Other endings are not read so: a stem often
-    // ends as a possessive or a case would (öğretmen, öğretme-n).
-    QStringList best(const HeadwordLookup& index, int limit) const
+    // ends as a possessive or a case would (öğretmen, öğretme-n). Of proposals alike, the word
+    // that the counted text uses more often comes first: a source's slip (bolüm) is rare there.
+    QStringList best(const HeadwordLookup& index, int limit, const WordCounts* counts) const
     {
-        std::vector<std::tuple<Tier, bool, Order, std::uint32_t>> sorted;
+        std::vector<std::tuple<Tier, bool, Order, std::uint32_t, std::uint32_t>> sorted;
         for (const auto& [rank, order] : m_orders) {
             const Tier tier = std::get<Tier>(order);
             const bool inflected = tier == Tier::Inflection && isPluralOfAnother(index, rank);
-            sorted.emplace_back(tier, inflected, order, rank);
+            const std::uint32_t count =
+                counts ? counts->countOf(TurkishLetters::normalized(index.headword(rank))) : 0;
+            sorted.emplace_back(tier, inflected, order, UINT32_MAX - count, rank);
         }
         std::sort(sorted.begin(), sorted.end());
         QStringList out;
         for (const auto& entry : sorted) {
             if (out.size() == limit)
                 break;
-            out.append(index.headword(std::get<std::uint32_t>(entry)));
+            out.append(index.headword(std::get<4>(entry)));
         }
         return out;
     }
@@ -160,35 +186,55 @@ private:
 
 namespace Suggestions {
 
-QStringList of(const HeadwordLookup& index, const QString& typed, int limit)
+QStringList of(const HeadwordLookup& index, const QString& typed, int limit,
+               const WordCounts* counts)
 {
     const QString word = trimmedWord(typed);
     if (word.isEmpty() || limit <= 0)
         return {};
     const std::u16string folded = TurkishLetters::foldedWord(word);
+    const std::u16string typedLetters = TurkishLetters::normalized(word);
+    const std::uint32_t typedCount = counts ? counts->countOf(typedLetters) : 0;
+    const bool marksTyped = hasTurkishLetters(word);
     Proposals proposals;
 
     for (const std::uint32_t rank : index.ranksOf(folded)) {
         const QString headword = index.headword(rank);
-        const Tier tier = sameInSomeCase(headword, word)       ? Tier::SameWord
-                          : hasTheTypedLetters(headword, word) ? Tier::SameLetters
-                                                               : Tier::OtherMarks;
-        proposals.add(rank, {tier, headword != word, 0, rank});
+        Tier tier = sameInSomeCase(headword, word)       ? Tier::SameWord
+                    : hasTheTypedLetters(headword, word) ? Tier::SameLetters
+                                                         : Tier::OtherMarks;
+        // A word that the counted text spells as typed more often than as the headword is meant
+        // as typed (sizi, not sızı): the headword then has other marks than the reader's.
+        if (tier == Tier::SameLetters && counts &&
+            typedCount > counts->countOf(TurkishLetters::normalized(headword)))
+            tier = Tier::OtherMarks;
+        proposals.add(rank, {tier, headword != word, 0});
     }
+    // Written together, a compound that the dictionary writes apart; or apart, one that it writes
+    // together.
+    const std::u16string joined = withoutSpaces(folded);
+    for (const std::uint32_t rank :
+         joined == folded ? index.ranksWrittenApart(folded) : index.ranksOf(joined))
+        proposals.add(rank, {Tier::TogetherOrApart, true, 0});
     for (const StemCandidates::Candidate& candidate : StemCandidates::of(word)) {
-        for (const std::uint32_t rank : index.ranksOf(TurkishLetters::folded(candidate.form))) {
-            const bool asTyped = TurkishLetters::normalized(index.headword(rank)) == candidate.form;
-            const Tier tier = candidate.loose ? Tier::LooseInflection : Tier::Inflection;
-            proposals.add(rank, {tier, !asTyped, candidate.cost, rank});
+        const std::u16string stem = TurkishLetters::folded(candidate.form);
+        const Tier tier = candidate.loose ? Tier::LooseInflection : Tier::Inflection;
+        for (const std::uint32_t rank : index.ranksOf(stem)) {
+            // Typed without marks, a word does not tell which of its twins the reader means.
+            const bool asTyped =
+                !marksTyped || TurkishLetters::normalized(index.headword(rank)) == candidate.form;
+            proposals.add(rank, {tier, !asTyped, candidate.cost});
         }
+        for (const std::uint32_t rank : index.ranksWrittenApart(stem))
+            proposals.add(rank, {tier, true, candidate.cost});
     }
     if (!proposals.hasBetterThan(Tier::Typo) && folded.size() <= MaxTypoLength) {
         for (const Typo& typo : oneEditAway(folded)) {
             for (const std::uint32_t rank : index.ranksOf(typo.form))
-                proposals.add(rank, {Tier::Typo, false, typo.cost, rank});
+                proposals.add(rank, {Tier::Typo, false, typo.cost});
         }
     }
-    return proposals.best(index, limit);
+    return proposals.best(index, limit, counts);
 }
 
 bool isSameWord(const QString& headword, const QString& word)

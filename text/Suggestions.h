@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class HeadwordLookup;
+class WordCounts;
 
 // A forgiving lookup of a typed word among the headwords of one dictionary: it proposes only
 // headwords of that dictionary, best first. First the word itself in any letter case; then the
@@ -15,8 +16,10 @@ class HeadwordLookup;
 // analysis (StemCandidates::Candidate::loose).
 namespace Suggestions {
 
-// At most limit headwords, each once.
-QStringList of(const HeadwordLookup& headwords, const QString& word, int limit);
+// At most limit headwords, each once. Where two proposals are alike, the one that occurs more often
+// in the counted text comes first.
+QStringList of(const HeadwordLookup& headwords, const QString& word, int limit,
+               const WordCounts* counts = nullptr);
 
 // Whether a headword is the word itself in some letter case, as the first proposals are.
 bool isSameWord(const QString& headword, const QString& word);
