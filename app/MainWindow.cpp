@@ -434,7 +434,8 @@ void MainWindow::showCount()
 
 void MainWindow::offerSuggestions(const WordSearch::Search& search)
 {
-    m_suggestionLookup.request(m_connection.headwordIndex(search.table), search.word);
+    m_suggestionLookup.request(m_connection.headwordIndex(search.table), search.word,
+                               {m_connection.path(), m_connection.descriptionText()});
 }
 
 void MainWindow::dropSuggestions()

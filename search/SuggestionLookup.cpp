@@ -1,8 +1,10 @@
 #include "search/SuggestionLookup.h"
 
+#include "data/DescriptionWordCounts.h"
 #include "data/FoldedHeadwords.h"
 #include "data/HeadwordIndex.h"
 #include "search/WordSuggestions.h"
+#include "text/WordCounts.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -15,21 +17,29 @@ SuggestionLookup::SuggestionLookup(QObject* parent)
 // A lookup still under way goes on to its end on its own copies and is forgotten.
 SuggestionLookup::~SuggestionLookup() = default;
 
-void SuggestionLookup::request(std::shared_ptr<const HeadwordIndex> headwords, const QString& word)
+void SuggestionLookup::request(std::shared_ptr<const HeadwordIndex> headwords, const QString& word,
+                               CountedText counted)
 {
     m_due = ++m_requests;
     std::shared_ptr<const FoldedHeadwords> folded = m_folded;
     if (folded && &folded->headwords() != headwords.get())
         folded.reset();
-    m_watcher.setFuture(QtConcurrent::run(
-        [request = m_due, headwords = std::move(headwords), folded = std::move(folded), word] {
-            Answer answer{request, folded, {}};
-            if (!answer.folded)
-                answer.folded = std::make_shared<const FoldedHeadwords>(headwords);
-            answer.words = WordSuggestions::offered(*answer.folded, word);
-            headwords->releasePages();
-            return answer;
-        }));
+    std::shared_ptr<const WordCounts> counts = m_counts;
+    if (m_countedPath != counted.databasePath)
+        counts.reset();
+    m_watcher.setFuture(QtConcurrent::run([request = m_due, headwords = std::move(headwords),
+                                           folded = std::move(folded), counts = std::move(counts),
+                                           counted = std::move(counted), word] {
+        Answer answer{request, folded, counted.databasePath, counts, {}};
+        if (!answer.folded)
+            answer.folded = std::make_shared<const FoldedHeadwords>(headwords);
+        if (!answer.counts && !counted.databasePath.isEmpty())
+            answer.counts =
+                DescriptionWordCounts::ofFile(counted.databasePath, counted.descriptionText);
+        answer.words = WordSuggestions::offered(*answer.folded, word, answer.counts.get());
+        headwords->releasePages();
+        return answer;
+    }));
 }
 
 void SuggestionLookup::cancel()
@@ -41,6 +51,8 @@ void SuggestionLookup::deliver()
 {
     Answer answer = m_watcher.result();
     m_folded = std::move(answer.folded);
+    m_countedPath = std::move(answer.countedPath);
+    m_counts = std::move(answer.counts);
     if (answer.request != m_due)
         return;
     m_due = 0;

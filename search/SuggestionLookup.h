@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DescriptionText.h"
+
 #include <QFutureWatcher>
 #include <QObject>
 #include <QStringList>
@@ -9,11 +11,21 @@
 
 class FoldedHeadwords;
 class HeadwordIndex;
+class WordCounts;
+
+// Where the word counts that rank the suggestions come from: the database file, whose counted
+// table (DescriptionWordCounts) is read on a connection of the worker's own, and how its
+// descriptions read. Without a file, the suggestions are ranked without counts.
+struct CountedText {
+    QString databasePath;
+    DescriptionText descriptionText;
+};
 
 // Finds the suggestions offered after a search on a worker thread. The first lookup in a
 // dictionary folds all of its headwords, which takes a third of a second at a million of them;
 // the window goes on answering meanwhile. The folded headwords of the last dictionary are kept for
-// its next word.
+// its next word, and the word counts of the database for as long as it is the one asked about:
+// its first lookup counts them.
 class SuggestionLookup : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +34,8 @@ public:
 
     // Starts looking the word up among the headwords; the answer to an earlier request, if still
     // due, is dropped.
-    void request(std::shared_ptr<const HeadwordIndex> headwords, const QString& word);
+    void request(std::shared_ptr<const HeadwordIndex> headwords, const QString& word,
+                 CountedText counted = {});
     // Drops the answer still due, if any.
     void cancel();
     // Whether an answer is due.
@@ -36,12 +49,16 @@ private:
     struct Answer {
         std::uint64_t request = 0;
         std::shared_ptr<const FoldedHeadwords> folded;
+        QString countedPath;
+        std::shared_ptr<const WordCounts> counts;
         QStringList words;
     };
     void deliver();
 
     QFutureWatcher<Answer> m_watcher;
     std::shared_ptr<const FoldedHeadwords> m_folded;
+    QString m_countedPath;
+    std::shared_ptr<const WordCounts> m_counts;
     std::uint64_t m_requests = 0;
     // The number of the request whose answer is due, 0 when none is.
     std::uint64_t m_due = 0;

@@ -4,9 +4,9 @@
 
 namespace WordSuggestions {
 
-QStringList offered(const HeadwordLookup& headwords, const QString& word)
+QStringList offered(const HeadwordLookup& headwords, const QString& word, const WordCounts* counts)
 {
-    const QStringList proposals = Suggestions::of(headwords, word, MaxShown);
+    const QStringList proposals = Suggestions::of(headwords, word, MaxShown, counts);
     // The word itself, when it is a headword, is always the first proposal.
     if (!proposals.isEmpty() && Suggestions::isSameWord(proposals.first(), word))
         return {};

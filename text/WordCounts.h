@@ -5,9 +5,9 @@
 #include <string_view>
 #include <unordered_map>
 
-// How often each word occurs in a body of text, by its normalized form (TurkishLetters::normalized):
-// the lookup's measure of which of two headwords a reader more likely means. A word is a run of
-// letters; an apostrophe ends it (Ankara'da: Ankara).
+// How often each word occurs in a body of text, by its normalized form
+// (TurkishLetters::normalized): the lookup's measure of which of two headwords a reader more likely
+// means. A word is a run of letters; an apostrophe ends it (Ankara'da: Ankara).
 class WordCounts {
 public:
     void addText(std::u16string_view text);

@@ -3,6 +3,7 @@
 #include "data/Catalogue.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
+#include "data/DescriptionWordCounts.h"
 #include "data/EngineError.h"
 #include "data/FoldedHeadwords.h"
 #include "data/Sqlite.h"
@@ -10,6 +11,7 @@
 #include "richtext/DescriptionValue.h"
 #include "search/WordSearch.h"
 #include "text/Suggestions.h"
+#include "text/WordCounts.h"
 
 namespace Ara {
 
@@ -40,7 +42,9 @@ QStringList suggestions(DbConnection& connection, const QString& caption, const 
                         int limit)
 {
     const FoldedHeadwords headwords(connection.headwordIndex(Catalogue::tableFor(caption)));
-    return Suggestions::of(headwords, word.left(WordSearch::MaxWordLength), limit);
+    // Ranked by the words of the database's Turkish text, as the window ranks them.
+    const auto counts = DescriptionWordCounts::ofFile(connection.path(), descriptionSearchText);
+    return Suggestions::of(headwords, word.left(WordSearch::MaxWordLength), limit, counts.get());
 }
 
 } // namespace Ara
