@@ -10,6 +10,8 @@ namespace {
 // Folded, as ASCII typing writes them.
 constexpr std::array kStemsWithN{std::u16string_view(u"on"), std::u16string_view(u"bun"),
                                  std::u16string_view(u"sun")};
+constexpr std::array kPersonal{std::u16string_view(u"ben"), std::u16string_view(u"sen"),
+                               std::u16string_view(u"biz"), std::u16string_view(u"siz")};
 
 struct Irregular {
     std::u16string_view form;
@@ -25,11 +27,15 @@ bool isOneOf(std::u16string_view word, std::u16string_view folded)
 
 } // namespace
 
-std::u16string ofStemWithN(std::u16string_view stem)
+std::u16string ofStem(std::u16string_view stem)
 {
     for (const std::u16string_view withN : kStemsWithN) {
         if (isOneOf(stem, withN))
             return std::u16string(stem.substr(0, stem.size() - 1));
+    }
+    for (const std::u16string_view personal : kPersonal) {
+        if (isOneOf(stem, personal))
+            return std::u16string(stem);
     }
     return {};
 }

@@ -31,8 +31,8 @@ constexpr int TwoSoundChangesCost = 6;
 // A bare verb stem is the imperative, which takes no suffix; it costs less than any suffix, as a
 // word typed alone is likelier a verb's stem (izle) than an inflection (iz-le).
 constexpr int ImperativeCost = SuffixCost / 2;
-// A pronoun's n is read as its own before reading it as a stem's: the pronouns are among the
-// commonest words (ona: o before on).
+// A pronoun is read before another word of the same letters: the pronouns are among the commonest
+// words (ona: o before on; sizin: siz-in before sızı-n).
 constexpr int PronounBonus = LetterCost;
 
 bool isConsonant(char16_t c)
@@ -140,10 +140,10 @@ private:
                                                (left.hardened ? TwoSoundChangesCost : 0)});
             }
         }
-        // The n of o, bu and şu before their cases and plural (onu, bunlar).
+        // A pronoun before its cases and plural, with the n of o, bu and şu (onu, bunlar).
         if ((allowed & Suffixes::NounStem) &&
             (last == Suffixes::Case || last == Suffixes::Plural)) {
-            const std::u16string pronoun = Pronouns::ofStemWithN(stem);
+            const std::u16string pronoun = Pronouns::ofStem(stem);
             if (!pronoun.empty())
                 add(pronoun, left.cost - PronounBonus, loose, taken);
         }

@@ -33,9 +33,16 @@ enum class Tier {
 };
 
 // The order of a proposal: tier; whether the headword has other letters than the word or its
-// analysis as typed (a reader who types ğ means it); and the cost of the analysis or typing error.
-// Then the commoner word in the counted text, and last the headword's alphabetical rank.
-using Order = std::tuple<Tier, bool, int>;
+// analysis as typed, when the word has a Turkish letter (a reader who types ğ means it); the cost
+// of the analysis or typing error; whether the headword has other letters than typed, when the
+// word has none (its reader may have no Turkish keyboard). Then the commoner word in the counted
+// text, and last the headword's alphabetical rank.
+using Order = std::tuple<Tier, bool, int, bool>;
+
+Order orderOf(Tier tier, bool otherLetters, bool marksTyped, int cost)
+{
+    return {tier, marksTyped && otherLetters, cost, otherLetters};
+}
 
 bool sameInSomeCase(const QString& a, const QString& b)
 {
@@ -59,11 +66,35 @@ bool hasTheTypedLetters(const QString& headword, const QString& word)
     return true;
 }
 
-// Whether the word has a letter beyond ASCII: its reader can type the Turkish letters, and means
-// the plain ones that he types.
-bool hasTurkishLetters(const QString& word)
+bool isAscii(const QString& word)
 {
-    return std::any_of(word.begin(), word.end(), [](QChar c) { return c.unicode() >= 0x80; });
+    return std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Which of the headwords of one folded form have the letters of an analysis as the reader means
+// them: as typed, when the word has a Turkish letter. Typed without marks, it may lack them for
+// want of a keyboard: it is then meant as the counted text spells it most often, and as typed
+// when the text has none of them. A headword spelt as typed that the text seldom spells so is
+// a slip of the source (onceki beside önceki).
+std::vector<bool> spelledAsMeant(const HeadwordLookup& index,
+                                 const std::vector<std::uint32_t>& ranks,
+                                 const std::u16string& form, bool marksTyped,
+                                 const WordCounts* counts)
+{
+    std::vector<bool> asTyped;
+    std::vector<std::uint32_t> used;
+    for (const std::uint32_t rank : ranks) {
+        const std::u16string letters = TurkishLetters::normalized(index.headword(rank));
+        asTyped.push_back(letters == form);
+        used.push_back(counts ? counts->countOf(letters) : 0);
+    }
+    const std::uint32_t most = used.empty() ? 0 : *std::max_element(used.begin(), used.end());
+    if (marksTyped || most == 0)
+        return asTyped;
+    std::vector<bool> commonest;
+    for (const std::uint32_t count : used)
+        commonest.push_back(count == most);
+    return commonest;
 }
 
 std::u16string withoutSpaces(std::u16string folded)
@@ -195,7 +226,7 @@ QStringList of(const HeadwordLookup& index, const QString& typed, int limit,
     const std::u16string folded = TurkishLetters::foldedWord(word);
     const std::u16string typedLetters = TurkishLetters::normalized(word);
     const std::uint32_t typedCount = counts ? counts->countOf(typedLetters) : 0;
-    const bool marksTyped = hasTurkishLetters(word);
+    const bool marksTyped = !isAscii(word);
     Proposals proposals;
 
     for (const std::uint32_t rank : index.ranksOf(folded)) {
@@ -208,30 +239,29 @@ QStringList of(const HeadwordLookup& index, const QString& typed, int limit,
         if (tier == Tier::SameLetters && counts &&
             typedCount > counts->countOf(TurkishLetters::normalized(headword)))
             tier = Tier::OtherMarks;
-        proposals.add(rank, {tier, headword != word, 0});
+        proposals.add(rank, orderOf(tier, headword != word, marksTyped, 0));
     }
     // Written together, a compound that the dictionary writes apart; or apart, one that it writes
     // together.
     const std::u16string joined = withoutSpaces(folded);
     for (const std::uint32_t rank :
          joined == folded ? index.ranksWrittenApart(folded) : index.ranksOf(joined))
-        proposals.add(rank, {Tier::TogetherOrApart, true, 0});
+        proposals.add(rank, orderOf(Tier::TogetherOrApart, true, marksTyped, 0));
     for (const StemCandidates::Candidate& candidate : StemCandidates::of(word)) {
         const std::u16string stem = TurkishLetters::folded(candidate.form);
         const Tier tier = candidate.loose ? Tier::LooseInflection : Tier::Inflection;
-        for (const std::uint32_t rank : index.ranksOf(stem)) {
-            // Typed without marks, a word does not tell which of its twins the reader means.
-            const bool asTyped =
-                !marksTyped || TurkishLetters::normalized(index.headword(rank)) == candidate.form;
-            proposals.add(rank, {tier, !asTyped, candidate.cost});
-        }
+        const std::vector<std::uint32_t> ranks = index.ranksOf(stem);
+        const std::vector<bool> meant =
+            spelledAsMeant(index, ranks, candidate.form, marksTyped, counts);
+        for (std::size_t i = 0; i < ranks.size(); ++i)
+            proposals.add(ranks[i], orderOf(tier, !meant[i], marksTyped, candidate.cost));
         for (const std::uint32_t rank : index.ranksWrittenApart(stem))
-            proposals.add(rank, {tier, true, candidate.cost});
+            proposals.add(rank, orderOf(tier, true, marksTyped, candidate.cost));
     }
     if (!proposals.hasBetterThan(Tier::Typo) && folded.size() <= MaxTypoLength) {
         for (const Typo& typo : oneEditAway(folded)) {
             for (const std::uint32_t rank : index.ranksOf(typo.form))
-                proposals.add(rank, {Tier::Typo, false, typo.cost});
+                proposals.add(rank, orderOf(Tier::Typo, false, marksTyped, typo.cost));
         }
     }
     return proposals.best(index, limit, counts);

@@ -239,6 +239,8 @@ void TestSuggestions::orderBesideOtherHeadwords_data()
         << QStringList{u"o"_s, u"on"_s} << u"onun"_s << QStringList{u"o"_s, u"on"_s};
     QTest::newRow("a pronoun's irregular dative")
         << QStringList{u"ben"_s, u"ban"_s} << u"bana"_s << QStringList{u"ben"_s};
+    QTest::newRow("a pronoun's genitive typed in ASCII")
+        << QStringList{u"siz"_s, u"sızı"_s} << u"sizin"_s << QStringList{u"siz"_s, u"sızı"_s};
     // A compound written together that the dictionary writes apart, and the other way round.
     QTest::newRow("written together, printed apart")
         << QStringList{u"tam sayı"_s} << u"tamsayı"_s << QStringList{u"tam sayı"_s};
@@ -277,6 +279,9 @@ void TestSuggestions::byFrequency_data()
     QTest::newRow("the inflection of the word of the text ahead of a slip's")
         << QStringList{u"onceki"_s, u"önceki"_s} << u"önceki gün, önceki yıl"_s << u"oncekinden"_s
         << QStringList{u"önceki"_s, u"onceki"_s};
+    QTest::newRow("a slip that the text makes too, less often")
+        << QStringList{u"onceki"_s, u"önceki"_s} << u"önceki gün, onceki yıl, önceki ay"_s
+        << u"oncekinden"_s << QStringList{u"önceki"_s, u"onceki"_s};
     // A word that the text spells as typed is meant so, not as a headword with the marks left out.
     QTest::newRow("a pronoun's accusative ahead of a word with the marks left out")
         << QStringList{u"siz"_s, u"sızı"_s} << u"sizi ve bizi, sizi"_s << u"sizi"_s
