@@ -20,8 +20,7 @@ std::shared_ptr<const WordCounts> of(SqliteDb& db, const QString& table,
 {
     auto counts = std::make_shared<WordCounts>();
     const SqliteReadTransaction read(db);
-    SqliteStatement rows =
-        db.prepare(u"SELECT f_aciklama FROM %1"_s.arg(quoteIdentifier(table)));
+    SqliteStatement rows = db.prepare(u"SELECT f_aciklama FROM %1"_s.arg(quoteIdentifier(table)));
     std::u16string text;
     while (rows.step()) {
         if (rows.isNull(0))

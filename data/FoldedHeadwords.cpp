@@ -16,12 +16,6 @@ std::u16string foldedHeadword(const HeadwordIndex& headwords, std::uint32_t rank
     return TurkishLetters::foldedWord(QStringView(text.data(), qsizetype(text.size())));
 }
 
-std::u16string joinedWords(std::u16string folded)
-{
-    folded.erase(std::remove(folded.begin(), folded.end(), u' '), folded.end());
-    return folded;
-}
-
 std::uint64_t hashOf(std::u16string_view folded)
 {
     return std::hash<std::u16string_view>{}(folded);
@@ -37,9 +31,11 @@ FoldedHeadwords::FoldedHeadwords(std::shared_ptr<const HeadwordIndex> headwords)
     for (std::uint32_t rank = 0; rank < count; ++rank) {
         const std::u16string folded = foldedHeadword(*m_headwords, rank);
         m_byHash.emplace_back(hashOf(folded), rank);
-        const std::u16string joined = joinedWords(folded);
-        if (joined.size() != folded.size() && !joined.empty())
-            m_apartByHash.emplace_back(hashOf(joined), rank);
+        if (folded.find(u' ') != std::u16string::npos) {
+            const std::u16string together = joined(folded);
+            if (!together.empty())
+                m_apartByHash.emplace_back(hashOf(together), rank);
+        }
     }
     std::sort(m_byHash.begin(), m_byHash.end());
     std::sort(m_apartByHash.begin(), m_apartByHash.end());
@@ -55,13 +51,13 @@ std::vector<std::uint32_t> FoldedHeadwords::ranksOf(std::u16string_view folded) 
     return ranksIn(m_byHash, folded, false);
 }
 
-std::vector<std::uint32_t> FoldedHeadwords::ranksWrittenApart(std::u16string_view joined) const
+std::vector<std::uint32_t> FoldedHeadwords::ranksWrittenApart(std::u16string_view together) const
 {
-    return ranksIn(m_apartByHash, joined, true);
+    return ranksIn(m_apartByHash, together, true);
 }
 
 std::vector<std::uint32_t> FoldedHeadwords::ranksIn(const HashTable& table,
-                                                    std::u16string_view form, bool joined) const
+                                                    std::u16string_view form, bool apart) const
 {
     std::vector<std::uint32_t> ranks;
     const std::uint64_t hash = hashOf(form);
@@ -69,7 +65,7 @@ std::vector<std::uint32_t> FoldedHeadwords::ranksIn(const HashTable& table,
     // Equal hashes of different forms are told apart by the forms themselves.
     for (; at != table.end() && at->first == hash; ++at) {
         const std::u16string folded = foldedHeadword(*m_headwords, at->second);
-        if ((joined ? joinedWords(folded) : folded) == form)
+        if ((apart ? joined(folded) : folded) == form)
             ranks.push_back(at->second);
     }
     return ranks;

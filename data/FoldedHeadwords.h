@@ -22,14 +22,14 @@ public:
     const HeadwordIndex& headwords() const { return *m_headwords; }
     QString headword(std::uint32_t rank) const override;
     std::vector<std::uint32_t> ranksOf(std::u16string_view folded) const override;
-    std::vector<std::uint32_t> ranksWrittenApart(std::u16string_view joined) const override;
+    std::vector<std::uint32_t> ranksWrittenApart(std::u16string_view together) const override;
 
 private:
     using HashTable = std::vector<std::pair<std::uint64_t, std::uint32_t>>;
     // The ranks whose hash in the table is that of `form` and whose key (folded, or folded and
-    // joined) is `form`.
+    // joined when they are written apart) is `form`.
     std::vector<std::uint32_t> ranksIn(const HashTable& table, std::u16string_view form,
-                                       bool joined) const;
+                                       bool apart) const;
 
     std::shared_ptr<const HeadwordIndex> m_headwords;
     HashTable m_byHash;

@@ -97,12 +97,6 @@ std::vector<bool> spelledAsMeant(const HeadwordLookup& index,
     return commonest;
 }
 
-std::u16string withoutSpaces(std::u16string folded)
-{
-    folded.erase(std::remove(folded.begin(), folded.end(), u' '), folded.end());
-    return folded;
-}
-
 QString trimmedWord(const QString& word)
 {
     qsizetype start = 0;
@@ -243,7 +237,7 @@ QStringList of(const HeadwordLookup& index, const QString& typed, int limit,
     }
     // Written together, a compound that the dictionary writes apart; or apart, one that it writes
     // together.
-    const std::u16string joined = withoutSpaces(folded);
+    const std::u16string joined = HeadwordLookup::joined(folded);
     for (const std::uint32_t rank :
          joined == folded ? index.ranksWrittenApart(folded) : index.ranksOf(joined))
         proposals.add(rank, orderOf(Tier::TogetherOrApart, true, marksTyped, 0));
