@@ -94,9 +94,10 @@ public:
     }
 
 private:
-    void add(const std::u16string& form, int cost, bool loose, Categories taken)
+    void add(const std::u16string& form, int cost, bool loose, Categories taken,
+             bool pronoun = false)
     {
-        const Candidate candidate{form, cost, loose, taken};
+        const Candidate candidate{form, cost, loose, taken, pronoun};
         auto [at, inserted] = m_best.try_emplace(form, candidate);
         if (!inserted && before(candidate, at->second))
             at->second = candidate;
@@ -111,7 +112,7 @@ private:
         }
         const std::u16string pronoun = Pronouns::ofIrregular(word);
         if (!pronoun.empty())
-            add(pronoun, SuffixCost, false, Suffixes::Case);
+            add(pronoun, SuffixCost, false, Suffixes::Case, true);
         strip(word, ~Categories(0), 0, false, 0, 0);
     }
 
@@ -145,7 +146,7 @@ private:
             (last == Suffixes::Case || last == Suffixes::Plural)) {
             const std::u16string pronoun = Pronouns::ofStem(stem);
             if (!pronoun.empty())
-                add(pronoun, left.cost - PronounBonus, loose, taken);
+                add(pronoun, left.cost - PronounBonus, loose, taken, true);
         }
         // ye- and de- raise their e before a buffer y (yiyecek, diyen).
         if (match.buffered && n == 2 && isConsonant(stem[0]) && folded(stem[1]) == u'i')

@@ -18,12 +18,15 @@ using TurkishFolding::Rule;
 // A word longer than this is looked up as it folds, without typing errors.
 constexpr std::size_t MaxTypoLength = 40;
 
-// A compound written together that the dictionary writes apart, or the other way round, is the
-// same word. A typing error is likelier than a loose analysis of an inflection, less likely than
-// a regular one. A headword with other marks than those typed (kitabi for kitabı) comes after the
-// inflections: a reader who types ı means it.
+// A declined pronoun spelt as typed is likelier than a headword with marks that the reader left
+// out (sizi: siz, before sızı): the pronouns are the commonest words. A compound written together
+// that the dictionary writes apart, or the other way round, is the same word. A typing error is
+// likelier than a loose analysis of an inflection, less likely than a regular one. A headword with
+// other marks than those typed (kitabi for kitabı) comes after the inflections: a reader who types
+// ı means it.
 enum class Tier {
     SameWord,
+    Pronoun,
     SameLetters,
     TogetherOrApart,
     Inflection,
@@ -247,8 +250,13 @@ QStringList of(const HeadwordLookup& index, const QString& typed, int limit,
         const std::vector<std::uint32_t> ranks = index.ranksOf(stem);
         const std::vector<bool> meant =
             spelledAsMeant(index, ranks, candidate.form, marksTyped, counts);
-        for (std::size_t i = 0; i < ranks.size(); ++i)
-            proposals.add(ranks[i], orderOf(tier, !meant[i], marksTyped, candidate.cost));
+        for (std::size_t i = 0; i < ranks.size(); ++i) {
+            const bool pronoun =
+                tier == Tier::Inflection && candidate.pronoun &&
+                TurkishLetters::normalized(index.headword(ranks[i])) == candidate.form;
+            proposals.add(ranks[i], orderOf(pronoun ? Tier::Pronoun : tier, !meant[i], marksTyped,
+                                            candidate.cost));
+        }
         for (const std::uint32_t rank : index.ranksWrittenApart(stem))
             proposals.add(rank, orderOf(tier, true, marksTyped, candidate.cost));
     }

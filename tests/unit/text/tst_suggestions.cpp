@@ -239,6 +239,8 @@ void TestSuggestions::orderBesideOtherHeadwords_data()
         << QStringList{u"o"_s, u"on"_s} << u"onun"_s << QStringList{u"o"_s, u"on"_s};
     QTest::newRow("a pronoun's irregular dative")
         << QStringList{u"ben"_s, u"ban"_s} << u"bana"_s << QStringList{u"ben"_s};
+    QTest::newRow("a pronoun's accusative ahead of a word with other marks")
+        << QStringList{u"siz"_s, u"sızı"_s} << u"sizi"_s << QStringList{u"siz"_s, u"sızı"_s};
     QTest::newRow("a pronoun's genitive typed in ASCII")
         << QStringList{u"siz"_s, u"sızı"_s} << u"sizin"_s << QStringList{u"siz"_s, u"sızı"_s};
     // A compound written together that the dictionary writes apart, and the other way round.
@@ -288,6 +290,9 @@ void TestSuggestions::byFrequency_data()
         << QStringList{u"siz"_s, u"sızı"_s};
     QTest::newRow("the marks left out, as the text spells the word")
         << QStringList{u"ışık"_s} << u"ışık ışık"_s << u"isik"_s << QStringList{u"ışık"_s};
+    QTest::newRow("a pronoun ahead of a commoner twin")
+        << QStringList{u"sen"_s, u"şen"_s} << u"şen şen sen"_s << u"seni"_s
+        << QStringList{u"sen"_s, u"şen"_s};
     // The counts only break ties: a reader who types the marks means them.
     QTest::newRow("marks as typed ahead of a commoner word")
         << QStringList() << u"kas kas kas"_s << u"kaş"_s << QStringList{u"kaş"_s, u"kas"_s};
