@@ -24,22 +24,29 @@ void SuggestionLookup::request(std::shared_ptr<const HeadwordIndex> headwords, c
     std::shared_ptr<const FoldedHeadwords> folded = m_folded;
     if (folded && &folded->headwords() != headwords.get())
         folded.reset();
-    std::shared_ptr<const WordCounts> counts = m_counts;
-    if (m_countedPath != counted.databasePath)
-        counts.reset();
-    m_watcher.setFuture(QtConcurrent::run([request = m_due, headwords = std::move(headwords),
-                                           folded = std::move(folded), counts = std::move(counts),
-                                           counted = std::move(counted), word] {
-        Answer answer{request, folded, counted.databasePath, counts, {}};
-        if (!answer.folded)
-            answer.folded = std::make_shared<const FoldedHeadwords>(headwords);
-        if (!answer.counts && !counted.databasePath.isEmpty())
-            answer.counts =
-                DescriptionWordCounts::ofFile(counted.databasePath, counted.descriptionText);
-        answer.words = WordSuggestions::offered(*answer.folded, word, answer.counts.get());
-        headwords->releasePages();
-        return answer;
-    }));
+    if (!counted.databasePath.isEmpty() &&
+        (!m_counts || m_counts->databasePath != counted.databasePath)) {
+        m_counts = std::make_shared<Counts>();
+        m_counts->databasePath = counted.databasePath;
+    }
+    std::shared_ptr<Counts> counts = counted.databasePath.isEmpty() ? nullptr : m_counts;
+    m_watcher.setFuture(QtConcurrent::run(
+        [request = m_due, headwords = std::move(headwords), folded = std::move(folded),
+         counts = std::move(counts), descriptionText = std::move(counted.descriptionText), word] {
+            Answer answer{request, folded, {}};
+            if (!answer.folded)
+                answer.folded = std::make_shared<const FoldedHeadwords>(headwords);
+            if (counts) {
+                std::call_once(counts->made, [&] {
+                    counts->counts =
+                        DescriptionWordCounts::ofFile(counts->databasePath, descriptionText);
+                });
+            }
+            answer.words = WordSuggestions::offered(*answer.folded, word,
+                                                    counts ? counts->counts.get() : nullptr);
+            headwords->releasePages();
+            return answer;
+        }));
 }
 
 void SuggestionLookup::cancel()
@@ -51,8 +58,6 @@ void SuggestionLookup::deliver()
 {
     Answer answer = m_watcher.result();
     m_folded = std::move(answer.folded);
-    m_countedPath = std::move(answer.countedPath);
-    m_counts = std::move(answer.counts);
     if (answer.request != m_due)
         return;
     m_due = 0;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 class FoldedHeadwords;
 class HeadwordIndex;
@@ -25,7 +26,7 @@ struct CountedText {
 // dictionary folds all of its headwords, which takes a third of a second at a million of them;
 // the window goes on answering meanwhile. The folded headwords of the last dictionary are kept for
 // its next word, and the word counts of the database for as long as it is the one asked about:
-// its first lookup counts them.
+// its first lookup counts them, and a lookup that starts meanwhile waits for those counts.
 class SuggestionLookup : public QObject {
     Q_OBJECT
 public:
@@ -49,16 +50,19 @@ private:
     struct Answer {
         std::uint64_t request = 0;
         std::shared_ptr<const FoldedHeadwords> folded;
-        QString countedPath;
-        std::shared_ptr<const WordCounts> counts;
         QStringList words;
+    };
+    // The word counts of one database, made once by whichever lookup needs them first.
+    struct Counts {
+        QString databasePath;
+        std::once_flag made;
+        std::shared_ptr<const WordCounts> counts;
     };
     void deliver();
 
     QFutureWatcher<Answer> m_watcher;
     std::shared_ptr<const FoldedHeadwords> m_folded;
-    QString m_countedPath;
-    std::shared_ptr<const WordCounts> m_counts;
+    std::shared_ptr<Counts> m_counts;
     std::uint64_t m_requests = 0;
     // The number of the request whose answer is due, 0 when none is.
     std::uint64_t m_due = 0;

@@ -221,8 +221,7 @@ QStringList of(const HeadwordLookup& index, const QString& typed, int limit,
     if (word.isEmpty() || limit <= 0)
         return {};
     const std::u16string folded = TurkishLetters::foldedWord(word);
-    const std::u16string typedLetters = TurkishLetters::normalized(word);
-    const std::uint32_t typedCount = counts ? counts->countOf(typedLetters) : 0;
+    const std::uint32_t typedCount = counts ? counts->countOf(TurkishLetters::normalized(word)) : 0;
     const bool marksTyped = !isAscii(word);
     Proposals proposals;
 
