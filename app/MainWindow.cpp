@@ -454,8 +454,12 @@ void MainWindow::showCount()
 
 void MainWindow::offerSuggestions(const WordSearch::Search& search)
 {
-    m_suggestionLookup.request(m_connection.headwordIndex(search.table), search.word,
-                               WordSuggestions::stemsFor(search.table));
+    m_suggestionLookup.request(
+        m_connection.headwordIndex(search.table), search.word,
+        WordSuggestions::stemsFor(search.table),
+        WordSuggestions::countsTurkish(search.table)
+            ? CountedText{m_connection.path(), m_connection.descriptionText()}
+            : CountedText{});
 }
 
 void MainWindow::showSuggestions(const QStringList& words)

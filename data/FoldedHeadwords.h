@@ -12,8 +12,9 @@ class HeadwordIndex;
 
 // The headwords of a table by their folded form (TurkishLetters::foldedWord): letter case and
 // the marks of the Turkish letters ignored, as a forgiving lookup compares them. A sorted table of
-// the forms' hashes, so that a form is found in a few steps among a million headwords. Built from
-// a headword index and kept as long as that index.
+// the forms' hashes, so that a form is found in a few steps among a million headwords; a second
+// one holds the headwords of more than one word by their forms without spaces. Built from a
+// headword index and kept as long as that index.
 class FoldedHeadwords : public HeadwordLookup {
 public:
     explicit FoldedHeadwords(std::shared_ptr<const HeadwordIndex> headwords);
@@ -21,8 +22,16 @@ public:
     const HeadwordIndex& headwords() const { return *m_headwords; }
     QString headword(std::uint32_t rank) const override;
     std::vector<std::uint32_t> ranksOf(std::u16string_view folded) const override;
+    std::vector<std::uint32_t> ranksWrittenApart(std::u16string_view together) const override;
 
 private:
+    using HashTable = std::vector<std::pair<std::uint64_t, std::uint32_t>>;
+    // The ranks whose hash in the table is that of `form` and whose key (folded, or folded and
+    // joined when they are written apart) is `form`.
+    std::vector<std::uint32_t> ranksIn(const HashTable& table, std::u16string_view form,
+                                       bool apart) const;
+
     std::shared_ptr<const HeadwordIndex> m_headwords;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> m_byHash;
+    HashTable m_byHash;
+    HashTable m_apartByHash;
 };

@@ -1,8 +1,10 @@
 #include "search/SuggestionLookup.h"
 
+#include "data/DescriptionWordCounts.h"
 #include "data/FoldedHeadwords.h"
 #include "data/HeadwordIndex.h"
 #include "search/WordSuggestions.h"
+#include "text/WordCounts.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -16,18 +18,33 @@ SuggestionLookup::SuggestionLookup(QObject* parent)
 SuggestionLookup::~SuggestionLookup() = default;
 
 void SuggestionLookup::request(std::shared_ptr<const HeadwordIndex> headwords, const QString& word,
-                               const WordStems* stems)
+                               const WordStems* stems, CountedText counted)
 {
     m_due = ++m_requests;
     std::shared_ptr<const FoldedHeadwords> folded = m_folded;
     if (folded && &folded->headwords() != headwords.get())
         folded.reset();
+    if (!counted.databasePath.isEmpty() &&
+        (!m_counts || m_counts->databasePath != counted.databasePath)) {
+        m_counts = std::make_shared<Counts>();
+        m_counts->databasePath = counted.databasePath;
+    }
+    std::shared_ptr<Counts> counts = counted.databasePath.isEmpty() ? nullptr : m_counts;
     m_watcher.setFuture(QtConcurrent::run([request = m_due, headwords = std::move(headwords),
-                                           folded = std::move(folded), word, stems] {
+                                           folded = std::move(folded), counts = std::move(counts),
+                                           descriptionText = std::move(counted.descriptionText),
+                                           word, stems] {
         Answer answer{request, folded, {}};
         if (!answer.folded)
             answer.folded = std::make_shared<const FoldedHeadwords>(headwords);
-        answer.words = WordSuggestions::offered(*answer.folded, word, stems);
+        if (counts) {
+            std::call_once(counts->made, [&] {
+                counts->counts =
+                    DescriptionWordCounts::ofFile(counts->databasePath, descriptionText);
+            });
+        }
+        answer.words = WordSuggestions::offered(*answer.folded, word,
+                                                {stems, counts ? counts->counts.get() : nullptr});
         headwords->releasePages();
         return answer;
     }));

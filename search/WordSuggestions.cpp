@@ -11,9 +11,15 @@ const WordStems* stemsFor(const QString& table)
     return Catalogue::hasEnglishHeadwords(table) ? &EnglishStems::installed() : nullptr;
 }
 
-QStringList offered(const HeadwordLookup& headwords, const QString& word, const WordStems* stems)
+bool countsTurkish(const QString& table)
 {
-    const QStringList proposals = Suggestions::of(headwords, word, MaxShown, stems);
+    return !Catalogue::hasEnglishHeadwords(table);
+}
+
+QStringList offered(const HeadwordLookup& headwords, const QString& word,
+                    const Suggestions::Sources& sources)
+{
+    const QStringList proposals = Suggestions::of(headwords, word, MaxShown, sources);
     // The word itself, when it is a headword, is always the first proposal.
     if (!proposals.isEmpty() && Suggestions::isSameWord(proposals.first(), word))
         return {};

@@ -1,5 +1,6 @@
 #include "text/StemCandidates.h"
 
+#include "text/Pronouns.h"
 #include "text/Suffixes.h"
 #include "text/TurkishLetters.h"
 
@@ -25,6 +26,14 @@ constexpr int DerivationCost = 5;
 constexpr int LetterCost = 1;
 constexpr int SoundChangeCost = 3;
 constexpr int DisharmonyCost = 6;
+// A dropped vowel and a softened consonant together (kayıt, kaydı) are rarer than either alone.
+constexpr int TwoSoundChangesCost = 6;
+// A bare verb stem is the imperative, which takes no suffix; it costs less than any suffix, as a
+// word typed alone is likelier a verb's stem (izle) than an inflection (iz-le).
+constexpr int ImperativeCost = SuffixCost / 2;
+// A pronoun is read before another word of the same letters: the pronouns are among the commonest
+// words (ona: o before on; sizin: siz-in before sızı-n).
+constexpr int PronounBonus = LetterCost;
 
 bool isConsonant(char16_t c)
 {
@@ -75,7 +84,7 @@ public:
             add(std::u16string(word.substr(0, apostrophe)),
                 SuffixCost + LetterCost * int(word.size() - apostrophe - 1), false, Suffixes::Case);
         else
-            strip(std::u16string(word), ~Categories(0), 0, false, 0, 0);
+            whole(std::u16string(word));
         std::vector<Candidate> out;
         out.reserve(m_best.size());
         for (auto& [form, candidate] : m_best)
@@ -85,17 +94,32 @@ public:
     }
 
 private:
-    void add(const std::u16string& form, int cost, bool loose, Categories taken)
+    void add(const std::u16string& form, int cost, bool loose, Categories taken,
+             bool pronoun = false)
     {
-        const Candidate candidate{form, cost, loose, taken};
+        const Candidate candidate{form, cost, loose, taken, pronoun};
         auto [at, inserted] = m_best.try_emplace(form, candidate);
         if (!inserted && before(candidate, at->second))
             at->second = candidate;
     }
 
-    // A stem left once a suffix is taken off, in the forms that it may have in a dictionary.
+    // The word as a whole: a bare verb stem, an irregular pronoun, or a word with suffixes.
+    void whole(const std::u16string& word)
+    {
+        if (lastVowel(word) != 0) {
+            for (const char16_t vowel : twoWayAfter(lastVowel(word)))
+                add(word + u'm' + vowel + u'k', ImperativeCost, false, Suffixes::ClosingVerbForm);
+        }
+        const std::u16string pronoun = Pronouns::ofIrregular(word);
+        if (!pronoun.empty())
+            add(pronoun, SuffixCost, false, Suffixes::Case, true);
+        strip(word, ~Categories(0), 0, false, 0, 0);
+    }
+
+    // A stem left once a suffix of the category `last` is taken off, in the forms that it may
+    // have in a dictionary.
     void stems(const Left& left, Categories allowed, const Suffixes::Match& match, bool loose,
-               Categories taken)
+               Categories taken, Suffixes::Category last)
     {
         const std::u16string& stem = left.text;
         std::vector<std::pair<std::u16string, int>> forms{{stem, left.cost}};
@@ -105,13 +129,24 @@ private:
             if (folded(stem[n - 1]) == folded(stem[n - 2]))
                 forms.push_back({stem.substr(0, n - 1), left.cost + SoundChangeCost});
             // A high vowel between the last two consonants drops before a vowel (burnu, burun);
-            // such a stem keeps its last consonant as it is (vakit, vakti).
+            // most such stems keep their last consonant as it is (vakit, vakti), a few soften it
+            // too (kayıt, kaydı), which is read only before a case or a third person's possessive.
             const char16_t before = lastVowel(stem);
-            if (isConsonant(stem[n - 2]) && before != 0 && !left.hardened) {
+            const bool dropsHere =
+                !left.hardened || last == Suffixes::Case || last == Suffixes::ThirdPossessive;
+            if (isConsonant(stem[n - 2]) && before != 0 && dropsHere) {
                 std::u16string restored = stem;
                 restored.insert(n - 1, 1, fourWayAfter(before));
-                forms.push_back({restored, left.cost + SoundChangeCost});
+                forms.push_back({restored, left.cost + SoundChangeCost +
+                                               (left.hardened ? TwoSoundChangesCost : 0)});
             }
+        }
+        // A pronoun before its cases and plural, with the n of o, bu and şu (onu, bunlar).
+        if ((allowed & Suffixes::NounStem) &&
+            (last == Suffixes::Case || last == Suffixes::Plural)) {
+            const std::u16string pronoun = Pronouns::ofStem(stem);
+            if (!pronoun.empty())
+                add(pronoun, left.cost - PronounBonus, loose, taken, true);
         }
         // ye- and de- raise their e before a buffer y (yiyecek, diyen).
         if (match.buffered && n == 2 && isConsonant(stem[0]) && folded(stem[1]) == u'i')
@@ -145,7 +180,7 @@ private:
                 const int next = cost + SuffixCost + LetterCost * int(match.length) +
                                  (suffix.category == Suffixes::Derivation ? DerivationCost : 0);
                 for (const Left& left : leftForms(rest, word[rest.size()], suffix, match, next)) {
-                    stems(left, suffix.follows, match, looser, takenNow);
+                    stems(left, suffix.follows, match, looser, takenNow, suffix.category);
                     // A suffix may break harmony only with the stem itself.
                     if (match.harmonious)
                         strip(left.text, suffix.follows, left.cost, looser, takenNow, depth + 1);

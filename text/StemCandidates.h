@@ -26,6 +26,8 @@ struct Candidate {
     bool loose = false;
     // The categories of the suffixes that the analysis takes off (Suffixes::Category).
     Suffixes::Categories taken = 0;
+    // Whether the analysis reads a declined pronoun (Pronouns): bunu, bu; sizi, siz.
+    bool pronoun = false;
 };
 
 // The candidates of a word, each form once in its likeliest analysis: the regular analyses before

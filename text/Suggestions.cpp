@@ -5,6 +5,7 @@
 #include "text/Suffixes.h"
 #include "text/TurkishFolding.h"
 #include "text/TurkishLetters.h"
+#include "text/WordCounts.h"
 #include "text/WordStems.h"
 
 #include <algorithm>
@@ -18,16 +19,35 @@ using TurkishFolding::Rule;
 // A word longer than this is looked up as it folds, without typing errors.
 constexpr std::size_t MaxTypoLength = 40;
 
-// A typing error is likelier than a loose analysis of an inflection, less likely than a regular
-// one. A headword with other marks than those typed (kitabi for kitabı) comes after the
-// inflections: a reader who types ı means it. In a dictionary of another language, the stems by
-// its grammar come before the Turkish analyses.
-enum class Tier { SameWord, SameLetters, Stem, Inflection, OtherMarks, Typo, LooseInflection };
-
+// A declined pronoun spelt as typed is likelier than a headword with marks that the reader left
+// out (sizi: siz, before sızı): the pronouns are the commonest words. A compound written together
+// that the dictionary writes apart, or the other way round, is the same word. In a dictionary of
+// another language, the stems by its grammar come before the Turkish analyses. A typing error is
+// likelier than a loose analysis of an inflection, less likely than a regular one. A headword with
+// other marks than those typed (kitabi for kitabı) comes after the inflections: a reader who types
+// ı means it.
+enum class Tier {
+    SameWord,
+    Pronoun,
+    SameLetters,
+    TogetherOrApart,
+    Stem,
+    Inflection,
+    OtherMarks,
+    Typo,
+    LooseInflection
+};
 // The order of a proposal: tier; whether the headword has other letters than the word or its
-// analysis as typed (a reader who types ğ means it); the cost of the analysis or typing error; and
-// last the headword's alphabetical rank.
-using Order = std::tuple<Tier, bool, int, std::uint32_t>;
+// analysis as typed, when the word has a Turkish letter (a reader who types ğ means it); the cost
+// of the analysis or typing error; whether the headword has other letters than typed, when the
+// word has none (its reader may have no Turkish keyboard). Then the commoner word in the counted
+// text, and last the headword's alphabetical rank.
+using Order = std::tuple<Tier, bool, int, bool>;
+
+Order orderOf(Tier tier, bool otherLetters, bool marksTyped, int cost)
+{
+    return {tier, marksTyped && otherLetters, cost, otherLetters};
+}
 
 bool sameInSomeCase(const QString& a, const QString& b)
 {
@@ -49,6 +69,37 @@ bool hasTheTypedLetters(const QString& headword, const QString& word)
             return false;
     }
     return true;
+}
+
+bool isAscii(const QString& word)
+{
+    return std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Which of the headwords of one folded form have the letters of an analysis as the reader means
+// them: as typed, when the word has a Turkish letter. Typed without marks, it may lack them for
+// want of a keyboard: it is then meant as the counted text spells it most often, and as typed
+// when the text has none of them. A headword spelt as typed that the text seldom spells so is
+// a slip of the source (onceki beside önceki).
+std::vector<bool> spelledAsMeant(const HeadwordLookup& index,
+                                 const std::vector<std::uint32_t>& ranks,
+                                 const std::u16string& form, bool marksTyped,
+                                 const WordCounts* counts)
+{
+    std::vector<bool> asTyped;
+    std::vector<std::uint32_t> used;
+    for (const std::uint32_t rank : ranks) {
+        const std::u16string letters = TurkishLetters::normalized(index.headword(rank));
+        asTyped.push_back(letters == form);
+        used.push_back(counts ? counts->countOf(letters) : 0);
+    }
+    const std::uint32_t most = used.empty() ? 0 : *std::max_element(used.begin(), used.end());
+    if (marksTyped || most == 0)
+        return asTyped;
+    std::vector<bool> commonest;
+    for (const std::uint32_t count : used)
+        commonest.push_back(count == most);
+    return commonest;
 }
 
 QString trimmedWord(const QString& word)
@@ -119,14 +170,17 @@ public:
     // Best first: within the inflections, a headword that is the plural of another proposal
     // (kitaplar of kitap) comes after the proposals that are not. A dictionary prints a noun in the
     // singular, so a plural headword is a set phrase. Other endings are not read so: a stem often
-    // ends as a possessive or a case would (öğretmen, öğretme-n).
-    QStringList best(const HeadwordLookup& index, int limit) const
+    // ends as a possessive or a case would (öğretmen, öğretme-n). Of proposals alike, the word
+    // that the counted text uses more often comes first: a source's slip (bolüm) is rare there.
+    QStringList best(const HeadwordLookup& index, int limit, const WordCounts* counts) const
     {
-        std::vector<std::tuple<Tier, bool, Order, std::uint32_t>> sorted;
+        std::vector<std::tuple<Tier, bool, Order, std::uint32_t, std::uint32_t>> sorted;
         for (const auto& [rank, order] : m_orders) {
             const Tier tier = std::get<Tier>(order);
             const bool inflected = tier == Tier::Inflection && isPluralOfAnother(index, rank);
-            sorted.emplace_back(tier, inflected, order, rank);
+            const std::uint32_t count =
+                counts ? counts->countOf(TurkishLetters::normalized(index.headword(rank))) : 0;
+            sorted.emplace_back(tier, inflected, order, UINT32_MAX - count, rank);
         }
         std::sort(sorted.begin(), sorted.end());
         QStringList out;
@@ -134,7 +188,7 @@ public:
             if (out.size() == limit)
                 break;
             // Rows that share a headword (meet the verb, meet the noun) give it once.
-            const QString headword = index.headword(std::get<std::uint32_t>(entry));
+            const QString headword = index.headword(std::get<4>(entry));
             if (!out.contains(headword))
                 out.append(headword);
         }
@@ -168,7 +222,7 @@ void addStems(Proposals& proposals, const HeadwordLookup& index, const QStringLi
         const QString& stem = stems.at(cost);
         for (const std::uint32_t rank : index.ranksOf(TurkishLetters::foldedWord(stem))) {
             const bool asTyped = sameInSomeCase(index.headword(rank), stem);
-            proposals.add(rank, {Tier::Stem, !asTyped, cost, rank});
+            proposals.add(rank, orderOf(Tier::Stem, !asTyped, false, cost));
         }
     }
 }
@@ -177,37 +231,60 @@ void addStems(Proposals& proposals, const HeadwordLookup& index, const QStringLi
 
 namespace Suggestions {
 
-QStringList of(const HeadwordLookup& index, const QString& typed, int limit, const WordStems* stems)
+QStringList of(const HeadwordLookup& index, const QString& typed, int limit, const Sources& sources)
 {
+    const WordCounts* const counts = sources.counts;
     const QString word = trimmedWord(typed);
     if (word.isEmpty() || limit <= 0)
         return {};
     const std::u16string folded = TurkishLetters::foldedWord(word);
+    const std::uint32_t typedCount = counts ? counts->countOf(TurkishLetters::normalized(word)) : 0;
+    const bool marksTyped = !isAscii(word);
     Proposals proposals;
 
     for (const std::uint32_t rank : index.ranksOf(folded)) {
         const QString headword = index.headword(rank);
-        const Tier tier = sameInSomeCase(headword, word)       ? Tier::SameWord
-                          : hasTheTypedLetters(headword, word) ? Tier::SameLetters
-                                                               : Tier::OtherMarks;
-        proposals.add(rank, {tier, headword != word, 0, rank});
+        Tier tier = sameInSomeCase(headword, word)       ? Tier::SameWord
+                    : hasTheTypedLetters(headword, word) ? Tier::SameLetters
+                                                         : Tier::OtherMarks;
+        // A word that the counted text spells as typed more often than as the headword is meant
+        // as typed (sizi, not sızı): the headword then has other marks than the reader's.
+        if (tier == Tier::SameLetters && counts &&
+            typedCount > counts->countOf(TurkishLetters::normalized(headword)))
+            tier = Tier::OtherMarks;
+        proposals.add(rank, orderOf(tier, headword != word, marksTyped, 0));
     }
-    if (stems)
-        addStems(proposals, index, stems->of(word));
+    // Written together, a compound that the dictionary writes apart; or apart, one that it writes
+    // together.
+    const std::u16string joined = HeadwordLookup::joined(folded);
+    for (const std::uint32_t rank :
+         joined == folded ? index.ranksWrittenApart(folded) : index.ranksOf(joined))
+        proposals.add(rank, orderOf(Tier::TogetherOrApart, true, marksTyped, 0));
+    if (sources.stems)
+        addStems(proposals, index, sources.stems->of(word));
     for (const StemCandidates::Candidate& candidate : StemCandidates::of(word)) {
-        for (const std::uint32_t rank : index.ranksOf(TurkishLetters::folded(candidate.form))) {
-            const bool asTyped = TurkishLetters::normalized(index.headword(rank)) == candidate.form;
-            const Tier tier = candidate.loose ? Tier::LooseInflection : Tier::Inflection;
-            proposals.add(rank, {tier, !asTyped, candidate.cost, rank});
+        const std::u16string stem = TurkishLetters::folded(candidate.form);
+        const Tier tier = candidate.loose ? Tier::LooseInflection : Tier::Inflection;
+        const std::vector<std::uint32_t> ranks = index.ranksOf(stem);
+        const std::vector<bool> meant =
+            spelledAsMeant(index, ranks, candidate.form, marksTyped, counts);
+        for (std::size_t i = 0; i < ranks.size(); ++i) {
+            const bool pronoun =
+                tier == Tier::Inflection && candidate.pronoun &&
+                TurkishLetters::normalized(index.headword(ranks[i])) == candidate.form;
+            proposals.add(ranks[i], orderOf(pronoun ? Tier::Pronoun : tier, !meant[i], marksTyped,
+                                            candidate.cost));
         }
+        for (const std::uint32_t rank : index.ranksWrittenApart(stem))
+            proposals.add(rank, orderOf(tier, true, marksTyped, candidate.cost));
     }
     if (!proposals.hasBetterThan(Tier::Typo) && folded.size() <= MaxTypoLength) {
         for (const Typo& typo : oneEditAway(folded)) {
             for (const std::uint32_t rank : index.ranksOf(typo.form))
-                proposals.add(rank, {Tier::Typo, false, typo.cost, rank});
+                proposals.add(rank, orderOf(Tier::Typo, false, marksTyped, typo.cost));
         }
     }
-    return proposals.best(index, limit);
+    return proposals.best(index, limit, counts);
 }
 
 bool isSameWord(const QString& headword, const QString& word)

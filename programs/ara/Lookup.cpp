@@ -3,6 +3,7 @@
 #include "data/Catalogue.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
+#include "data/DescriptionWordCounts.h"
 #include "data/EngineError.h"
 #include "data/FoldedHeadwords.h"
 #include "data/Sqlite.h"
@@ -11,6 +12,7 @@
 #include "search/WordSearch.h"
 #include "search/WordSuggestions.h"
 #include "text/Suggestions.h"
+#include "text/WordCounts.h"
 
 namespace Ara {
 
@@ -42,8 +44,13 @@ QStringList suggestions(DbConnection& connection, const QString& caption, const 
 {
     const QString table = Catalogue::tableFor(caption);
     const FoldedHeadwords headwords(connection.headwordIndex(table));
+    // Ranked by the words of the database's Turkish text, as the window ranks them.
+    const std::shared_ptr<const WordCounts> counts =
+        WordSuggestions::countsTurkish(table)
+            ? DescriptionWordCounts::ofFile(connection.path(), descriptionSearchText)
+            : nullptr;
     return Suggestions::of(headwords, word.left(WordSearch::MaxWordLength), limit,
-                           WordSuggestions::stemsFor(table));
+                           {WordSuggestions::stemsFor(table), counts.get()});
 }
 
 } // namespace Ara

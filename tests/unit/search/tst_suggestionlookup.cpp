@@ -1,4 +1,5 @@
 #include "data/DbConnection.h"
+#include "data/DescriptionWordCounts.h"
 #include "search/SuggestionLookup.h"
 #include "tests/support/FixtureDatabase.h"
 #include "text/EnglishStems.h"
@@ -49,6 +50,7 @@ private slots:
     void onlyTheLastRequestIsAnswered();
     void cancelDropsTheAnswer();
     void anotherIndexIsFoldedAnew();
+    void rankedByTheCountedText();
 };
 
 void TestSuggestionLookup::answersTheWord()
@@ -118,6 +120,33 @@ void TestSuggestionLookup::anotherIndexIsFoldedAnew()
     lookup.request(second.index(), u"isil"_s);
     QVERIFY(found.wait());
     QCOMPARE(found.at(2).at(0).toStringList(), QStringList{u"ışıl"_s});
+}
+
+void TestSuggestionLookup::rankedByTheCountedText()
+{
+    // «bolüm» is a slip of the source; the translations of the counted table spell «bölüm».
+    FixtureDatabase fixture;
+    fixture.createTable(kTable);
+    fixture.insertWords(kTable, {u"bolüm"_s, u"bölüm"_s});
+    const QString counted = DescriptionWordCounts::countedTable();
+    fixture.createTable(counted);
+    fixture.insert(counted, {u"chapter"_s, u"bölüm"_s});
+    DbConnection connection;
+    connection.setPath(fixture.path());
+    connection.open();
+    SuggestionLookup lookup;
+    QSignalSpy found(&lookup, &SuggestionLookup::found);
+    lookup.request(connection.headwordIndex(kTable), u"bolum"_s);
+    QVERIFY(found.wait());
+    QCOMPARE(found.at(0).at(0).toStringList(), (QStringList{u"bolüm"_s, u"bölüm"_s}));
+    lookup.request(connection.headwordIndex(kTable), u"bolum"_s, nullptr, {fixture.path(), {}});
+    QVERIFY(found.wait());
+    QCOMPARE(found.at(1).at(0).toStringList(), (QStringList{u"bölüm"_s, u"bolüm"_s}));
+    // The counts are kept for the next word: not read again from the table, now without text.
+    fixture.exec(u"DELETE FROM %1"_s.arg(counted));
+    lookup.request(connection.headwordIndex(kTable), u"bolumu"_s, nullptr, {fixture.path(), {}});
+    QVERIFY(found.wait());
+    QCOMPARE(found.at(2).at(0).toStringList().value(0), u"bölüm"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSuggestionLookup)

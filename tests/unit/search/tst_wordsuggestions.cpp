@@ -133,7 +133,8 @@ void TestWordSuggestions::englishStemsOffered()
     connection.setPath(fixture.path());
     connection.open();
     const FoldedHeadwords headwords(connection.headwordIndex(table));
-    QCOMPARE(WordSuggestions::offered(headwords, u"children"_s, WordSuggestions::stemsFor(table)),
+    QCOMPARE(WordSuggestions::offered(headwords, u"children"_s,
+                                      {.stems = WordSuggestions::stemsFor(table)}),
              QStringList{u"child"_s});
     QCOMPARE(WordSuggestions::offered(headwords, u"children"_s), QStringList());
 }

@@ -112,8 +112,8 @@ void TestEnglishStems::baseAmongTheFirst()
 {
     QFETCH(QString, word);
     QFETCH(QString, base);
-    const QStringList proposed =
-        Suggestions::of(m_dictionary->headwords(), word, Shown, &EnglishStems::installed());
+    const QStringList proposed = Suggestions::of(m_dictionary->headwords(), word, Shown,
+                                                 {.stems = &EnglishStems::installed()});
     QVERIFY2(proposed.contains(base), qPrintable(proposed.join(u", ")));
 }
 
@@ -132,7 +132,7 @@ void TestEnglishStems::stemBeforeTypo()
 {
     QFETCH(QString, word);
     const QStringList proposed =
-        Suggestions::of(m_dictionary->headwords(), word, 10, &EnglishStems::installed());
+        Suggestions::of(m_dictionary->headwords(), word, 10, {.stems = &EnglishStems::installed()});
     QVERIFY(!proposed.isEmpty());
     QTEST(proposed.first(), "first");
 }
@@ -151,8 +151,9 @@ void TestEnglishStems::headwordOnce()
 {
     QFETCH(QString, word);
     QFETCH(bool, withStems);
-    const QStringList proposed = Suggestions::of(m_dictionary->headwords(), word, 10,
-                                                 withStems ? &EnglishStems::installed() : nullptr);
+    const QStringList proposed =
+        Suggestions::of(m_dictionary->headwords(), word, 10,
+                        {.stems = withStems ? &EnglishStems::installed() : nullptr});
     QCOMPARE(proposed.count(u"meet"_s), 1);
     QCOMPARE(proposed.count(u"Meet"_s), 1);
 }
@@ -173,7 +174,7 @@ void TestEnglishStems::withoutDictionary()
     QFETCH(QString, word);
     const EnglishStems missing(QDir::temp().filePath(u"kavrel-no-such-folder/en_US"_s));
     QCOMPARE(missing.of(word), QStringList());
-    QCOMPARE(Suggestions::of(m_dictionary->headwords(), word, 10, &missing),
+    QCOMPARE(Suggestions::of(m_dictionary->headwords(), word, 10, {.stems = &missing}),
              Suggestions::of(m_dictionary->headwords(), word, 10));
 }
 

@@ -59,6 +59,8 @@ void TestStemCandidates::soundChanges_data()
     QTest::newRow("dropped u after o") << u"oğlu"_s << u"oğul"_s;
     QTest::newRow("dropped i") << u"şehri"_s << u"şehir"_s;
     QTest::newRow("dropped ı before a case") << u"alnından"_s << u"alın"_s;
+    QTest::newRow("dropped ı and softened t") << u"kaydı"_s << u"kayıt"_s;
+    QTest::newRow("dropped ı and softened p, dative") << u"kayba"_s << u"kayıp"_s;
     // A consonant doubled before a vowel.
     QTest::newRow("doubled k") << u"hakkı"_s << u"hak"_s;
     QTest::newRow("doubled r") << u"sırrı"_s << u"sır"_s;
@@ -185,6 +187,16 @@ void TestStemCandidates::verbForms_data()
     QTest::newRow("passive stem kept") << u"yapıldı"_s << u"yapılmak"_s;
     QTest::newRow("ASCII present") << u"gidiyorum"_s << u"gitmek"_s;
     QTest::newRow("ASCII reported past") << u"gelmis"_s << u"gelmek"_s;
+    QTest::newRow("bare stem, the imperative") << u"bak"_s << u"bakmak"_s;
+    QTest::newRow("bare front stem") << u"izle"_s << u"izlemek"_s;
+    QTest::newRow("bare stem in ASCII") << u"kaldir"_s << u"kaldirmak"_s;
+    // The pronouns: o, bu and şu with their n, and the irregular datives of ben and sen.
+    QTest::newRow("pronoun's dative") << u"ona"_s << u"o"_s;
+    QTest::newRow("pronoun's plural, genitive") << u"bunların"_s << u"bu"_s;
+    QTest::newRow("pronoun's ablative") << u"şundan"_s << u"şu"_s;
+    QTest::newRow("pronoun with -ki") << u"onunki"_s << u"o"_s;
+    QTest::newRow("irregular dative") << u"bana"_s << u"ben"_s;
+    QTest::newRow("irregular dative in capitals") << u"SANA"_s << u"sen"_s;
 }
 
 void TestStemCandidates::verbForms()
@@ -230,6 +242,11 @@ void TestStemCandidates::likelierAnalysisFirst_data()
     QTest::newRow("a derived noun before its root") << u"çiftçiler"_s << u"çiftçi"_s << u"çift"_s;
     QTest::newRow("no sound change before one") << u"kitabı"_s << u"kitab"_s << u"kitap"_s;
     QTest::newRow("harmony before a loanword's") << u"evler"_s << u"ev"_s << u"evl"_s;
+    QTest::newRow("an imperative before a noun's case") << u"izle"_s << u"izlemek"_s << u"iz"_s;
+    QTest::newRow("an imperative before a causative")
+        << u"kaldır"_s << u"kaldırmak"_s << u"kalmak"_s;
+    QTest::newRow("a pronoun before a noun") << u"ona"_s << u"o"_s << u"on"_s;
+    QTest::newRow("a suffix before two sound changes") << u"kaydı"_s << u"kaymak"_s << u"kayıt"_s;
 }
 
 void TestStemCandidates::likelierAnalysisFirst()

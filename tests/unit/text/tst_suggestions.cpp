@@ -2,6 +2,7 @@
 #include "data/FoldedHeadwords.h"
 #include "tests/support/FixtureDatabase.h"
 #include "text/Suggestions.h"
+#include "text/WordCounts.h"
 
 #include <QFile>
 #include <QMap>
@@ -84,12 +85,13 @@ public:
         m_connection.open();
     }
 
-    QStringList suggest(const QString& word, int limit = 10, const QString& table = kTable)
+    QStringList suggest(const QString& word, int limit = 10, const QString& table = kTable,
+                        const WordCounts* counts = nullptr)
     {
         std::unique_ptr<const FoldedHeadwords>& headwords = m_headwords[table];
         if (!headwords)
             headwords = std::make_unique<const FoldedHeadwords>(m_connection.headwordIndex(table));
-        return Suggestions::of(*headwords, word, limit);
+        return Suggestions::of(*headwords, word, limit, {.counts = counts});
     }
 
 private:
@@ -111,6 +113,8 @@ private slots:
     void order();
     void orderBesideOtherHeadwords_data();
     void orderBesideOtherHeadwords();
+    void byFrequency_data();
+    void byFrequency();
     void none_data();
     void none();
     void typosOnlyWhenNothingBetter();
@@ -212,6 +216,46 @@ void TestSuggestions::orderBesideOtherHeadwords_data()
     // A derivation makes another word: gözlük is not an inflection of göz.
     QTest::newRow("a derived word ahead of its root")
         << QStringList() << u"gözlükler"_s << QStringList{u"gözlük"_s, u"göz"_s};
+    // A bare verb stem is the imperative: the dictionary prints the verb as its infinitive.
+    QTest::newRow("a bare verb stem")
+        << QStringList{u"bab"_s} << u"bak"_s << QStringList{u"bakmak"_s};
+    QTest::newRow("an imperative that reads as a noun's inflection")
+        << QStringList{u"iz"_s} << u"izle"_s << QStringList{u"izlemek"_s};
+    QTest::newRow("an imperative that reads as a causative")
+        << QStringList{u"kaldırmak"_s, u"kalmak"_s} << u"kaldır"_s
+        << QStringList{u"kaldırmak"_s, u"kalmak"_s};
+    QTest::newRow("an imperative typed in ASCII")
+        << QStringList{u"kaldırmak"_s, u"kalmak"_s} << u"kaldir"_s
+        << QStringList{u"kaldırmak"_s, u"kalmak"_s};
+    QTest::newRow("a headword, then the verb that it is the stem of")
+        << QStringList{u"bak"_s} << u"bak"_s << QStringList{u"bak"_s, u"bakmak"_s};
+    // The pronouns o, bu and şu take an n before their cases and plural; ben and sen have bana
+    // and sana.
+    QTest::newRow("a demonstrative's plural genitive")
+        << QStringList{u"bu"_s, u"bunlar"_s} << u"bunların"_s << QStringList{u"bu"_s, u"bunlar"_s};
+    QTest::newRow("a pronoun's dative ahead of a noun's")
+        << QStringList{u"o"_s, u"on"_s} << u"ona"_s << QStringList{u"o"_s, u"on"_s};
+    QTest::newRow("a pronoun's genitive")
+        << QStringList{u"o"_s, u"on"_s} << u"onun"_s << QStringList{u"o"_s, u"on"_s};
+    QTest::newRow("a pronoun's irregular dative")
+        << QStringList{u"ben"_s, u"ban"_s} << u"bana"_s << QStringList{u"ben"_s};
+    QTest::newRow("a pronoun's accusative ahead of a word with other marks")
+        << QStringList{u"siz"_s, u"sızı"_s} << u"sizi"_s << QStringList{u"siz"_s, u"sızı"_s};
+    QTest::newRow("a pronoun's genitive typed in ASCII")
+        << QStringList{u"siz"_s, u"sızı"_s} << u"sizin"_s << QStringList{u"siz"_s, u"sızı"_s};
+    // A compound written together that the dictionary writes apart, and the other way round.
+    QTest::newRow("written together, printed apart")
+        << QStringList{u"tam sayı"_s} << u"tamsayı"_s << QStringList{u"tam sayı"_s};
+    QTest::newRow("written apart, printed together")
+        << QStringList{u"tamsayı"_s} << u"tam sayı"_s << QStringList{u"tamsayı"_s};
+    QTest::newRow("written together in ASCII")
+        << QStringList{u"tam sayı"_s} << u"tamsayi"_s << QStringList{u"tam sayı"_s};
+    QTest::newRow("written together and inflected")
+        << QStringList{u"tam sayı"_s} << u"tamsayılar"_s << QStringList{u"tam sayı"_s};
+    // A dropped vowel and a softened consonant together (kayıt, kaydı) are rarer than a suffix.
+    QTest::newRow("a dropped vowel with softening")
+        << QStringList{u"kaymak"_s, u"kayıt"_s} << u"kaydı"_s
+        << QStringList{u"kaymak"_s, u"kayıt"_s};
 }
 
 void TestSuggestions::orderBesideOtherHeadwords()
@@ -221,6 +265,49 @@ void TestSuggestions::orderBesideOtherHeadwords()
     QFETCH(QStringList, start);
     Dictionary dictionary(added);
     const QStringList found = dictionary.suggest(word);
+    QCOMPARE(found.mid(0, start.size()), start);
+}
+
+void TestSuggestions::byFrequency_data()
+{
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("start");
+    // A headword that is a slip of the source (bolüm) comes after the word as the text spells it.
+    QTest::newRow("the word of the text ahead of a slip")
+        << QStringList{u"bolüm"_s, u"bölüm"_s} << u"Bölüm: bir bölümü, iki BÖLÜM."_s << u"bolum"_s
+        << QStringList{u"bölüm"_s, u"bolüm"_s};
+    QTest::newRow("the inflection of the word of the text ahead of a slip's")
+        << QStringList{u"onceki"_s, u"önceki"_s} << u"önceki gün, önceki yıl"_s << u"oncekinden"_s
+        << QStringList{u"önceki"_s, u"onceki"_s};
+    QTest::newRow("a slip that the text makes too, less often")
+        << QStringList{u"onceki"_s, u"önceki"_s} << u"önceki gün, onceki yıl, önceki ay"_s
+        << u"oncekinden"_s << QStringList{u"önceki"_s, u"onceki"_s};
+    // A word that the text spells as typed is meant so, not as a headword with the marks left out.
+    QTest::newRow("a pronoun's accusative ahead of a word with the marks left out")
+        << QStringList{u"siz"_s, u"sızı"_s} << u"sizi ve bizi, sizi"_s << u"sizi"_s
+        << QStringList{u"siz"_s, u"sızı"_s};
+    QTest::newRow("the marks left out, as the text spells the word")
+        << QStringList{u"ışık"_s} << u"ışık ışık"_s << u"isik"_s << QStringList{u"ışık"_s};
+    QTest::newRow("a pronoun ahead of a commoner twin")
+        << QStringList{u"sen"_s, u"şen"_s} << u"şen şen sen"_s << u"seni"_s
+        << QStringList{u"sen"_s, u"şen"_s};
+    // The counts only break ties: a reader who types the marks means them.
+    QTest::newRow("marks as typed ahead of a commoner word")
+        << QStringList() << u"kas kas kas"_s << u"kaş"_s << QStringList{u"kaş"_s, u"kas"_s};
+}
+
+void TestSuggestions::byFrequency()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(QStringList, start);
+    Dictionary dictionary(added);
+    WordCounts counts;
+    counts.addText(text.toStdU16String());
+    const QStringList found = dictionary.suggest(word, 10, kTable, &counts);
     QCOMPARE(found.mid(0, start.size()), start);
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/DescriptionText.h"
+
+#include <QString>
+
+#include <memory>
+
+class SqliteDb;
+class WordCounts;
+
+// The words of a table's descriptions as a reader sees them, counted: the Turkish translations of
+// «İngilizce - Türkçe» tell the forgiving lookup which of two headwords is the common word.
+namespace DescriptionWordCounts {
+
+// The table whose descriptions are counted.
+QString countedTable();
+
+// Counts the words of every description of the table, read in one transaction; throws
+// EngineError when the table cannot be read.
+std::shared_ptr<const WordCounts> of(SqliteDb& db, const QString& table,
+                                     const DescriptionText& descriptionText);
+
+// The counts of the counted table in the database file at path, read on a connection of its own
+// so that any thread may call it; empty counts when the file or the table cannot be read.
+std::shared_ptr<const WordCounts> ofFile(const QString& path,
+                                         const DescriptionText& descriptionText);
+
+} // namespace DescriptionWordCounts

@@ -1,0 +1,40 @@
+#include "text/WordCounts.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestWordCounts : public QObject {
+    Q_OBJECT
+private slots:
+    void counts_data();
+    void counts();
+};
+
+void TestWordCounts::counts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<uint>("count");
+    QTest::newRow("each occurrence") << u"bölüm bir bölüm"_s << u"bölüm"_s << 2u;
+    QTest::newRow("in any letter case") << u"Bölüm BÖLÜM bölüm"_s << u"bölüm"_s << 3u;
+    QTest::newRow("between punctuation") << u"(bölüm), «bölüm»; bölüm."_s << u"bölüm"_s << 3u;
+    QTest::newRow("an apostrophe ends a word") << u"Ankara'da Ankara’ya"_s << u"ankara"_s << 2u;
+    QTest::newRow("a digit ends a word") << u"1bölüm2"_s << u"bölüm"_s << 1u;
+    QTest::newRow("an inflection is another word") << u"bölümü bölümler"_s << u"bölüm"_s << 0u;
+    QTest::newRow("marks tell words apart") << u"bölüm bölüm"_s << u"bolüm"_s << 0u;
+    QTest::newRow("nothing") << QString() << u"bölüm"_s << 0u;
+}
+
+void TestWordCounts::counts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(uint, count);
+    WordCounts counts;
+    counts.addText(text.toStdU16String());
+    QCOMPARE(uint(counts.countOf(word.toStdU16String())), count);
+}
+
+QTEST_APPLESS_MAIN(TestWordCounts)
+#include "tst_wordcounts.moc"
