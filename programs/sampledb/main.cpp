@@ -61,6 +61,13 @@ int main(int argc, char* argv[])
             << " trailing commas or spaces, " << repairs.commaSpacing << " spaces before a comma\n";
         out << "Turkish headwords from the English-Turkish entries: " << result.reversal.added
             << " added, " << result.reversal.merged << " merged into Turkish-English entries\n";
+        const SampleDb::SpellingCount& spelling = result.spelling;
+        out << "Turkish headwords against Hunspell: " << spelling.repaired << " mended, "
+            << spelling.merged << " merged into the entry of their right spelling, "
+            << spelling.dropped << " dropped; kept unknown: " << spelling.names
+            << " names or abbreviations, " << spelling.foreign << " foreign words, "
+            << spelling.oldSpellings << " old spellings, " << spelling.compounds << " compounds, "
+            << spelling.unknown << " other words\n";
         out << "Wrote " << options.outputPath << '\n';
     } catch (const EngineError& error) {
         err << "kavrel-sampledb: " << error.message() << '\n';

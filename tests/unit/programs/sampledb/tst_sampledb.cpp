@@ -730,6 +730,26 @@ void TestSampleDb::buildFromFreeDict()
                  qPrintable(query.text(0)));
     }
 
+    // Headwords that the source misspelt are gone; their English went to the right spelling.
+    for (const QString& misspelt : {u"bolüm"_s, u"onceki"_s, u"ozellik"_s, u"aşagı"_s,
+                                    u"cıkarmak"_s, u"dömek"_s, u"çoçuk"_s, u"kedı"_s}) {
+        SqliteStatement query = db.prepare(
+            u"SELECT count(*) FROM %1 WHERE f_kelime = ?"_s.arg(quoteIdentifier(turEngTable)));
+        query.bindText(1, misspelt);
+        query.step();
+        QVERIFY2(query.integer(0) == 0, qPrintable(misspelt));
+    }
+    for (const auto& [word, english] :
+         {std::pair{u"bölüm"_s, u"chapter"_s}, std::pair{u"çıkarmak"_s, u"unhitch"_s},
+          std::pair{u"dönmek"_s, u"rotate"_s}}) {
+        SqliteStatement query = db.prepare(
+            u"SELECT f_aciklama FROM %1 WHERE f_kelime = ?"_s.arg(quoteIdentifier(turEngTable)));
+        query.bindText(1, word);
+        QVERIFY2(query.step(), qPrintable(word));
+        QVERIFY2(query.text(0).contains(QRegularExpression(u"[ .]%1[,\\\\]"_s.arg(english))),
+                 qPrintable(query.text(0)));
+    }
+
     SqliteStatement colloquial =
         db.prepare(u"SELECT count(*) FROM %1 WHERE f_kelime = 'colloquial'"_s.arg(
             quoteIdentifier(engTurTable)));
