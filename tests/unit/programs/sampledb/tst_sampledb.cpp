@@ -384,6 +384,8 @@ void TestSampleDb::turkishWords_data()
         << u"aardvark"_s << u"karınca yiyen bir hayvan"_s << QStringList();
     QTest::newRow("connective") << u"abate"_s << u"kısmen yahut tamamen, ve sonra"_s
                                 << QStringList();
+    QTest::newRow("lone connective") << u"or"_s << u"(bağlaç.) yahut, veya"_s
+                                     << QStringList{u"yahut|bağlaç."_s, u"veya|bağlaç."_s};
     QTest::newRow("what kind of thing")
         << u"marimba"_s << u"bir cins ksilofon, bir an"_s << QStringList{u"bir an"_s};
     QTest::newRow("apostrophe and hyphen inside, digits")
@@ -730,7 +732,8 @@ void TestSampleDb::buildFromFreeDict()
                  qPrintable(query.text(0)));
     }
 
-    // Headwords that the source misspelt are gone; their English went to the right spelling.
+    // Headwords that the source misspelt are gone; their English went to the right spelling, and
+    // a lone connective is a headword of its own.
     for (const QString& misspelt : {u"bolüm"_s, u"onceki"_s, u"ozellik"_s, u"aşagı"_s,
                                     u"cıkarmak"_s, u"dömek"_s, u"çoçuk"_s, u"kedı"_s}) {
         SqliteStatement query = db.prepare(
@@ -741,7 +744,7 @@ void TestSampleDb::buildFromFreeDict()
     }
     for (const auto& [word, english] :
          {std::pair{u"bölüm"_s, u"chapter"_s}, std::pair{u"çıkarmak"_s, u"unhitch"_s},
-          std::pair{u"dönmek"_s, u"rotate"_s}}) {
+          std::pair{u"dönmek"_s, u"rotate"_s}, std::pair{u"veya"_s, u"or"_s}}) {
         SqliteStatement query = db.prepare(
             u"SELECT f_aciklama FROM %1 WHERE f_kelime = ?"_s.arg(quoteIdentifier(turEngTable)));
         query.bindText(1, word);
