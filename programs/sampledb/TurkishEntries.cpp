@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringTokenizer>
 #include <algorithm>
 #include <optional>
 
@@ -33,24 +34,23 @@ QSet<QString> englishWords(const TurkishEntry& entry)
     return words;
 }
 
-// The texts one letter away from the text: a letter left out, put in, changed or swapped with
-// the next.
-QStringList oneLetterAway(const QString& text)
+// Whether one text becomes the other by leaving out, putting in or changing one letter, or by
+// swapping two letters side by side.
+bool isOneLetterAway(QStringView a, QStringView b)
 {
-    static const QString letters = QStringLiteral("abcçdefgğhıijklmnoöprsştuüvyz");
-    QStringList out;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size())
-            out.append(QString(text).remove(i, 1));
-        if (i + 1 < text.size())
-            out.append(text.left(i) + text.at(i + 1) + text.at(i) + text.mid(i + 2));
-        for (const QChar letter : letters) {
-            out.append(QString(text).insert(i, letter));
-            if (i < text.size() && text.at(i) != letter)
-                out.append(QString(text).replace(i, 1, letter));
-        }
-    }
-    return out;
+    if (a.size() > b.size())
+        std::swap(a, b);
+    if (b.size() - a.size() > 1 || a == b)
+        return false;
+    qsizetype start = 0;
+    while (start < a.size() && a.at(start) == b.at(start))
+        ++start;
+    if (a.size() < b.size())
+        return a.mid(start) == b.mid(start + 1);
+    if (a.mid(start + 1) == b.mid(start + 1))
+        return true;
+    return start + 1 < a.size() && a.at(start) == b.at(start + 1) &&
+           a.at(start + 1) == b.at(start) && a.mid(start + 2) == b.mid(start + 2);
 }
 
 class Respelling {
@@ -58,7 +58,6 @@ public:
     Respelling(QList<TurkishEntry>& entries, HeadwordSpelling& spelling)
         : m_entries(entries)
         , m_spelling(spelling)
-        , m_english(entries.size())
         , m_mergedInto(entries.size(), -1)
         , m_renamed(entries.size(), false)
     {
@@ -71,8 +70,9 @@ public:
             if (spelt.spelling < Spelling::Unknown && spelt.text == entry.headword &&
                 !m_holders.contains(spelt.text))
                 m_holders.insert(spelt.text, i);
-            for (const QString& word : entry.headword.split(u' '))
-                m_wordIn[word].append(i);
+            m_english.append(englishWords(entry));
+            for (const QString& word : m_english.constLast())
+                m_givers[word].append(i);
         }
     }
 
@@ -111,7 +111,7 @@ private:
         const SpeltHeadword& spelt = m_spelt.at(i);
         TurkishEntry& entry = m_entries[i];
         if (spelt.spelling >= Spelling::Unknown)
-            return nearest({oneLetterAway(entry.headword)}, i);
+            return slipOf(i);
         if (spelt.text != entry.headword) {
             const auto holder = m_holders.constFind(spelt.text);
             if (holder != m_holders.cend() && holder.value() != i)
@@ -129,48 +129,67 @@ private:
                          [&](const QString& text) { return m_sound.contains(text); }) ||
             !m_spelling.isOnlyInflected(entry.headword))
             return std::nullopt;
-        return nearest({mended}, i);
+        QList<qsizetype> found;
+        for (const QString& text : mended) {
+            const auto sound = m_sound.constFind(text);
+            if (sound != m_sound.cend() && !found.contains(sound.value()) &&
+                isAkin(sound.value(), i))
+                found.append(sound.value());
+        }
+        return one(found);
     }
 
-    // The one entry with a sound headword among the candidates that is akin to entry `i`, taken
-    // from the first list of candidates that gives any.
-    std::optional<qsizetype> nearest(const QList<QStringList>& candidates, qsizetype i)
+    // The one entry akin to entry `i` whose sound headword is one letter away from `i`'s.
+    std::optional<qsizetype> slipOf(qsizetype i) const
     {
-        for (const QStringList& level : candidates) {
-            QList<qsizetype> found;
-            for (const QString& candidate : level) {
-                const auto sound = m_sound.constFind(candidate);
-                if (sound != m_sound.cend() && sound.value() != i &&
-                    !found.contains(sound.value()) && isAkin(sound.value(), i))
-                    found.append(sound.value());
-            }
-            if (found.size() == 1)
-                return found.front();
-            if (!found.isEmpty())
-                return std::nullopt;
-        }
-        return std::nullopt;
+        const QString& headword = m_entries.at(i).headword;
+        QList<qsizetype> found;
+        const auto consider = [&](QStringView text) {
+            if (!isOneLetterAway(text, headword))
+                return;
+            const auto sound = m_sound.constFind(text.toString());
+            if (sound != m_sound.cend() && sound.value() != i && !found.contains(sound.value()))
+                found.append(sound.value());
+        };
+        forEachKin(i, [&](const QString& kin) {
+            consider(kin);
+            for (const QStringView word : QStringTokenizer(kin, u' '))
+                consider(word);
+        });
+        return one(found);
     }
 
     // Whether entry `j` is akin to entry `i`: they share an English word, or another entry that
     // shares one with `i` has `j`'s headword among its words, as the source gives the right word
     // beside the slip ("rotate: dömek, eksen üzerinde dönmek").
-    bool isAkin(qsizetype j, qsizetype i)
+    bool isAkin(qsizetype j, qsizetype i) const
     {
-        if (english(j).intersects(english(i)))
+        if (m_english.at(j).intersects(m_english.at(i)))
             return true;
-        const QList<qsizetype> holders = m_wordIn.value(m_entries.at(j).headword);
-        return std::any_of(holders.begin(), holders.end(), [&](qsizetype k) {
-            return k != i && k != j && english(k).intersects(english(i));
+        const QString& headword = m_entries.at(j).headword;
+        bool akin = false;
+        forEachKin(i, [&](const QString& kin) {
+            akin = akin || (kin != headword && kin.split(u' ').contains(headword));
         });
+        return akin;
     }
 
-    const QSet<QString>& english(qsizetype i)
+    // Calls `visit` with the headword of every other entry that shares an English word with
+    // entry `i`.
+    template <typename Visit>
+    void forEachKin(qsizetype i, Visit visit) const
     {
-        std::optional<QSet<QString>>& words = m_english[i];
-        if (!words)
-            words = englishWords(m_entries.at(i));
-        return *words;
+        for (const QString& english : m_english.at(i)) {
+            for (const qsizetype k : m_givers.value(english)) {
+                if (k != i)
+                    visit(m_entries.at(k).headword);
+            }
+        }
+    }
+
+    static std::optional<qsizetype> one(const QList<qsizetype>& found)
+    {
+        return found.size() == 1 ? std::optional(found.front()) : std::nullopt;
     }
 
     // The entry that holds entry `i` now: itself, or the one it went into.
@@ -212,10 +231,9 @@ private:
     QList<SpeltHeadword> m_spelt;
     // The first entry of each sound headword: where the slips of it go.
     QHash<QString, qsizetype> m_sound;
-    // The English words of each entry, once asked for.
-    QList<std::optional<QSet<QString>>> m_english;
-    // The entries whose headword holds each word.
-    QHash<QString, QList<qsizetype>> m_wordIn;
+    // The English words of each entry, and the entries that give each English word.
+    QList<QSet<QString>> m_english;
+    QHash<QString, QList<qsizetype>> m_givers;
     // The entry that holds each headword, once mended.
     QHash<QString, qsizetype> m_holders;
     // For each entry, the one it went into, or -1.
