@@ -21,9 +21,14 @@ int main(int argc, char* argv[])
     const QCommandLineOption dictDir(QStringLiteral("dict-dir"),
                                      QStringLiteral("Folder of the FreeDict dictd files."),
                                      QStringLiteral("dir"), QStringLiteral("/usr/share/dictd"));
+    const QCommandLineOption hunspellDir(
+        QStringLiteral("hunspell-dir"),
+        QStringLiteral("Folder of Hunspell's tr_TR and en_US dictionaries."), QStringLiteral("dir"),
+        QStringLiteral("/usr/share/hunspell"));
     const QCommandLineOption force(QStringLiteral("force"),
                                    QStringLiteral("Replace an existing output file."));
     parser.addOption(dictDir);
+    parser.addOption(hunspellDir);
     parser.addOption(force);
     parser.addPositionalArgument(QStringLiteral("output"),
                                  QStringLiteral("The database file to write."));
@@ -32,13 +37,15 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1) {
-        err << "Usage: kavrel-sampledb <output file> [--dict-dir /usr/share/dictd] [--force]\n";
+        err << "Usage: kavrel-sampledb <output file> [--dict-dir /usr/share/dictd] "
+               "[--hunspell-dir /usr/share/hunspell] [--force]\n";
         return 2;
     }
 
     SampleDb::Options options;
     options.outputPath = positional.first();
     options.dictDir = parser.value(dictDir);
+    options.hunspellDir = parser.value(hunspellDir);
     options.force = parser.isSet(force);
 
     try {
