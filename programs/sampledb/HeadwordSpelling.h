@@ -52,6 +52,7 @@ public:
     // Reads tr_TR and en_US from the folder; throws EngineError when one is missing.
     explicit HeadwordSpelling(const QString& hunspellDir);
 
+    // The headword with its words mended, read as its worst word; each word is checked once.
     SpeltHeadword check(const QString& headword);
     // Whether Hunspell knows the word only with a suffix on another word.
     bool isOnlyInflected(const QString& word) const { return m_turkish.knowsOnlyInflected(word); }
