@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6
     libsqlite3-dev libicu-dev zlib1g-dev pkgconf mdbtools-dev
     fonts-dejavu-core fonts-dejavu-extra dict-freedict-tur-eng dict-freedict-eng-tur
-    libhunspell-dev hunspell-en-us
+    libhunspell-dev hunspell-tr hunspell-en-us
 )
 case "${1:-}" in
 --test)

@@ -50,6 +50,17 @@ bool HunspellDictionary::knows(const QString& word) const
     return hunspell->spell(QByteArray(encode(word)).toStdString());
 }
 
+bool HunspellDictionary::knowsOnlyInflected(const QString& word) const
+{
+    const std::lock_guard guard(m_lock);
+    Hunspell* hunspell = loaded();
+    if (!hunspell)
+        return false;
+    QStringEncoder encode(m_encoding.constData());
+    std::string root;
+    return hunspell->spell(QByteArray(encode(word)).toStdString(), nullptr, &root) && !root.empty();
+}
+
 QStringList HunspellDictionary::stems(const QString& word) const
 {
     const std::lock_guard guard(m_lock);

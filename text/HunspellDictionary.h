@@ -22,6 +22,9 @@ public:
     bool isLoaded() const;
     // Whether the word is spelt as the dictionary has it.
     bool knows(const QString& word) const;
+    // Whether the dictionary knows the word only as another word with affixes ("bolüm" as "bol"
+    // with a suffix), not as a word of its own.
+    bool knowsOnlyInflected(const QString& word) const;
     // The stems that the dictionary's affixes give for the word, as Hunspell orders them; the word
     // itself among them when it is also a word of its own.
     QStringList stems(const QString& word) const;

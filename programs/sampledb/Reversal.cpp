@@ -166,9 +166,11 @@ bool readsAsHeadword(const QString& word)
                                               QStringLiteral("yahut"), QStringLiteral("veyahut")};
     if (characterCount(word) > maxWordLength || !shape.match(word).hasMatch())
         return false;
+    // A connective between words joins two translations; alone it is the word "or" or "and".
     const QStringList words = word.split(u' ');
-    return std::none_of(words.begin(), words.end(),
-                        [](const QString& w) { return connectives.contains(w); });
+    return words.size() == 1 || std::none_of(words.begin(), words.end(), [](const QString& w) {
+               return connectives.contains(w);
+           });
 }
 
 // The source's notes of an English word's inflected forms, "(-ed veya -lit)", "(better, best)":

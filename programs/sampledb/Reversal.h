@@ -24,12 +24,12 @@ struct TurkishWord {
 // both languages) and before a word derived from the English headword ("kısaltmak abbreviation
 // kısaltma"). Its items, split at commas and semicolons, are kept when they read as a
 // dictionary's headword: at most three words and 50 characters of letters, spaces, apostrophes
-// and inner hyphens, no connective ("veya", "ve", "yahut"), not a definition by kind ("bir cins
-// ..."), no single consonant. Parenthesised labels leave the item for its labels, except the
-// notes of the English word's inflected forms. Senses that refer elsewhere, spell out an
-// abbreviation or name an affix are not translations and give nothing, nor do the senses of an
-// abbreviation's entry (its headword ends with a full stop: "athl.") and the Latin names after a
-// taxonomy label.
+// and inner hyphens, no connective between words ("at veya arabadan"; "veya" alone is a
+// headword), not a definition by kind ("bir cins ..."), no single consonant. Parenthesised labels
+// leave the item for its labels, except the notes of the English word's inflected forms. Senses
+// that refer elsewhere, spell out an abbreviation or name an affix are not translations and give
+// nothing, nor do the senses of an abbreviation's entry (its headword ends with a full stop:
+// "athl.") and the Latin names after a taxonomy label.
 QList<TurkishWord> turkishWords(const QString& englishHeadword, const QString& sense);
 
 // The sense lines of a dictd definition after its headword line, their numbers ("1. ") removed

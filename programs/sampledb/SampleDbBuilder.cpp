@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "data/Sqlite.h"
 #include "programs/dictd/Dictd.h"
+#include "programs/sampledb/HeadwordSpelling.h"
 #include "programs/sampledb/Headwords.h"
 #include "programs/sampledb/Reversal.h"
 #include "programs/sampledb/RtfWriter.h"
@@ -95,25 +96,44 @@ QList<DictionaryEntry> readDictionary(const QString& dictDir, const DictionarySo
     return entries;
 }
 
-// Adds the reversed English-Turkish entries to the Turkish-English ones: a Turkish word that is
-// already a headword gets the English words to its first entry's lines, any other becomes a new
-// entry.
-void addReversal(QList<DictionaryEntry>& turkish, const Reversal& reversal, Result& result)
+// The Turkish-English entries with the reversed English-Turkish ones: a Turkish word that is
+// already a headword gives its English words to its first entry, any other becomes a new entry.
+QList<TurkishEntry> withReversal(const QList<DictionaryEntry>& own, const Reversal& reversal,
+                                 Result& result)
 {
+    QList<TurkishEntry> turkish;
     QHash<QString, qsizetype> first;
+    for (const DictionaryEntry& entry : own)
+        turkish.append({entry.headword, entry.partOfSpeech, entry.pronunciation, entry.lines, {}});
     for (qsizetype i = turkish.size() - 1; i >= 0; --i)
         first.insert(turkish.at(i).headword, i);
     for (const QString& word : reversal.headwords()) {
         const auto found = first.constFind(word);
         if (found == first.cend()) {
-            turkish.append({word, {}, {}, describe({}, reversal.groups(word))});
+            turkish.append({word, {}, {}, {}, reversal.groups(word)});
             ++result.reversal.added;
         } else {
-            DictionaryEntry& entry = turkish[found.value()];
-            entry.lines = describe(entry.lines, reversal.groups(word));
+            turkish[found.value()].groups = reversal.groups(word);
             ++result.reversal.merged;
         }
     }
+    return turkish;
+}
+
+QList<SampleEntry> rowsOf(const QList<TurkishEntry>& entries)
+{
+    QList<SampleEntry> rows;
+    rows.reserve(entries.size());
+    for (const TurkishEntry& entry : entries) {
+        // An entry of the Turkish-English source alone keeps its lines as the source has them.
+        const QStringList lines =
+            entry.groups.isEmpty() ? entry.own : describe(entry.own, entry.groups);
+        rows.append({entry.headword,
+                     entry.partOfSpeech,
+                     Rtf::document(entry.headword, lines, entry.pronunciation),
+                     {}});
+    }
+    return rows;
 }
 
 QList<SampleEntry> rowsOf(const QList<DictionaryEntry>& entries)
@@ -176,13 +196,15 @@ Result build(const Options& options)
     Result result;
     // Read the dictionaries first, so that missing files fail before anything is written.
     // The Turkish-English table holds its own source's entries and the English-Turkish ones
-    // turned around.
+    // turned around, their headwords checked against Hunspell's Turkish dictionary.
+    HeadwordSpelling spelling(options.hunspellDir);
     Reversal reversal;
-    QList<DictionaryEntry> turkish =
+    const QList<DictionaryEntry> own =
         readDictionary(options.dictDir, turkishEnglish, result, nullptr);
     const QList<DictionaryEntry> english =
         readDictionary(options.dictDir, englishTurkish, result, &reversal);
-    addReversal(turkish, reversal, result);
+    QList<TurkishEntry> turkish = withReversal(own, reversal, result);
+    result.spelling = respell(turkish, spelling);
     const QList<LoadedDictionary> dictionaries = {{turkishEnglish.table, rowsOf(turkish)},
                                                   {englishTurkish.table, rowsOf(english)}};
 

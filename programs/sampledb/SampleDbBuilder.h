@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Schema.h"
+#include "programs/sampledb/TurkishEntries.h"
 
 #include <QList>
 #include <QString>
@@ -14,6 +15,9 @@ struct Options {
     QString outputPath;
     // Where freedict-tur-eng.{index,dict.dz} and freedict-eng-tur.{index,dict.dz} live.
     QString dictDir = QStringLiteral("/usr/share/dictd");
+    // Where Hunspell's tr_TR and en_US dictionaries live, against which the Turkish headwords are
+    // checked.
+    QString hunspellDir = QStringLiteral("/usr/share/hunspell");
     // Replace an existing output file.
     bool force = false;
 };
@@ -46,6 +50,7 @@ struct Result {
     int skippedHeadwords = 0;
     HeadwordRepairs repairs;
     ReversalCount reversal;
+    SpellingCount spelling;
 };
 
 constexpr int maxHeadwordLength = Schema::MaxHeadwordLength;

@@ -3,10 +3,12 @@
 #include "data/Sqlite.h"
 #include "programs/dictd/Dictd.h"
 #include "programs/sampledb/GraphicHeader.h"
+#include "programs/sampledb/HeadwordSpelling.h"
 #include "programs/sampledb/Headwords.h"
 #include "programs/sampledb/Reversal.h"
 #include "programs/sampledb/RtfWriter.h"
 #include "programs/sampledb/SampleDbBuilder.h"
+#include "programs/sampledb/TurkishEntries.h"
 #include "tests/support/OutsideData.h"
 
 #include <QDir>
@@ -75,9 +77,10 @@ bool writeDictd(const QString& base, const QList<std::pair<QString, QString>>& e
            writeFile(base + QStringLiteral(".dict.dz"), gzip(dict));
 }
 
-// Three entries each, after an information entry that the builder must skip; the
-// English-Turkish one then has one whose Turkish word is a Turkish-English headword, and four with
-// headwords to mend.
+// Four entries each, after an information entry that the builder must skip; the
+// English-Turkish one then has one whose Turkish word is a Turkish-English headword, four with
+// headwords to mend and two whose Turkish words are misspelt: one of a Turkish-English headword,
+// one garbled.
 bool writeFixtureDictionaries(const QString& dir)
 {
     const auto info = std::pair{QStringLiteral("00databaseshort"), QStringLiteral("Fixture\n")};
@@ -85,7 +88,8 @@ bool writeFixtureDictionaries(const QString& dir)
                       {info,
                        {u"ağaç"_s, u"ağaç /aːˈatʃ/ <n>\n1. tree\n2. {wood}\n"_s},
                        {u"kuş"_s, u"kuş\nbird\n"_s},
-                       {u"ırmak"_s, u"Irmak /ɯɾmˈak/\nriver\n"_s}}) &&
+                       {u"ırmak"_s, u"Irmak /ɯɾmˈak/\nriver\n"_s},
+                       {u"satır"_s, u"satır\nline\n"_s}}) &&
            writeDictd(dir + QStringLiteral("/freedict-eng-tur"),
                       {info,
                        {u"book"_s, u"book /bˈʊk/\n1. kitap\n2. defter\n"_s},
@@ -95,7 +99,51 @@ bool writeFixtureDictionaries(const QString& dir)
                        {u"jail ýng gaol"_s, u"jail, (ýng.) gaol /dʒˈeɪl/\n1. cezaevi\n"_s},
                        {u"ear1"_s, u"ear(1) /ˈiə/\n1. kulak\n"_s},
                        {u"ear2"_s, u"ear(2) /ˈiə/\n1. başak\n"_s},
-                       {u"cheers "_s, u"cheers\nşerefe\n"_s}});
+                       {u"cheers "_s, u"cheers\nşerefe\n"_s},
+                       {u"row"_s, u"row\n1. satir\n"_s},
+                       {u"printed"_s, u"printed\n1. basılmlş\n"_s}});
+}
+
+// Small Turkish and English Hunspell dictionaries. The Turkish one knows "bol" with the suffix
+// "-üm", as Debian's does.
+bool writeFixtureHunspell(const QString& dir)
+{
+    const QStringList turkish = {
+        u"ağaç"_s,      u"kuş"_s,      u"ırmak"_s,   u"satır"_s,   u"kitap"_s,   u"defter"_s,
+        u"tavuk"_s,     u"buz"_s,      u"sulamak"_s, u"cezaevi"_s, u"kulak"_s,   u"başak"_s,
+        u"şerefe"_s,    u"bölüm"_s,    u"bol/1"_s,   u"dönmek"_s,  u"eksen"_s,   u"üzerinde"_s,
+        u"önceki"_s,    u"çıkarmak"_s, u"aşağı"_s,   u"kapı"_s,    u"köprüsü"_s, u"çalışmak"_s,
+        u"kaldırmak"_s, u"çizmek"_s,   u"küs"_s,     u"İtalyan"_s, u"Katolik"_s, u"hikaye"_s,
+        u"hamam"_s,     u"böceği"_s};
+    const QStringList english = {u"sombrero"_s};
+    const auto dic = [](const QStringList& words) {
+        return (QString::number(words.size()) + u'\n' + words.join(u'\n') + u'\n').toUtf8();
+    };
+    return writeFile(dir + u"/tr_TR.aff"_s,
+                     "SET UTF-8\nLANG tr_TR\nFLAG num\n\nSFX 1 Y 1\nSFX 1 0 üm .\n") &&
+           writeFile(dir + u"/tr_TR.dic"_s, dic(turkish)) &&
+           writeFile(dir + u"/en_US.aff"_s, "SET UTF-8\n") &&
+           writeFile(dir + u"/en_US.dic"_s, dic(english));
+}
+
+// A Turkish entry of the reversal: a headword and its English words without a label.
+SampleDb::TurkishEntry reversed(const QString& headword, const QStringList& english)
+{
+    return {headword, {}, {}, {}, {{{}, english}}};
+}
+
+// Each entry as "headword: own lines | English words".
+QStringList flattened(const QList<SampleDb::TurkishEntry>& entries)
+{
+    QStringList out;
+    for (const SampleDb::TurkishEntry& entry : entries) {
+        QStringList english;
+        for (const SampleDb::EnglishGroup& group : entry.groups)
+            english += group.english;
+        out.append(entry.headword + u": "_s + entry.own.join(u", "_s) + u" | "_s +
+                   english.join(u", "_s));
+    }
+    return out;
 }
 
 QByteArray graphicHeaderStart()
@@ -128,6 +176,8 @@ struct Row {
     QString type;
     QString description;
     QByteArray picture;
+
+    bool operator==(const Row&) const = default;
 };
 
 QList<Row> allRows(const SqliteDb& db)
@@ -171,6 +221,10 @@ private slots:
     void describe_data();
     void describe();
     void reversal();
+    void headwordSpelling_data();
+    void headwordSpelling();
+    void mendingsFewestFirst();
+    void respell();
     void rtfDocument();
     void graphicHeader_data();
     void graphicHeader();
@@ -384,6 +438,8 @@ void TestSampleDb::turkishWords_data()
         << u"aardvark"_s << u"karınca yiyen bir hayvan"_s << QStringList();
     QTest::newRow("connective") << u"abate"_s << u"kısmen yahut tamamen, ve sonra"_s
                                 << QStringList();
+    QTest::newRow("lone connective") << u"or"_s << u"(bağlaç.) yahut, veya"_s
+                                     << QStringList{u"yahut|bağlaç."_s, u"veya|bağlaç."_s};
     QTest::newRow("what kind of thing")
         << u"marimba"_s << u"bir cins ksilofon, bir an"_s << QStringList{u"bir an"_s};
     QTest::newRow("apostrophe and hyphen inside, digits")
@@ -478,6 +534,108 @@ void TestSampleDb::reversal()
     QCOMPARE(reversal.groups(u"defter"_s), Groups());
 }
 
+void TestSampleDb::headwordSpelling_data()
+{
+    using SampleDb::Spelling;
+    QTest::addColumn<QString>("headword");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Spelling>("spelling");
+
+    QTest::newRow("known") << u"kitap"_s << u"kitap"_s << Spelling::Sound;
+    QTest::newRow("known inflected") << u"bolüm"_s << u"bolüm"_s << Spelling::Sound;
+    QTest::newRow("dotless i") << u"satir"_s << u"satır"_s << Spelling::Repaired;
+    QTest::newRow("c for ç") << u"cıkarmak"_s << u"çıkarmak"_s << Spelling::Repaired;
+    QTest::newRow("o for ö") << u"onceki"_s << u"önceki"_s << Spelling::Repaired;
+    QTest::newRow("one word of two") << u"aşagı kapı"_s << u"aşağı kapı"_s << Spelling::Repaired;
+    QTest::newRow("three marks") << u"koprusu"_s << u"köprüsü"_s << Spelling::Repaired;
+    QTest::newRow("capital I for l") << u"çaIışmak"_s << u"çalışmak"_s << Spelling::Repaired;
+    QTest::newRow("l for ı") << u"kaldlrmak"_s << u"kaldırmak"_s << Spelling::Repaired;
+    QTest::newRow("rn for m") << u"çizrnek"_s << u"çizmek"_s << Spelling::Repaired;
+    QTest::newRow("name's dotless capital") << u"Italyan"_s << u"İtalyan"_s << Spelling::Repaired;
+    QTest::newRow("two words one mark away") << u"kus"_s << u"kus"_s << Spelling::Unknown;
+    QTest::newRow("name") << u"Zulu"_s << u"Zulu"_s << Spelling::Name;
+    QTest::newRow("name written small") << u"katolik"_s << u"katolik"_s << Spelling::Name;
+    QTest::newRow("abbreviation") << u"örn."_s << u"örn."_s << Spelling::Name;
+    QTest::newRow("English word") << u"sombrero"_s << u"sombrero"_s << Spelling::Foreign;
+    QTest::newRow("letter Turkish lacks") << u"show"_s << u"show"_s << Spelling::Foreign;
+    QTest::newRow("circumflex") << u"hikâye"_s << u"hikâye"_s << Spelling::OldSpelling;
+    QTest::newRow("two words as one") << u"hamamböceği"_s << u"hamamböceği"_s << Spelling::Compound;
+    QTest::newRow("unknown") << u"muzmin"_s << u"muzmin"_s << Spelling::Unknown;
+    QTest::newRow("l between consonants") << u"basılmlş"_s << u"basılmlş"_s << Spelling::Garbled;
+    QTest::newRow("capital inside") << u"yaIvaç"_s << u"yaIvaç"_s << Spelling::Garbled;
+    QTest::newRow("two letters") << u"ın"_s << u"ın"_s << Spelling::Garbled;
+    QTest::newRow("worst word counts, mended word kept")
+        << u"satir muzmin"_s << u"satır muzmin"_s << Spelling::Unknown;
+}
+
+void TestSampleDb::headwordSpelling()
+{
+    QFETCH(QString, headword);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFixtureHunspell(dir.path()));
+    SampleDb::HeadwordSpelling spelling(dir.path());
+    const SampleDb::SpeltHeadword spelt = spelling.check(headword);
+    QTEST(spelt.text, "text");
+    QTEST(spelt.spelling, "spelling");
+}
+
+void TestSampleDb::mendingsFewestFirst()
+{
+    const QList<QStringList> mendings = SampleDb::mendings(u"agac"_s, 3);
+    QCOMPARE(mendings.size(), 2);
+    QCOMPARE(mendings.at(0), (QStringList{u"ağac"_s, u"agaç"_s}));
+    QCOMPARE(mendings.at(1), (QStringList{u"ağaç"_s}));
+    QCOMPARE(SampleDb::mendings(u"Ozel"_s, 3), QList<QStringList>());
+}
+
+void TestSampleDb::respell()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFixtureHunspell(dir.path()));
+    const QList<SampleDb::TurkishEntry> entries = {
+        {u"satır"_s, {}, u"/satɯɾ/"_s, {u"line"_s}, {}},
+        reversed(u"satir"_s, {u"row"_s, u"line"_s}),
+        reversed(u"onceki"_s, {u"previous"_s}),
+        reversed(u"Zulu"_s, {u"Zulu"_s}),
+        reversed(u"sombrero"_s, {u"sombrero"_s}),
+        reversed(u"basılmlş"_s, {u"printed"_s}),
+        reversed(u"muzmin"_s, {u"chronic"_s}),
+        reversed(u"kitab"_s, {u"tome"_s}),
+        reversed(u"kitap"_s, {u"book"_s}),
+        reversed(u"eksen üzerinde dönmek"_s, {u"rotate"_s}),
+        reversed(u"dönmek"_s, {u"turn"_s}),
+        reversed(u"dömek"_s, {u"rotate"_s}),
+        reversed(u"bolüm"_s, {u"chapter"_s}),
+        reversed(u"bölüm"_s, {u"section"_s, u"chapter"_s}),
+    };
+    QList<SampleDb::TurkishEntry> spelt = entries;
+    SampleDb::HeadwordSpelling spelling(dir.path());
+    const SampleDb::SpellingCount count = SampleDb::respell(spelt, spelling);
+
+    // A misspelt headword goes into its right spelling's entry, also when it comes after it;
+    // a slip one letter away goes into the entry akin to it, not into any near one ("kitab").
+    QCOMPARE(
+        flattened(spelt),
+        (QStringList{u"satır: line | row, line"_s, u"önceki:  | previous"_s, u"Zulu:  | Zulu"_s,
+                     u"sombrero:  | sombrero"_s, u"muzmin:  | chronic"_s, u"kitab:  | tome"_s,
+                     u"kitap:  | book"_s, u"eksen üzerinde dönmek:  | rotate"_s,
+                     u"dönmek:  | turn, rotate"_s, u"bölüm:  | section, chapter"_s}));
+    QCOMPARE(spelt.front().pronunciation, u"/satɯɾ/"_s);
+    QCOMPARE(count.repaired, 1);
+    QCOMPARE(count.merged, 3);
+    QCOMPARE(count.names, 1);
+    QCOMPARE(count.foreign, 1);
+    QCOMPARE(count.unknown, 2);
+    QCOMPARE(count.dropped, 1);
+
+    // The same entries give the same result again.
+    QList<SampleDb::TurkishEntry> again = entries;
+    SampleDb::respell(again, spelling);
+    QCOMPARE(flattened(again), flattened(spelt));
+}
+
 void TestSampleDb::rtfDocument()
 {
     const QString expected = QStringLiteral(
@@ -515,6 +673,7 @@ void TestSampleDb::buildFromFixture()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(writeFixtureDictionaries(dir.path()));
+    QVERIFY(writeFixtureHunspell(dir.path()));
     // --force replaces whatever is there.
     const QString output = dir.filePath(u"Kavrel.mdb"_s);
     QVERIFY(writeFile(output, "not a database"));
@@ -522,6 +681,7 @@ void TestSampleDb::buildFromFixture()
     SampleDb::Options options;
     options.outputPath = output;
     options.dictDir = dir.path();
+    options.hunspellDir = dir.path();
     options.force = true;
     const SampleDb::Result result = SampleDb::build(options);
     QVERIFY(!QFileInfo::exists(output + u".tmp"_s));
@@ -568,14 +728,17 @@ void TestSampleDb::buildFromFixture()
         QVERIFY2(row.picture.mid(bmpStart, 2) == "BM", qPrintable(row.word));
     }
     // The Turkish-English entries, then the Turkish words of the English-Turkish ones that are
-    // not among them.
-    QCOMPARE(turEng, (QStringList{u"ağaç|n"_s, u"kuş|"_s, u"Irmak|"_s, u"kitap|"_s, u"defter|"_s,
-                                  u"tavuk|"_s, u"buz|"_s, u"sulamak|"_s, u"cezaevi|"_s, u"kulak|"_s,
-                                  u"başak|"_s, u"şerefe|"_s}));
-    QCOMPARE(result.reversal.added, 9);
+    // not among them, less the misspelt "satir" (gone into "satır") and the garbled "basılmlş".
+    QCOMPARE(turEng, (QStringList{u"ağaç|n"_s, u"kuş|"_s, u"Irmak|"_s, u"satır|"_s, u"kitap|"_s,
+                                  u"defter|"_s, u"tavuk|"_s, u"buz|"_s, u"sulamak|"_s,
+                                  u"cezaevi|"_s, u"kulak|"_s, u"başak|"_s, u"şerefe|"_s}));
+    QCOMPARE(result.reversal.added, 11);
     QCOMPARE(result.reversal.merged, 1);
-    QCOMPARE(engTur, (QStringList{u"book|"_s, u"fowl|"_s, u"ice|"_s, u"water|v"_s,
-                                  u"jail İng. gaol|"_s, u"ear|"_s, u"ear|"_s, u"cheers|"_s}));
+    QCOMPARE(result.spelling.merged, 1);
+    QCOMPARE(result.spelling.dropped, 1);
+    QCOMPARE(engTur,
+             (QStringList{u"book|"_s, u"fowl|"_s, u"ice|"_s, u"water|v"_s, u"jail İng. gaol|"_s,
+                          u"ear|"_s, u"ear|"_s, u"cheers|"_s, u"row|"_s, u"printed|"_s}));
     QCOMPARE(result.repairs.codePage, 1);
     QCOMPARE(result.repairs.homographMarks, 2);
     QCOMPARE(result.repairs.punctuation, 1);
@@ -607,6 +770,18 @@ void TestSampleDb::buildFromFixture()
         u"SELECT f_aciklama FROM t_kavrel_ingilizce_turkce WHERE f_kelime = 'ear' ORDER BY id"_s);
     QVERIFY(ear.step());
     QVERIFY(ear.text(0).contains(u"\\cf1\\b ear\\cf0\\b0"_s));
+
+    // The misspelt reversed word's English went to the entry of its right spelling.
+    SqliteStatement line =
+        db.prepare(u"SELECT f_aciklama FROM t_kavrel_turkce_ingilizce WHERE f_kelime = 'satır'"_s);
+    QVERIFY(line.step());
+    QVERIFY2(line.text(0).contains(u"\\par\n1. line\\par\n2. row\\par\n}"_s),
+             qPrintable(line.text(0)));
+
+    // Building again gives the same rows.
+    options.outputPath = dir.filePath(u"again.mdb"_s);
+    SampleDb::build(options);
+    QVERIFY(allRows(SqliteDb(options.outputPath, SqliteDb::Access::ReadOnly)) == rows);
 }
 
 void TestSampleDb::buildFailures_data()
@@ -618,6 +793,8 @@ void TestSampleDb::buildFailures_data()
     QTest::newRow("output exists") << u"existing output"_s << u"--force"_s;
     QTest::newRow("corrupt dict.dz") << u"truncate tur-eng dict"_s << u"gzip"_s;
     QTest::newRow("offset past the end") << u"bad tur-eng index"_s << u"malformed index line"_s;
+    QTest::newRow("Hunspell dictionary missing")
+        << u"remove tr_TR.dic"_s << u"Hunspell dictionary missing"_s;
 }
 
 void TestSampleDb::buildFailures()
@@ -628,10 +805,13 @@ void TestSampleDb::buildFailures()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(writeFixtureDictionaries(dir.path()));
+    QVERIFY(writeFixtureHunspell(dir.path()));
     const QString output = dir.filePath(u"Kavrel.mdb"_s);
     const QString turEngBase = dir.filePath(u"freedict-tur-eng"_s);
 
-    if (damage == u"remove eng-tur index") {
+    if (damage == u"remove tr_TR.dic") {
+        QVERIFY(QFile::remove(dir.filePath(u"tr_TR.dic"_s)));
+    } else if (damage == u"remove eng-tur index") {
         QVERIFY(QFile::remove(dir.filePath(u"freedict-eng-tur.index"_s)));
     } else if (damage == u"existing output") {
         QVERIFY(writeFile(output, "keep me"));
@@ -647,6 +827,7 @@ void TestSampleDb::buildFailures()
     SampleDb::Options options;
     options.outputPath = output;
     options.dictDir = dir.path();
+    options.hunspellDir = dir.path();
     QString error;
     try {
         SampleDb::build(options);
@@ -722,6 +903,27 @@ void TestSampleDb::buildFromFreeDict()
     for (const auto& [word, english] :
          {std::pair{u"kitap"_s, u"book"_s}, std::pair{u"ağaç"_s, u"tree"_s},
           std::pair{u"ışık"_s, u"light"_s}, std::pair{u"göz"_s, u"eye"_s}}) {
+        SqliteStatement query = db.prepare(
+            u"SELECT f_aciklama FROM %1 WHERE f_kelime = ?"_s.arg(quoteIdentifier(turEngTable)));
+        query.bindText(1, word);
+        QVERIFY2(query.step(), qPrintable(word));
+        QVERIFY2(query.text(0).contains(QRegularExpression(u"[ .]%1[,\\\\]"_s.arg(english))),
+                 qPrintable(query.text(0)));
+    }
+
+    // Headwords that the source misspelt are gone; their English went to the right spelling, and
+    // a lone connective is a headword of its own.
+    for (const QString& misspelt : {u"bolüm"_s, u"onceki"_s, u"ozellik"_s, u"aşagı"_s,
+                                    u"cıkarmak"_s, u"dömek"_s, u"çoçuk"_s, u"kedı"_s}) {
+        SqliteStatement query = db.prepare(
+            u"SELECT count(*) FROM %1 WHERE f_kelime = ?"_s.arg(quoteIdentifier(turEngTable)));
+        query.bindText(1, misspelt);
+        query.step();
+        QVERIFY2(query.integer(0) == 0, qPrintable(misspelt));
+    }
+    for (const auto& [word, english] :
+         {std::pair{u"bölüm"_s, u"chapter"_s}, std::pair{u"çıkarmak"_s, u"unhitch"_s},
+          std::pair{u"dönmek"_s, u"rotate"_s}, std::pair{u"veya"_s, u"or"_s}}) {
         SqliteStatement query = db.prepare(
             u"SELECT f_aciklama FROM %1 WHERE f_kelime = ?"_s.arg(quoteIdentifier(turEngTable)));
         query.bindText(1, word);
