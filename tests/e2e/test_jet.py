@@ -75,6 +75,18 @@ def copies(folder: Path) -> list[str]:
     return sorted(path.name for path in folder.iterdir())
 
 
+
+def wide_window(title: str, width: int) -> int | None:
+    """A visible window of the title at least `width` wide; a window that closes between the
+    search and the query of its size (the progress window) is passed over."""
+    for window in e2e.visible_windows(title):
+        try:
+            if e2e.window_geometry(window)[2] >= width:
+                return window
+        except e2e.E2EFailure:
+            continue
+    return None
+
 class ReadOnlyStart:
     """A Jet «Kavrel.mdb» in a folder the program cannot write, started with a temporary folder
     of the test's own: converted into a copy there for the run."""
@@ -149,10 +161,8 @@ class JetTest(unittest.TestCase):
             width = e2e.window_geometry(first)[2]
             self.assertLess(width, 480, "the first window is the narrow progress window")
 
-            window = e2e.wait_until(
-                lambda: next((w for w in e2e.visible_windows("Kavrel")
-                              if e2e.window_geometry(w)[2] >= 480), None),
-                "the main window", check=program.ensure_running)
+            window = e2e.wait_until(lambda: wide_window("Kavrel", 480), "the main window",
+                                    check=program.ensure_running)
             frame = program.wait_accessible(program.wait_application(), name="Kavrel",
                                             role=pyatspi.ROLE_FRAME)
             self.search_kitap(program, window, frame)
