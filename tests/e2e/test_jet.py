@@ -75,7 +75,6 @@ def copies(folder: Path) -> list[str]:
     return sorted(path.name for path in folder.iterdir())
 
 
-
 def wide_window(title: str, width: int) -> int | None:
     """A visible window of the title at least `width` wide; a window that closes between the
     search and the query of its size (the progress window) is passed over."""
@@ -86,6 +85,7 @@ def wide_window(title: str, width: int) -> int | None:
         except e2e.E2EFailure:
             continue
     return None
+
 
 class ReadOnlyStart:
     """A Jet «Kavrel.mdb» in a folder the program cannot write, started with a temporary folder
