@@ -9,6 +9,7 @@
 #include "text/WordStems.h"
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <tuple>
 
@@ -18,6 +19,17 @@ using TurkishFolding::Rule;
 
 // A word longer than this is looked up as it folds, without typing errors.
 constexpr std::size_t MaxTypoLength = 40;
+
+// How far a headword's use in the counted text outweighs the letters and sound changes of its
+// analysis: one step for each doubling of its count, up to about half a suffix, so that the
+// commoner of two close analyses comes first (dosya+lar before dosyala+r) but never one with a
+// suffix more.
+constexpr int MaxUseBonus = 5;
+
+int useBonus(std::uint32_t count)
+{
+    return std::min(int(std::bit_width(count)), MaxUseBonus);
+}
 
 // A declined pronoun spelt as typed is likelier than a headword with marks that the reader left
 // out (sizi: siz, before sızı): the pronouns are the commonest words. A compound written together
@@ -170,17 +182,25 @@ public:
     // Best first: within the inflections, a headword that is the plural of another proposal
     // (kitaplar of kitap) comes after the proposals that are not. A dictionary prints a noun in the
     // singular, so a plural headword is a set phrase. Other endings are not read so: a stem often
-    // ends as a possessive or a case would (öğretmen, öğretme-n). Of proposals alike, the word
-    // that the counted text uses more often comes first: a source's slip (bolüm) is rare there.
+    // ends as a possessive or a case would (öğretmen, öğretme-n). So does a verbal noun of a verb
+    // proposed beside it. An inflection's cost gives way a little to the use of its headword in
+    // the counted text; of proposals alike, the word that the text uses more often comes first: a
+    // source's slip (bolüm) is rare there.
     QStringList best(const HeadwordLookup& index, int limit, const WordCounts* counts) const
     {
         std::vector<std::tuple<Tier, bool, Order, std::uint32_t, std::uint32_t>> sorted;
         for (const auto& [rank, order] : m_orders) {
             const Tier tier = std::get<Tier>(order);
-            const bool inflected = tier == Tier::Inflection && isPluralOfAnother(index, rank);
             const std::uint32_t count =
                 counts ? counts->countOf(TurkishLetters::normalized(index.headword(rank))) : 0;
-            sorted.emplace_back(tier, inflected, order, UINT32_MAX - count, rank);
+            Order weighed = order;
+            bool formOfAnother = false;
+            if (tier == Tier::Inflection) {
+                std::get<int>(weighed) -= useBonus(count);
+                formOfAnother =
+                    isPluralOfAnother(index, rank) || isVerbalNounOfAnother(index, rank, counts);
+            }
+            sorted.emplace_back(tier, formOfAnother, weighed, UINT32_MAX - count, rank);
         }
         std::sort(sorted.begin(), sorted.end());
         QStringList out;
@@ -212,8 +232,65 @@ private:
         return false;
     }
 
+    // Whether the headword is the verbal noun in -mA of a verb that is another proposal and that
+    // the counted text uses more (olma of olmak): a dictionary prints the verb.
+    bool isVerbalNounOfAnother(const HeadwordLookup& index, std::uint32_t rank,
+                               const WordCounts* counts) const
+    {
+        const std::u16string noun = TurkishLetters::normalized(index.headword(rank));
+        if (!counts || !(noun.ends_with(u"ma") || noun.ends_with(u"me")))
+            return false;
+        const std::u16string verb = noun + u'k';
+        if (counts->countOf(verb) <= counts->countOf(noun))
+            return false;
+        for (const std::uint32_t other : index.ranksOf(TurkishLetters::folded(verb))) {
+            const auto found = m_orders.find(other);
+            if (found != m_orders.end() && std::get<Tier>(found->second) <= Tier::Inflection &&
+                TurkishLetters::normalized(index.headword(other)) == verb)
+                return true;
+        }
+        return false;
+    }
+
     std::map<std::uint32_t, Order> m_orders;
 };
+
+// The headwords that are the word itself with its marks as typed, left out or otherwise.
+void addSpellings(Proposals& proposals, const HeadwordLookup& index, const QString& word,
+                  const WordCounts* counts)
+{
+    const bool marksTyped = !isAscii(word);
+    const auto countOf = [counts](const QString& text) {
+        return counts ? counts->countOf(TurkishLetters::normalized(text)) : 0;
+    };
+    const std::uint32_t typedCount = countOf(word);
+    const std::vector<std::uint32_t> ranks = index.ranksOf(TurkishLetters::foldedWord(word));
+    std::uint32_t markedCount = 0;
+    for (const std::uint32_t rank : ranks) {
+        const QString headword = index.headword(rank);
+        if (!sameInSomeCase(headword, word) && hasTheTypedLetters(headword, word))
+            markedCount = std::max(markedCount, countOf(headword));
+    }
+    for (const std::uint32_t rank : ranks) {
+        const QString headword = index.headword(rank);
+        Tier tier = sameInSomeCase(headword, word)       ? Tier::SameWord
+                    : hasTheTypedLetters(headword, word) ? Tier::SameLetters
+                                                         : Tier::OtherMarks;
+        bool otherLetters = headword != word;
+        // A word that the counted text spells as typed more often than as the headword is meant
+        // as typed (sizi, not sızı): the headword then has other marks than the reader's.
+        if (tier == Tier::SameLetters && typedCount > countOf(headword))
+            tier = Tier::OtherMarks;
+        // Typed without marks, a headword so spelt that the text spells less often than with the
+        // marks left out is meant with them (satır beside the source's satir): the two are then
+        // alike, and the commoner comes first.
+        if (tier == Tier::SameWord && !marksTyped && markedCount > typedCount) {
+            tier = Tier::SameLetters;
+            otherLetters = true;
+        }
+        proposals.add(rank, orderOf(tier, otherLetters, marksTyped, 0));
+    }
+}
 
 // The headwords that are stems of the word by another language's grammar, likeliest first.
 void addStems(Proposals& proposals, const HeadwordLookup& index, const QStringList& stems)
@@ -238,22 +315,10 @@ QStringList of(const HeadwordLookup& index, const QString& typed, int limit, con
     if (word.isEmpty() || limit <= 0)
         return {};
     const std::u16string folded = TurkishLetters::foldedWord(word);
-    const std::uint32_t typedCount = counts ? counts->countOf(TurkishLetters::normalized(word)) : 0;
     const bool marksTyped = !isAscii(word);
     Proposals proposals;
 
-    for (const std::uint32_t rank : index.ranksOf(folded)) {
-        const QString headword = index.headword(rank);
-        Tier tier = sameInSomeCase(headword, word)       ? Tier::SameWord
-                    : hasTheTypedLetters(headword, word) ? Tier::SameLetters
-                                                         : Tier::OtherMarks;
-        // A word that the counted text spells as typed more often than as the headword is meant
-        // as typed (sizi, not sızı): the headword then has other marks than the reader's.
-        if (tier == Tier::SameLetters && counts &&
-            typedCount > counts->countOf(TurkishLetters::normalized(headword)))
-            tier = Tier::OtherMarks;
-        proposals.add(rank, orderOf(tier, headword != word, marksTyped, 0));
-    }
+    addSpellings(proposals, index, word, counts);
     // Written together, a compound that the dictionary writes apart; or apart, one that it writes
     // together.
     const std::u16string joined = HeadwordLookup::joined(folded);

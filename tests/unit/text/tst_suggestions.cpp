@@ -296,6 +296,29 @@ void TestSuggestions::byFrequency_data()
     // The counts only break ties: a reader who types the marks means them.
     QTest::newRow("marks as typed ahead of a commoner word")
         << QStringList() << u"kas kas kas"_s << u"kaş"_s << QStringList{u"kaş"_s, u"kas"_s};
+    // Typed without marks, a headword spelt so is the word only when the text spells it so.
+    QTest::newRow("the text's spelling ahead of a headword spelt as typed in ASCII")
+        << QStringList{u"satir"_s, u"satır"_s} << u"bir satır, iki satır, satir"_s << u"satir"_s
+        << QStringList{u"satır"_s, u"satir"_s};
+    QTest::newRow("a headword spelt as typed in ASCII that the text uses so")
+        << QStringList{u"satir"_s, u"satır"_s} << u"satir satir satır"_s << u"satir"_s
+        << QStringList{u"satir"_s};
+    // Of two close analyses, the one whose headword the text uses more.
+    QTest::newRow("a common noun's plural ahead of a rare verb's aorist")
+        << QStringList{u"dosya"_s, u"dosyalamak"_s}
+        << u"dosya dosya dosya dosya dosya dosya dosya dosya dosyalamak"_s << u"dosyalar"_s
+        << QStringList{u"dosya"_s, u"dosyalamak"_s};
+    QTest::newRow("a rare noun's plural after a common verb's aorist")
+        << QStringList{u"dosya"_s, u"dosyalamak"_s}
+        << u"dosyalamak dosyalamak dosyalamak dosyalamak dosyalamak dosya"_s << u"dosyalar"_s
+        << QStringList{u"dosyalamak"_s, u"dosya"_s};
+    // A verbal noun in -mA gives way to its verb when the text uses the verb more.
+    QTest::newRow("a verbal noun after its commoner verb")
+        << QStringList{u"olma"_s, u"olmak"_s} << u"olmak olmak olma"_s << u"olmasına"_s
+        << QStringList{u"olmak"_s};
+    QTest::newRow("a noun in -mA that the text uses more than its verb")
+        << QStringList{u"uygulama"_s, u"uygulamak"_s} << u"uygulama uygulama uygulamak"_s
+        << u"uygulamaları"_s << QStringList{u"uygulama"_s, u"uygulamak"_s};
 }
 
 void TestSuggestions::byFrequency()
