@@ -1,4 +1,5 @@
-// Times the forgiving lookup of one typed word (Suggestions::of, five proposals as the window asks)
+// Times the forgiving lookup of one typed word (Suggestions::of, five proposals as the window asks,
+// with the English stems or the counts of the Turkish text that the window gives it)
 // on the sample database's two FreeDict tables and on its Turkish-English rows repeated to a
 // million, for words of every kind a reader types; the first lookup on a table, which builds its
 // folded headwords, apart from the later ones. Beside them, a search that finds rows, as before.
@@ -8,9 +9,14 @@
 #include "data/Catalogue.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
+#include "data/DescriptionWordCounts.h"
 #include "data/FoldedHeadwords.h"
 #include "data/HeadwordIndex.h"
+#include "richtext/DescriptionSearch.h"
+#include "search/WordSuggestions.h"
 #include "text/Suggestions.h"
+#include "text/WordCounts.h"
+#include "text/WordStems.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -71,9 +77,10 @@ const std::vector<Typed>& words()
     return list;
 }
 
-long long suggest(const FoldedHeadwords& headwords, const QString& word)
+long long suggest(const FoldedHeadwords& headwords, const QString& word,
+                  const Suggestions::Sources& sources)
 {
-    return Suggestions::of(headwords, word, kLimit).size();
+    return Suggestions::of(headwords, word, kLimit, sources).size();
 }
 
 // A column of text as wide in letters, not bytes.
@@ -91,12 +98,28 @@ void run(const QString& label, const QString& path, const QString& caption, int 
     std::printf("\n%s, «%s»: %s, %.1f MB\n", qPrintable(label), qPrintable(caption),
                 qPrintable(path), double(QFileInfo(path).size()) / 1e6);
 
+    // What the window hands the lookup beside the headwords: counted once for the database.
+    std::shared_ptr<const WordCounts> counts;
+    const Timing counting = measure(WordSuggestions::countsTurkish(table) ? 3 : 1, [&] {
+        if (WordSuggestions::countsTurkish(table))
+            counts = DescriptionWordCounts::ofFile(path, descriptionSearchText);
+        return counts ? static_cast<long long>(counts->size()) : 0LL;
+    });
+    const Suggestions::Sources sources{WordSuggestions::stemsFor(table), counts.get()};
+    // Hunspell's dictionary loads at the first English word, once for the process.
+    QElapsedTimer hunspellClock;
+    hunspellClock.start();
+    if (sources.stems)
+        sources.stems->of(u"went"_qs);
+    const double hunspellLoad = double(hunspellClock.nsecsElapsed()) / 1e6;
+
     // The first lookup after opening: the headwords are indexed, then folded, then looked up.
     const Timing opening = measure(std::max(3, runs / 4), [&] {
         DbConnection connection;
         connection.setPath(path);
         connection.open();
-        return suggest(FoldedHeadwords(connection.headwordIndex(table)), words().front().word);
+        return suggest(FoldedHeadwords(connection.headwordIndex(table)), words().front().word,
+                       sources);
     });
 
     DbConnection connection;
@@ -111,11 +134,14 @@ void run(const QString& label, const QString& path, const QString& caption, int 
     // headwords are made.
     const Timing first = measure(std::max(3, runs / 4), [&] {
         const FoldedHeadwords folded(index);
-        return suggest(folded, words().front().word);
+        return suggest(folded, words().front().word, sources);
     });
     const FoldedHeadwords folded(index);
 
-    std::printf("%u headwords\n", index->size());
+    std::printf("%u headwords; the text's words counted in %.1f ms (%.1f .. %.1f), %lld words; "
+                "English stems loaded in %.1f ms\n",
+                index->size(), counting.median, counting.minimum, counting.maximum, counting.rows,
+                hunspellLoad);
     std::printf("%-18s %-52s %9s %21s %5s  %s\n", "kind", "word", "median", "(fastest .. slowest)",
                 "found", "first");
     std::printf("%-18s %-52s %9.3f ms (%7.3f .. %7.3f) %5lld\n", "first after opening", "",
@@ -125,8 +151,8 @@ void run(const QString& label, const QString& path, const QString& caption, int 
     std::map<std::string, double> slowest;
     double worst = 0;
     for (const Typed& typed : words()) {
-        const Timing later = measure(runs, [&] { return suggest(folded, typed.word); });
-        const QStringList proposals = Suggestions::of(folded, typed.word, kLimit);
+        const Timing later = measure(runs, [&] { return suggest(folded, typed.word, sources); });
+        const QStringList proposals = Suggestions::of(folded, typed.word, kLimit, sources);
         std::printf("%-18s %s %9.3f ms (%7.3f .. %7.3f) %5lld  %s\n", typed.kind,
                     column(typed.word, 52).constData(), later.median, later.minimum, later.maximum,
                     later.rows, qPrintable(proposals.value(0)));
