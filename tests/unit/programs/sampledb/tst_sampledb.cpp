@@ -900,9 +900,13 @@ void TestSampleDb::buildFromFreeDict()
         "OR f_kelime GLOB '[ -]*' OR f_kelime GLOB '*[0-9]*' OR length(f_kelime) > 50"_s.arg(
             quoteIdentifier(turEngTable)));
     QVERIFY2(!unlike.step(), qPrintable(unlike.text(0)));
+    // Common words carry their English; so do the right spellings of the source's slips, and a
+    // lone connective is a headword of its own.
     for (const auto& [word, english] :
          {std::pair{u"kitap"_s, u"book"_s}, std::pair{u"ağaç"_s, u"tree"_s},
-          std::pair{u"ışık"_s, u"light"_s}, std::pair{u"göz"_s, u"eye"_s}}) {
+          std::pair{u"ışık"_s, u"light"_s}, std::pair{u"göz"_s, u"eye"_s},
+          std::pair{u"bölüm"_s, u"chapter"_s}, std::pair{u"çıkarmak"_s, u"unhitch"_s},
+          std::pair{u"dönmek"_s, u"rotate"_s}, std::pair{u"veya"_s, u"or"_s}}) {
         SqliteStatement query = db.prepare(
             u"SELECT f_aciklama FROM %1 WHERE f_kelime = ?"_s.arg(quoteIdentifier(turEngTable)));
         query.bindText(1, word);
@@ -911,8 +915,7 @@ void TestSampleDb::buildFromFreeDict()
                  qPrintable(query.text(0)));
     }
 
-    // Headwords that the source misspelt are gone; their English went to the right spelling, and
-    // a lone connective is a headword of its own.
+    // Headwords that the source misspelt are gone.
     for (const QString& misspelt : {u"bolüm"_s, u"onceki"_s, u"ozellik"_s, u"aşagı"_s,
                                     u"cıkarmak"_s, u"dömek"_s, u"çoçuk"_s, u"kedı"_s}) {
         SqliteStatement query = db.prepare(
@@ -920,16 +923,6 @@ void TestSampleDb::buildFromFreeDict()
         query.bindText(1, misspelt);
         query.step();
         QVERIFY2(query.integer(0) == 0, qPrintable(misspelt));
-    }
-    for (const auto& [word, english] :
-         {std::pair{u"bölüm"_s, u"chapter"_s}, std::pair{u"çıkarmak"_s, u"unhitch"_s},
-          std::pair{u"dönmek"_s, u"rotate"_s}, std::pair{u"veya"_s, u"or"_s}}) {
-        SqliteStatement query = db.prepare(
-            u"SELECT f_aciklama FROM %1 WHERE f_kelime = ?"_s.arg(quoteIdentifier(turEngTable)));
-        query.bindText(1, word);
-        QVERIFY2(query.step(), qPrintable(word));
-        QVERIFY2(query.text(0).contains(QRegularExpression(u"[ .]%1[,\\\\]"_s.arg(english))),
-                 qPrintable(query.text(0)));
     }
 
     SqliteStatement colloquial =
