@@ -18,7 +18,7 @@ QString countedTable()
 std::shared_ptr<const WordCounts> of(SqliteDb& db, const QString& table,
                                      const DescriptionText& descriptionText)
 {
-    auto counts = std::make_shared<WordCounts>();
+    WordCounts::Counter counter;
     const SqliteReadTransaction read(db);
     SqliteStatement rows = db.prepare(u"SELECT f_aciklama FROM %1"_s.arg(quoteIdentifier(table)));
     std::u16string text;
@@ -32,9 +32,9 @@ std::shared_ptr<const WordCounts> of(SqliteDb& db, const QString& table,
             text.clear();
             Utf8::appendUtf16(stored.substr(0, stored.find('\0')), text);
         }
-        counts->addText(text);
+        counter.addText(text);
     }
-    return counts;
+    return std::make_shared<const WordCounts>(std::move(counter).counts());
 }
 
 std::shared_ptr<const WordCounts> ofFile(const QString& path,

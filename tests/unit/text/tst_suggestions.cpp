@@ -328,8 +328,7 @@ void TestSuggestions::byFrequency()
     QFETCH(QString, word);
     QFETCH(QStringList, start);
     Dictionary dictionary(added);
-    WordCounts counts;
-    counts.addText(text.toStdU16String());
+    const WordCounts counts = WordCounts::of(text.toStdU16String());
     const QStringList found = dictionary.suggest(word, 10, kTable, &counts);
     QCOMPARE(found.mid(0, start.size()), start);
 }

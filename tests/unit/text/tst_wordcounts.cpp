@@ -9,6 +9,7 @@ class TestWordCounts : public QObject {
 private slots:
     void counts_data();
     void counts();
+    void acrossTexts();
 };
 
 void TestWordCounts::counts_data()
@@ -31,9 +32,23 @@ void TestWordCounts::counts()
     QFETCH(QString, text);
     QFETCH(QString, word);
     QFETCH(uint, count);
-    WordCounts counts;
-    counts.addText(text.toStdU16String());
+    const WordCounts counts = WordCounts::of(text.toStdU16String());
     QCOMPARE(uint(counts.countOf(word.toStdU16String())), count);
+}
+
+// The counts of several texts are those of all their words, each different word once.
+void TestWordCounts::acrossTexts()
+{
+    WordCounts::Counter counter;
+    counter.addText(u"bölüm bir");
+    counter.addText(u"Bölüm, iki");
+    counter.addText(u"");
+    const WordCounts counts = std::move(counter).counts();
+    QCOMPARE(counts.countOf(u"bölüm"), 2u);
+    QCOMPARE(counts.countOf(u"bir"), 1u);
+    QCOMPARE(counts.countOf(u"iki"), 1u);
+    QCOMPARE(counts.countOf(u"üç"), 0u);
+    QCOMPARE(counts.size(), std::size_t(3));
 }
 
 QTEST_APPLESS_MAIN(TestWordCounts)
