@@ -16,10 +16,15 @@ namespace DescriptionWordCounts {
 // The table whose descriptions are counted.
 QString countedTable();
 
-// Counts the words of every description of the table, read in one transaction; throws
-// EngineError when the table cannot be read.
+// The rows that one read transaction of the counting reads.
+constexpr int SliceRows = 500;
+
+// Counts the words of every description of the table, read in slices of rows in the order of
+// their rowid, each slice in a read transaction of its own (the counts only rank, so a write
+// between two slices does no harm); throws EngineError when the table cannot be read.
 std::shared_ptr<const WordCounts> of(SqliteDb& db, const QString& table,
-                                     const DescriptionText& descriptionText);
+                                     const DescriptionText& descriptionText,
+                                     int sliceRows = SliceRows);
 
 // The counts of the counted table in the database file at path, read on a connection of its own
 // so that any thread may call it; empty counts when the file or the table cannot be read.

@@ -1,4 +1,5 @@
 #include "data/DescriptionWordCounts.h"
+#include "data/Sqlite.h"
 #include "tests/support/FixtureDatabase.h"
 #include "text/WordCounts.h"
 
@@ -27,6 +28,8 @@ private slots:
     void countsTheShownText_data();
     void countsTheShownText();
     void noCountsWithoutTheTable();
+    void everyRowInSlices_data();
+    void everyRowInSlices();
 };
 
 void TestDescriptionWordCounts::countsTheShownText_data()
@@ -62,6 +65,32 @@ void TestDescriptionWordCounts::noCountsWithoutTheTable()
     QCOMPARE(DescriptionWordCounts::ofFile(fixture.path(), shownText)->size(), std::size_t(0));
     QCOMPARE(DescriptionWordCounts::ofFile(fixture.folder() + u"none.mdb"_s, shownText)->size(),
              std::size_t(0));
+}
+
+void TestDescriptionWordCounts::everyRowInSlices_data()
+{
+    QTest::addColumn<int>("sliceRows");
+    QTest::newRow("a row a slice") << 1;
+    QTest::newRow("slices that divide the rows") << 2;
+    QTest::newRow("a last slice cut short") << 3;
+    QTest::newRow("one slice for all") << 4;
+    QTest::newRow("one slice, larger") << DescriptionWordCounts::SliceRows;
+}
+
+// The table is read in slices of rows, each row once, whatever the slice's size.
+void TestDescriptionWordCounts::everyRowInSlices()
+{
+    QFETCH(int, sliceRows);
+    FixtureDatabase fixture;
+    const QString table = DescriptionWordCounts::countedTable();
+    fixture.createTable(table);
+    for (const QString& headword : {u"a"_s, u"b"_s, u"c"_s, u"d"_s})
+        fixture.insert(table, {headword, u"bölüm "_s + headword});
+    SqliteDb db(fixture.path(), SqliteDb::Access::ReadOnly);
+    const auto counts = DescriptionWordCounts::of(db, table, shownText, sliceRows);
+    QCOMPARE(counts->countOf(u"bölüm"), 4u);
+    QCOMPARE(counts->countOf(u"d"), 1u);
+    QCOMPARE(counts->size(), std::size_t(5));
 }
 
 QTEST_GUILESS_MAIN(TestDescriptionWordCounts)
