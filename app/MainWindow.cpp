@@ -10,6 +10,7 @@
 #include "desktop/Shell.h"
 #include "richtext/DescriptionSearch.h"
 #include "search/WordSuggestions.h"
+#include "text/TurkishText.h"
 #include "view/alphabet/AlphabetBar.h"
 #include "view/chooser/DictionaryChooser.h"
 #include "view/description/DescriptionPane.h"
@@ -454,6 +455,9 @@ void MainWindow::showCount()
 
 void MainWindow::offerSuggestions(const WordSearch::Search& search)
 {
+    // A blank word, which lists the whole dictionary, has nothing to suggest.
+    if (TurkishText::trimmed(search.word).isEmpty())
+        return;
     m_suggestionLookup.request(
         m_connection.headwordIndex(search.table), search.word,
         WordSuggestions::stemsFor(search.table),

@@ -105,6 +105,7 @@ private slots:
     void editOfTheWordBoxHidesThem_data();
     void editOfTheWordBoxHidesThem();
     void editDropsSuggestionsStillDue();
+    void blankWordLooksNothingUp();
     void keysMoveThroughTheRow_data();
     void keysMoveThroughTheRow();
     void keyChoosesAndTheRowStays_data();
@@ -187,6 +188,17 @@ void TestSuggestionBar::editOfTheWordBoxHidesThem()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
     QCOMPARE(started.shown(), QStringList{u"ışık"_s});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(started.shown(), QStringList());
+}
+
+// A blank word lists the whole dictionary and has nothing to suggest: no lookup starts, so the
+// worker neither folds the headwords nor reads the file for the counts.
+void TestSuggestionBar::blankWordLooksNothingUp()
+{
+    Started started;
+    started.wordBox()->lineEdit()->setText(u"  "_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!started.frmMain->suggestionLookup().isBusy());
     QCOMPARE(started.shown(), QStringList());
 }
 
