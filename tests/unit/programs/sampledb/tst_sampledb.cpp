@@ -3,13 +3,13 @@
 #include "data/Sqlite.h"
 #include "programs/dictd/Dictd.h"
 #include "programs/sampledb/GraphicHeader.h"
-#include "programs/sampledb/HeadwordSpelling.h"
 #include "programs/sampledb/Headwords.h"
 #include "programs/sampledb/Reversal.h"
 #include "programs/sampledb/RtfWriter.h"
 #include "programs/sampledb/SampleDbBuilder.h"
 #include "programs/sampledb/TurkishEntries.h"
 #include "tests/support/OutsideData.h"
+#include "tests/unit/programs/sampledb/HunspellFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,48 +104,6 @@ bool writeFixtureDictionaries(const QString& dir)
                        {u"printed"_s, u"printed\n1. basılmlş\n"_s}});
 }
 
-// Small Turkish and English Hunspell dictionaries. The Turkish one knows "bol" with the suffix
-// "-üm", as Debian's does.
-bool writeFixtureHunspell(const QString& dir)
-{
-    const QStringList turkish = {
-        u"ağaç"_s,      u"kuş"_s,      u"ırmak"_s,   u"satır"_s,   u"kitap"_s,   u"defter"_s,
-        u"tavuk"_s,     u"buz"_s,      u"sulamak"_s, u"cezaevi"_s, u"kulak"_s,   u"başak"_s,
-        u"şerefe"_s,    u"bölüm"_s,    u"bol/1"_s,   u"dönmek"_s,  u"eksen"_s,   u"üzerinde"_s,
-        u"önceki"_s,    u"çıkarmak"_s, u"aşağı"_s,   u"kapı"_s,    u"köprüsü"_s, u"çalışmak"_s,
-        u"kaldırmak"_s, u"çizmek"_s,   u"küs"_s,     u"İtalyan"_s, u"Katolik"_s, u"hikaye"_s,
-        u"hamam"_s,     u"böceği"_s};
-    const QStringList english = {u"sombrero"_s};
-    const auto dic = [](const QStringList& words) {
-        return (QString::number(words.size()) + u'\n' + words.join(u'\n') + u'\n').toUtf8();
-    };
-    return writeFile(dir + u"/tr_TR.aff"_s,
-                     "SET UTF-8\nLANG tr_TR\nFLAG num\n\nSFX 1 Y 1\nSFX 1 0 üm .\n") &&
-           writeFile(dir + u"/tr_TR.dic"_s, dic(turkish)) &&
-           writeFile(dir + u"/en_US.aff"_s, "SET UTF-8\n") &&
-           writeFile(dir + u"/en_US.dic"_s, dic(english));
-}
-
-// A Turkish entry of the reversal: a headword and its English words without a label.
-SampleDb::TurkishEntry reversed(const QString& headword, const QStringList& english)
-{
-    return {headword, {}, {}, {}, {{{}, english}}};
-}
-
-// Each entry as "headword: own lines | English words".
-QStringList flattened(const QList<SampleDb::TurkishEntry>& entries)
-{
-    QStringList out;
-    for (const SampleDb::TurkishEntry& entry : entries) {
-        QStringList english;
-        for (const SampleDb::EnglishGroup& group : entry.groups)
-            english += group.english;
-        out.append(entry.headword + u": "_s + entry.own.join(u", "_s) + u" | "_s +
-                   english.join(u", "_s));
-    }
-    return out;
-}
-
 QByteArray graphicHeaderStart()
 {
     return QByteArray::fromHex("01000001");
@@ -221,10 +179,6 @@ private slots:
     void describe_data();
     void describe();
     void reversal();
-    void headwordSpelling_data();
-    void headwordSpelling();
-    void mendingsFewestFirst();
-    void respell();
     void rtfDocument();
     void graphicHeader_data();
     void graphicHeader();
@@ -532,108 +486,6 @@ void TestSampleDb::reversal()
     QCOMPARE(reversal.groups(u"cilt"_s), (Groups{{{}, {u"book"_s, u"volume"_s, u"tome"_s}}}));
     QCOMPARE(reversal.groups(u"hacim"_s), (Groups{{{u"fiz."_s}, {u"volume"_s}}}));
     QCOMPARE(reversal.groups(u"defter"_s), Groups());
-}
-
-void TestSampleDb::headwordSpelling_data()
-{
-    using SampleDb::Spelling;
-    QTest::addColumn<QString>("headword");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<Spelling>("spelling");
-
-    QTest::newRow("known") << u"kitap"_s << u"kitap"_s << Spelling::Sound;
-    QTest::newRow("known inflected") << u"bolüm"_s << u"bolüm"_s << Spelling::Sound;
-    QTest::newRow("dotless i") << u"satir"_s << u"satır"_s << Spelling::Repaired;
-    QTest::newRow("c for ç") << u"cıkarmak"_s << u"çıkarmak"_s << Spelling::Repaired;
-    QTest::newRow("o for ö") << u"onceki"_s << u"önceki"_s << Spelling::Repaired;
-    QTest::newRow("one word of two") << u"aşagı kapı"_s << u"aşağı kapı"_s << Spelling::Repaired;
-    QTest::newRow("three marks") << u"koprusu"_s << u"köprüsü"_s << Spelling::Repaired;
-    QTest::newRow("capital I for l") << u"çaIışmak"_s << u"çalışmak"_s << Spelling::Repaired;
-    QTest::newRow("l for ı") << u"kaldlrmak"_s << u"kaldırmak"_s << Spelling::Repaired;
-    QTest::newRow("rn for m") << u"çizrnek"_s << u"çizmek"_s << Spelling::Repaired;
-    QTest::newRow("name's dotless capital") << u"Italyan"_s << u"İtalyan"_s << Spelling::Repaired;
-    QTest::newRow("two words one mark away") << u"kus"_s << u"kus"_s << Spelling::Unknown;
-    QTest::newRow("name") << u"Zulu"_s << u"Zulu"_s << Spelling::Name;
-    QTest::newRow("name written small") << u"katolik"_s << u"katolik"_s << Spelling::Name;
-    QTest::newRow("abbreviation") << u"örn."_s << u"örn."_s << Spelling::Name;
-    QTest::newRow("English word") << u"sombrero"_s << u"sombrero"_s << Spelling::Foreign;
-    QTest::newRow("letter Turkish lacks") << u"show"_s << u"show"_s << Spelling::Foreign;
-    QTest::newRow("circumflex") << u"hikâye"_s << u"hikâye"_s << Spelling::OldSpelling;
-    QTest::newRow("two words as one") << u"hamamböceği"_s << u"hamamböceği"_s << Spelling::Compound;
-    QTest::newRow("unknown") << u"muzmin"_s << u"muzmin"_s << Spelling::Unknown;
-    QTest::newRow("l between consonants") << u"basılmlş"_s << u"basılmlş"_s << Spelling::Garbled;
-    QTest::newRow("capital inside") << u"yaIvaç"_s << u"yaIvaç"_s << Spelling::Garbled;
-    QTest::newRow("two letters") << u"ın"_s << u"ın"_s << Spelling::Garbled;
-    QTest::newRow("worst word counts, mended word kept")
-        << u"satir muzmin"_s << u"satır muzmin"_s << Spelling::Unknown;
-}
-
-void TestSampleDb::headwordSpelling()
-{
-    QFETCH(QString, headword);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(writeFixtureHunspell(dir.path()));
-    SampleDb::HeadwordSpelling spelling(dir.path());
-    const SampleDb::SpeltHeadword spelt = spelling.check(headword);
-    QTEST(spelt.text, "text");
-    QTEST(spelt.spelling, "spelling");
-}
-
-void TestSampleDb::mendingsFewestFirst()
-{
-    const QList<QStringList> mendings = SampleDb::mendings(u"agac"_s, 3);
-    QCOMPARE(mendings.size(), 2);
-    QCOMPARE(mendings.at(0), (QStringList{u"ağac"_s, u"agaç"_s}));
-    QCOMPARE(mendings.at(1), (QStringList{u"ağaç"_s}));
-    QCOMPARE(SampleDb::mendings(u"Ozel"_s, 3), QList<QStringList>());
-}
-
-void TestSampleDb::respell()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(writeFixtureHunspell(dir.path()));
-    const QList<SampleDb::TurkishEntry> entries = {
-        {u"satır"_s, {}, u"/satɯɾ/"_s, {u"line"_s}, {}},
-        reversed(u"satir"_s, {u"row"_s, u"line"_s}),
-        reversed(u"onceki"_s, {u"previous"_s}),
-        reversed(u"Zulu"_s, {u"Zulu"_s}),
-        reversed(u"sombrero"_s, {u"sombrero"_s}),
-        reversed(u"basılmlş"_s, {u"printed"_s}),
-        reversed(u"muzmin"_s, {u"chronic"_s}),
-        reversed(u"kitab"_s, {u"tome"_s}),
-        reversed(u"kitap"_s, {u"book"_s}),
-        reversed(u"eksen üzerinde dönmek"_s, {u"rotate"_s}),
-        reversed(u"dönmek"_s, {u"turn"_s}),
-        reversed(u"dömek"_s, {u"rotate"_s}),
-        reversed(u"bolüm"_s, {u"chapter"_s}),
-        reversed(u"bölüm"_s, {u"section"_s, u"chapter"_s}),
-    };
-    QList<SampleDb::TurkishEntry> spelt = entries;
-    SampleDb::HeadwordSpelling spelling(dir.path());
-    const SampleDb::SpellingCount count = SampleDb::respell(spelt, spelling);
-
-    // A misspelt headword goes into its right spelling's entry, also when it comes after it;
-    // a slip one letter away goes into the entry akin to it, not into any near one ("kitab").
-    QCOMPARE(
-        flattened(spelt),
-        (QStringList{u"satır: line | row, line"_s, u"önceki:  | previous"_s, u"Zulu:  | Zulu"_s,
-                     u"sombrero:  | sombrero"_s, u"muzmin:  | chronic"_s, u"kitab:  | tome"_s,
-                     u"kitap:  | book"_s, u"eksen üzerinde dönmek:  | rotate"_s,
-                     u"dönmek:  | turn, rotate"_s, u"bölüm:  | section, chapter"_s}));
-    QCOMPARE(spelt.front().pronunciation, u"/satɯɾ/"_s);
-    QCOMPARE(count.repaired, 1);
-    QCOMPARE(count.merged, 3);
-    QCOMPARE(count.names, 1);
-    QCOMPARE(count.foreign, 1);
-    QCOMPARE(count.unknown, 2);
-    QCOMPARE(count.dropped, 1);
-
-    // The same entries give the same result again.
-    QList<SampleDb::TurkishEntry> again = entries;
-    SampleDb::respell(again, spelling);
-    QCOMPARE(flattened(again), flattened(spelt));
 }
 
 void TestSampleDb::rtfDocument()
