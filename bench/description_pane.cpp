@@ -7,6 +7,7 @@
 
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
+#include "bench/WindowBench.h"
 #include "data/Catalogue.h"
 #include "data/Sqlite.h"
 #include "tests/support/TestDesktop.h"
@@ -116,14 +117,10 @@ int main(int argc, char** argv)
 {
     TestDesktop desktop;
     KavrelApplication application(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <folder holding Kavrel.mdb> [runs]\n", argv[0]);
-        return 2;
-    }
-    QString folder = QString::fromLocal8Bit(argv[1]);
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const WindowBenchArguments arguments =
+        windowBenchArguments(application, QStringLiteral("runs"), 20, 1);
+    const QString& folder = arguments.folder;
+    const int runs = arguments.count;
 
     MainWindow window(desktop.desktop(), folder);
     window.show();

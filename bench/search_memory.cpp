@@ -10,6 +10,7 @@
 
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
+#include "bench/WindowBench.h"
 #include "data/Catalogue.h"
 #include "tests/support/TestDesktop.h"
 #include "view/chooser/DictionaryChooser.h"
@@ -22,7 +23,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -79,14 +79,10 @@ int main(int argc, char** argv)
 {
     TestDesktop desktop;
     KavrelApplication application(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <folder holding Kavrel.mdb> [searches]\n", argv[0]);
-        return 2;
-    }
-    QString folder = QString::fromLocal8Bit(argv[1]);
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    const int searches = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const WindowBenchArguments arguments =
+        windowBenchArguments(application, QStringLiteral("searches"), 20, 1);
+    const QString& folder = arguments.folder;
+    const int searches = arguments.count;
 
     MainWindow window(desktop.desktop(), folder);
     window.show();
