@@ -59,7 +59,7 @@ std::vector<std::uint32_t> matchingDescriptions(SqliteDb& db, const HeadwordInde
 
 } // namespace
 
-std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index,
+std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, const QString& table,
                                     const QueryRequest& request,
                                     const DescriptionText& descriptionText,
                                     std::shared_ptr<const DescriptionIndex>& descriptions)
@@ -79,7 +79,7 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index,
     for (const LikePattern& pattern : headword)
         ranks = unite(ranks, index.matches(pattern));
     if (!description.empty())
-        ranks = unite(ranks, matchingDescriptions(db, index, request.table, std::move(description),
+        ranks = unite(ranks, matchingDescriptions(db, index, table, std::move(description),
                                                   descriptionText, descriptions));
     return ranks;
 }

@@ -14,15 +14,15 @@ class HeadwordIndex;
 class SqliteDb;
 struct QueryRequest;
 
-// Which rows of a table a request selects, as ranks of the table's headword index in ascending
-// order: its LIKE patterns on the headword are answered from the index, those on the description
-// from one pass over the descriptions.
+// Which rows of one of its tables a request selects, as ranks of the table's headword index in
+// ascending order: its LIKE patterns on the headword are answered from the index, those on the
+// description from one pass over the descriptions.
 namespace ResultRows {
 
 // Description patterns are matched against the text that descriptionText gives, when it is set:
 // from the folded descriptions in `descriptions` when it holds them, otherwise from the file, and
 // the folded descriptions are then left in it.
-std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index,
+std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, const QString& table,
                                     const QueryRequest& request,
                                     const DescriptionText& descriptionText,
                                     std::shared_ptr<const DescriptionIndex>& descriptions);
