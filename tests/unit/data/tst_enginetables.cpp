@@ -69,8 +69,8 @@ void TestEngineTables::initTestCase()
 {
     for (const QString& table : Catalogue::tables())
         m_fixture.createTable(table);
-    m_fixture.insertWords(kTurkish, {u"kitap"_s, u"Hidrojen"_s, u"ılık"_s, u"iğne"_s,
-                                     u"çay"_s, u"cam"_s, u"kitapçı"_s, u"Işık"_s, u"zaman"_s});
+    m_fixture.insertWords(kTurkish, {u"kitap"_s, u"Hidrojen"_s, u"ılık"_s, u"iğne"_s, u"çay"_s,
+                                     u"cam"_s, u"kitapçı"_s, u"Işık"_s, u"zaman"_s});
     m_fixture.insertWords(kEnglish, {u"book"_s, u"hydrogen"_s, u"kitap"_s, u"cat"_s, u"Zaman"_s,
                                      u"ink"_s, u"İnce"_s});
     m_fixture.insert(kElements, {u"hidrojen"_s, u"En hafif element; kitap sayfası değil."_s});
@@ -93,10 +93,9 @@ void TestEngineTables::searchesGiveTheUnionInTurkishOrder_data()
     QTest::newRow("root, every row") << u"TÜM KAVRELLER"_s << QString() << false << false << 23;
     QTest::newRow("root, prefix") << u"TÜM KAVRELLER"_s << u"kitap"_s << false << false << 4;
     QTest::newRow("root, inside") << u"TÜM KAVRELLER"_s << u"ık"_s << true << false << 3;
-    QTest::newRow("root, descriptions") << u"TÜM KAVRELLER"_s << u"hidrojen"_s << false << true
-                                        << 3;
-    QTest::newRow("root, dotted capital") << u"TÜM KAVRELLER"_s << u"ince"_s << false << false
-                                          << 1;
+    QTest::newRow("root, descriptions")
+        << u"TÜM KAVRELLER"_s << u"hidrojen"_s << false << true << 3;
+    QTest::newRow("root, dotted capital") << u"TÜM KAVRELLER"_s << u"ince"_s << false << false << 1;
     QTest::newRow("root, nothing") << u"TÜM KAVRELLER"_s << u"yok"_s << false << false << 0;
     QTest::newRow("group") << u"BİLİM"_s << u"h"_s << false << false << 2;
     QTest::newRow("group, descriptions") << u"BİLİM"_s << u"kitap"_s << false << true << 1;
@@ -166,8 +165,8 @@ void TestEngineTables::otherOrders_data()
     QTest::addColumn<QueryRequest::Order>("order");
     QTest::addColumn<QStringList>("patterns");
     QTest::newRow("descending") << QueryRequest::Order::HeadwordDescending << QStringList();
-    QTest::newRow("descending, found") << QueryRequest::Order::HeadwordDescending
-                                       << QStringList{u"%ı%"_s};
+    QTest::newRow("descending, found")
+        << QueryRequest::Order::HeadwordDescending << QStringList{u"%ı%"_s};
     QTest::newRow("table order") << QueryRequest::Order::None << QStringList();
     QTest::newRow("table order, found") << QueryRequest::Order::None << QStringList{u"k%"_s};
 }
@@ -197,12 +196,12 @@ void TestEngineTables::exactHeadwordIsCurrent_data()
     // Equal headwords: the first dictionary of the catalogue comes first.
     QTest::newRow("root, equal") << u"TÜM KAVRELLER"_s << u"KİTAP"_s << kTurkish << u"kitap"_s;
     // In the Turkish order a small letter comes before its capital.
-    QTest::newRow("root, letter case") << u"TÜM KAVRELLER"_s << u"HİDROJEN"_s << kElements
-                                       << u"hidrojen"_s;
+    QTest::newRow("root, letter case")
+        << u"TÜM KAVRELLER"_s << u"HİDROJEN"_s << kElements << u"hidrojen"_s;
     QTest::newRow("group") << u"BİLİM"_s << u"Hidrojen"_s << kElements << u"hidrojen"_s;
     QTest::newRow("root, dotless") << u"TÜM KAVRELLER"_s << u"IŞIK"_s << kPhysics << u"ışık"_s;
-    QTest::newRow("dictionary, dotless") << u"Türkçe - İngilizce"_s << u"Işık"_s << kTurkish
-                                         << u"Işık"_s;
+    QTest::newRow("dictionary, dotless")
+        << u"Türkçe - İngilizce"_s << u"Işık"_s << kTurkish << u"Işık"_s;
     QTest::newRow("no such headword: the first row")
         << u"TÜM KAVRELLER"_s << u"kita"_s << kTurkish << u"kitap"_s;
 }
@@ -236,12 +235,9 @@ void TestEngineTables::locateFindsTheFirstOfAnyTable()
         QString table;
         QString headword;
     };
-    const QList<Case> cases = {{u"ç"_s, kCountries, u"Çad"_s},
-                               {u"Ç"_s, kCountries, u"Çad"_s},
-                               {u"h"_s, kElements, u"Helyum"_s},
-                               {u"ı"_s, kTurkish, u"ılık"_s},
-                               {u"İ"_s, kTurkish, u"iğne"_s},
-                               {u"z"_s, kTurkish, u"zaman"_s}};
+    const QList<Case> cases = {{u"ç"_s, kCountries, u"Çad"_s},   {u"Ç"_s, kCountries, u"Çad"_s},
+                               {u"h"_s, kElements, u"Helyum"_s}, {u"ı"_s, kTurkish, u"ılık"_s},
+                               {u"İ"_s, kTurkish, u"iğne"_s},    {u"z"_s, kTurkish, u"zaman"_s}};
     for (const Case& c : cases) {
         const QueryMove move = query.locate(u"f_kelime"_s, {c.key}, true);
         QVERIFY2(move.found, qPrintable(c.key));
