@@ -83,8 +83,8 @@ void TestAllDictionaries::chooserCaptionSearchesItsDictionaries_data()
     QTest::newRow("root") << u"TÜM KAVRELLER"_s << 3 << kTurkish << u"hydrogen"_s;
     QTest::newRow("dictionary") << u"Elementler"_s << 1 << kElements
                                 << u"Simgesi H, atom numarası 1."_s;
-    QTest::newRow("another dictionary") << u"Türkçe - İngilizce"_s << 1 << kTurkish
-                                        << u"hydrogen"_s;
+    QTest::newRow("another dictionary")
+        << u"Türkçe - İngilizce"_s << 1 << kTurkish << u"hydrogen"_s;
 }
 
 // «Hidrojen» in a group finds the entries of its dictionaries, the word's own entry current.
