@@ -10,7 +10,8 @@ namespace {
 
 const QColor kLineColor(230, 230, 230);
 
-// A colour between the text's and the background's, nearer the text's, for the dictionary's name.
+// A colour between the text's and the background's, nearer the text's, for the dictionary's name:
+// dark grey on white, still well readable.
 QColor dimmed(const QColor& text, const QColor& background)
 {
     const auto mix = [](int a, int b) {
@@ -34,18 +35,25 @@ void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(option.font);
     const QColor text = palette.color(selected ? QPalette::HighlightedText : QPalette::WindowText);
     const QString dictionary = index.data(ResultModel::DictionaryRole).toString();
-    const QFontMetrics metrics(option.font);
-    const ListGeometry::RowParts parts = ListGeometry::splitForDictionary(
-        ListGeometry::textRectIn(cell),
-        dictionary.isEmpty() ? 0 : metrics.horizontalAdvance(dictionary));
+    // The dictionary's name in the regular weight, so that the headword stands out.
+    QFont dictionaryFont = option.font;
+    dictionaryFont.setBold(false);
+    const QFontMetrics metrics(dictionaryFont, painter->device());
+    const int nameWidth = dictionary.isEmpty() ? 0 : metrics.horizontalAdvance(dictionary);
+    const ListGeometry::RowParts parts =
+        ListGeometry::splitForDictionary(ListGeometry::textRectIn(cell), nameWidth);
     const LineMetrics lines = LineMetrics::of(option.font);
     painter->setPen(text);
     drawTextLine(*painter, parts.headword, index.data().toString(), lines);
     if (!dictionary.isEmpty()) {
-        painter->setPen(
-            dimmed(text, palette.color(selected ? QPalette::Highlight : QPalette::Base)));
-        drawTextLine(*painter, parts.dictionary,
-                     metrics.elidedText(dictionary, Qt::ElideRight, parts.dictionary.width()),
+        painter->setFont(dictionaryFont);
+        // On the highlight the name keeps the highlighted text's colour, which stays readable.
+        painter->setPen(selected ? text : dimmed(text, palette.color(QPalette::Base)));
+        // Elided only when cut: at its own width elidedText may already drop a letter.
+        const int room = parts.dictionary.width();
+        drawTextLine(*painter, parts.dictionary.adjusted(0, 0, 1, 0),
+                     room < nameWidth ? metrics.elidedText(dictionary, Qt::ElideRight, room)
+                                      : dictionary,
                      lines);
     }
     const int below = cell.bottom() + 1;
