@@ -21,8 +21,10 @@ struct Described {
     QCommandLineOption caption{
         QStringLiteral("sozluk"),
         QStringLiteral("Aranacak sözlük, pencerenin seçicisindeki adıyla (bkz. --liste); "
-                       "öntanımlı \"%1\".")
-            .arg(Catalogue::defaultCaption()),
+                       "öntanımlı \"%1\". Bir grubun ya da \"%2\" adı, altındaki bütün "
+                       "sözlüklerde arar; o zaman her satır maddenin sözlüğüyle ve bir sekmeyle "
+                       "başlar.")
+            .arg(Catalogue::defaultCaption(), Catalogue::root().caption),
         QStringLiteral("SÖZLÜK")};
     QCommandLineOption insideWord{
         QStringLiteral("kelime-icinde"),
@@ -42,7 +44,8 @@ struct Described {
     QCommandLineOption suggest{
         QStringLiteral("oneri"),
         QStringLiteral("Aramak yerine, kelimeyi yazan okurun aradığı olabilecek madde başlarını "
-                       "yazar, en iyisi önce, en çok on tane.")};
+                       "yazar, en iyisi önce, en çok on tane; yalnız bir sözlükte, bir grupta "
+                       "değil.")};
     QCommandLineOption list{QStringLiteral("liste"),
                             QStringLiteral("Sözlüklerin adlarını yazar, her satıra bir tane.")};
     QCommandLineOption help = Cli::helpOption();

@@ -9,7 +9,8 @@
 namespace Ara {
 
 struct Options {
-    // A leaf caption of the catalogue; the chooser's caption at start by default.
+    // A caption of the catalogue: a dictionary, a group or the root; the chooser's caption at
+    // start by default.
     QString caption;
     // "Kelime içinde" and "Açıklama içinde", as the window's check boxes start.
     bool insideWord = false;
