@@ -5,6 +5,7 @@
 #include "data/DerivedCache.h"
 #include "data/EngineError.h"
 #include "programs/ara/AraOptions.h"
+#include "programs/ara/CatalogueListing.h"
 #include "programs/ara/Lookup.h"
 #include "programs/console/Printable.h"
 
@@ -161,8 +162,8 @@ int run(const QStringList& arguments, const QString& programFolder, QIODevice& o
     try {
         int status = Found;
         if (options.listCaptions) {
-            for (const QString& caption : Catalogue::leafCaptions())
-                printer.line(caption);
+            for (const QString& line : catalogueListing())
+                printer.line(line);
         } else if (options.suggest) {
             status = suggest(options, programFolder, printer);
         } else {

@@ -4,6 +4,7 @@
 #include "cli/OptionSpelling.h"
 #include "cli/StandardOptions.h"
 #include "data/Catalogue.h"
+#include "programs/ara/CatalogueListing.h"
 #include "search/WordSearch.h"
 
 #include <QCommandLineParser>
@@ -46,8 +47,12 @@ struct Described {
         QStringLiteral("Aramak yerine, kelimeyi yazan okurun aradığı olabilecek madde başlarını "
                        "yazar, en iyisi önce, en çok on tane; yalnız bir sözlükte, bir grupta "
                        "değil.")};
-    QCommandLineOption list{QStringLiteral("liste"),
-                            QStringLiteral("Sözlüklerin adlarını yazar, her satıra bir tane.")};
+    QCommandLineOption list{
+        QStringLiteral("liste"),
+        QStringLiteral("Kökü, grupları ve sözlükleri ağaçtaki sırasıyla yazar, her satıra bir "
+                       "tane: türü (%1, %2 ya da %3), bir sekme ve adı. Yalnız sözlükler: "
+                       "kavrel-ara --liste | sed -n 's/^%3\\t//p'")
+            .arg(RootKind, GroupKind, DictionaryKind)};
     QCommandLineOption help = Cli::helpOption();
     QCommandLineOption version = Cli::versionOption();
 

@@ -17,7 +17,7 @@ struct Options {
     bool insideDescription = false;
     // The database file; empty for "Kavrel.mdb" beside the program.
     QString database;
-    // Print the captions instead of searching.
+    // Print the catalogue's captions instead of searching.
     bool listCaptions = false;
     // Print the headwords proposed for the word instead of searching.
     bool suggest = false;

@@ -133,7 +133,8 @@ private slots:
     void namesAreFileNames();
     void fileLeftMidWrite_data();
     void fileLeftMidWrite();
-    void listPrintsTheCatalogueCaptions();
+    void listPrintsTheCatalogueTree();
+    void everyListedCaptionIsSearched();
     void failedWriteIsAFailure();
     void programThroughASymlink_data();
     void programThroughASymlink();
@@ -633,14 +634,55 @@ void TestAra::fileLeftMidWrite()
     }
 }
 
-void TestAra::listPrintsTheCatalogueCaptions()
+// Every node of the catalogue in the order of the tree, each after its kind and a tab: the root,
+// then each group followed by its dictionaries; the dictionaries alone are the lines of their kind.
+void TestAra::listPrintsTheCatalogueTree()
 {
     QTemporaryDir empty;
     const Ran ran = runCommand({u"--liste"_s}, empty.path());
     QCOMPARE(ran.status, int(Ara::Found));
     QCOMPARE(ran.err, QByteArray());
-    QCOMPARE(QString::fromUtf8(ran.out), Catalogue::leafCaptions().join(u'\n') + u'\n');
-    QCOMPARE(Catalogue::leafCaptions().size(), 42);
+    QVERIFY(ran.out.endsWith('\n'));
+    const QStringList lines = linesOf(ran.out);
+    QCOMPARE(lines.size(), 1 + 10 + 42);
+    QCOMPARE(lines.first(), u"kok\tTÜM KAVRELLER"_s);
+
+    // The tree in pre-order: «Sizin Ekledikleriniz» is a dictionary right under the root.
+    QStringList expected;
+    const std::function<void(const CatalogueNode&)> walk = [&](const CatalogueNode& node) {
+        const QString kind = node.isLeaf()                 ? u"sozluk"_s
+                             : &node == &Catalogue::root() ? u"kok"_s
+                                                           : u"grup"_s;
+        expected.append(kind + u'\t' + node.caption);
+        for (const CatalogueNode& child : node.children)
+            walk(child);
+    };
+    walk(Catalogue::root());
+    QCOMPARE(lines, expected);
+
+    QStringList dictionaries;
+    for (const QString& line : lines) {
+        if (line.startsWith(u"sozluk\t"))
+            dictionaries.append(line.mid(7));
+    }
+    QCOMPARE(dictionaries, Catalogue::leafCaptions());
+}
+
+// Each caption that --liste prints is one that --sozluk takes: a dictionary, a group, the root.
+void TestAra::everyListedCaptionIsSearched()
+{
+    FixtureDatabase fixture;
+    for (const QString& table : Catalogue::tables())
+        fixture.createTable(table);
+    fixture.insertWords(kEngTur, {u"book"_s});
+    QTemporaryDir empty;
+    for (const QString& line : linesOf(runCommand({u"--liste"_s}, empty.path()).out)) {
+        const QString caption = line.section(u'\t', 1);
+        const Ran ran = runCommand({u"--sozluk"_s, caption, u"book"_s}, fixture.folder());
+        QVERIFY2(ran.err.isEmpty(), ran.err.constData());
+        const bool holdsTheBook = Catalogue::tablesUnder(caption).contains(kEngTur);
+        QCOMPARE(ran.status, int(holdsTheBook ? Ara::Found : Ara::NothingFound));
+    }
 }
 
 // Output that cannot be written is a failure, not a lookup that found its rows.
