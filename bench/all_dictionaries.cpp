@@ -45,6 +45,7 @@ constexpr int kMemorySearches = 20;
 
 struct Kind {
     const char* name;
+    const char* option;
     bool insideWord;
     bool insideDescription;
     // How many times the one dictionary's time the search of all may take.
@@ -52,19 +53,22 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"headword prefix", false, false, 2},
-    {"inside headwords", true, false, 2},
-    {"inside descriptions", true, true, 3},
+    {"headword prefix", "prefix", false, false, 2},
+    {"inside headwords", "inside", true, false, 2},
+    {"inside descriptions", "description", true, true, 3},
 };
 
 enum Case { Warm, Cached, NoData, CaseCount };
 const char* const kCaseNames[CaseCount] = {"warm", "cached", "no data"};
+const char* const kCaseOptions[CaseCount] = {"warm", "cached", "nodata"};
 
 struct Settings {
     QString database;
     QStringList words;
     int rounds = 5;
     bool dropPageCache = true;
+    bool measured[CaseCount] = {true, true, true};
+    QStringList kinds;
 };
 
 // The word search as the window runs it: the result opened, its rows counted and the current row
@@ -155,13 +159,15 @@ void timeSearches(const Settings& settings, const QString& filledCache)
     std::printf("«%s»: %lld table(s); «%s»: %lld tables; medians of %d rounds in ms; the system's "
                 "file cache %s before each new connection\n\n",
                 qPrintable(kOneCaption), static_cast<long long>(scopes[0].tables.size()),
-                qPrintable(kAllCaption), static_cast<long long>(scopes[1].tables.size()), settings.rounds,
-                settings.dropPageCache ? "dropped" : "kept");
-    std::printf("%-19s %-6s %-8s %10s %10s %8s %8s %6s %5s\n", "kind", "word", "case", "one",
-                "all", "rows 1", "rows all", "ratio", "met");
+                qPrintable(kAllCaption), static_cast<long long>(scopes[1].tables.size()),
+                settings.rounds, settings.dropPageCache ? "dropped" : "kept");
+    std::printf("%-19s %-6s %-8s %10s %10s %10s %8s %8s %6s %5s\n", "kind", "word", "case", "one",
+                "all", "each alone", "rows 1", "rows all", "ratio", "met");
 
     bool everyGoalMet = true;
     for (const Kind& kind : kKinds) {
+        if (!settings.kinds.contains(QLatin1String(kind.option)))
+            continue;
         std::vector<double> worst(CaseCount, 0);
         for (const QString& word : settings.words) {
             for (Scope& scope : scopes) {
@@ -170,11 +176,23 @@ void timeSearches(const Settings& settings, const QString& filledCache)
                     times.clear();
             }
             checkRows(scopes[1], word, kind);
+            // What a search of all tables would cost as searches of each table alone.
+            std::vector<double> alone;
             for (int round = 0; round < settings.rounds; ++round) {
                 for (Scope& scope : scopes) {
-                    scope.times[Warm].push_back(
-                        timed([&] { search(*scope.query, scope.tables, word, kind); }));
+                    if (settings.measured[Warm])
+                        scope.times[Warm].push_back(
+                            timed([&] { search(*scope.query, scope.tables, word, kind); }));
+                }
+                if (settings.measured[Warm])
+                    alone.push_back(timed([&] {
+                        for (const QString& table : scopes[1].tables)
+                            search(*scopes[1].query, {table}, word, kind);
+                    }));
+                for (Scope& scope : scopes) {
                     for (const Case cold : {Cached, NoData}) {
+                        if (!settings.measured[cold])
+                            continue;
                         const QString folder = cold == Cached ? filledCache : emptyCache;
                         if (cold == NoData)
                             QDir(emptyCache).removeRecursively();
@@ -192,21 +210,29 @@ void timeSearches(const Settings& settings, const QString& filledCache)
                 }
             }
             for (int c = 0; c < CaseCount; ++c) {
+                if (!settings.measured[c])
+                    continue;
                 const double one = median(scopes[0].times[c]);
                 const double all = median(scopes[1].times[c]);
                 const double ratio = all / one;
                 worst[size_t(c)] = std::max(worst[size_t(c)], ratio);
                 everyGoalMet = everyGoalMet && ratio < kind.goal;
-                std::printf("%-19s %-6s %-8s %10.3f %10.3f %8lld %8lld %6.2f %5s\n", kind.name,
-                            qPrintable(word), kCaseNames[c], one, all, scopes[0].rows,
-                            scopes[1].rows, ratio, ratio < kind.goal ? "yes" : "no");
+                const QByteArray each =
+                    c == Warm ? QByteArray::number(median(alone), 'f', 3) : QByteArray("-");
+                std::printf("%-19s %-6s %-8s %10.3f %10.3f %10s %8lld %8lld %6.2f %5s\n", kind.name,
+                            qPrintable(word), kCaseNames[c], one, all, each.constData(),
+                            scopes[0].rows, scopes[1].rows, ratio,
+                            ratio < kind.goal ? "yes" : "no");
             }
             std::fflush(stdout);
         }
-        for (int c = 0; c < CaseCount; ++c)
+        for (int c = 0; c < CaseCount; ++c) {
+            if (!settings.measured[c])
+                continue;
             std::printf("%-19s worst ratio, %-7s %6.2f (goal < %.0f): %s\n", kind.name,
                         kCaseNames[c], worst[size_t(c)], kind.goal,
                         worst[size_t(c)] < kind.goal ? "met" : "not met");
+        }
         std::printf("\n");
     }
     std::printf("every goal met: %s\n", everyGoalMet ? "yes" : "no");
@@ -287,7 +313,17 @@ int main(int argc, char** argv)
         QStringLiteral("Only the searches that the memory is measured after, with this cache "
                        "folder (the program runs itself so)."),
         QStringLiteral("folder"));
-    parser.addOptions({rounds, words, keepPageCache, memoryOnly});
+    const QCommandLineOption cases(
+        QStringLiteral("cases"),
+        QStringLiteral("The cases timed, separated by commas: warm, cached, nodata."),
+        QStringLiteral("cases"), QStringLiteral("warm,cached,nodata"));
+    const QCommandLineOption kinds(
+        QStringLiteral("kinds"),
+        QStringLiteral("The kinds of search timed: prefix, inside, description."),
+        QStringLiteral("kinds"), QStringLiteral("prefix,inside,description"));
+    const QCommandLineOption noMemory(QStringLiteral("no-memory"),
+                                      QStringLiteral("Leave the memory measurement out."));
+    parser.addOptions({rounds, words, keepPageCache, cases, kinds, noMemory, memoryOnly});
     parser.process(application);
     if (parser.positionalArguments().size() != 1) {
         std::fputs(qPrintable(parser.helpText()), stderr);
@@ -298,6 +334,10 @@ int main(int argc, char** argv)
     settings.words = parser.value(words).split(u',', Qt::SkipEmptyParts);
     settings.rounds = std::max(5, parser.value(rounds).toInt());
     settings.dropPageCache = !parser.isSet(keepPageCache);
+    const QStringList timedCases = parser.value(cases).split(u',');
+    settings.kinds = parser.value(kinds).split(u',');
+    for (const Case c : {Warm, Cached, NoData})
+        settings.measured[c] = timedCases.contains(kCaseOptions[c]);
     if (!QFileInfo::exists(settings.database) || settings.words.isEmpty()) {
         std::fputs(qPrintable(parser.helpText()), stderr);
         return 2;
@@ -317,6 +357,8 @@ int main(int argc, char** argv)
         search(query, Catalogue::tablesUnder(kAllCaption), settings.words.first(), kKinds[2]);
     }
     timeSearches(settings, filledCache);
+    if (parser.isSet(noMemory))
+        return 0;
     std::printf("\n");
     measureMemory(settings, filledCache, "filled (a later start)");
     measureMemory(settings, emptyCache, "empty (the first start)");
