@@ -1,6 +1,7 @@
-// Times a search of every dictionary at once («TÜM KAVRELLER») beside the same search of
-// «İngilizce - Türkçe» alone, for each kind of search (headword prefix, inside headwords, inside
-// descriptions) and several words, interleaved round by round on the same file:
+// Times a search of every dictionary at once («TÜM KAVRELLER») beside the same search of one
+// dictionary («İngilizce - Türkçe» unless --dictionary), for each kind of search (headword prefix,
+// inside headwords, inside descriptions) and several words, interleaved round by round on the
+// same file:
 //   warm     the same connection searched again, its derived data in memory;
 //   cached   a new connection, the cache folder of derived data filled (a later start);
 //   no data  a new connection and an empty cache folder (the first start), which derives the data
@@ -9,7 +10,8 @@
 // cache (posix_fadvise), unless --keep-page-cache. Then, in a process of its own, the resident
 // memory after 20 searches of every dictionary, mixed words and kinds, with the cache filled and
 // with it empty.
-//   bench_all_dictionaries DATABASE [--rounds N] [--words w1,w2,...] [--keep-page-cache]
+//   bench_all_dictionaries DATABASE [--rounds N] [--words w1,w2,...] [--dictionary CAPTION]
+//                          [--keep-page-cache] [--kinds ...] [--cases ...] [--no-memory]
 
 #include "data/Catalogue.h"
 #include "data/DbConnection.h"
@@ -39,7 +41,6 @@
 
 namespace {
 
-const QString kOneCaption = QStringLiteral("İngilizce - Türkçe");
 const QString kAllCaption = QStringLiteral("TÜM KAVRELLER");
 constexpr int kMemorySearches = 20;
 
@@ -64,6 +65,8 @@ const char* const kCaseOptions[CaseCount] = {"warm", "cached", "nodata"};
 
 struct Settings {
     QString database;
+    // The dictionary that the search of all is set beside.
+    QString dictionary;
     QStringList words;
     int rounds = 5;
     bool dropPageCache = true;
@@ -150,7 +153,7 @@ void timeSearches(const Settings& settings, const QString& filledCache)
     QTemporaryDir scratch;
     const QString emptyCache = scratch.filePath(QStringLiteral("empty"));
     Scope scopes[2];
-    scopes[0].tables = Catalogue::tablesUnder(kOneCaption);
+    scopes[0].tables = Catalogue::tablesUnder(settings.dictionary);
     scopes[1].tables = Catalogue::tablesUnder(kAllCaption);
     for (Scope& scope : scopes) {
         scope.warm = connect(settings.database, filledCache);
@@ -158,7 +161,7 @@ void timeSearches(const Settings& settings, const QString& filledCache)
     }
     std::printf("«%s»: %lld table(s); «%s»: %lld tables; medians of %d rounds in ms; the system's "
                 "file cache %s before each new connection\n\n",
-                qPrintable(kOneCaption), static_cast<long long>(scopes[0].tables.size()),
+                qPrintable(settings.dictionary), static_cast<long long>(scopes[0].tables.size()),
                 qPrintable(kAllCaption), static_cast<long long>(scopes[1].tables.size()),
                 settings.rounds, settings.dropPageCache ? "dropped" : "kept");
     std::printf("%-19s %-6s %-8s %10s %10s %10s %8s %8s %6s %5s\n", "kind", "word", "case", "one",
@@ -294,8 +297,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Times a search of every dictionary beside one of «İngilizce - Türkçe» alone."));
+    parser.setApplicationDescription(
+        QStringLiteral("Times a search of every dictionary beside one of a single dictionary."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("database"),
                                  QStringLiteral("The sample database (Kavrel.mdb)."));
@@ -305,6 +308,9 @@ int main(int argc, char** argv)
     const QCommandLineOption words(QStringLiteral("words"),
                                    QStringLiteral("The words searched, separated by commas."),
                                    QStringLiteral("words"), QStringLiteral("kitap,ev,su,a,book"));
+    const QCommandLineOption dictionary(
+        QStringLiteral("dictionary"), QStringLiteral("The one dictionary searched beside all."),
+        QStringLiteral("caption"), QStringLiteral("İngilizce - Türkçe"));
     const QCommandLineOption keepPageCache(
         QStringLiteral("keep-page-cache"),
         QStringLiteral("Leave the files in the system's file cache before a new connection."));
@@ -323,7 +329,8 @@ int main(int argc, char** argv)
         QStringLiteral("kinds"), QStringLiteral("prefix,inside,description"));
     const QCommandLineOption noMemory(QStringLiteral("no-memory"),
                                       QStringLiteral("Leave the memory measurement out."));
-    parser.addOptions({rounds, words, keepPageCache, cases, kinds, noMemory, memoryOnly});
+    parser.addOptions(
+        {rounds, words, dictionary, keepPageCache, cases, kinds, noMemory, memoryOnly});
     parser.process(application);
     if (parser.positionalArguments().size() != 1) {
         std::fputs(qPrintable(parser.helpText()), stderr);
@@ -331,6 +338,7 @@ int main(int argc, char** argv)
     }
     Settings settings;
     settings.database = parser.positionalArguments().first();
+    settings.dictionary = parser.value(dictionary);
     settings.words = parser.value(words).split(u',', Qt::SkipEmptyParts);
     settings.rounds = std::max(5, parser.value(rounds).toInt());
     settings.dropPageCache = !parser.isSet(keepPageCache);
@@ -338,7 +346,8 @@ int main(int argc, char** argv)
     settings.kinds = parser.value(kinds).split(u',');
     for (const Case c : {Warm, Cached, NoData})
         settings.measured[c] = timedCases.contains(kCaseOptions[c]);
-    if (!QFileInfo::exists(settings.database) || settings.words.isEmpty()) {
+    if (!QFileInfo::exists(settings.database) || settings.words.isEmpty() ||
+        !Catalogue::leafFor(settings.dictionary)) {
         std::fputs(qPrintable(parser.helpText()), stderr);
         return 2;
     }
