@@ -7,6 +7,7 @@
 #include "data/DescriptionIndex.h"
 #include "data/EngineError.h"
 #include "data/HeadwordIndex.h"
+#include "data/MergedRows.h"
 #include "data/TurkishLike.h"
 
 #include <QFileInfo>
@@ -88,6 +89,7 @@ void DbConnection::dropIndexes()
 {
     m_derived.clear();
     m_shapes.clear();
+    m_merged.clear();
     m_indexedVersion = -1;
 }
 
@@ -122,6 +124,25 @@ const TableShape& DbConnection::tableShape(const QString& table)
     if (known != m_shapes.constEnd())
         return *known;
     return *m_shapes.insert(table, TableShape::of(m_db, table));
+}
+
+std::shared_ptr<const MergedOrder>
+DbConnection::mergedOrder(const std::vector<std::shared_ptr<const HeadwordIndex>>& indexes)
+{
+    // The root and a few groups are searched in turn.
+    constexpr std::size_t Kept = 4;
+    for (const Merged& merged : m_merged) {
+        if (merged.indexes == indexes)
+            return merged.order;
+    }
+    std::vector<const HeadwordIndex*> each;
+    for (const auto& index : indexes)
+        each.push_back(index.get());
+    auto order = std::make_shared<const MergedOrder>(each);
+    if (m_merged.size() == Kept)
+        m_merged.erase(m_merged.begin());
+    m_merged.push_back({indexes, order});
+    return order;
 }
 
 std::shared_ptr<const HeadwordIndex> DbConnection::headwordIndex(const QString& table)

@@ -10,11 +10,13 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DerivedCache;
 class DerivedFile;
 class DescriptionIndex;
 class HeadwordIndex;
+class MergedOrder;
 
 // The connection to the dictionary database: a file opened shared, without a login.
 class DbConnection {
@@ -61,6 +63,11 @@ public:
     // The headword index of a table, read from the cache or built at its first use and kept while
     // no other program has changed the file.
     std::shared_ptr<const HeadwordIndex> headwordIndex(const QString& table);
+    // The order of the rows of several tables, given by their headword indexes in the tables'
+    // order: made at its first use and kept while those are the tables' indexes.
+    std::shared_ptr<const MergedOrder>
+    mergedOrder(const std::vector<std::shared_ptr<const HeadwordIndex>>& indexes);
+
     // The folded descriptions of a table beside its headword index, for as long as that index:
     // from the cache, or nothing until keepDescriptionIndex() is given them. Nothing as well when
     // `headwords` is no longer the table's index: the file has changed since.
@@ -105,6 +112,12 @@ private:
     SqliteDb m_db;
     QHash<QString, Derived> m_derived;
     QHash<QString, TableShape> m_shapes;
+    // The merged orders made, each with the indexes it was made of; the last few are kept.
+    struct Merged {
+        std::vector<std::shared_ptr<const HeadwordIndex>> indexes;
+        std::shared_ptr<const MergedOrder> order;
+    };
+    std::vector<Merged> m_merged;
     std::int64_t m_indexedVersion = -1;
     DescriptionText m_descriptionText;
     // What the description text gives for a set of probes (descriptionFingerprint).

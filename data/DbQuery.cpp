@@ -4,6 +4,7 @@
 #include "data/DescriptionIndex.h"
 #include "data/EngineError.h"
 #include "data/HeadwordIndex.h"
+#include "data/ParallelWork.h"
 #include "data/ResultFields.h"
 #include "data/ResultRows.h"
 #include "data/TableShape.h"
@@ -48,65 +49,79 @@ void DbQuery::open(const QueryRequest& request)
 // of it fails.
 void DbQuery::select(const QueryRequest& request)
 {
-    const std::int64_t version = m_connection->database().dataVersion();
+    SqliteDb& db = m_connection->database();
+    const std::int64_t version = db.dataVersion();
+    const bool several = request.tables.size() > 1;
     std::vector<Part> parts;
     for (const QString& table : request.tables) {
-        std::optional<Part> part = partOf(request, table);
-        if (part && (!part->ranks.empty() || request.tables.size() == 1))
-            parts.push_back(std::move(*part));
+        const TableShape& shape = m_connection->tableShape(table);
+        // A file made before a dictionary was added lacks its table.
+        if (shape.missing && several)
+            continue;
+        if (shape.problem)
+            throw EngineError(*shape.problem);
+        parts.push_back({table, m_connection->headwordIndex(table), {}, {}});
     }
+    findRows(request, parts);
+    for (Part& part : parts) {
+        if (!part.ranks.empty() || !several)
+            part.reader = RowReader(db, part.table, version);
+        part.index->releasePages();
+    }
+    std::vector<ResultRow> rows = ordered(parts, request.order);
     m_selected = request;
     m_parts = std::move(parts);
+    m_rows = std::move(rows);
     m_keysVersion = version;
     m_ascending = request.order == QueryRequest::Order::HeadwordAscending;
-    m_rows = ordered(request.order);
     m_record = Record();
 }
 
-// The rows that the request selects in one table, ready to be read; nothing for a table that the
-// file does not hold when the request reads several.
-std::optional<DbQuery::Part> DbQuery::partOf(const QueryRequest& request,
-                                             const QString& table) const
+// The ranks of each table's rows that the request selects, ascending. Descriptions whose folded
+// texts are not kept yet are read from the file here, on this thread, and kept; every other
+// match is in memory, and is shared out over the cores when it scans many rows.
+void DbQuery::findRows(const QueryRequest& request, std::vector<Part>& parts) const
 {
     SqliteDb& db = m_connection->database();
-    const TableShape& shape = m_connection->tableShape(table);
-    if (shape.missing && request.tables.size() > 1)
-        return std::nullopt;
-    if (shape.problem)
-        throw EngineError(*shape.problem);
-    Part part{table, m_connection->headwordIndex(table), {}, {}};
-    part.ranks = keysetOf(request, table, part.index);
-    if (!part.ranks.empty() || request.tables.size() == 1)
-        part.reader = RowReader(db, table, db.dataVersion());
-    return part;
-}
-
-// The ranks of the rows of a table that the request selects, ascending.
-std::vector<std::uint32_t>
-DbQuery::keysetOf(const QueryRequest& request, const QString& table,
-                  const std::shared_ptr<const HeadwordIndex>& index) const
-{
-    std::shared_ptr<const DescriptionIndex> descriptions;
-    if (!request.descriptionPatterns.isEmpty())
-        descriptions = m_connection->descriptionIndex(table, index);
-    const bool kept = descriptions != nullptr;
-    std::vector<std::uint32_t> ranks =
-        ResultRows::matching(m_connection->database(), *index, table, request,
-                             m_connection->descriptionText(), descriptions);
-    if (!kept && descriptions)
-        m_connection->keepDescriptionIndex(table, index, std::move(descriptions));
-    index->releasePages();
-    return ranks;
+    const DescriptionText& text = m_connection->descriptionText();
+    const bool readsDescriptions = !request.descriptionPatterns.isEmpty();
+    std::vector<std::shared_ptr<const DescriptionIndex>> descriptions(parts.size());
+    std::vector<std::size_t> inMemory;
+    std::size_t scanned = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        Part& part = parts[i];
+        if (readsDescriptions)
+            descriptions[i] = m_connection->descriptionIndex(part.table, part.index);
+        if (readsDescriptions && !descriptions[i]) {
+            part.ranks =
+                ResultRows::matching(db, *part.index, part.table, request, text, descriptions[i]);
+            if (descriptions[i])
+                m_connection->keepDescriptionIndex(part.table, part.index,
+                                                   std::move(descriptions[i]));
+            continue;
+        }
+        inMemory.push_back(i);
+        scanned += part.index->size();
+    }
+    const bool worthThreads = inMemory.size() > 1 && scanned >= ParallelWork::WorthThreads &&
+                              ResultRows::scansEveryRow(request);
+    ParallelWork::forEach(inMemory.size(), worthThreads, [&](std::size_t n) {
+        const std::size_t i = inMemory[n];
+        Part& part = parts[i];
+        part.ranks =
+            ResultRows::matching(db, *part.index, part.table, request, text, descriptions[i]);
+    });
 }
 
 // The rows of the parts in the request's order.
-std::vector<ResultRow> DbQuery::ordered(QueryRequest::Order order) const
+std::vector<ResultRow> DbQuery::ordered(const std::vector<Part>& parts,
+                                        QueryRequest::Order order) const
 {
     std::vector<ResultRow> rows;
     if (order == QueryRequest::Order::None) {
-        for (std::uint32_t part = 0; part < m_parts.size(); ++part) {
-            std::vector<std::uint32_t> ranks = m_parts[part].ranks;
-            const HeadwordIndex& index = *m_parts[part].index;
+        for (std::uint32_t part = 0; part < parts.size(); ++part) {
+            std::vector<std::uint32_t> ranks = parts[part].ranks;
+            const HeadwordIndex& index = *parts[part].index;
             std::sort(ranks.begin(), ranks.end(), [&index](std::uint32_t a, std::uint32_t b) {
                 return index.rowid(a) < index.rowid(b);
             });
@@ -115,10 +130,19 @@ std::vector<ResultRow> DbQuery::ordered(QueryRequest::Order order) const
         }
         return rows;
     }
-    std::vector<PartRows> parts;
-    for (const Part& part : m_parts)
-        parts.push_back({part.index.get(), &part.ranks});
-    rows = MergedRows::inTurkishOrder(parts);
+    if (parts.size() == 1) {
+        rows.reserve(parts.front().ranks.size());
+        for (const std::uint32_t rank : parts.front().ranks)
+            rows.push_back({0, rank});
+    } else {
+        std::vector<std::shared_ptr<const HeadwordIndex>> indexes;
+        std::vector<const std::vector<std::uint32_t>*> ranks;
+        for (const Part& part : parts) {
+            indexes.push_back(part.index);
+            ranks.push_back(&part.ranks);
+        }
+        rows = m_connection->mergedOrder(indexes)->rowsOf(ranks);
+    }
     if (order == QueryRequest::Order::HeadwordDescending)
         std::reverse(rows.begin(), rows.end());
     return rows;

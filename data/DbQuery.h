@@ -112,10 +112,8 @@ private:
     };
 
     void select(const QueryRequest& request);
-    std::optional<Part> partOf(const QueryRequest& request, const QString& table) const;
-    std::vector<std::uint32_t> keysetOf(const QueryRequest& request, const QString& table,
-                                        const std::shared_ptr<const HeadwordIndex>& index) const;
-    std::vector<ResultRow> ordered(QueryRequest::Order order) const;
+    void findRows(const QueryRequest& request, std::vector<Part>& parts) const;
+    std::vector<ResultRow> ordered(const std::vector<Part>& parts, QueryRequest::Order order) const;
     std::optional<int> followFile(int target = -1);
     QueryMove moveWithin(int target, bool reselected);
     std::optional<Place> placeAt(int index) const;

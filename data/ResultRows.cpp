@@ -84,6 +84,14 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, co
     return ranks;
 }
 
+bool scansEveryRow(const QueryRequest& request)
+{
+    if (!request.descriptionPatterns.isEmpty())
+        return true;
+    return std::any_of(request.headwordPatterns.begin(), request.headwordPatterns.end(),
+                       [](const QString& pattern) { return pattern.startsWith(u'%'); });
+}
+
 std::optional<std::size_t> firstWithHeadword(const HeadwordIndex& index,
                                              const std::vector<std::uint32_t>& ranks,
                                              QStringView key, bool wholeKey)

@@ -27,6 +27,10 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, co
                                     const DescriptionText& descriptionText,
                                     std::shared_ptr<const DescriptionIndex>& descriptions);
 
+// Whether the request's search reads every row of a table (a pattern inside the headword, or the
+// descriptions), not only a range of its index.
+bool scansEveryRow(const QueryRequest& request);
+
 // The position in the result (ranks in ascending order) of the first row whose headword begins
 // with the key (equals it when wholeKey), both folded by the Turkish rule, or nothing.
 std::optional<std::size_t> firstWithHeadword(const HeadwordIndex& index,

@@ -42,6 +42,12 @@ void TurkishCollator::appendSortKey(std::u16string_view text, std::string& out) 
     }
 }
 
+int TurkishCollator::compare(std::u16string_view a, std::u16string_view b) const
+{
+    return ucol_strcoll(m_collator, reinterpret_cast<const UChar*>(a.data()), int32_t(a.size()),
+                        reinterpret_cast<const UChar*>(b.data()), int32_t(b.size()));
+}
+
 std::string TurkishCollator::version()
 {
     UVersionInfo version;

@@ -25,6 +25,8 @@ private slots:
     void exactHeadwordIsCurrent_data();
     void exactHeadwordIsCurrent();
     void locateFindsTheFirstOfAnyTable();
+    void largeTablesAreSearchedTogether_data();
+    void largeTablesAreSearchedTogether();
     void tablesTheFileLacksArePassedOver();
     void pictureGoesIntoTheRowsOwnTable();
     void anotherProgramsCommitKeepsTheCurrentRow();
@@ -245,6 +247,48 @@ void TestEngineTables::locateFindsTheFirstOfAnyTable()
         QCOMPARE(query.fieldText(u"f_kelime"_s), c.headword);
     }
     QVERIFY(!query.locate(u"f_kelime"_s, {u"x"_s}, true).found);
+}
+
+void TestEngineTables::largeTablesAreSearchedTogether_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("insideWord");
+    QTest::newRow("inside") << u"ar"_s << true;
+    QTest::newRow("prefix") << u"k"_s << false;
+}
+
+// Tables large enough that their rows are matched on several cores give the oracle's rows.
+void TestEngineTables::largeTablesAreSearchedTogether()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, insideWord);
+    FixtureDatabase fixture;
+    const QStringList tables = Catalogue::tablesUnder(u"KAVRELLER"_s);
+    const QString letters = u"abcçdefgğhıijklmnoöprsştuüvyz"_s;
+    for (qsizetype t = 0; t < tables.size(); ++t) {
+        fixture.createTable(tables.at(t));
+        QStringList words;
+        for (int i = 0; i < 12000; ++i) {
+            QString headword;
+            for (int n = i * 7 + int(t); headword.size() < 5; n /= int(letters.size()))
+                headword.append(letters.at(n % letters.size()));
+            words.append(i % 3 == 0 ? headword.toUpper() : headword);
+        }
+        fixture.insertWords(tables.at(t), words);
+    }
+    DbConnection connection;
+    connection.setPath(fixture.path());
+    connection.open();
+    DbQuery query(&connection);
+    WordSearch::run(query, {tables, word, insideWord, false});
+    const QList<OracleRow> expected = SqlOracle::rows(fixture.path(), query.request());
+    QCOMPARE(query.recordCount(), expected.size());
+    QVERIFY(expected.size() > 100);
+    for (int i = 0; i < query.recordCount(); ++i) {
+        query.moveTo(i);
+        QCOMPARE(query.table(i), expected.at(i).table);
+        QCOMPARE(query.fieldValue(u"id"_s).toLongLong(), expected.at(i).id);
+    }
 }
 
 // A file made before a dictionary was added lacks its table: a search of several passes over it,
