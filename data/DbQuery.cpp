@@ -66,7 +66,8 @@ void DbQuery::select(const QueryRequest& request)
     for (Part& part : parts) {
         if (!part.ranks.empty() || !several)
             part.reader = RowReader(db, part.table, version);
-        part.index->releasePages();
+        if (part.index->size() > 0)
+            part.index->releasePages();
     }
     std::vector<ResultRow> rows = ordered(parts, request.order);
     m_selected = request;
@@ -84,17 +85,20 @@ void DbQuery::findRows(const QueryRequest& request, std::vector<Part>& parts) co
 {
     SqliteDb& db = m_connection->database();
     const DescriptionText& text = m_connection->descriptionText();
-    const bool readsDescriptions = !request.descriptionPatterns.isEmpty();
+    const ResultRows::Patterns patterns = ResultRows::patternsOf(request);
+    const bool readsDescriptions = !patterns.description.empty();
     std::vector<std::shared_ptr<const DescriptionIndex>> descriptions(parts.size());
     std::vector<std::size_t> inMemory;
     std::size_t scanned = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         Part& part = parts[i];
+        if (part.index->size() == 0)
+            continue;
         if (readsDescriptions)
             descriptions[i] = m_connection->descriptionIndex(part.table, part.index);
         if (readsDescriptions && !descriptions[i]) {
             part.ranks =
-                ResultRows::matching(db, *part.index, part.table, request, text, descriptions[i]);
+                ResultRows::matching(db, *part.index, part.table, patterns, text, descriptions[i]);
             if (descriptions[i])
                 m_connection->keepDescriptionIndex(part.table, part.index,
                                                    std::move(descriptions[i]));
@@ -109,7 +113,7 @@ void DbQuery::findRows(const QueryRequest& request, std::vector<Part>& parts) co
         const std::size_t i = inMemory[n];
         Part& part = parts[i];
         part.ranks =
-            ResultRows::matching(db, *part.index, part.table, request, text, descriptions[i]);
+            ResultRows::matching(db, *part.index, part.table, patterns, text, descriptions[i]);
     });
 }
 

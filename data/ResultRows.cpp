@@ -59,27 +59,31 @@ std::vector<std::uint32_t> matchingDescriptions(SqliteDb& db, const HeadwordInde
 
 } // namespace
 
+Patterns patternsOf(const QueryRequest& request)
+{
+    Patterns patterns;
+    for (const QString& pattern : request.headwordPatterns)
+        addPattern(patterns.headword, pattern);
+    for (const QString& pattern : request.descriptionPatterns)
+        addPattern(patterns.description, pattern);
+    return patterns;
+}
+
 std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, const QString& table,
-                                    const QueryRequest& request,
+                                    const Patterns& patterns,
                                     const DescriptionText& descriptionText,
                                     std::shared_ptr<const DescriptionIndex>& descriptions)
 {
-    if (request.headwordPatterns.isEmpty() && request.descriptionPatterns.isEmpty()) {
+    if (patterns.selectAll()) {
         std::vector<std::uint32_t> all(index.size());
         std::iota(all.begin(), all.end(), 0u);
         return all;
     }
-    std::vector<LikePattern> headword;
-    for (const QString& pattern : request.headwordPatterns)
-        addPattern(headword, pattern);
-    std::vector<LikePattern> description;
-    for (const QString& pattern : request.descriptionPatterns)
-        addPattern(description, pattern);
     std::vector<std::uint32_t> ranks;
-    for (const LikePattern& pattern : headword)
+    for (const LikePattern& pattern : patterns.headword)
         ranks = unite(ranks, index.matches(pattern));
-    if (!description.empty())
-        ranks = unite(ranks, matchingDescriptions(db, index, table, std::move(description),
+    if (!patterns.description.empty())
+        ranks = unite(ranks, matchingDescriptions(db, index, table, patterns.description,
                                                   descriptionText, descriptions));
     return ranks;
 }

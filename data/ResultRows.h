@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "data/LikePattern.h"
+
 class DescriptionIndex;
 class HeadwordIndex;
 class SqliteDb;
@@ -19,11 +21,20 @@ struct QueryRequest;
 // description from one pass over the descriptions.
 namespace ResultRows {
 
+// The request's patterns folded by the LIKE's rule, each once: made once for every table searched.
+struct Patterns {
+    std::vector<LikePattern> headword;
+    std::vector<LikePattern> description;
+
+    bool selectAll() const { return headword.empty() && description.empty(); }
+};
+Patterns patternsOf(const QueryRequest& request);
+
 // Description patterns are matched against the text that descriptionText gives, when it is set:
 // from the folded descriptions in `descriptions` when it holds them, otherwise from the file, and
 // the folded descriptions are then left in it.
 std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, const QString& table,
-                                    const QueryRequest& request,
+                                    const Patterns& patterns,
                                     const DescriptionText& descriptionText,
                                     std::shared_ptr<const DescriptionIndex>& descriptions);
 

@@ -80,6 +80,8 @@ void SqliteDb::open(const QString& path, Access access)
 
 void SqliteDb::close()
 {
+    sqlite3_finalize(m_dataVersion);
+    m_dataVersion = nullptr;
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -115,9 +117,16 @@ void SqliteDb::rollback() noexcept
 
 std::int64_t SqliteDb::dataVersion() const
 {
-    SqliteStatement version = prepare(QStringLiteral("PRAGMA data_version"));
-    version.step();
-    return version.integer(0);
+    if (!m_dataVersion &&
+        sqlite3_prepare_v3(m_db, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT,
+                           &m_dataVersion, nullptr) != SQLITE_OK)
+        throw EngineError(errorMessage());
+    const int step = sqlite3_step(m_dataVersion);
+    const std::int64_t version = sqlite3_column_int64(m_dataVersion, 0);
+    sqlite3_reset(m_dataVersion);
+    if (step != SQLITE_ROW)
+        throw EngineError(errorMessage());
+    return version;
 }
 
 QByteArray SqliteDb::fileHeader(int size) const

@@ -35,7 +35,11 @@ public:
     // database; an empty name is refused.
     void open(const QString& path, Access access);
     void close();
-    void swap(SqliteDb& other) noexcept { std::swap(m_db, other.m_db); }
+    void swap(SqliteDb& other) noexcept
+    {
+        std::swap(m_db, other.m_db);
+        std::swap(m_dataVersion, other.m_dataVersion);
+    }
     bool isOpen() const { return m_db != nullptr; }
     bool isReadOnly() const;
     // Whether a transaction is open on the connection.
@@ -72,6 +76,8 @@ private:
     void rollback() noexcept;
 
     sqlite3* m_db = nullptr;
+    // The statement that dataVersion() steps, prepared at its first call: every search asks.
+    mutable sqlite3_stmt* m_dataVersion = nullptr;
 };
 
 // One prepared statement. Bind indexes start at 1, column indexes at 0.

@@ -38,7 +38,8 @@ void TestParallelWork::everyItemOnce()
 void TestParallelWork::failureComesBackOnceAllAreDone()
 {
     std::atomic<int> done = 0;
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, ParallelWork::forEach(100, true, [&](std::size_t i) {
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             ParallelWork::forEach(100, true, [&](std::size_t i) {
                                  if (i == 7)
                                      throw std::runtime_error("item 7");
                                  ++done;
