@@ -1,7 +1,6 @@
 #include "data/DbQuery.h"
 
 #include "data/DbConnection.h"
-#include "data/DescriptionIndex.h"
 #include "data/EngineError.h"
 #include "data/HeadwordIndex.h"
 #include "data/ResultFields.h"
@@ -98,14 +97,7 @@ std::vector<std::uint32_t>
 DbQuery::keysetOf(const QueryRequest& request,
                   const std::shared_ptr<const HeadwordIndex>& index) const
 {
-    std::shared_ptr<const DescriptionIndex> descriptions;
-    if (!request.descriptionPatterns.isEmpty())
-        descriptions = m_connection->descriptionIndex(request.table, index);
-    const bool kept = descriptions != nullptr;
-    std::vector<std::uint32_t> ranks = ResultRows::matching(
-        m_connection->database(), *index, request, m_connection->descriptionText(), descriptions);
-    if (!kept && descriptions)
-        m_connection->keepDescriptionIndex(request.table, index, std::move(descriptions));
+    std::vector<std::uint32_t> ranks = ResultRows::matching(*m_connection, index, request);
     switch (request.order) {
     case QueryRequest::Order::HeadwordAscending:
         break;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class DbConnection;
 class DescriptionIndex;
 class HeadwordIndex;
 class SqliteDb;
@@ -27,10 +28,20 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index,
                                     const DescriptionText& descriptionText,
                                     std::shared_ptr<const DescriptionIndex>& descriptions);
 
+// The same on the connection's file, with the folded descriptions that the connection keeps for
+// the request's table beside `index`: those kept are used, and those that the search made are
+// left with it.
+std::vector<std::uint32_t> matching(DbConnection& connection,
+                                    const std::shared_ptr<const HeadwordIndex>& index,
+                                    const QueryRequest& request);
+
 // The position in the result (ranks in ascending order) of the first row whose headword begins
 // with the key (equals it when wholeKey), both folded by the Turkish rule, or nothing.
 std::optional<std::size_t> firstWithHeadword(const HeadwordIndex& index,
                                              const std::vector<std::uint32_t>& ranks,
                                              QStringView key, bool wholeKey);
+
+// The number of rows of the index whose headword is the key, both folded by the Turkish rule.
+std::size_t countWithHeadword(const HeadwordIndex& index, QStringView key);
 
 } // namespace ResultRows
