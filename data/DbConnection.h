@@ -52,6 +52,7 @@ public:
     // processes, so that a new process or a reopened file starts from it; empty, the default:
     // it is kept in memory only.
     void setCacheFolder(const QString& folder);
+    QString cacheFolder() const;
 
     // The headword index of a table, read from the cache or built at its first use and kept while
     // no other program has changed the file.

@@ -15,8 +15,9 @@ struct OtherDictionariesLookup::Worker {
     DbConnection connection;
     std::atomic<std::uint64_t> due = 0;
 
-    // Opens the connection on the file, unless it is open on it already.
-    void openOn(const LookupFile& file)
+    // Opens the connection on the file, unless it is open on its path already: a window reads one
+    // file with one cache folder and one description text.
+    void openOn(const File& file)
     {
         if (connection.isOpen() && connection.path() == file.databasePath) {
             connection.reopenIfReplaced();
@@ -30,7 +31,7 @@ struct OtherDictionariesLookup::Worker {
         connection.open();
     }
 
-    QList<OtherDictionaries::Found> find(std::uint64_t request, const LookupFile& file,
+    QList<OtherDictionaries::Found> find(std::uint64_t request, const File& file,
                                          const WordSearch::Search& search)
     {
         const std::lock_guard lock(inUse);
@@ -52,8 +53,7 @@ OtherDictionariesLookup::OtherDictionariesLookup(QObject* parent)
     : QObject(parent)
     , m_worker(std::make_shared<Worker>())
 {
-    connect(&m_watcher, &QFutureWatcher<Answer>::finished, this,
-            &OtherDictionariesLookup::deliver);
+    connect(&m_watcher, &QFutureWatcher<Answer>::finished, this, &OtherDictionariesLookup::deliver);
 }
 
 OtherDictionariesLookup::~OtherDictionariesLookup()
@@ -61,8 +61,10 @@ OtherDictionariesLookup::~OtherDictionariesLookup()
     m_worker->due = 0;
 }
 
-void OtherDictionariesLookup::request(const LookupFile& file, const WordSearch::Search& search)
+void OtherDictionariesLookup::request(const DbConnection& connection,
+                                      const WordSearch::Search& search)
 {
+    const File file{connection.path(), connection.cacheFolder(), connection.descriptionText()};
     m_due = ++m_requests;
     m_worker->due = m_due;
     m_watcher.setFuture(QtConcurrent::run([worker = m_worker, request = m_due, file, search] {

@@ -11,13 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-// The file that the lookup reads, as the window's connection reads it: its path, the folder of
-// the derived data that the two connections share, and how its descriptions read.
-struct LookupFile {
-    QString databasePath;
-    QString cacheFolder;
-    DescriptionText descriptionText;
-};
+class DbConnection;
 
 // Finds the other dictionaries of a search (OtherDictionaries::find) on a worker thread, on a
 // connection of its own opened for reading only. On a cold cache the first lookup derives the
@@ -33,9 +27,10 @@ public:
     // A lookup still under way stops at its next table, on its own copies.
     ~OtherDictionariesLookup() override;
 
-    // Starts looking for the other dictionaries of the search in the file; the answer to an
-    // earlier request, if still due, is dropped.
-    void request(const LookupFile& file, const WordSearch::Search& search);
+    // Starts looking for the other dictionaries of the search in the file of the connection, read
+    // as it reads it: with its cache folder, which the two connections share, and its description
+    // text. The answer to an earlier request, if still due, is dropped.
+    void request(const DbConnection& connection, const WordSearch::Search& search);
     // Drops the answer still due, if any.
     void cancel();
     // Whether an answer is due.
@@ -50,6 +45,12 @@ private:
     struct Answer {
         std::uint64_t request = 0;
         QList<OtherDictionaries::Found> dictionaries;
+    };
+    // The file as the connection reads it.
+    struct File {
+        QString databasePath;
+        QString cacheFolder;
+        DescriptionText descriptionText;
     };
     struct Worker;
     void deliver();

@@ -35,9 +35,8 @@ public:
                               {u"or"_s, u"veya"_s},
                               {u"either"_s, u"ya da, VEYA"_s},
                               {u"notebook"_s, u"defter"_s}});
-        add(kElements, {{u"IŞIK"_s, u"light veya lamp"_s},
-                        {u"İz"_s, u"trace"_s},
-                        {u"kitap"_s, u"book"_s}});
+        add(kElements,
+            {{u"IŞIK"_s, u"light veya lamp"_s}, {u"İz"_s, u"trace"_s}, {u"kitap"_s, u"book"_s}});
         add(kProvinces, {{u"İzmir"_s, u"Ege'de bir il, kitap fuarı"_s}});
         connection.setPath(fixture.path());
         connection.open();
@@ -98,8 +97,8 @@ void TestOtherDictionaries::find_data()
     QTest::addColumn<QList<Found>>("found");
 
     const Found bookHere{kEnglishTurkishCaption, kEnglishTurkish, 1, 0};
-    QTest::newRow("a headword elsewhere") << kTurkishEnglish << u"book"_s << false
-                                          << QList<Found>{bookHere};
+    QTest::newRow("a headword elsewhere")
+        << kTurkishEnglish << u"book"_s << false << QList<Found>{bookHere};
     QTest::newRow("trimmed, in another letter case")
         << kTurkishEnglish << u" BOOK "_s << false << QList<Found>{bookHere};
     QTest::newRow("in descriptions, not looked for")
@@ -127,8 +126,8 @@ void TestOtherDictionaries::find_data()
         << kTurkishEnglish << u"kitap"_s << true << QList<Found>();
     QTest::newRow("a headword here in another letter case")
         << kElements << u"ışık"_s << true << QList<Found>();
-    QTest::newRow("searched table missing") << kMissing << u"book"_s << false
-                                            << QList<Found>{bookHere};
+    QTest::newRow("searched table missing")
+        << kMissing << u"book"_s << false << QList<Found>{bookHere};
     QTest::newRow("nowhere") << kTurkishEnglish << u"qqqq"_s << true << QList<Found>();
     QTest::newRow("blank") << kTurkishEnglish << u"  "_s << true << QList<Found>();
 }
@@ -150,7 +149,9 @@ void TestOtherDictionaries::abandonedReadsNoMoreTables()
 {
     Dictionaries dictionaries;
     int asked = 0;
-    const auto afterTheFirst = [&asked] { return ++asked > 1; };
+    const auto afterTheFirst = [&asked] {
+        return ++asked > 1;
+    };
     const QList<Found> found = OtherDictionaries::find(
         dictionaries.connection, {kProvinces, u"kitap"_s, true, true}, afterTheFirst);
     QCOMPARE(found, (QList<Found>{{kTurkishEnglishCaption, kTurkishEnglish, 1, 0}}));
@@ -180,11 +181,10 @@ void TestOtherDictionaries::itemText()
 void TestOtherDictionaries::lookupAnswersTheLastRequest()
 {
     Dictionaries dictionaries;
-    const LookupFile file{dictionaries.fixture.path(), QString(), {}};
     OtherDictionariesLookup lookup;
     QSignalSpy found(&lookup, &OtherDictionariesLookup::found);
-    lookup.request(file, {kTurkishEnglish, u"book"_s, true, false});
-    lookup.request(file, {kTurkishEnglish, u"veya"_s, true, true});
+    lookup.request(dictionaries.connection, {kTurkishEnglish, u"book"_s, true, false});
+    lookup.request(dictionaries.connection, {kTurkishEnglish, u"veya"_s, true, true});
     QVERIFY(lookup.isBusy());
     QTRY_VERIFY(!lookup.isBusy());
     finishLookups();
@@ -199,8 +199,7 @@ void TestOtherDictionaries::cancelDropsTheAnswer()
     Dictionaries dictionaries;
     OtherDictionariesLookup lookup;
     QSignalSpy found(&lookup, &OtherDictionariesLookup::found);
-    lookup.request({dictionaries.fixture.path(), QString(), {}},
-                   {kTurkishEnglish, u"book"_s, true, false});
+    lookup.request(dictionaries.connection, {kTurkishEnglish, u"book"_s, true, false});
     lookup.cancel();
     QVERIFY(!lookup.isBusy());
     finishLookups();
@@ -218,7 +217,9 @@ void TestOtherDictionaries::unreadableFileAnswersNothing()
     file.close();
     OtherDictionariesLookup lookup;
     QSignalSpy found(&lookup, &OtherDictionariesLookup::found);
-    lookup.request({path, QString(), {}}, {kTurkishEnglish, u"book"_s, true, false});
+    DbConnection connection;
+    connection.setPath(path);
+    lookup.request(connection, {kTurkishEnglish, u"book"_s, true, false});
     QTRY_VERIFY(!lookup.isBusy());
     QCOMPARE(found.size(), 1);
     QCOMPARE(found[0][0].value<QList<Found>>(), QList<Found>());
