@@ -103,22 +103,41 @@ bool SuggestionBar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QString SuggestionBar::leftOutMark() const
+{
+    return m_leftOut > 0 ? QLatin1Char('+') + QString::number(m_leftOut) : QString();
+}
+
+qsizetype SuggestionBar::fittingBefore(int right) const
+{
+    int x = captionWidth();
+    qsizetype fitting = 0;
+    while (fitting < m_buttons.size() && x + m_buttons[fitting]->sizeHint().width() <= right) {
+        x += m_buttons[fitting]->sizeHint().width() + kGap;
+        ++fitting;
+    }
+    return fitting;
+}
+
 void SuggestionBar::dropOverflow()
 {
-    QStringList left;
+    m_leftOut = 0;
+    qsizetype fitting = m_buttons.size();
     if (m_overflow == Overflow::Drop) {
-        int right = captionWidth();
-        qsizetype fitting = 0;
-        while (fitting < m_buttons.size() &&
-               right + m_buttons[fitting]->sizeHint().width() <= width()) {
-            right += m_buttons[fitting]->sizeHint().width() + kGap;
-            ++fitting;
+        fitting = fittingBefore(width());
+        // The count of those left out takes room too, as wide as its largest.
+        if (fitting < m_buttons.size()) {
+            m_leftOut = m_buttons.size();
+            fitting =
+                fittingBefore(width() - fontMetrics().horizontalAdvance(leftOutMark()) - kGap);
         }
-        for (qsizetype i = fitting; i < m_buttons.size(); ++i)
-            left.append(m_items[i].text);
-        qDeleteAll(m_buttons.sliced(fitting));
-        m_buttons.resize(fitting);
     }
+    QStringList left;
+    for (qsizetype i = fitting; i < m_buttons.size(); ++i)
+        left.append(m_items[i].text);
+    qDeleteAll(m_buttons.sliced(fitting));
+    m_buttons.resize(fitting);
+    m_leftOut = left.size();
     setToolTip(left.join(QLatin1Char('\n')));
 }
 
@@ -164,4 +183,7 @@ void SuggestionBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, caption());
+    if (m_leftOut > 0 && !m_buttons.isEmpty())
+        painter.drawText(rect().adjusted(m_buttons.last()->geometry().right() + 1 + kGap, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, leftOutMark());
 }

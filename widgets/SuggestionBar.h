@@ -19,7 +19,8 @@ public:
         QString value;
     };
     // What becomes of items that do not all fit: they share the room equally and a text longer
-    // than its share is elided, or the first ones that fit whole are shown and the others left out.
+    // than its share is elided, or the first ones that fit whole are shown and the others left
+    // out, counted after them («+2»).
     enum class Overflow { Elide, Drop };
 
     // The row's name for screen readers; its caption is the name followed by a colon.
@@ -55,6 +56,10 @@ protected:
 private:
     QString caption() const;
     int captionWidth() const;
+    // The number of the items left out, as the row shows it after the others; empty when none is.
+    QString leftOutMark() const;
+    // How many of the buttons, from the first, fit whole before `right`.
+    qsizetype fittingBefore(int right) const;
     // Leaves out the items that do not fit whole, with Overflow::Drop.
     void dropOverflow();
     void place();
@@ -63,4 +68,5 @@ private:
     const Overflow m_overflow;
     QList<Item> m_items;
     QList<QToolButton*> m_buttons;
+    qsizetype m_leftOut = 0;
 };

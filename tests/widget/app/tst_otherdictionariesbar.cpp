@@ -44,10 +44,7 @@ struct Started {
     }
     QComboBox* wordBox() const { return control<QComboBox>(*frmMain, "cmbKelime"); }
     SuggestionBar* bar() const { return control<SuggestionBar>(*frmMain, "otherDictionariesBar"); }
-    DictionaryChooser* chooser() const
-    {
-        return control<DictionaryChooser>(*frmMain, "treKavrel");
-    }
+    DictionaryChooser* chooser() const { return control<DictionaryChooser>(*frmMain, "treKavrel"); }
     QString count() const { return control<StatusBar>(*frmMain, "staMain")->panelText(0); }
     // Searches the word, inside the descriptions or not, and waits for the row's answer.
     void search(const QString& word, bool insideDescription = false)
@@ -106,8 +103,8 @@ void TestOtherDictionariesBar::afterSearch_data()
     QTest::addColumn<QString>("count");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("a headword elsewhere") << u"book"_s << false << u"0 adet"_s
-                                          << QStringList{kBookThere};
+    QTest::newRow("a headword elsewhere")
+        << u"book"_s << false << u"0 adet"_s << QStringList{kBookThere};
     QTest::newRow("in descriptions, not looked for")
         << u"veya"_s << false << u"0 adet"_s << QStringList();
     QTest::newRow("in descriptions, looked for")
@@ -115,8 +112,7 @@ void TestOtherDictionariesBar::afterSearch_data()
         << QStringList{u"İngilizce - Türkçe'de 2 açıklamada"_s, u"Elementler'de 1 açıklamada"_s};
     // Found here only inside a headword: not a headword here, so the others are offered.
     QTest::newRow("found here, not a headword")
-        << u"kita"_s << true << u"1 adet"_s
-        << QStringList{u"İngilizce - Türkçe'de 1 açıklamada"_s};
+        << u"kita"_s << true << u"1 adet"_s << QStringList{u"İngilizce - Türkçe'de 1 açıklamada"_s};
     QTest::newRow("a headword here") << u"kitap"_s << true << u"1 adet"_s << QStringList();
     QTest::newRow("a headword here, Turkish capitals")
         << u"IŞIK"_s << false << u"1 adet"_s << QStringList();
@@ -166,8 +162,8 @@ void TestOtherDictionariesBar::keysChooseLikeTheSuggestions_data()
         << QList<int>{int(Qt::Key_Tab), right, int(Qt::Key_Space)} << u"Elementler"_s;
     QTest::newRow("down, right, right, enter stays on the last")
         << QList<int>{down, right, right, int(Qt::Key_Enter)} << u"Elementler"_s;
-    QTest::newRow("escape goes back") << QList<int>{down, int(Qt::Key_Escape)}
-                                      << u"Türkçe - İngilizce"_s;
+    QTest::newRow("escape goes back")
+        << QList<int>{down, int(Qt::Key_Escape)} << u"Türkçe - İngilizce"_s;
     QTest::newRow("up goes back") << QList<int>{down, right, int(Qt::Key_Up)}
                                   << u"Türkçe - İngilizce"_s;
 }
@@ -235,15 +231,15 @@ void TestOtherDictionariesBar::onTheAccessibilityBus()
     QCOMPARE(bar->childCount(), 0);
 }
 
-// Shown whole or not at all, in their order; the bar's tooltip names those left out.
+// Shown whole or not at all, in their order, followed by the count of those left out, whom the
+// bar's tooltip names.
 void TestOtherDictionariesBar::itemsThatDoNotFitAreLeftOut()
 {
     Started started;
     SuggestionBar* bar = started.bar();
-    const QStringList texts{u"İngilizce - Türkçe'de 1 kelime, 1234 açıklamada"_s,
-                            u"Elementler'de 1 kelime"_s,
-                            u"İnsan Kaynakları Yönetim Terimleri'nde 12 açıklamada"_s,
-                            u"Tarvenik'te 1 kelime"_s};
+    const QStringList texts{
+        u"İngilizce - Türkçe'de 1 kelime, 1234 açıklamada"_s, u"Elementler'de 1 kelime"_s,
+        u"İnsan Kaynakları Yönetim Terimleri'nde 12 açıklamada"_s, u"Tarvenik'te 1 kelime"_s};
     QList<SuggestionBar::Item> items;
     for (const QString& text : texts)
         items.append({text, text});
@@ -263,7 +259,13 @@ void TestOtherDictionariesBar::itemsThatDoNotFitAreLeftOut()
         QVERIFY(button->geometry().left() > right);
         right = button->geometry().right();
     }
+    // Room is left for the count of those left out, which screen readers hear in the row's
+    // description.
+    const QString leftOut = u"+%1"_s.arg(texts.size() - shown.size());
+    QVERIFY(bar->width() - (right + 1) >= bar->fontMetrics().horizontalAdvance(leftOut));
     QCOMPARE(bar->toolTip(), texts.sliced(shown.size()).join(u'\n'));
+    QCOMPARE(QAccessible::queryAccessibleInterface(bar)->text(QAccessible::Description),
+             bar->toolTip());
 }
 
 int main(int argc, char** argv)
