@@ -19,8 +19,9 @@ using Cli::unmarked;
 struct Options {
     QCommandLineOption caption{
         QStringLiteral("sozluk"),
-        QStringLiteral("Önce seçilecek sözlük, pencerenin gösterdiği ve \"kavrel-ara --liste\" "
-                       "komutunun yazdığı adıyla; örneğin \"İngilizce - Türkçe\"."),
+        QStringLiteral("Önce seçilecek sözlük ya da sözlük grubu, pencerenin gösterdiği ve "
+                       "\"kavrel-ara --liste\" komutunun yazdığı adıyla; örneğin \"İngilizce - "
+                       "Türkçe\", \"BİLİM\" ya da bütün sözlükler için \"TÜM KAVRELLER\"."),
         QStringLiteral("SÖZLÜK")};
     QCommandLineOption selection{
         QStringLiteral("secim"),
@@ -93,7 +94,7 @@ parseCommandLine(const QStringList& arguments)
 
     CommandLine line;
     line.caption = unmarked(parser.value(options.caption));
-    if (parser.isSet(options.caption) && !Catalogue::leafFor(line.caption))
+    if (parser.isSet(options.caption) && !Catalogue::nodeFor(line.caption))
         return CommandLineError{QStringLiteral("bilinmeyen sözlük: %1").arg(line.caption)};
     if (parser.isSet(options.wait)) {
         bool number = false;

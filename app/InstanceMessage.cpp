@@ -97,7 +97,7 @@ std::optional<StartRequest> decode(QByteArrayView frame)
     request.word = reader.text();
     if (!reader.complete() || action > LastAction)
         return std::nullopt;
-    if (!request.caption.isEmpty() && !Catalogue::leafFor(request.caption))
+    if (!request.caption.isEmpty() && !Catalogue::nodeFor(request.caption))
         return std::nullopt;
     if (lookupText(request.word) != request.word)
         return std::nullopt;

@@ -417,7 +417,7 @@ void MainWindow::startupError(const QString& message)
 
 WordSearch::Search MainWindow::typedSearch() const
 {
-    return {Catalogue::tableFor(m_dictionaryChooser->caption()), m_wordBox->currentText(),
+    return {Catalogue::tablesUnder(m_dictionaryChooser->caption()), m_wordBox->currentText(),
             m_insideWordBox->isChecked(), m_insideDescriptionBox->isChecked()};
 }
 
@@ -483,13 +483,14 @@ void MainWindow::showCount()
 
 void MainWindow::offerSuggestions(const WordSearch::Search& search)
 {
-    // A blank word, which lists the whole dictionary, has nothing to suggest.
-    if (TurkishText::trimmed(search.word).isEmpty())
+    // A blank word, which lists the whole dictionary, has nothing to suggest; the words suggested
+    // are those of one dictionary.
+    if (TurkishText::trimmed(search.word).isEmpty() || search.tables.size() != 1)
         return;
+    const QString& table = search.tables.front();
     m_suggestionLookup.request(
-        m_connection.headwordIndex(search.table), search.word,
-        WordSuggestions::stemsFor(search.table),
-        WordSuggestions::countsTurkish(search.table)
+        m_connection.headwordIndex(table), search.word, WordSuggestions::stemsFor(table),
+        WordSuggestions::countsTurkish(table)
             ? CountedText{m_connection.path(), m_connection.descriptionText()}
             : CountedText{});
 }

@@ -44,7 +44,7 @@ Timing measure(int runs, const std::function<long long()>& run)
 long long engineSearch(DbQuery& query, const QString& caption, const QString& word, bool insideWord,
                        bool insideDescription)
 {
-    WordSearch::run(query, {Catalogue::tableFor(caption), word, insideWord, insideDescription});
+    WordSearch::run(query, {{Catalogue::tableFor(caption)}, word, insideWord, insideDescription});
     return query.recordCount();
 }
 

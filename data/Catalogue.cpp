@@ -82,6 +82,17 @@ const CatalogueNode* findLeaf(const CatalogueNode& node, const QString& caption)
     return nullptr;
 }
 
+const CatalogueNode* findNode(const CatalogueNode& node, const QString& caption)
+{
+    if (node.caption == caption)
+        return &node;
+    for (const CatalogueNode& child : node.children) {
+        if (const CatalogueNode* found = findNode(child, caption))
+            return found;
+    }
+    return nullptr;
+}
+
 const CatalogueNode* findTable(const CatalogueNode& node, const QString& table)
 {
     if (node.isLeaf() && node.table == table)
@@ -151,6 +162,27 @@ QString tableFor(const QString& caption)
 {
     const CatalogueNode* found = leafFor(caption);
     return found ? found->table : QStringLiteral("t_kavrel_turkce_ingilizce");
+}
+
+const CatalogueNode* nodeFor(const QString& caption)
+{
+    return findNode(root(), caption);
+}
+
+QStringList tablesUnder(const QString& caption)
+{
+    const CatalogueNode* node = nodeFor(caption);
+    if (!node)
+        return {tableFor(caption)};
+    QStringList tables;
+    collectTables(*node, tables);
+    return tables;
+}
+
+QString captionOf(const QString& table)
+{
+    const CatalogueNode* found = findTable(root(), table);
+    return found ? found->caption : QString();
 }
 
 bool hasEnglishHeadwords(const QString& table)

@@ -42,6 +42,16 @@ const CatalogueNode* leafFor(const QString& caption);
 // The table of a leaf caption, compared exactly; any other caption gives the default table.
 QString tableFor(const QString& caption);
 
+// The node of a caption, compared exactly: the root, a group or a leaf; nullptr for any other.
+const CatalogueNode* nodeFor(const QString& caption);
+
+// The tables that a search under a caption reads, each once, in the order of the tree: a leaf's
+// own, those of every leaf under a group or the root; the default table for any other caption.
+QStringList tablesUnder(const QString& caption);
+
+// The caption of a table's leaf; empty for a table that no leaf has.
+QString captionOf(const QString& table);
+
 // Whether the headwords of a leaf's table are English words.
 bool hasEnglishHeadwords(const QString& table);
 

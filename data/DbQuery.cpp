@@ -18,17 +18,28 @@ QString notAllowed()
     return QStringLiteral("Operation is not allowed when the object is closed.");
 }
 
-// Every field must exist with a type that can serve it.
-void requireFields(const SqliteDb& db, const QString& table)
+// The columns of a table with their declared types; none when the file has no such table.
+struct TableColumns {
+    QStringList names;
+    QStringList types;
+};
+
+TableColumns columnsOf(const SqliteDb& db, const QString& table)
 {
     SqliteStatement info =
         db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
-    QStringList names;
-    QStringList types;
+    TableColumns columns;
     while (info.step()) {
-        names.append(info.text(1));
-        types.append(info.text(2));
+        columns.names.append(info.text(1));
+        columns.types.append(info.text(2));
     }
+    return columns;
+}
+
+// Every field must exist with a type that can serve it.
+void requireFields(const TableColumns& columns, const QString& table)
+{
+    const QStringList& names = columns.names;
     if (names.isEmpty())
         throw EngineError(QStringLiteral("no such table: %1").arg(table));
     for (const ResultField& field : ResultFields::all()) {
@@ -39,7 +50,7 @@ void requireFields(const SqliteDb& db, const QString& table)
         if (column == names.size())
             throw EngineError(QStringLiteral("Field '%1' not found").arg(field.label));
         const ResultFields::TypeCheck check =
-            ResultFields::checkDeclaredType(field, types.at(column));
+            ResultFields::checkDeclaredType(field, columns.types.at(column));
         if (!check.ok)
             throw EngineError(
                 QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
@@ -67,7 +78,7 @@ void DbQuery::open(const QueryRequest& request)
     const SqliteReadTransaction read(m_connection->database());
     select(request);
     m_active = true;
-    m_current = m_ranks.empty() ? -1 : firstCurrent(request);
+    m_current = m_rows.empty() ? -1 : firstCurrent(request);
     currentRecord();
 }
 
@@ -76,42 +87,72 @@ void DbQuery::open(const QueryRequest& request)
 // of it fails.
 void DbQuery::select(const QueryRequest& request)
 {
-    SqliteDb& db = m_connection->database();
-    requireFields(db, request.table);
-    Schema::requireRowIds(db, request.table);
-    const std::int64_t version = db.dataVersion();
-    std::shared_ptr<const HeadwordIndex> index = m_connection->headwordIndex(request.table);
-    std::vector<std::uint32_t> ranks = keysetOf(request, index);
-    RowReader reader(db, request.table, version);
-
+    const std::int64_t version = m_connection->database().dataVersion();
+    std::vector<Part> parts;
+    for (const QString& table : request.tables) {
+        std::optional<Part> part = partOf(request, table);
+        if (part && (!part->ranks.empty() || request.tables.size() == 1))
+            parts.push_back(std::move(*part));
+    }
     m_selected = request;
-    m_index = std::move(index);
-    m_ranks = std::move(ranks);
-    m_reader = std::move(reader);
+    m_parts = std::move(parts);
+    m_keysVersion = version;
     m_ascending = request.order == QueryRequest::Order::HeadwordAscending;
+    m_rows = ordered(request.order);
     m_record = Record();
 }
 
-// The ranks of the rows that the request selects, in the request's order.
+// The rows that the request selects in one table, ready to be read; nothing for a table that the
+// file does not hold when the request reads several.
+std::optional<DbQuery::Part> DbQuery::partOf(const QueryRequest& request,
+                                             const QString& table) const
+{
+    SqliteDb& db = m_connection->database();
+    const TableColumns columns = columnsOf(db, table);
+    if (columns.names.isEmpty() && request.tables.size() > 1)
+        return std::nullopt;
+    requireFields(columns, table);
+    Schema::requireRowIds(db, table);
+    Part part{table, m_connection->headwordIndex(table), {}, {}};
+    part.ranks = keysetOf(request, table, part.index);
+    if (!part.ranks.empty() || request.tables.size() == 1)
+        part.reader = RowReader(db, table, db.dataVersion());
+    return part;
+}
+
+// The ranks of the rows of a table that the request selects, ascending.
 std::vector<std::uint32_t>
-DbQuery::keysetOf(const QueryRequest& request,
+DbQuery::keysetOf(const QueryRequest& request, const QString& table,
                   const std::shared_ptr<const HeadwordIndex>& index) const
 {
-    std::vector<std::uint32_t> ranks = ResultRows::matching(*m_connection, index, request);
-    switch (request.order) {
-    case QueryRequest::Order::HeadwordAscending:
-        break;
-    case QueryRequest::Order::HeadwordDescending:
-        std::reverse(ranks.begin(), ranks.end());
-        break;
-    case QueryRequest::Order::None:
-        std::sort(ranks.begin(), ranks.end(), [&index](std::uint32_t a, std::uint32_t b) {
-            return index->rowid(a) < index->rowid(b);
-        });
-        break;
-    }
+    std::vector<std::uint32_t> ranks = ResultRows::matching(*m_connection, index, table, request);
     index->releasePages();
     return ranks;
+}
+
+// The rows of the parts in the request's order.
+std::vector<ResultRow> DbQuery::ordered(QueryRequest::Order order) const
+{
+    std::vector<ResultRow> rows;
+    if (order == QueryRequest::Order::None) {
+        for (std::uint32_t part = 0; part < m_parts.size(); ++part) {
+            std::vector<std::uint32_t> ranks = m_parts[part].ranks;
+            const HeadwordIndex& index = *m_parts[part].index;
+            std::sort(ranks.begin(), ranks.end(), [&index](std::uint32_t a, std::uint32_t b) {
+                return index.rowid(a) < index.rowid(b);
+            });
+            for (const std::uint32_t rank : ranks)
+                rows.push_back({part, rank});
+        }
+        return rows;
+    }
+    std::vector<PartRows> parts;
+    for (const Part& part : m_parts)
+        parts.push_back({part.index.get(), &part.ranks});
+    rows = MergedRows::inTurkishOrder(parts);
+    if (order == QueryRequest::Order::HeadwordDescending)
+        std::reverse(rows.begin(), rows.end());
+    return rows;
 }
 
 // What a move does first, inside its read transaction: when another program has committed since
@@ -121,12 +162,12 @@ DbQuery::keysetOf(const QueryRequest& request,
 // result is in the new one; `target` when nothing changed.
 std::optional<int> DbQuery::followFile(int target)
 {
-    if (m_connection->database().dataVersion() == m_reader.keysVersion())
+    if (m_connection->database().dataVersion() == m_keysVersion)
         return std::nullopt;
     const std::optional<Place> current = placeAt(m_current);
     const std::optional<Place> targetPlace = placeAt(target);
     select(m_selected);
-    m_current = current ? indexOf(current, m_current) : (m_ranks.empty() ? -1 : 0);
+    m_current = current ? indexOf(current, m_current) : (m_rows.empty() ? -1 : 0);
     return indexOf(targetPlace, target);
 }
 
@@ -134,8 +175,9 @@ std::optional<DbQuery::Place> DbQuery::placeAt(int index) const
 {
     if (index < 0 || index >= recordCount())
         return std::nullopt;
-    const std::uint32_t rank = m_ranks[size_t(index)];
-    return Place{m_index->rowid(rank), std::u16string(m_index->text(rank))};
+    const Part& part = partAt(index);
+    const std::uint32_t rank = rankAt(index);
+    return Place{part.table, part.index->rowid(rank), std::u16string(part.index->text(rank))};
 }
 
 // The index of a row of an earlier result in this one: the same entry (its key with its
@@ -146,10 +188,11 @@ int DbQuery::indexOf(const std::optional<Place>& place, int index) const
         return index;
     int sameHeadword = -1;
     for (int i = 0; i < recordCount(); ++i) {
-        const std::uint32_t rank = m_ranks[size_t(i)];
-        if (m_index->text(rank) != place->headword)
+        const Part& part = partAt(i);
+        const std::uint32_t rank = rankAt(i);
+        if (part.index->text(rank) != place->headword)
             continue;
-        if (m_index->rowid(rank) == place->rowid)
+        if (part.index->rowid(rank) == place->rowid && part.table == place->table)
             return i;
         if (sameHeadword < 0)
             sameHeadword = i;
@@ -161,16 +204,21 @@ int DbQuery::indexOf(const std::optional<Place>& place, int index) const
 
 std::int64_t DbQuery::rowidAt(int index) const
 {
-    return m_index->rowid(m_ranks[size_t(index)]);
+    return partAt(index).index->rowid(rankAt(index));
+}
+
+ResultRecord DbQuery::readRow(int index) const
+{
+    return partAt(index).reader.read(rowidAt(index));
 }
 
 void DbQuery::close()
 {
     m_active = false;
-    m_ranks.clear();
-    m_ranks.shrink_to_fit();
-    m_index.reset();
-    m_reader = RowReader();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_parts.clear();
+    m_keysVersion = -1;
     m_record = Record();
     m_current = -1;
 }
@@ -191,7 +239,12 @@ int DbQuery::requireField(const QString& column) const
 
 QString DbQuery::headword(int index) const
 {
-    return m_index->headword(m_ranks[size_t(index)]);
+    return partAt(index).index->headword(rankAt(index));
+}
+
+const QString& DbQuery::table(int index) const
+{
+    return partAt(index).table;
 }
 
 const DbQuery::Record& DbQuery::currentRecord() const
@@ -200,8 +253,10 @@ const DbQuery::Record& DbQuery::currentRecord() const
     if (m_current < 0 || m_current >= recordCount())
         return blank;
     const std::int64_t rowid = rowidAt(m_current);
-    if (m_record.state == RowState::None || m_record.rowid != rowid)
-        m_record = m_reader.read(rowid);
+    if (m_record.state == RowState::None || m_record.rowid != rowid ||
+        m_recordPart != m_rows[size_t(m_current)].part)
+        m_record = readRow(m_current);
+    m_recordPart = m_rows[size_t(m_current)].part;
     return m_record;
 }
 
@@ -255,7 +310,7 @@ QueryMove DbQuery::moveWithin(int target, bool reselected)
 {
     QueryMove move;
     move.reselected = reselected;
-    if (m_ranks.empty())
+    if (m_rows.empty())
         return move;
     const int reached = std::clamp(target, 0, recordCount() - 1);
     move.moved = reached - m_current;
@@ -304,17 +359,43 @@ int DbQuery::firstCurrent(const QueryRequest& request) const
 
 int DbQuery::firstMatch(int field, const QString& key, bool wholeKey) const
 {
-    if (field == ResultFields::Kelime && m_ascending) {
-        const auto position = ResultRows::firstWithHeadword(*m_index, m_ranks, key, wholeKey);
-        return position ? int(*position) : -1;
-    }
+    if (field == ResultFields::Kelime && m_ascending)
+        return firstHeadword(key, wholeKey);
     // The Turkish pairs of I, not the LIKE's rule: the alphabet's "ı" and "i" are two letters.
     const std::string foldedKey = TurkishFolding::foldedUtf8(key, TurkishFolding::Rule::Turkish);
     for (int i = 0; i < recordCount(); ++i) {
-        const QString value =
-            field == ResultFields::Kelime ? headword(i) : m_reader.read(rowidAt(i)).text[field];
+        const QString value = field == ResultFields::Kelime ? headword(i) : readRow(i).text[field];
         const std::string folded = TurkishFolding::foldedUtf8(value, TurkishFolding::Rule::Turkish);
         if (wholeKey ? folded == foldedKey : folded.starts_with(foldedKey))
+            return i;
+    }
+    return -1;
+}
+
+// Each table's first match is found from its index; of those, the result's order puts first the
+// one that comes first in it.
+int DbQuery::firstHeadword(const QString& key, bool wholeKey) const
+{
+    if (m_parts.size() == 1) {
+        const Part& part = m_parts.front();
+        const auto position = ResultRows::firstWithHeadword(*part.index, part.ranks, key, wholeKey);
+        return position ? int(*position) : -1;
+    }
+    std::vector<std::optional<std::uint32_t>> firstRank(m_parts.size());
+    bool any = false;
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+        const Part& part = m_parts[i];
+        if (const auto position =
+                ResultRows::firstWithHeadword(*part.index, part.ranks, key, wholeKey)) {
+            firstRank[i] = part.ranks[*position];
+            any = true;
+        }
+    }
+    if (!any)
+        return -1;
+    for (int i = 0; i < recordCount(); ++i) {
+        const ResultRow& row = m_rows[size_t(i)];
+        if (firstRank[row.part] == row.rank)
             return i;
     }
     return -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/MergedRows.h"
 #include "data/QueryRequest.h"
 #include "data/ResultRecord.h"
 #include "data/RowReader.h"
@@ -29,9 +30,9 @@ struct QueryMove {
     std::optional<QString> failure;
 };
 
-// The result set: a keyset cursor over one dictionary table. Opening fixes the ordered keys of
-// the result and its exact row count; the values of a row are read from the file only when a
-// row is read, so descriptions and pictures are never loaded for the whole result.
+// The result set: a keyset cursor over one dictionary table or several. Opening fixes the ordered
+// keys of the result and its exact row count; the values of a row are read from the file only when
+// a row is read, so descriptions and pictures are never loaded for the whole result.
 //
 // What the result shows is one committed version of the file. The open, and each move, takes the
 // keys and reads the current row inside one read transaction (the caller's when one is open, so
@@ -58,7 +59,7 @@ public:
     // The request of the open result (or of the last one).
     const QueryRequest& request() const { return m_selected; }
 
-    int recordCount() const { return int(m_ranks.size()); }
+    int recordCount() const { return int(m_rows.size()); }
     // Index of the current row in the result, -1 when it has none.
     int currentIndex() const { return m_current; }
     // Moves by a distance, or to a row counted from the first, stopping at either end.
@@ -67,6 +68,10 @@ public:
 
     // A row's headword as the keys' version holds it, without reading the row.
     QString headword(int index) const;
+    // The table that a row comes from.
+    const QString& table(int index) const;
+    // Whether the result reads more than one table, so that its rows tell which one they are from.
+    bool readsSeveralTables() const { return m_selected.tables.size() > 1; }
     // Fields of the current row, by column name: the text, and the stored value (null, text, or
     // the bytes of a BLOB; a picture always as bytes).
     QString fieldText(const QString& column) const;
@@ -81,7 +86,7 @@ public:
 
     // Whether the result accepts changes: the file is writable.
     bool canModify() const;
-    // Writes a picture (null bytes: none) onto the current row as it was read.
+    // Writes a picture (null bytes: none) onto the current row as it was read, in its own table.
     void savePicture(const QByteArray& bytes);
 
 private:
@@ -91,36 +96,56 @@ private:
     int requireField(const QString& column) const;
     const Record& currentRecord() const;
 
-    // A row of the result, told by its key and its headword.
+    // A row of the result, told by its table, its key and its headword.
     struct Place {
+        QString table;
         std::int64_t rowid = 0;
         std::u16string headword;
     };
+    // The rows that the result holds of one table.
+    struct Part {
+        QString table;
+        std::shared_ptr<const HeadwordIndex> index;
+        // Ranks of the table's headword index, ascending.
+        std::vector<std::uint32_t> ranks;
+        mutable RowReader reader;
+    };
 
     void select(const QueryRequest& request);
-    std::vector<std::uint32_t> keysetOf(const QueryRequest& request,
+    std::optional<Part> partOf(const QueryRequest& request, const QString& table) const;
+    std::vector<std::uint32_t> keysetOf(const QueryRequest& request, const QString& table,
                                         const std::shared_ptr<const HeadwordIndex>& index) const;
+    std::vector<ResultRow> ordered(QueryRequest::Order order) const;
     std::optional<int> followFile(int target = -1);
     QueryMove moveWithin(int target, bool reselected);
     std::optional<Place> placeAt(int index) const;
     int indexOf(const std::optional<Place>& place, int index) const;
     // The first row whose field begins with the key (equals it when wholeKey), or -1.
     int firstMatch(int field, const QString& key, bool wholeKey) const;
+    // firstMatch for the headword of a result in Turkish order.
+    int firstHeadword(const QString& key, bool wholeKey) const;
     // The row that an open makes current: the request's current headword, else the first.
     int firstCurrent(const QueryRequest& request) const;
+    const Part& partAt(int index) const { return m_parts[m_rows[size_t(index)].part]; }
+    std::uint32_t rankAt(int index) const { return m_rows[size_t(index)].rank; }
     std::int64_t rowidAt(int index) const;
+    ResultRecord readRow(int index) const;
 
     DbConnection* m_connection = nullptr;
     bool m_active = false;
     // The request whose rows the open result holds; a move after another program's commit selects
     // them again.
     QueryRequest m_selected;
-    // The rows of the result, in its order, as ranks of the table's headword index.
-    std::shared_ptr<const HeadwordIndex> m_index;
-    std::vector<std::uint32_t> m_ranks;
+    // The tables that have rows in the result (always the one table of a request of one), in the
+    // request's order, and the rows of the result in its order.
+    std::vector<Part> m_parts;
+    std::vector<ResultRow> m_rows;
+    // The database's data version when the keys were taken.
+    std::int64_t m_keysVersion = -1;
     bool m_ascending = true;
-    mutable RowReader m_reader;
 
     int m_current = -1;
+    // The current row as read, and the part it was read from.
     mutable Record m_record;
+    mutable std::uint32_t m_recordPart = 0;
 };

@@ -26,7 +26,7 @@ void DbQuery::savePicture(const QByteArray& bytes)
     SqliteTransaction transaction(db, SqliteTransaction::Lock::Immediate);
     SqliteStatement update =
         db.prepare(QStringLiteral("UPDATE %1 SET f_resim = ? WHERE rowid = ? AND f_kelime IS ?")
-                       .arg(quoteIdentifier(m_selected.table)));
+                       .arg(quoteIdentifier(partAt(m_current).table)));
     update.bindBlob(1, bytes);
     update.bindInt(2, read.rowid);
     if (read.isNull[ResultFields::Kelime])

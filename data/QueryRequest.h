@@ -3,13 +3,16 @@
 #include <QString>
 #include <QStringList>
 
-// What a result set selects: the rows of one dictionary table whose headword (f_kelime) or shown
+// What a result set selects: the rows of the dictionary tables whose headword (f_kelime) or shown
 // description (f_aciklama) is LIKE any one of the patterns, every row when there is no pattern,
-// in Turkish order of the headword either way or in the order of the table.
+// in Turkish order of the headword either way (equal headwords in the order of the tables) or in
+// the order of each table, one table after the other.
 struct QueryRequest {
     enum class Order { None, HeadwordAscending, HeadwordDescending };
 
-    QString table;
+    // One dictionary's table, or those of several in the order of the catalogue; of several, a
+    // table that the file does not hold is passed over.
+    QStringList tables;
     QStringList headwordPatterns;
     QStringList descriptionPatterns;
     Order order = Order::None;

@@ -112,7 +112,7 @@ private:
 
 } // namespace
 
-std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index,
+std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, const QString& table,
                                     const QueryRequest& request,
                                     const DescriptionText& descriptionText,
                                     std::shared_ptr<const DescriptionIndex>& descriptions)
@@ -132,23 +132,23 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index,
     for (const LikePattern& pattern : headword)
         ranks = unite(ranks, index.matches(pattern));
     if (!description.empty())
-        ranks = unite(ranks, matchingDescriptions(db, index, request.table, std::move(description),
+        ranks = unite(ranks, matchingDescriptions(db, index, table, std::move(description),
                                                   descriptionText, descriptions));
     return ranks;
 }
 
 std::vector<std::uint32_t> matching(DbConnection& connection,
                                     const std::shared_ptr<const HeadwordIndex>& index,
-                                    const QueryRequest& request)
+                                    const QString& table, const QueryRequest& request)
 {
     std::shared_ptr<const DescriptionIndex> descriptions;
     if (!request.descriptionPatterns.isEmpty())
-        descriptions = connection.descriptionIndex(request.table, index);
+        descriptions = connection.descriptionIndex(table, index);
     const bool kept = descriptions != nullptr;
-    std::vector<std::uint32_t> ranks = matching(connection.database(), *index, request,
+    std::vector<std::uint32_t> ranks = matching(connection.database(), *index, table, request,
                                                 connection.descriptionText(), descriptions);
     if (!kept && descriptions)
-        connection.keepDescriptionIndex(request.table, index, std::move(descriptions));
+        connection.keepDescriptionIndex(table, index, std::move(descriptions));
     return ranks;
 }
 

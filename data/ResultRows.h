@@ -15,25 +15,25 @@ class HeadwordIndex;
 class SqliteDb;
 struct QueryRequest;
 
-// Which rows of a table a request selects, as ranks of the table's headword index in ascending
-// order: its LIKE patterns on the headword are answered from the index, those on the description
-// from one pass over the descriptions.
+// Which rows of one of its tables a request selects, as ranks of the table's headword index in
+// ascending order: its LIKE patterns on the headword are answered from the index, those on the
+// description from one pass over the descriptions.
 namespace ResultRows {
 
 // Description patterns are matched against the text that descriptionText gives, when it is set:
 // from the folded descriptions in `descriptions` when it holds them, otherwise from the file, and
 // the folded descriptions are then left in it.
-std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index,
+std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, const QString& table,
                                     const QueryRequest& request,
                                     const DescriptionText& descriptionText,
                                     std::shared_ptr<const DescriptionIndex>& descriptions);
 
 // The same on the connection's file, with the folded descriptions that the connection keeps for
-// the request's table beside `index`: those kept are used, and those that the search made are
-// left with it.
+// the table beside `index`: those kept are used, and those that the search made are left with
+// it.
 std::vector<std::uint32_t> matching(DbConnection& connection,
                                     const std::shared_ptr<const HeadwordIndex>& index,
-                                    const QueryRequest& request);
+                                    const QString& table, const QueryRequest& request);
 
 // The position in the result (ranks in ascending order) of the first row whose headword begins
 // with the key (equals it when wholeKey), both folded by the Turkish rule, or nothing.

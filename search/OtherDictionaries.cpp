@@ -27,7 +27,8 @@ int headwordCount(DbConnection& connection, const QString& table, const QString&
 int descriptionCount(DbConnection& connection, const QString& table, const QStringList& patterns)
 {
     const std::shared_ptr<const HeadwordIndex> index = connection.headwordIndex(table);
-    const auto count = int(ResultRows::matching(connection, index, {table, {}, patterns}).size());
+    const QueryRequest request{{table}, {}, patterns};
+    const auto count = int(ResultRows::matching(connection, index, table, request).size());
     index->releasePages();
     return count;
 }
@@ -43,14 +44,19 @@ QList<Found> find(DbConnection& connection, const WordSearch::Search& search,
     const QStringList descriptionPatterns = WordSearch::request(search).descriptionPatterns;
     const SqliteReadTransaction read(connection.database());
     SqliteDb& db = connection.database();
-    if (Schema::hasTable(db, search.table) && headwordCount(connection, search.table, word) > 0)
-        return {};
+    const auto searched = [&search](const QString& table) {
+        return search.tables.contains(table, Qt::CaseInsensitive);
+    };
+    for (const QString& table : search.tables) {
+        if (Schema::hasTable(db, table) && headwordCount(connection, table, word) > 0)
+            return {};
+    }
     QList<Found> found;
     for (const QString& caption : Catalogue::leafCaptions()) {
         if (abandoned && abandoned())
             break;
         const QString table = Catalogue::tableFor(caption);
-        if (table.compare(search.table, Qt::CaseInsensitive) == 0 || !Schema::hasTable(db, table))
+        if (searched(table) || !Schema::hasTable(db, table))
             continue;
         Found dictionary{caption, table, headwordCount(connection, table, word), 0};
         if (!descriptionPatterns.isEmpty())

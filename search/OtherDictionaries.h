@@ -10,7 +10,7 @@
 class DbConnection;
 
 // The other dictionaries that have a searched word, for a word that is not a headword of the
-// dictionary searched.
+// dictionaries searched.
 namespace OtherDictionaries {
 
 // A dictionary that has the word, with its counts.
@@ -25,10 +25,10 @@ struct Found {
     bool operator==(const Found&) const = default;
 };
 
-// The dictionaries of the catalogue, in its order, other than the one searched, in which the
-// word is a headword or, when the search looks inside the descriptions, occurs in descriptions
-// as the search would find it there. Empty for a blank word and for a word that is a headword of
-// the dictionary searched. A table that the file lacks is passed over. All tables are read in one
+// The dictionaries of the catalogue, in its order, other than those searched, in which the word
+// is a headword or, when the search looks inside the descriptions, occurs in descriptions as the
+// search would find it there. Empty for a blank word and for a word that is a headword of a
+// dictionary searched. A table that the file lacks is passed over. All tables are read in one
 // read transaction, so that the counts are of one committed version; raises EngineError.
 // `abandoned`, when given, is asked before each table: once it is true, nothing more is read and
 // what was found so far is returned.

@@ -18,7 +18,7 @@ namespace WordSearch {
 
 QueryRequest request(const Search& search)
 {
-    QueryRequest request{search.table, {}, {}, QueryRequest::Order::HeadwordAscending};
+    QueryRequest request{search.tables, {}, {}, QueryRequest::Order::HeadwordAscending};
     const QString word = TurkishText::trimmed(search.word);
     if (word.isEmpty())
         return request;

@@ -20,9 +20,10 @@ constexpr int MaxHistoryEntries = 50;
 constexpr bool InsideWordAtStart = true;
 constexpr bool InsideDescriptionAtStart = false;
 
-// What the reader asks for: a word in one dictionary's table, with the two check boxes.
+// What the reader asks for: a word in the tables of one dictionary, or of every dictionary of a
+// group (Catalogue::tablesUnder), with the two check boxes.
 struct Search {
-    QString table;
+    QStringList tables;
     QString word;
     bool insideWord = InsideWordAtStart;
     bool insideDescription = InsideDescriptionAtStart;

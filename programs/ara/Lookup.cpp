@@ -25,8 +25,10 @@ void lookUp(DbConnection& connection, const QString& caption, const QString& wor
     // The keys and every row printed are of one committed version of the file.
     const SqliteReadTransaction read(connection.database());
     // The word box takes no more than this; a longer word is cut as a paste into it is.
-    WordSearch::run(query, {Catalogue::tableFor(caption), word.left(WordSearch::MaxWordLength),
-                            insideWord, insideDescription});
+    WordSearch::run(query, {{Catalogue::tableFor(caption)},
+                            word.left(WordSearch::MaxWordLength),
+                            insideWord,
+                            insideDescription});
     const QString headword = QStringLiteral("f_kelime");
     const QString description = QStringLiteral("f_aciklama");
     for (int row = 0; row < query.recordCount(); ++row) {

@@ -3,6 +3,7 @@ word search then runs on that dictionary's table."""
 
 import contextlib
 import sqlite3
+import struct
 import sys
 import unittest
 from pathlib import Path
@@ -16,6 +17,7 @@ import kavrel_e2e as e2e  # noqa: E402
 CHOOSER_NAME = "Sözlük"
 WORD_BOX_NAME = "Kelime"
 TABLE_TARVENIK = e2e.TABLE_TURKCE_INGILIZCE.replace("t_kavrel_turkce_ingilizce", "t_tarih_tarvenik")
+TABLE_TURKCE_INGILIZCE_AS = e2e.TABLE_TURKCE_INGILIZCE.replace("t_kavrel_turkce_ingilizce", "{table}")
 
 
 def add_tarvenik(path: Path, headwords) -> None:
@@ -24,6 +26,24 @@ def add_tarvenik(path: Path, headwords) -> None:
         db.executemany("INSERT INTO t_tarih_tarvenik (f_kelime, f_aciklama) VALUES (?, ?)",
                        [(word, "{\\rtf1 " + word + "}") for word in headwords])
         db.commit()
+
+
+def add_element(path: Path, headword: str, description: str, picture: bytes) -> None:
+    with contextlib.closing(sqlite3.connect(path)) as db:
+        db.execute(TABLE_TURKCE_INGILIZCE_AS.format(table="t_bilim_element"))
+        db.execute("INSERT INTO t_bilim_element (f_kelime, f_aciklama, f_resim) VALUES (?, ?, ?)",
+                   (headword, "{\\rtf1 " + description + "}", picture))
+        db.commit()
+
+
+def bmp(width: int, height: int) -> bytes:
+    """A 24-bit Windows bitmap file of one grey."""
+    row = b"\x80" * (3 * width)
+    row += b"\0" * (-len(row) % 4)
+    pixels = row * height
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    return header + info + pixels
 
 
 def is_showing(accessible) -> bool:
@@ -103,6 +123,45 @@ class ChooserTest(unittest.TestCase):
             program.wait_accessible(frame, name="2 adet")
             program.wait_accessible(frame, name="Osman Gazi")
             e2e.screenshot(program.name + "-searched")
+
+            e2e.request_close(window)
+            self.assertEqual(program.wait_exit(), 0, "exit status after closing the window")
+
+    def test_group_bilim_finds_the_element(self):
+        """In the opened chooser, «B» and Enter choose the group BİLİM; «Hidrojen» then finds the
+        entry of Elementler with its picture, not the Turkish-English one."""
+        with e2e.Program(self.id()) as program:
+            e2e.make_fixture_database(program.database, ["hidrojen", "helyum"])
+            add_element(program.database, "Hidrojen", "Simgesi H, atom numarası 1.", bmp(30, 20))
+            window, frame = program.start_main_window()
+            chooser = program.wait_accessible(frame, role=pyatspi.ROLE_COMBO_BOX, name=CHOOSER_NAME)
+            word_box = program.wait_accessible(frame, role=pyatspi.ROLE_COMBO_BOX, name=WORD_BOX_NAME)
+
+            app = program.wait_application()
+            e2e.click_accessible(chooser)
+            e2e.wait_until(lambda: shown_popup(app), "the chooser's popup",
+                           check=program.ensure_running)
+            e2e._xdotool("type", "--delay", "50", "B")
+            program.press_key(window, "Return")
+            e2e.wait_until(lambda: e2e.text_of(chooser) == "BİLİM", "the caption BİLİM",
+                           check=program.ensure_running)
+            e2e.wait_until(lambda: shown_popup(app) is None, "the popup to close",
+                           check=program.ensure_running)
+
+            e2e.click_accessible(word_box)
+            e2e._xdotool("type", "--delay", "20", "Hidrojen")
+            program.press_key(window, "Return")
+            program.wait_accessible(frame, name="1 adet")
+            results = program.wait_accessible(frame, role=pyatspi.ROLE_LIST, name="Kelimeler")
+            row = program.wait_accessible(results, role=pyatspi.ROLE_LIST_ITEM, name="Hidrojen")
+            self.assertEqual(row.description, "Elementler")
+            pane = program.wait_accessible(frame, name="Açıklama")
+            e2e.wait_until(lambda: "atom numarası 1" in e2e.text_of(pane),
+                           "the description of the element", check=program.ensure_running)
+            picture = program.wait_accessible(frame, role=pyatspi.ROLE_IMAGE, name="Resim")
+            e2e.wait_until(lambda: "30 × 20" in picture.description, "the element's picture",
+                           check=program.ensure_running)
+            e2e.screenshot(program.name + "-found")
 
             e2e.request_close(window)
             self.assertEqual(program.wait_exit(), 0, "exit status after closing the window")

@@ -26,5 +26,5 @@ ResultModel::Failure BoundResult::open(const QStringList& headwordPatterns)
 {
     if (!connection.isOpen())
         connection.open();
-    return results.open({kTable, headwordPatterns, {}, QueryRequest::Order::HeadwordAscending});
+    return results.open({{kTable}, headwordPatterns, {}, QueryRequest::Order::HeadwordAscending});
 }

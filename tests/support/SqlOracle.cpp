@@ -36,23 +36,39 @@ QString whereClause(const QueryRequest& request)
     return terms.isEmpty() ? QString() : u" where "_qs + terms.join(u" or "_qs);
 }
 
+// One table as the dictionary stores it; several as the rows of each after one another, each
+// row with its table's name and place in the request.
 QString selectFrom(const QueryRequest& request)
 {
-    return u"select * from "_qs + request.table + whereClause(request);
+    if (request.tables.size() == 1)
+        return u"select * from "_qs + request.tables.front() + whereClause(request);
+    QStringList each;
+    for (qsizetype part = 0; part < request.tables.size(); ++part) {
+        const QString& table = request.tables.at(part);
+        each.append(
+            u"select id, f_kelime, '%1' as part_table, %2 as part from %1"_qs.arg(table).arg(part) +
+            whereClause(request));
+    }
+    return u"select * from ("_qs + each.join(u" union all "_qs) + u')';
 }
 
-QString orderClause(QueryRequest::Order order, bool runnable)
+QString orderClause(const QueryRequest& request, bool runnable)
 {
     const QString collate = runnable ? u" collate "_qs + QLatin1String(kCollation) : QString();
-    switch (order) {
+    const QString part = request.tables.size() == 1 ? QString() : u" part %1,"_qs;
+    switch (request.order) {
     case QueryRequest::Order::HeadwordAscending:
-        return u" order by f_kelime"_qs + collate + (runnable ? u" ASC, id ASC"_qs : u" ASC"_qs);
+        return u" order by f_kelime"_qs + collate +
+               (runnable ? u" ASC,"_qs + part.arg(u"ASC"_qs) + u" id ASC"_qs : u" ASC"_qs);
     case QueryRequest::Order::HeadwordDescending:
-        return u" order by f_kelime"_qs + collate + (runnable ? u" DESC, id DESC"_qs : u" DESC"_qs);
+        return u" order by f_kelime"_qs + collate +
+               (runnable ? u" DESC,"_qs + part.arg(u"DESC"_qs) + u" id DESC"_qs : u" DESC"_qs);
     case QueryRequest::Order::None:
         break;
     }
-    return runnable ? u" order by id"_qs : QString();
+    if (!runnable)
+        return QString();
+    return request.tables.size() == 1 ? u" order by id"_qs : u" order by part, id"_qs;
 }
 
 void like(sqlite3_context* context, int, sqlite3_value** arguments)
@@ -84,10 +100,10 @@ struct FinalizeStatement {
 
 QString statement(const QueryRequest& request)
 {
-    return selectFrom(request) + orderClause(request.order, false);
+    return selectFrom(request) + orderClause(request, false);
 }
 
-QList<qint64> ids(const QString& path, const QueryRequest& request)
+QList<OracleRow> rows(const QString& path, const QueryRequest& request)
 {
     sqlite3* opened = nullptr;
     const int status =
@@ -103,23 +119,38 @@ QList<qint64> ids(const QString& path, const QueryRequest& request)
                                     nullptr) != SQLITE_OK)
         fail(db.get());
 
-    const QByteArray text = (selectFrom(request) + orderClause(request.order, true)).toUtf8();
+    const QByteArray text = (selectFrom(request) + orderClause(request, true)).toUtf8();
     sqlite3_stmt* prepared = nullptr;
     if (sqlite3_prepare_v2(db.get(), text.constData(), int(text.size()), &prepared, nullptr) !=
         SQLITE_OK)
         fail(db.get());
     const std::unique_ptr<sqlite3_stmt, FinalizeStatement> select(prepared);
     int idColumn = -1;
+    int tableColumn = -1;
     for (int column = 0; column < sqlite3_column_count(prepared); ++column) {
         if (qstricmp(sqlite3_column_name(prepared, column), "id") == 0)
             idColumn = column;
+        if (qstricmp(sqlite3_column_name(prepared, column), "part_table") == 0)
+            tableColumn = column;
     }
-    QList<qint64> found;
+    QList<OracleRow> found;
     int step = SQLITE_ROW;
-    while ((step = sqlite3_step(prepared)) == SQLITE_ROW)
-        found.append(sqlite3_column_int64(prepared, idColumn));
+    while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
+        const auto* table = tableColumn < 0 ? nullptr : sqlite3_column_text(prepared, tableColumn);
+        found.append({table ? QString::fromUtf8(reinterpret_cast<const char*>(table))
+                            : request.tables.front(),
+                      sqlite3_column_int64(prepared, idColumn)});
+    }
     if (step != SQLITE_DONE)
         fail(db.get());
+    return found;
+}
+
+QList<qint64> ids(const QString& path, const QueryRequest& request)
+{
+    QList<qint64> found;
+    for (const OracleRow& row : rows(path, request))
+        found.append(row.id);
     return found;
 }
 

@@ -9,9 +9,23 @@
 // oracle that the engine's results are compared with:
 //   select * from <table> [where f_kelime like '<pattern>' or ... or f_aciklama like '<pattern>'
 //   or ...] [order by f_kelime ASC|DESC]
+// and for several tables the rows of each, one after the other (union all), with the table's name
+// and place in the request.
 namespace SqlOracle {
 
 QString statement(const QueryRequest& request);
+
+// A row that the oracle selects: its table and its id.
+struct OracleRow {
+    QString table;
+    qint64 id = 0;
+
+    bool operator==(const OracleRow&) const = default;
+};
+
+// The rows that stock SQLite selects for the request, as ids() does; equal headwords of several
+// tables come in the order of the request's tables (reversed when descending).
+QList<OracleRow> rows(const QString& path, const QueryRequest& request);
 
 // The ids of the rows that stock SQLite selects from the database file for the request, in its
 // order. The statement runs with the dictionary's LIKE in place of SQLite's, the Turkish collation

@@ -66,7 +66,7 @@ int loop(const QString& path)
     connection.setPath(path);
     connection.open();
     DbQuery query(&connection);
-    query.open({Table, {}, {}, QueryRequest::Order::HeadwordAscending});
+    query.open({{Table}, {}, {}, QueryRequest::Order::HeadwordAscending});
     for (quint64 number = 1;; ++number) {
         try {
             query.savePicture(picture(number));

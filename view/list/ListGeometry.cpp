@@ -27,3 +27,14 @@ int ListGeometry::rowAt(int y, int rowCount) const
     const int row = y / pitch();
     return row < rowCount ? row : -1;
 }
+
+ListGeometry::RowParts ListGeometry::splitForDictionary(const QRect& textRect, int dictionaryWidth)
+{
+    if (dictionaryWidth <= 0)
+        return {textRect, QRect()};
+    const int width = std::min(dictionaryWidth, textRect.width() / 2);
+    const int right = textRect.right() - DictionaryMargin;
+    const QRect dictionary(right - width + 1, textRect.top(), width, textRect.height());
+    const int headwordWidth = std::max(0, dictionary.left() - DictionaryGap - textRect.left());
+    return {QRect(textRect.left(), textRect.top(), headwordWidth, textRect.height()), dictionary};
+}

@@ -21,4 +21,17 @@ struct ListGeometry {
     static QRect textRectIn(const QRect& cell);
     // The window row at a height, or -1 below the rows.
     int rowAt(int y, int rowCount) const;
+
+    // A row of a result over several dictionaries: its headword, then the name of its dictionary
+    // at the right.
+    struct RowParts {
+        QRect headword;
+        QRect dictionary;
+    };
+    // Splits a row's text rectangle for a dictionary's name this wide: the name keeps a margin
+    // from the right edge and takes at most half of the rectangle, the headword the rest but a
+    // gap. Without a name (width 0) the headword has it all.
+    static RowParts splitForDictionary(const QRect& textRect, int dictionaryWidth);
+    static constexpr int DictionaryMargin = 4;
+    static constexpr int DictionaryGap = 8;
 };

@@ -96,6 +96,13 @@ QString ResultList::rowText(int row) const
     return m_results->index(m_window.top + row).data().toString();
 }
 
+QString ResultList::rowDictionary(int row) const
+{
+    if (!isActive() || row >= m_window.rowCount(rowCount()))
+        return {};
+    return m_results->index(m_window.top + row).data(ResultModel::DictionaryRole).toString();
+}
+
 RowState ResultList::rowState(int row) const
 {
     if (!isActive() || row >= m_window.rowCount(rowCount()))
@@ -224,7 +231,8 @@ void ResultList::drawRows(int first, int last)
         if (row >= dataRows)
             continue;
         ++m_rowsDrawn;
-        option.rect = cell;
+        // The column is wider than the list: what is drawn at the row's right edge is seen.
+        option.rect = cell.intersected(QRect(0, cell.top(), width, cell.height()));
         option.state.setFlag(QStyle::State_Selected, row == m_selectedRow);
         option.state.setFlag(QStyle::State_HasFocus, hasFocus());
         itemDelegate()->paint(&painter, option, m_results->index(m_window.top + row));

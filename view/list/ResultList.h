@@ -38,6 +38,8 @@ public:
     int rowsVersion() const { return m_rowsVersion; }
     // The text shown in a window row.
     QString rowText(int row) const;
+    // The dictionary of a window row in a result over several; empty otherwise.
+    QString rowDictionary(int row) const;
     // What the read of a window row found; a deleted row shows empty.
     RowState rowState(int row) const;
     int drawnRowCount() const;

@@ -79,7 +79,8 @@ QString ResultRowAccessible::text(QAccessible::Text t) const
         return {};
     if (t == QAccessible::Name)
         return m_list->rowText(m_row);
-    // A row that shows empty because it could not be read says why.
+    // A row that shows empty because it could not be read says why; a row of a result over
+    // several dictionaries tells its dictionary.
     if (t == QAccessible::Description) {
         switch (m_list->rowState(m_row)) {
         case RowState::Deleted:
@@ -88,7 +89,7 @@ QString ResultRowAccessible::text(QAccessible::Text t) const
             return QStringLiteral("Okunamayan kayıt");
         case RowState::None:
         case RowState::Present:
-            break;
+            return m_list->rowDictionary(m_row);
         }
     }
     return {};

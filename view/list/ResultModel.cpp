@@ -1,5 +1,6 @@
 #include "view/list/ResultModel.h"
 
+#include "data/Catalogue.h"
 #include "data/DbQuery.h"
 #include "data/ResultFields.h"
 #include "data/ResultRecord.h"
@@ -52,6 +53,9 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const
             return QVariant::fromValue(RowState::Unreadable);
         }
     }
+    if (role == DictionaryRole)
+        return blank || !m_query.readsSeveralTables() ? QString()
+                                                      : Catalogue::captionOf(m_query.table(row));
     if (role != Qt::DisplayRole)
         return {};
     if (blank)

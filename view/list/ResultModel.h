@@ -22,6 +22,9 @@ public:
     // The data role of what the read of a row found (a RowState): the current row's read, Present
     // for the other rows of the result, None for the blank new row.
     static constexpr int RowStateRole = Qt::UserRole;
+    // The data role of the caption of a row's dictionary, in a result over several of them; empty
+    // in a result of one.
+    static constexpr int DictionaryRole = Qt::UserRole + 1;
     using Failure = std::optional<QString>;
     // Browsing; a picture change begun on the current row; the blank new row current.
     enum class State { Browse, Edit, Insert };

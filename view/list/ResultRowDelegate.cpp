@@ -1,6 +1,7 @@
 #include "view/list/ResultRowDelegate.h"
 
 #include "view/list/ListGeometry.h"
+#include "view/list/ResultModel.h"
 #include "widgets/LineMetrics.h"
 
 #include <QPainter>
@@ -8,6 +9,17 @@
 namespace {
 
 const QColor kLineColor(230, 230, 230);
+
+// A colour between the text's and the background's, nearer the text's, for the dictionary's name:
+// dark grey on white, still well readable.
+QColor dimmed(const QColor& text, const QColor& background)
+{
+    const auto mix = [](int a, int b) {
+        return (a * 3 + b * 2) / 5;
+    };
+    return QColor(mix(text.red(), background.red()), mix(text.green(), background.green()),
+                  mix(text.blue(), background.blue()));
+}
 
 } // namespace
 
@@ -21,9 +33,29 @@ void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (selected)
         painter->fillRect(cell, palette.color(QPalette::Highlight));
     painter->setFont(option.font);
-    painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::WindowText));
-    drawTextLine(*painter, ListGeometry::textRectIn(cell), index.data().toString(),
-                 LineMetrics::of(option.font));
+    const QColor text = palette.color(selected ? QPalette::HighlightedText : QPalette::WindowText);
+    const QString dictionary = index.data(ResultModel::DictionaryRole).toString();
+    // The dictionary's name in the regular weight, so that the headword stands out.
+    QFont dictionaryFont = option.font;
+    dictionaryFont.setBold(false);
+    const QFontMetrics metrics(dictionaryFont, painter->device());
+    const int nameWidth = dictionary.isEmpty() ? 0 : metrics.horizontalAdvance(dictionary);
+    const ListGeometry::RowParts parts =
+        ListGeometry::splitForDictionary(ListGeometry::textRectIn(cell), nameWidth);
+    const LineMetrics lines = LineMetrics::of(option.font);
+    painter->setPen(text);
+    drawTextLine(*painter, parts.headword, index.data().toString(), lines);
+    if (!dictionary.isEmpty()) {
+        painter->setFont(dictionaryFont);
+        // On the highlight the name keeps the highlighted text's colour, which stays readable.
+        painter->setPen(selected ? text : dimmed(text, palette.color(QPalette::Base)));
+        // Elided only when cut: at its own width elidedText may already drop a letter.
+        const int room = parts.dictionary.width();
+        drawTextLine(*painter, parts.dictionary.adjusted(0, 0, 1, 0),
+                     room < nameWidth ? metrics.elidedText(dictionary, Qt::ElideRight, room)
+                                      : dictionary,
+                     lines);
+    }
     const int below = cell.bottom() + 1;
     painter->setPen(kLineColor);
     painter->drawLine(0, below, cell.right(), below);

@@ -3,7 +3,9 @@
 #include <QStyledItemDelegate>
 
 // Paints a row of the result list into its cell: the highlight of the current row, the headword
-// on one line, the grey line below the cell and, off a white background, the light line above it.
+// on one line (in a result over several dictionaries with the dictionary's name in a dimmer colour
+// at the right), the grey line below the cell and, off a white background, the light line above
+// it.
 class ResultRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -47,6 +47,10 @@ void TestCommandLine::parses_data()
     QTest::newRow("the last dictionary counts")
         << QStringList{u"--sozluk=İngilizce - Türkçe"_s, u"--sozluk"_s, u"Türkçe - İngilizce"_s}
         << u"Türkçe - İngilizce"_s << QString() << false << 30;
+    QTest::newRow("a group") << QStringList{u"--sozluk=BİLİM"_s, u"hidrojen"_s} << u"BİLİM"_s
+                             << u"hidrojen"_s << false << 30;
+    QTest::newRow("every dictionary") << QStringList{u"--sozluk"_s, u"TÜM KAVRELLER"_s}
+                                      << u"TÜM KAVRELLER"_s << QString() << false << 30;
     QTest::newRow("selection") << QStringList{u"--secim"_s} << QString() << QString() << true << 30;
     QTest::newRow("selection in a dictionary")
         << QStringList{u"--secim"_s, u"--sozluk=İngilizce - Türkçe"_s} << u"İngilizce - Türkçe"_s
@@ -97,8 +101,6 @@ void TestCommandLine::refuses_data()
     QTest::newRow("unknown dictionary")
         << QStringList{u"--sozluk"_s, u"Klingonca - Türkçe"_s, u"kitap"_s}
         << u"bilinmeyen sözlük: Klingonca - Türkçe"_s;
-    QTest::newRow("a group is no dictionary")
-        << QStringList{u"--sozluk=KAVRELLER"_s} << u"bilinmeyen sözlük: KAVRELLER"_s;
     QTest::newRow("names compare exactly") << QStringList{u"--sozluk=ingilizce - türkçe"_s}
                                            << u"bilinmeyen sözlük: ingilizce - türkçe"_s;
     QTest::newRow("empty dictionary") << QStringList{u"--sozluk="_s} << u"bilinmeyen sözlük: "_s;

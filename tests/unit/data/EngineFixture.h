@@ -51,7 +51,7 @@ struct Engine {
     {
         const QStringList patterns =
             headwordPattern.isEmpty() ? QStringList() : QStringList{headwordPattern};
-        return results.open({table, patterns, {}, QueryRequest::Order::HeadwordAscending});
+        return results.open({{table}, patterns, {}, QueryRequest::Order::HeadwordAscending});
     }
     QStringList headwords()
     {

@@ -15,6 +15,9 @@ private slots:
     void knownCaptionsReachTheirTables();
     void otherCaptionsGiveTheDefault_data();
     void otherCaptionsGiveTheDefault();
+    void captionsReachTheTablesUnderThem_data();
+    void captionsReachTheTablesUnderThem();
+    void tablesTellTheirCaption();
     void treeShape();
     void everyTableReachedOnce();
     void schemaCreatesTheCatalogueTables();
@@ -86,6 +89,40 @@ void TestCatalogue::otherCaptionsGiveTheDefault()
     QFETCH(QString, caption);
     QCOMPARE(Catalogue::tableFor(caption), u"t_kavrel_turkce_ingilizce"_qs);
     QCOMPARE(Catalogue::leafFor(caption), nullptr);
+}
+
+void TestCatalogue::captionsReachTheTablesUnderThem_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("tables");
+    QTest::newRow("leaf") << u"Elementler"_qs << QStringList{u"t_bilim_element"_qs};
+    QTest::newRow("group") << u"BİLİM"_qs
+                           << QStringList{u"t_bilim_adamlari"_qs, u"t_bilim_fizik"_qs,
+                                          u"t_bilim_kimya"_qs,    u"t_bilim_biyoloji"_qs,
+                                          u"t_bilim_element"_qs,  u"t_bilim_ekoloji"_qs};
+    QTest::newRow("group of one") << u"DİNİ BİLGİLER"_qs << QStringList{u"t_din_kuran"_qs};
+    QTest::newRow("root") << u"TÜM KAVRELLER"_qs << Catalogue::tables();
+    QTest::newRow("leaf outside every group")
+        << u"Sizin Ekledikleriniz"_qs << QStringList{u"t_diger"_qs};
+    QTest::newRow("other letter case")
+        << u"bilim"_qs << QStringList{u"t_kavrel_turkce_ingilizce"_qs};
+    QTest::newRow("empty") << QString() << QStringList{u"t_kavrel_turkce_ingilizce"_qs};
+}
+
+// A search under a group or the root reads each of its dictionaries, in the order of the tree.
+void TestCatalogue::captionsReachTheTablesUnderThem()
+{
+    QFETCH(QString, caption);
+    QFETCH(QStringList, tables);
+    QCOMPARE(Catalogue::tablesUnder(caption), tables);
+}
+
+void TestCatalogue::tablesTellTheirCaption()
+{
+    for (const CatalogueNode* leaf : leaves())
+        QCOMPARE(Catalogue::captionOf(leaf->table), leaf->caption);
+    QCOMPARE(Catalogue::captionOf(u"t_none"_qs), QString());
+    QCOMPARE(Catalogue::captionOf(QString()), QString());
 }
 
 void TestCatalogue::treeShape()

@@ -62,7 +62,7 @@ QueryRequest request(const QStringList& headword, const QStringList& description
                      QueryRequest::Order order = QueryRequest::Order::HeadwordAscending,
                      const QString& table = kTable)
 {
-    return {table, headword, description, order};
+    return {{table}, headword, description, order};
 }
 
 // The rows of a request as "id headword: description", in the result's order; inside a

@@ -65,7 +65,7 @@ QList<FixtureDatabase::Entry> describedWords()
 
 void search(DbQuery& query, const QString& word, bool insideWord, bool insideDescription)
 {
-    WordSearch::run(query, {kTable, word, insideWord, insideDescription});
+    WordSearch::run(query, {{kTable}, word, insideWord, insideDescription});
 }
 
 // Stores bytes as a headword and a description, as a file written by another program can hold
@@ -131,7 +131,7 @@ void TestEngineMatching::likePattern()
     QFETCH(QStringList, matches);
 
     Dictionary dictionary(likeWords());
-    dictionary.query.open({kTable, {pattern}, {}, QueryRequest::Order::None});
+    dictionary.query.open({{kTable}, {pattern}, {}, QueryRequest::Order::None});
     QCOMPARE(dictionary.fromCurrentRow(), matches);
 }
 

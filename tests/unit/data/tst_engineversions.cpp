@@ -137,7 +137,7 @@ void TestEngineVersions::everythingShownIsOneVersion()
 
     for (int i = 0; i < kSearches; ++i) {
         results.open(WordSearch::request(
-            {kTable, VersionWriter::word(), search.insideWord, search.insideDescription}));
+            {{kTable}, VersionWriter::word(), search.insideWord, search.insideDescription}));
         shown.append(shownBy(results, window, QStringLiteral("searched")));
         // The window sits while another program commits; the next move shows its version.
         const qint64 before = writer.lastVersion();

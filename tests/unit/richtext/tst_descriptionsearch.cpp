@@ -82,7 +82,7 @@ void TestDescriptionSearch::matchesTheShownText()
     QFETCH(QString, word);
     QFETCH(QStringList, found);
     DbQuery query(&m_connection);
-    WordSearch::run(query, {kTable, word, false, true});
+    WordSearch::run(query, {{kTable}, word, false, true});
     QStringList headwords;
     for (int i = 0; i < query.recordCount(); ++i) {
         headwords.append(query.fieldText(u"f_kelime"_qs));
@@ -107,7 +107,7 @@ void TestDescriptionSearch::patternMatchesTheShownText()
     QFETCH(QString, pattern);
     QFETCH(QStringList, found);
     DbQuery query(&m_connection);
-    query.open({kTable, {}, {pattern}, QueryRequest::Order::HeadwordAscending});
+    query.open({{kTable}, {}, {pattern}, QueryRequest::Order::HeadwordAscending});
     QStringList headwords;
     for (int i = 0; i < query.recordCount(); ++i, query.moveBy(1))
         headwords.append(query.fieldText(u"f_kelime"_qs));
@@ -163,7 +163,7 @@ void TestDescriptionSearch::largeTableOnEveryCore()
     DbQuery query(&m_connection);
     for (const auto& [word, perCopy] :
          {std::pair{u"çiçek"_qs, 2}, {u"kitap"_qs, 1}, {u"SOĞUK"_qs, 1}, {u"par"_qs, 0}}) {
-        WordSearch::run(query, {table, word, false, true});
+        WordSearch::run(query, {{table}, word, false, true});
         QCOMPARE(query.recordCount(), perCopy * copies);
     }
 }

@@ -81,6 +81,7 @@ class TestOtherDictionaries : public QObject {
 private slots:
     void find_data();
     void find();
+    void groupLeavesOutEveryDictionarySearched();
     void abandonedReadsNoMoreTables();
     void itemText_data();
     void itemText();
@@ -139,10 +140,22 @@ void TestOtherDictionaries::find()
     QFETCH(bool, insideDescription);
     QFETCH(QList<Found>, found);
     Dictionaries dictionaries;
-    const WordSearch::Search search{table, word, true, insideDescription};
+    const WordSearch::Search search{{table}, word, true, insideDescription};
     QCOMPARE(OtherDictionaries::find(dictionaries.connection, search), found);
     // The same again, from what the connection derived the first time.
     QCOMPARE(OtherDictionaries::find(dictionaries.connection, search), found);
+}
+
+// A search over a group reads several dictionaries: none of them is another, and a headword of
+// any of them offers nothing.
+void TestOtherDictionaries::groupLeavesOutEveryDictionarySearched()
+{
+    Dictionaries dictionaries;
+    const QStringList group{kTurkishEnglish, kEnglishTurkish};
+    QCOMPARE(OtherDictionaries::find(dictionaries.connection, {group, u"veya"_s, true, true}),
+             (QList<Found>{{kElementsCaption, kElements, 0, 1}}));
+    QCOMPARE(OtherDictionaries::find(dictionaries.connection, {group, u"book"_s, true, true}),
+             QList<Found>());
 }
 
 void TestOtherDictionaries::abandonedReadsNoMoreTables()
@@ -153,7 +166,7 @@ void TestOtherDictionaries::abandonedReadsNoMoreTables()
         return ++asked > 1;
     };
     const QList<Found> found = OtherDictionaries::find(
-        dictionaries.connection, {kProvinces, u"kitap"_s, true, true}, afterTheFirst);
+        dictionaries.connection, {{kProvinces}, u"kitap"_s, true, true}, afterTheFirst);
     QCOMPARE(found, (QList<Found>{{kTurkishEnglishCaption, kTurkishEnglish, 1, 0}}));
 }
 
@@ -183,8 +196,8 @@ void TestOtherDictionaries::lookupAnswersTheLastRequest()
     Dictionaries dictionaries;
     OtherDictionariesLookup lookup;
     QSignalSpy found(&lookup, &OtherDictionariesLookup::found);
-    lookup.request(dictionaries.connection, {kTurkishEnglish, u"book"_s, true, false});
-    lookup.request(dictionaries.connection, {kTurkishEnglish, u"veya"_s, true, true});
+    lookup.request(dictionaries.connection, {{kTurkishEnglish}, u"book"_s, true, false});
+    lookup.request(dictionaries.connection, {{kTurkishEnglish}, u"veya"_s, true, true});
     QVERIFY(lookup.isBusy());
     QTRY_VERIFY(!lookup.isBusy());
     finishLookups();
@@ -199,7 +212,7 @@ void TestOtherDictionaries::cancelDropsTheAnswer()
     Dictionaries dictionaries;
     OtherDictionariesLookup lookup;
     QSignalSpy found(&lookup, &OtherDictionariesLookup::found);
-    lookup.request(dictionaries.connection, {kTurkishEnglish, u"book"_s, true, false});
+    lookup.request(dictionaries.connection, {{kTurkishEnglish}, u"book"_s, true, false});
     lookup.cancel();
     QVERIFY(!lookup.isBusy());
     finishLookups();
@@ -219,7 +232,7 @@ void TestOtherDictionaries::unreadableFileAnswersNothing()
     QSignalSpy found(&lookup, &OtherDictionariesLookup::found);
     DbConnection connection;
     connection.setPath(path);
-    lookup.request(connection, {kTurkishEnglish, u"book"_s, true, false});
+    lookup.request(connection, {{kTurkishEnglish}, u"book"_s, true, false});
     QTRY_VERIFY(!lookup.isBusy());
     QCOMPARE(found.size(), 1);
     QCOMPARE(found[0][0].value<QList<Found>>(), QList<Found>());

@@ -267,7 +267,7 @@ void TestSearchDifferential::requests_data()
     const auto add = [](const char* name, QStringList headword, QStringList description,
                         Order order) {
         QTest::newRow(name) << QueryRequest{
-            kTable, std::move(headword), std::move(description), order, {}};
+            {kTable}, std::move(headword), std::move(description), order, {}};
     };
     add("every row by headword", {}, {}, Order::HeadwordAscending);
     add("every row by headword, descending", {}, {}, Order::HeadwordDescending);
@@ -312,7 +312,7 @@ void TestSearchDifferential::wordSearches()
         for (const bool insideWord : {false, true}) {
             for (const bool insideDescription : {false, true}) {
                 const QueryRequest request =
-                    WordSearch::request({kTable, m_words.at(i), insideWord, insideDescription});
+                    WordSearch::request({{kTable}, m_words.at(i), insideWord, insideDescription});
                 // Every other search inside the descriptions reads them from the file, as the
                 // first on a new connection does; the rest match the folded texts that the
                 // connection keeps.
@@ -350,7 +350,7 @@ void TestSearchDifferential::locateFindsThePlainRulesRow()
     int found = 0;
     for (const QString& word : {QString(), u"i"_qs, u"kı"_qs, u"I"_qs}) {
         DbQuery query(&m_connection);
-        WordSearch::run(query, {kTable, word, true, false});
+        WordSearch::run(query, {{kTable}, word, true, false});
         query.moveTo(0);
         QStringList headwords;
         for (int i = 0; i < query.recordCount(); ++i) {

@@ -89,9 +89,9 @@ void TestWordSearch::requestText_data()
            "'ıLıK%' or f_kelime like 'ılık%' or f_kelime like 'ILIK%' or f_kelime like 'ılık%' "
            "or f_aciklama like '%ılık%' or f_aciklama like '%ıLıK%' or f_aciklama like '%ılık%' "
            "or f_aciklama like '%ILIK%' or f_aciklama like '%ılık%' order by f_kelime ASC"_qs;
-    QTest::newRow("a group searches the default table")
-        << u"TARİH"_qs << u"x"_qs << false << false
-        << u"select * from t_kavrel_turkce_ingilizce where f_kelime like 'x%' or f_kelime "
+    QTest::newRow("a group searches its dictionaries")
+        << u"DİNİ BİLGİLER"_qs << u"x"_qs << false << false
+        << u"select * from t_din_kuran where f_kelime like 'x%' or f_kelime "
            "like 'X%' or f_kelime like 'x%' or f_kelime like 'X%' or f_kelime like 'x%' order by "
            "f_kelime ASC"_qs;
 }
@@ -106,7 +106,7 @@ void TestWordSearch::requestText()
     QFETCH(bool, insideDescription);
     QFETCH(QString, expected);
     DbQuery query(&m_connection);
-    WordSearch::run(query, {Catalogue::tableFor(caption), word, insideWord, insideDescription});
+    WordSearch::run(query, {Catalogue::tablesUnder(caption), word, insideWord, insideDescription});
     QCOMPARE(SqlOracle::statement(query.request()), expected);
     QVERIFY(query.isActive());
 }
@@ -134,7 +134,7 @@ void TestWordSearch::requestHoldsTheCaseForms()
     QFETCH(bool, insideWord);
     QFETCH(bool, insideDescription);
     const QueryRequest request =
-        WordSearch::request({u"t_genel"_qs, word, insideWord, insideDescription});
+        WordSearch::request({{u"t_genel"_qs}, word, insideWord, insideDescription});
 
     const QStringList forms = TurkishText::caseForms(word);
     QCOMPARE(forms.size(), 5);
@@ -146,7 +146,7 @@ void TestWordSearch::requestHoldsTheCaseForms()
         if (insideDescription)
             description.append(TurkishText::trimmed(u'%' + form + u'%').replace(u'\'', u'`'));
     }
-    QCOMPARE(request.table, u"t_genel"_qs);
+    QCOMPARE(request.tables, QStringList{u"t_genel"_qs});
     QCOMPARE(request.headwordPatterns, headword);
     QCOMPARE(request.descriptionPatterns, description);
     QVERIFY(request.order == QueryRequest::Order::HeadwordAscending);
@@ -172,7 +172,7 @@ void TestWordSearch::patternsAsStored()
     QFETCH(QString, word);
     QFETCH(QString, headword);
     QFETCH(QString, description);
-    const QueryRequest request = WordSearch::request({u"t_genel"_qs, word, false, true});
+    const QueryRequest request = WordSearch::request({{u"t_genel"_qs}, word, false, true});
     QCOMPARE(request.headwordPatterns.first(), headword);
     QCOMPARE(request.descriptionPatterns.first(), description);
 }

@@ -141,7 +141,7 @@ void TestOtherDictionariesBar::clickChoosesTheDictionaryAndSearches()
     QTest::mouseClick(there, Qt::LeftButton);
     QTRY_COMPARE(started.chooser()->caption(), u"İngilizce - Türkçe"_s);
     QTRY_COMPARE(started.count(), u"1 adet"_s);
-    QCOMPARE(started.frmMain->query().request().table, kEnglishTurkish);
+    QCOMPARE(started.frmMain->query().request().tables, QStringList{kEnglishTurkish});
     QCOMPARE(started.wordBox()->currentText(), u"book"_s);
     // The word is a headword of the dictionary chosen: nothing else is offered.
     started.settle();
@@ -179,7 +179,7 @@ void TestOtherDictionariesBar::keysChooseLikeTheSuggestions()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QTRY_COMPARE(started.chooser()->caption(), caption);
     started.settle();
-    QCOMPARE(started.frmMain->query().request().table, Catalogue::tableFor(caption));
+    QCOMPARE(started.frmMain->query().request().tables, QStringList{Catalogue::tableFor(caption)});
     QCOMPARE(started.wordBox()->currentText(), u"veya"_s);
     QVERIFY(started.focusInWordBox());
 }

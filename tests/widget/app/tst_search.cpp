@@ -119,7 +119,7 @@ void TestSearch::enterAndButtonGiveTheSameResult()
     QCOMPARE(started.history(), QStringList{u"kitap"_qs});
     QCOMPARE(control<QComboBox>(frmMain, "cmbKelime")->currentText(), u"kitap"_qs);
     const QueryRequest& request = frmMain.query().request();
-    QCOMPARE(request.table, u"t_kavrel_turkce_ingilizce"_qs);
+    QCOMPARE(request.tables, QStringList{u"t_kavrel_turkce_ingilizce"_qs});
     QCOMPARE(request.headwordPatterns, (QStringList{u"%kitap%"_qs, u"%KITAP%"_qs, u"%kitap%"_qs,
                                                     u"%KİTAP%"_qs, u"%kitap%"_qs}));
     QCOMPARE(request.descriptionPatterns, QStringList());

@@ -156,7 +156,7 @@ void TestStartup::kapatClosesTheWindow()
     fixture.insertWords(QStringLiteral("t_kavrel_turkce_ingilizce"), {u"kitap"_qs});
     QPointer<MainWindow> frmMain = new MainWindow(m_desktop.desktop(), fixture.folder());
     frmMain->show();
-    frmMain->results().open({u"t_kavrel_turkce_ingilizce"_qs, {}, {}, QueryRequest::Order::None});
+    frmMain->results().open({{u"t_kavrel_turkce_ingilizce"_qs}, {}, {}, QueryRequest::Order::None});
     QVERIFY(frmMain->query().isActive());
 
     frmMain->onCloseTriggered();

@@ -292,7 +292,7 @@ void TestSuggestionBar::keyChoosesAndTheRowStays()
     QTRY_COMPARE(started.wordBox()->currentText(), chosen);
     // The search lands on the chosen headword.
     QTRY_COMPARE(started.currentHeadword(), chosen);
-    QCOMPARE(started.frmMain->query().request().table, kTable);
+    QCOMPARE(started.frmMain->query().request().tables, QStringList{kTable});
     QCOMPARE(started.wordBox()->itemText(started.wordBox()->count() - 1), chosen);
     started.settle();
     QCOMPARE(started.shown(), offered);
@@ -366,7 +366,7 @@ void TestSuggestionBar::nextSearchReplacesThem()
     control<DictionaryChooser>(*started.frmMain, "treKavrel")->setCaption(u"İngilizce - Türkçe"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     started.settle();
-    QCOMPARE(started.frmMain->query().request().table, kOtherTable);
+    QCOMPARE(started.frmMain->query().request().tables, QStringList{kOtherTable});
     QCOMPARE(started.shown(), QStringList());
     started.search(u"ligth"_s);
     QCOMPARE(started.shown(), QStringList{u"light"_s});
@@ -378,7 +378,7 @@ void TestSuggestionBar::englishStemsInTheEnglishDictionary()
     control<DictionaryChooser>(*started.frmMain, "treKavrel")->setCaption(u"İngilizce - Türkçe"_s);
     // Two letters from light, and its comparative by English grammar.
     started.search(u"lighter"_s);
-    QCOMPARE(started.frmMain->query().request().table, kOtherTable);
+    QCOMPARE(started.frmMain->query().request().tables, QStringList{kOtherTable});
     QCOMPARE(started.shown(), QStringList{u"light"_s});
 }
 

@@ -18,7 +18,7 @@ QList<ShownRow> rowsThroughSearch(const QString& databasePath, const QString& ca
     connection.open();
     DbQuery query(&connection);
     // The empty word: every row of the table, ordered by headword.
-    WordSearch::run(query, {Catalogue::tableFor(caption), QString(), false, false});
+    WordSearch::run(query, {{Catalogue::tableFor(caption)}, QString(), false, false});
     QList<ShownRow> rows;
     for (int i = 0; i < query.recordCount(); ++i) {
         query.moveTo(i);

@@ -386,14 +386,14 @@ void TestImportSources::openConnectionSeesRowsAtItsNextSearch()
     connection.setPath(database.path());
     connection.open();
     DbQuery query(&connection);
-    WordSearch::run(query, {Catalogue::tableFor(ownCaption), QString(), false, false});
+    WordSearch::run(query, {{Catalogue::tableFor(ownCaption)}, QString(), false, false});
     QCOMPARE(query.recordCount(), 1);
 
     importInto(database.path(), ownCaption, fixture.source);
-    WordSearch::run(query, {Catalogue::tableFor(ownCaption), u"ağ"_s, false, false});
+    WordSearch::run(query, {{Catalogue::tableFor(ownCaption)}, u"ağ"_s, false, false});
     QCOMPARE(query.recordCount(), 1);
     QCOMPARE(query.fieldText(u"f_kelime"_s), u"ağaç"_s);
-    WordSearch::run(query, {Catalogue::tableFor(ownCaption), QString(), false, false});
+    WordSearch::run(query, {{Catalogue::tableFor(ownCaption)}, QString(), false, false});
     QCOMPARE(query.recordCount(), 1 + fixture.rows.size());
 }
 

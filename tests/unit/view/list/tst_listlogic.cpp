@@ -18,6 +18,8 @@ private slots:
     void thumbRelease();
     void rows_data();
     void rows();
+    void dictionaryBesideTheHeadword_data();
+    void dictionaryBesideTheHeadword();
     void windowFollowsTheCurrentRow_data();
     void windowFollowsTheCurrentRow();
     void locateCentresTheWindow();
@@ -104,6 +106,35 @@ void TestListLogic::thumbRelease()
     QFETCH(int, position);
     QFETCH(ListAction, action);
     QCOMPARE(ListNavigation::actionForThumbRelease(position), action);
+}
+
+void TestListLogic::dictionaryBesideTheHeadword_data()
+{
+    QTest::addColumn<QRect>("textRect");
+    QTest::addColumn<int>("nameWidth");
+    QTest::addColumn<QRect>("headword");
+    QTest::addColumn<QRect>("dictionary");
+    const QRect text(2, 20, 200, 15);
+    QTest::newRow("no name") << text << 0 << text << QRect();
+    // 2 + 200 - 1 - 4 = 197 is the name's last column; the headword ends 8 before its first.
+    QTest::newRow("short name") << text << 60 << QRect(2, 20, 128, 15) << QRect(138, 20, 60, 15);
+    QTest::newRow("long name: half")
+        << text << 150 << QRect(2, 20, 88, 15) << QRect(98, 20, 100, 15);
+    QTest::newRow("narrow row") << QRect(2, 0, 10, 15) << 40 << QRect(2, 0, 0, 15)
+                                << QRect(3, 0, 5, 15);
+}
+
+// The dictionary's name sits at the right of the row and never covers the headword.
+void TestListLogic::dictionaryBesideTheHeadword()
+{
+    QFETCH(QRect, textRect);
+    QFETCH(int, nameWidth);
+    QFETCH(QRect, headword);
+    QFETCH(QRect, dictionary);
+    const ListGeometry::RowParts parts = ListGeometry::splitForDictionary(textRect, nameWidth);
+    QCOMPARE(parts.headword, headword);
+    QCOMPARE(parts.dictionary, dictionary);
+    QVERIFY(!parts.headword.intersects(parts.dictionary));
 }
 
 void TestListLogic::rows_data()
