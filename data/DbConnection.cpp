@@ -87,6 +87,7 @@ void DbConnection::close()
 void DbConnection::dropIndexes()
 {
     m_derived.clear();
+    m_shapes.clear();
     m_indexedVersion = -1;
 }
 
@@ -117,6 +118,15 @@ QByteArray DbConnection::cacheKey(const QString& table)
     if (!m_cache || !m_identity)
         return {};
     return CacheKey::of(m_db, plainFilePath(m_path), *m_identity, table);
+}
+
+const TableShape& DbConnection::tableShape(const QString& table)
+{
+    dropIndexesIfChanged();
+    const auto known = m_shapes.constFind(table);
+    if (known != m_shapes.constEnd())
+        return *known;
+    return *m_shapes.insert(table, TableShape::of(m_db, table));
 }
 
 std::shared_ptr<const HeadwordIndex> DbConnection::headwordIndex(const QString& table)

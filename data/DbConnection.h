@@ -3,6 +3,7 @@
 #include "data/DescriptionText.h"
 #include "data/FileIdentity.h"
 #include "data/Sqlite.h"
+#include "data/TableShape.h"
 
 #include <QHash>
 #include <QString>
@@ -54,6 +55,10 @@ public:
     void setCacheFolder(const QString& folder);
     QString cacheFolder() const;
 
+    // Whether a table can serve a result, checked once while no other program has changed the
+    // file.
+    const TableShape& tableShape(const QString& table);
+
     // The headword index of a table, read from the cache or built at its first use and kept while
     // no other program has changed the file.
     std::shared_ptr<const HeadwordIndex> headwordIndex(const QString& table);
@@ -100,6 +105,7 @@ private:
     int m_busyTimeout = 2000;
     SqliteDb m_db;
     QHash<QString, Derived> m_derived;
+    QHash<QString, TableShape> m_shapes;
     std::int64_t m_indexedVersion = -1;
     DescriptionText m_descriptionText;
     // What the description text gives for a set of probes (descriptionFingerprint).

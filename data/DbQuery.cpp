@@ -5,7 +5,7 @@
 #include "data/HeadwordIndex.h"
 #include "data/ResultFields.h"
 #include "data/ResultRows.h"
-#include "data/Schema.h"
+#include "data/TableShape.h"
 #include "text/TurkishFolding.h"
 
 #include <algorithm>
@@ -16,46 +16,6 @@ namespace {
 QString notAllowed()
 {
     return QStringLiteral("Operation is not allowed when the object is closed.");
-}
-
-// The columns of a table with their declared types; none when the file has no such table.
-struct TableColumns {
-    QStringList names;
-    QStringList types;
-};
-
-TableColumns columnsOf(const SqliteDb& db, const QString& table)
-{
-    SqliteStatement info =
-        db.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdentifier(table)));
-    TableColumns columns;
-    while (info.step()) {
-        columns.names.append(info.text(1));
-        columns.types.append(info.text(2));
-    }
-    return columns;
-}
-
-// Every field must exist with a type that can serve it.
-void requireFields(const TableColumns& columns, const QString& table)
-{
-    const QStringList& names = columns.names;
-    if (names.isEmpty())
-        throw EngineError(QStringLiteral("no such table: %1").arg(table));
-    for (const ResultField& field : ResultFields::all()) {
-        const auto named = [&](const QString& name) {
-            return name.compare(QLatin1String(field.name), Qt::CaseInsensitive) == 0;
-        };
-        const qsizetype column = std::find_if(names.cbegin(), names.cend(), named) - names.cbegin();
-        if (column == names.size())
-            throw EngineError(QStringLiteral("Field '%1' not found").arg(field.label));
-        const ResultFields::TypeCheck check =
-            ResultFields::checkDeclaredType(field, columns.types.at(column));
-        if (!check.ok)
-            throw EngineError(
-                QStringLiteral("Type mismatch for field '%1', expecting: %2 actual: %3")
-                    .arg(field.label, check.expected, check.actual));
-    }
 }
 
 } // namespace
@@ -108,11 +68,11 @@ std::optional<DbQuery::Part> DbQuery::partOf(const QueryRequest& request,
                                              const QString& table) const
 {
     SqliteDb& db = m_connection->database();
-    const TableColumns columns = columnsOf(db, table);
-    if (columns.names.isEmpty() && request.tables.size() > 1)
+    const TableShape& shape = m_connection->tableShape(table);
+    if (shape.missing && request.tables.size() > 1)
         return std::nullopt;
-    requireFields(columns, table);
-    Schema::requireRowIds(db, table);
+    if (shape.problem)
+        throw EngineError(*shape.problem);
     Part part{table, m_connection->headwordIndex(table), {}, {}};
     part.ranks = keysetOf(request, table, part.index);
     if (!part.ranks.empty() || request.tables.size() == 1)

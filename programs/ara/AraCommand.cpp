@@ -5,6 +5,7 @@
 #include "data/DerivedCache.h"
 #include "data/EngineError.h"
 #include "programs/ara/AraOptions.h"
+#include "programs/ara/CatalogueListing.h"
 #include "programs/ara/Lookup.h"
 #include "programs/console/Printable.h"
 
@@ -73,12 +74,19 @@ QString databaseFile(const Options& options, const QString& programFolder)
                                       : options.database;
 }
 
-// Opens the database of the command line for reading, once its dictionary is known to be one.
-void open(const Options& options, const QString& programFolder, DbConnection& connection)
+// The catalogue's node of the command line's caption: a dictionary, a group or the root.
+const CatalogueNode& chosenNode(const Options& options)
 {
-    if (!Catalogue::leafCaptions().contains(options.caption))
+    const CatalogueNode* node = Catalogue::nodeFor(options.caption);
+    if (!node)
         throw Failure{QStringLiteral("bilinmeyen sözlük: %1 (sözlükler: kavrel-ara --liste)")
                           .arg(options.caption)};
+    return *node;
+}
+
+// Opens the database of the command line for reading.
+void open(const Options& options, const QString& programFolder, DbConnection& connection)
+{
     const QString file = databaseFile(options, programFolder);
     try {
         connection.setPath(file);
@@ -96,13 +104,16 @@ void open(const Options& options, const QString& programFolder, DbConnection& co
 
 int search(const Options& options, const QString& programFolder, Printer& printer)
 {
+    // The entries of several dictionaries say which one each is of.
+    const bool several = !chosenNode(options).isLeaf();
     DbConnection connection;
     open(options, programFolder, connection);
     int rows = 0;
     lookUp(connection, options.caption, options.word, options.insideWord, options.insideDescription,
            [&](const Entry& entry) {
-               printer.line(Console::printable(entry.headword) + u'\t' +
-                            Console::printable(entry.description));
+               const QString line = Console::printable(entry.headword) + u'\t' +
+                                    Console::printable(entry.description);
+               printer.line(several ? entry.dictionary + u'\t' + line : line);
                ++rows;
            });
     return rows > 0 ? Found : NothingFound;
@@ -110,6 +121,12 @@ int search(const Options& options, const QString& programFolder, Printer& printe
 
 int suggest(const Options& options, const QString& programFolder, Printer& printer)
 {
+    // The forgiving lookup ranks the headwords of one table by its dictionary's grammar, and the
+    // window offers the suggestions of one dictionary only; a group's would be another ranking.
+    if (!chosenNode(options).isLeaf())
+        throw Failure{QStringLiteral("--oneri yalnız bir sözlüğün madde başlarını önerir, bir "
+                                     "grubun değil: %1 (sözlükler: kavrel-ara --liste)")
+                          .arg(options.caption)};
     DbConnection connection;
     open(options, programFolder, connection);
     const QStringList headwords =
@@ -145,8 +162,8 @@ int run(const QStringList& arguments, const QString& programFolder, QIODevice& o
     try {
         int status = Found;
         if (options.listCaptions) {
-            for (const QString& caption : Catalogue::leafCaptions())
-                printer.line(caption);
+            for (const QString& line : catalogueListing())
+                printer.line(line);
         } else if (options.suggest) {
             status = suggest(options, programFolder, printer);
         } else {

@@ -4,6 +4,7 @@
 #include "cli/OptionSpelling.h"
 #include "cli/StandardOptions.h"
 #include "data/Catalogue.h"
+#include "programs/ara/CatalogueListing.h"
 #include "search/WordSearch.h"
 
 #include <QCommandLineParser>
@@ -21,8 +22,10 @@ struct Described {
     QCommandLineOption caption{
         QStringLiteral("sozluk"),
         QStringLiteral("Aranacak sözlük, pencerenin seçicisindeki adıyla (bkz. --liste); "
-                       "öntanımlı \"%1\".")
-            .arg(Catalogue::defaultCaption()),
+                       "öntanımlı \"%1\". Bir grubun ya da \"%2\" adı, altındaki bütün "
+                       "sözlüklerde arar; o zaman her satır maddenin sözlüğüyle ve bir sekmeyle "
+                       "başlar.")
+            .arg(Catalogue::defaultCaption(), Catalogue::root().caption),
         QStringLiteral("SÖZLÜK")};
     QCommandLineOption insideWord{
         QStringLiteral("kelime-icinde"),
@@ -42,9 +45,14 @@ struct Described {
     QCommandLineOption suggest{
         QStringLiteral("oneri"),
         QStringLiteral("Aramak yerine, kelimeyi yazan okurun aradığı olabilecek madde başlarını "
-                       "yazar, en iyisi önce, en çok on tane.")};
-    QCommandLineOption list{QStringLiteral("liste"),
-                            QStringLiteral("Sözlüklerin adlarını yazar, her satıra bir tane.")};
+                       "yazar, en iyisi önce, en çok on tane; yalnız bir sözlükte, bir grupta "
+                       "değil.")};
+    QCommandLineOption list{
+        QStringLiteral("liste"),
+        QStringLiteral("Kökü, grupları ve sözlükleri ağaçtaki sırasıyla yazar, her satıra bir "
+                       "tane: türü (%1, %2 ya da %3), bir sekme ve adı. Yalnız sözlükler: "
+                       "kavrel-ara --liste | sed -n 's/^%3\\t//p'")
+            .arg(RootKind, GroupKind, DictionaryKind)};
     QCommandLineOption help = Cli::helpOption();
     QCommandLineOption version = Cli::versionOption();
 

@@ -9,14 +9,15 @@
 namespace Ara {
 
 struct Options {
-    // A leaf caption of the catalogue; the chooser's caption at start by default.
+    // A caption of the catalogue: a dictionary, a group or the root; the chooser's caption at
+    // start by default.
     QString caption;
     // "Kelime içinde" and "Açıklama içinde", as the window's check boxes start.
     bool insideWord = false;
     bool insideDescription = false;
     // The database file; empty for "Kavrel.mdb" beside the program.
     QString database;
-    // Print the captions instead of searching.
+    // Print the catalogue's captions instead of searching.
     bool listCaptions = false;
     // Print the headwords proposed for the word instead of searching.
     bool suggest = false;

@@ -25,17 +25,15 @@ void lookUp(DbConnection& connection, const QString& caption, const QString& wor
     // The keys and every row printed are of one committed version of the file.
     const SqliteReadTransaction read(connection.database());
     // The word box takes no more than this; a longer word is cut as a paste into it is.
-    WordSearch::run(query, {{Catalogue::tableFor(caption)},
-                            word.left(WordSearch::MaxWordLength),
-                            insideWord,
-                            insideDescription});
+    WordSearch::run(query, {Catalogue::tablesUnder(caption), word.left(WordSearch::MaxWordLength),
+                            insideWord, insideDescription});
     const QString headword = QStringLiteral("f_kelime");
     const QString description = QStringLiteral("f_aciklama");
     for (int row = 0; row < query.recordCount(); ++row) {
         // A row that cannot be read ends the lookup with its error.
         if (const QueryMove move = query.moveTo(row); move.failure)
             throw EngineError(*move.failure);
-        each({query.fieldText(headword),
+        each({Catalogue::captionOf(query.table(row)), query.fieldText(headword),
               RichText::descriptionPlainText(query.fieldValue(description))});
     }
     query.close();

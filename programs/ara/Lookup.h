@@ -12,12 +12,15 @@ class DbConnection;
 namespace Ara {
 
 struct Entry {
+    // The caption of the dictionary that the entry is of.
+    QString dictionary;
     QString headword;
     // The description pane's text as one line.
     QString description;
 };
 
-// Searches the dictionary of a leaf caption in the open connection and hands each entry of the
+// Searches the dictionary of a leaf caption, or every dictionary under a group's or the root's
+// caption as one result in Turkish order, in the open connection and hands each entry of the
 // result to the callback, in the result's order. Throws EngineError when the query fails.
 void lookUp(DbConnection& connection, const QString& caption, const QString& word, bool insideWord,
             bool insideDescription, const std::function<void(const Entry&)>& each);

@@ -4,6 +4,7 @@
 #include "programs/ara/Guard.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/VersionWriter.h"
+#include "text/TurkishCollator.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <stdexcept>
@@ -46,6 +48,38 @@ void fill(FixtureDatabase& fixture)
     fixture.insert(kEngTur, {u"book"_s, u"{\\rtf1 kitap}"_s});
     fixture.insert(kEngTur, {u"aren't"_s, u"değiller"_s});
     fixture.insert(kEngTur, {u"o`clock"_s, u"saat"_s});
+}
+
+// fill()'s dictionaries and three of the group «BİLİM», whose headwords meet theirs and each
+// other's: the same headword in two dictionaries, Turkish letters that sort apart from their
+// Latin ones. The other tables of «BİLİM» and every other group's are missing.
+QStringList fillGroups(FixtureDatabase& fixture)
+{
+    fill(fixture);
+    const QString physics = Catalogue::tableFor(u"Fizik Terimleri"_s);
+    const QString chemistry = Catalogue::tableFor(u"Kimya Terimleri"_s);
+    const QString elements = Catalogue::tableFor(u"Elementler"_s);
+    for (const QString& table : {physics, chemistry, elements})
+        fixture.createTable(table);
+    fixture.insert(elements, {u"hidrojen"_s, u"En hafif element; kitap sayfası değil."_s});
+    fixture.insert(elements, {u"Helyum"_s, u"Soy gaz."_s});
+    fixture.insert(elements, {u"Çinko"_s, u"Metal."_s});
+    fixture.insert(chemistry, {u"hidrojen"_s, u"{\\rtf1 {\\b H} k\\'fdsaltmas\\'fd}"_s});
+    fixture.insert(chemistry, {u"kimyasal bağ"_s, u"Atomları bir arada tutan kuvvet."_s});
+    fixture.insert(physics, {u"ışık"_s, u"Görünür ışınım; hidrojen çizgileri."_s});
+    fixture.insert(physics, {u"Kütle"_s, u"Madde miktarı."_s});
+    fixture.insert(physics, {u"zil"_s, u"Titreşen çan."_s});
+    fixture.insert(physics, {u"kitap"_s, u"Fizik kitabı."_s});
+    return {kTurEng, kEngTur, physics, chemistry, elements};
+}
+
+// The lines of a command's output, without the last one's line break.
+QStringList linesOf(const QByteArray& out)
+{
+    QStringList lines = QString::fromUtf8(out).split(u'\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 struct Ran {
@@ -88,6 +122,8 @@ private slots:
     void answers();
     void lookUp_data();
     void lookUp();
+    void searchUnderAGroup_data();
+    void searchUnderAGroup();
     void suggestions_data();
     void suggestions();
     void failures_data();
@@ -97,7 +133,8 @@ private slots:
     void namesAreFileNames();
     void fileLeftMidWrite_data();
     void fileLeftMidWrite();
-    void listPrintsTheCatalogueCaptions();
+    void listPrintsTheCatalogueTree();
+    void everyListedCaptionIsSearched();
     void failedWriteIsAFailure();
     void programThroughASymlink_data();
     void programThroughASymlink();
@@ -324,6 +361,77 @@ void TestAra::lookUp()
     QCOMPARE(ran.err, QByteArray());
 }
 
+void TestAra::searchUnderAGroup_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    // How many dictionaries the output's entries come from.
+    QTest::addColumn<int>("dictionaries");
+
+    const QString root = Catalogue::root().caption;
+    QTest::newRow("root, inside headwords") << root << QStringList{u"k"_s} << int(Ara::Found) << 5;
+    QTest::newRow("root, headword beginnings")
+        << root << QStringList{u"--kelime-icinde=hayır"_s, u"KİTAP"_s} << int(Ara::Found) << 2;
+    QTest::newRow("root, inside descriptions")
+        << root << QStringList{u"--aciklama-icinde"_s, u"hidrojen"_s} << int(Ara::Found) << 3;
+    QTest::newRow("root, every entry") << root << QStringList{QString()} << int(Ara::Found) << 5;
+    QTest::newRow("root, text that would command the terminal")
+        << root << QStringList{u"zil"_s} << int(Ara::Found) << 2;
+    QTest::newRow("a group, a headword in two dictionaries")
+        << u"BİLİM"_s << QStringList{u"hidrojen"_s} << int(Ara::Found) << 2;
+    QTest::newRow("a group, every entry")
+        << u"BİLİM"_s << QStringList{QString()} << int(Ara::Found) << 3;
+    QTest::newRow("the first group")
+        << u"KAVRELLER"_s << QStringList{u"e"_s} << int(Ara::Found) << 2;
+    QTest::newRow("a group, nothing found")
+        << u"BİLİM"_s << QStringList{u"kitapçı"_s} << int(Ara::NothingFound) << 0;
+    // As in the window, a dictionary that the file does not hold adds nothing to a group.
+    QTest::newRow("a group of dictionaries the file does not hold")
+        << u"TARİH"_s << QStringList{QString()} << int(Ara::NothingFound) << 0;
+}
+
+// Searched under a group or the root, each entry's line is the line of its dictionary's own
+// search, after the dictionary's caption and a tab; the entries of all the dictionaries are in
+// Turkish alphabetical order of their headwords, equal headwords in the order of the catalogue.
+void TestAra::searchUnderAGroup()
+{
+    QFETCH(QString, caption);
+    QFETCH(QStringList, arguments);
+    FixtureDatabase fixture;
+    const QStringList held = fillGroups(fixture);
+
+    QStringList merged;
+    for (const QString& table : Catalogue::tablesUnder(caption)) {
+        if (!held.contains(table))
+            continue;
+        const QString dictionary = Catalogue::captionOf(table);
+        const Ran alone =
+            runCommand(arguments + QStringList{u"--sozluk"_s, dictionary}, fixture.folder());
+        QCOMPARE(alone.err, QByteArray());
+        for (const QString& line : linesOf(alone.out))
+            merged.append(dictionary + u'\t' + line);
+    }
+    const TurkishCollator collator;
+    const auto sortKey = [&collator](const QString& line) {
+        std::string key;
+        collator.appendSortKey(line.section(u'\t', 1, 1).toStdU16String(), key);
+        return key;
+    };
+    std::stable_sort(merged.begin(), merged.end(),
+                     [&](const QString& a, const QString& b) { return sortKey(a) < sortKey(b); });
+
+    const Ran ran = runCommand(arguments + QStringList{u"--sozluk"_s, caption}, fixture.folder());
+    QCOMPARE(ran.err, QByteArray());
+    QTEST(ran.status, "status");
+    const QStringList lines = linesOf(ran.out);
+    QCOMPARE(lines, merged);
+    QSet<QString> dictionaries;
+    for (const QString& line : lines)
+        dictionaries.insert(line.section(u'\t', 0, 0));
+    QTEST(int(dictionaries.size()), "dictionaries");
+}
+
 void TestAra::suggestions_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -392,10 +500,16 @@ void TestAra::failures_data()
     QTest::newRow("unknown caption")
         << QStringList{u"--sozluk"_s, u"Türkçe-İngilizce"_s, u"kitap"_s} << true
         << u"bilinmeyen sözlük: Türkçe-İngilizce"_s;
-    // The window takes a group for the default dictionary; a command names a dictionary.
-    QTest::newRow("a group is no dictionary")
-        << QStringList{u"--sozluk"_s, u"KAVRELLER"_s, u"kitap"_s} << true
-        << u"bilinmeyen sözlük: KAVRELLER"_s;
+    QTest::newRow("a group's caption in other letters")
+        << QStringList{u"--sozluk"_s, u"Kavreller"_s, u"kitap"_s} << true
+        << u"bilinmeyen sözlük: Kavreller"_s;
+    // The suggestions are those of one dictionary, said before the database is opened.
+    QTest::newRow("suggestions of a group")
+        << QStringList{u"--oneri"_s, u"--sozluk"_s, u"KAVRELLER"_s, u"kitap"_s} << true
+        << u"--oneri yalnız bir sözlüğün madde başlarını önerir, bir grubun değil: KAVRELLER"_s;
+    QTest::newRow("suggestions of the root")
+        << QStringList{u"--oneri"_s, u"--sozluk=TÜM KAVRELLER"_s, u"kitap"_s} << false
+        << u"--oneri yalnız bir sözlüğün madde başlarını önerir, bir grubun değil: TÜM KAVRELLER"_s;
     QTest::newRow("the dictionary's table is missing")
         << QStringList{u"--sozluk"_s, u"Tarvenik"_s, u"kitap"_s} << true << u"arama yapılamadı: "_s;
     QTest::newRow("suggestions without the dictionary's table")
@@ -520,14 +634,55 @@ void TestAra::fileLeftMidWrite()
     }
 }
 
-void TestAra::listPrintsTheCatalogueCaptions()
+// Every node of the catalogue in the order of the tree, each after its kind and a tab: the root,
+// then each group followed by its dictionaries; the dictionaries alone are the lines of their kind.
+void TestAra::listPrintsTheCatalogueTree()
 {
     QTemporaryDir empty;
     const Ran ran = runCommand({u"--liste"_s}, empty.path());
     QCOMPARE(ran.status, int(Ara::Found));
     QCOMPARE(ran.err, QByteArray());
-    QCOMPARE(QString::fromUtf8(ran.out), Catalogue::leafCaptions().join(u'\n') + u'\n');
-    QCOMPARE(Catalogue::leafCaptions().size(), 42);
+    QVERIFY(ran.out.endsWith('\n'));
+    const QStringList lines = linesOf(ran.out);
+    QCOMPARE(lines.size(), 1 + 10 + 42);
+    QCOMPARE(lines.first(), u"kok\tTÜM KAVRELLER"_s);
+
+    // The tree in pre-order: «Sizin Ekledikleriniz» is a dictionary right under the root.
+    QStringList expected;
+    const std::function<void(const CatalogueNode&)> walk = [&](const CatalogueNode& node) {
+        const QString kind = node.isLeaf()                 ? u"sozluk"_s
+                             : &node == &Catalogue::root() ? u"kok"_s
+                                                           : u"grup"_s;
+        expected.append(kind + u'\t' + node.caption);
+        for (const CatalogueNode& child : node.children)
+            walk(child);
+    };
+    walk(Catalogue::root());
+    QCOMPARE(lines, expected);
+
+    QStringList dictionaries;
+    for (const QString& line : lines) {
+        if (line.startsWith(u"sozluk\t"))
+            dictionaries.append(line.mid(7));
+    }
+    QCOMPARE(dictionaries, Catalogue::leafCaptions());
+}
+
+// Each caption that --liste prints is one that --sozluk takes: a dictionary, a group, the root.
+void TestAra::everyListedCaptionIsSearched()
+{
+    FixtureDatabase fixture;
+    for (const QString& table : Catalogue::tables())
+        fixture.createTable(table);
+    fixture.insertWords(kEngTur, {u"book"_s});
+    QTemporaryDir empty;
+    for (const QString& line : linesOf(runCommand({u"--liste"_s}, empty.path()).out)) {
+        const QString caption = line.section(u'\t', 1);
+        const Ran ran = runCommand({u"--sozluk"_s, caption, u"book"_s}, fixture.folder());
+        QVERIFY2(ran.err.isEmpty(), ran.err.constData());
+        const bool holdsTheBook = Catalogue::tablesUnder(caption).contains(kEngTur);
+        QCOMPARE(ran.status, int(holdsTheBook ? Ara::Found : Ara::NothingFound));
+    }
 }
 
 // Output that cannot be written is a failure, not a lookup that found its rows.

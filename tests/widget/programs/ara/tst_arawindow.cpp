@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "data/Catalogue.h"
 #include "programs/ara/AraCommand.h"
 #include "programs/console/Printable.h"
 #include "programs/sampledb/SampleDbBuilder.h"
@@ -21,15 +22,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// An entry as the command prints it: the headword, a tab, the description.
-QStringList windowEntries(MainWindow& frmMain)
+// An entry as the command prints it: the headword, a tab, the description; searched under a
+// group, after the entry's dictionary and a tab.
+QStringList windowEntries(MainWindow& frmMain, const QString& caption)
 {
+    const bool several = !Catalogue::nodeFor(caption)->isLeaf();
     QStringList entries;
     for (int row = 0; row < frmMain.query().recordCount(); ++row) {
         frmMain.results().moveTo(row);
-        entries.append(Console::printable(frmMain.query().fieldText(u"f_kelime"_s)) + u'\t' +
-                       Console::printable(RichText::documentPlainText(
-                           *control<DescriptionPane>(frmMain, "ricAciklama")->document())));
+        const QString entry = Console::printable(frmMain.query().fieldText(u"f_kelime"_s)) + u'\t' +
+                              Console::printable(RichText::documentPlainText(
+                                  *control<DescriptionPane>(frmMain, "ricAciklama")->document()));
+        entries.append(several ? Catalogue::captionOf(frmMain.query().table(row)) + u'\t' + entry
+                               : entry);
     }
     return entries;
 }
@@ -79,6 +84,13 @@ void TestAraWindow::sameEntriesAsTheWindow_data()
     QTest::newRow("provinces with İ and ı")
         << u"Türkiye İlleri"_s << u"i"_s << false << false
         << QStringList{u"--sozluk=Türkiye İlleri"_s, u"--kelime-icinde=hayır"_s} << 2;
+    QTest::newRow("ankara in every dictionary")
+        << u"TÜM KAVRELLER"_s << u"ankara"_s << false << false
+        << QStringList{u"--sozluk=TÜM KAVRELLER"_s, u"--kelime-icinde=hayır"_s} << 3;
+    QTest::newRow("h in a group") << u"BİLİM"_s << u"h"_s << false << false
+                                  << QStringList{u"--sozluk"_s, u"BİLİM"_s,
+                                                 u"--kelime-icinde=hayır"_s}
+                                  << 4;
 }
 
 void TestAraWindow::sameEntriesAsTheWindow()
@@ -99,7 +111,7 @@ void TestAraWindow::sameEntriesAsTheWindow()
     control<QComboBox>(frmMain, "cmbKelime")->lineEdit()->setText(word);
     QTest::keyClick(control<QComboBox>(frmMain, "cmbKelime")->lineEdit(), Qt::Key_Return);
     QVERIFY(frmMain.query().isActive());
-    const QStringList window = windowEntries(frmMain);
+    const QStringList window = windowEntries(frmMain, caption);
     QVERIFY2(window.size() >= atLeast, qPrintable(window.join(u'\n')));
 
     QBuffer out;
