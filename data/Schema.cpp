@@ -6,16 +6,6 @@
 
 namespace Schema {
 
-namespace {
-
-// The row of the table in SQLite's list of tables and views, none when there is no such table.
-SqliteStatement tableList(SqliteDb& db, const QString& table)
-{
-    return db.prepare(QStringLiteral("PRAGMA table_list(%1)").arg(quoteIdentifier(table)));
-}
-
-} // namespace
-
 QString createTableSql(const QString& table)
 {
     return QStringLiteral("CREATE TABLE %1 (\n"
@@ -48,14 +38,10 @@ void createAllDictionaryTables(SqliteDb& db)
     transaction.commit();
 }
 
-bool hasTable(SqliteDb& db, const QString& table)
-{
-    return tableList(db, table).step();
-}
-
 void requireRowIds(SqliteDb& db, const QString& table)
 {
-    SqliteStatement list = tableList(db, table);
+    SqliteStatement list =
+        db.prepare(QStringLiteral("PRAGMA table_list(%1)").arg(quoteIdentifier(table)));
     if (!list.step())
         throw EngineError(QStringLiteral("no such table: %1").arg(table));
     const QString type = list.text(2);

@@ -24,9 +24,6 @@ void createDictionaryTable(SqliteDb& db, const QString& table);
 // Creates the table of every dictionary of the catalogue.
 void createAllDictionaryTables(SqliteDb& db);
 
-// Whether the database holds a table or view of this name (letter case ignored, as SQLite does).
-bool hasTable(SqliteDb& db, const QString& table);
-
 // Throws EngineError unless the table is an ordinary table with row ids: the result keys its rows
 // by row id, which a view or a WITHOUT ROWID table does not have.
 void requireRowIds(SqliteDb& db, const QString& table);

@@ -4,7 +4,6 @@
 #include "data/DbConnection.h"
 #include "data/HeadwordIndex.h"
 #include "data/ResultRows.h"
-#include "data/Schema.h"
 #include "data/Sqlite.h"
 #include "text/LocativeName.h"
 #include "text/TurkishText.h"
@@ -43,12 +42,16 @@ QList<Found> find(DbConnection& connection, const WordSearch::Search& search,
         return {};
     const QStringList descriptionPatterns = WordSearch::request(search).descriptionPatterns;
     const SqliteReadTransaction read(connection.database());
-    SqliteDb& db = connection.database();
+    // A table that the file lacks, or that cannot serve a result, has nothing to count.
+    const auto readable = [&connection](const QString& table) {
+        const TableShape& shape = connection.tableShape(table);
+        return !shape.missing && !shape.problem;
+    };
     const auto searched = [&search](const QString& table) {
         return search.tables.contains(table, Qt::CaseInsensitive);
     };
     for (const QString& table : search.tables) {
-        if (Schema::hasTable(db, table) && headwordCount(connection, table, word) > 0)
+        if (readable(table) && headwordCount(connection, table, word) > 0)
             return {};
     }
     QList<Found> found;
@@ -56,7 +59,7 @@ QList<Found> find(DbConnection& connection, const WordSearch::Search& search,
         if (abandoned && abandoned())
             break;
         const QString table = Catalogue::tableFor(caption);
-        if (searched(table) || !Schema::hasTable(db, table))
+        if (searched(table) || !readable(table))
             continue;
         Found dictionary{caption, table, headwordCount(connection, table, word), 0};
         if (!descriptionPatterns.isEmpty())

@@ -28,10 +28,10 @@ struct Found {
 // The dictionaries of the catalogue, in its order, other than those searched, in which the word
 // is a headword or, when the search looks inside the descriptions, occurs in descriptions as the
 // search would find it there. Empty for a blank word and for a word that is a headword of a
-// dictionary searched. A table that the file lacks is passed over. All tables are read in one
-// read transaction, so that the counts are of one committed version; raises EngineError.
-// `abandoned`, when given, is asked before each table: once it is true, nothing more is read and
-// what was found so far is returned.
+// dictionary searched. A table that the file lacks, or that cannot serve a result, is passed
+// over. All tables are read in one read transaction, so that the counts are of one committed
+// version; raises EngineError. `abandoned`, when given, is asked before each table: once it is
+// true, nothing more is read and what was found so far is returned.
 QList<Found> find(DbConnection& connection, const WordSearch::Search& search,
                   const std::function<bool()>& abandoned = {});
 

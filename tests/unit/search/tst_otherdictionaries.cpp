@@ -20,12 +20,15 @@ const QString kElements = u"t_bilim_element"_s;
 const QString kProvinces = u"t_cografya_turkiye"_s;
 // A table of the catalogue that the fixture's file lacks.
 const QString kMissing = u"t_diger"_s;
+// A table of the catalogue without the columns of a dictionary, whose headword is «book».
+const QString kUnfit = u"t_terim_tip"_s;
 
 const QString kTurkishEnglishCaption = u"Türkçe - İngilizce"_s;
 const QString kEnglishTurkishCaption = u"İngilizce - Türkçe"_s;
 const QString kElementsCaption = u"Elementler"_s;
 
-// Four dictionaries of the catalogue, with plain descriptions, the rest of the catalogue missing.
+// Four dictionaries of the catalogue, with plain descriptions, and a table that cannot serve a
+// result; the rest of the catalogue missing.
 class Dictionaries {
 public:
     Dictionaries()
@@ -38,6 +41,9 @@ public:
         add(kElements,
             {{u"IŞIK"_s, u"light veya lamp"_s}, {u"İz"_s, u"trace"_s}, {u"kitap"_s, u"book"_s}});
         add(kProvinces, {{u"İzmir"_s, u"Ege'de bir il, kitap fuarı"_s}});
+        fixture.exec(
+            u"CREATE TABLE %1 (id INTEGER PRIMARY KEY, f_kelime VARCHAR(50))"_s.arg(kUnfit));
+        fixture.exec(u"INSERT INTO %1 (f_kelime) VALUES ('book')"_s.arg(kUnfit));
         connection.setPath(fixture.path());
         connection.open();
     }
@@ -98,6 +104,7 @@ void TestOtherDictionaries::find_data()
     QTest::addColumn<QList<Found>>("found");
 
     const Found bookHere{kEnglishTurkishCaption, kEnglishTurkish, 1, 0};
+    // Also a headword of the unfit table, which is passed over.
     QTest::newRow("a headword elsewhere")
         << kTurkishEnglish << u"book"_s << false << QList<Found>{bookHere};
     QTest::newRow("trimmed, in another letter case")
