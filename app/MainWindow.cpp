@@ -49,7 +49,7 @@
 namespace {
 
 constexpr int kBorderWidth = 5;
-constexpr QSize kClientSize(482, 560);
+constexpr QSize kClientSize(482, 582);
 
 // Rows of the word box's history list are 16 pixels high.
 class HistoryItemDelegate : public QStyledItemDelegate {
@@ -206,7 +206,7 @@ void MainWindow::createSearchPanel()
 {
     m_searchPanel = named(new BevelPanel(this), "searchPanel");
     m_searchPanel->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised);
-    m_searchPanel->setFixedHeight(106);
+    m_searchPanel->setFixedHeight(128);
 
     m_dictionaryChooser = named(new DictionaryChooser(m_searchPanel), "treKavrel");
     m_dictionaryChooser->setAccessibleName(QStringLiteral("Sözlük"));
@@ -226,12 +226,12 @@ void MainWindow::createSearchPanel()
 
     m_insideWordBox =
         named(new QCheckBox(QStringLiteral("Kelime içinde"), m_searchPanel), "chkBulKelime");
-    m_insideWordBox->setGeometry(6, 82, 94, 17);
+    m_insideWordBox->setGeometry(6, 104, 94, 17);
     m_insideWordBox->setChecked(WordSearch::InsideWordAtStart);
     m_insideDescriptionBox =
         named(new QCheckBox(QStringLiteral("Açıklama içinde"), m_searchPanel), "chkBulDetay");
     m_insideDescriptionBox->setChecked(WordSearch::InsideDescriptionAtStart);
-    m_insideDescriptionBox->setGeometry(100, 82, 94, 17);
+    m_insideDescriptionBox->setGeometry(100, 104, 94, 17);
 
     m_searchButton = named(new QToolButton(m_searchPanel), "btnBul");
     m_searchButton->setGeometry(420, 7, 53, 48);
@@ -251,6 +251,7 @@ void MainWindow::createSearchPanel()
     connect(m_searchButton, &QToolButton::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popupMenu->popup(m_searchButton->mapToGlobal(at)); });
     createSuggestionRow();
+    createOtherDictionariesRow();
 }
 
 void MainWindow::createSuggestionRow()
@@ -269,6 +270,27 @@ void MainWindow::createSuggestionRow()
         if (!m_keepingSuggestions)
             dropSuggestions();
     });
+}
+
+void MainWindow::createOtherDictionariesRow()
+{
+    // A row of its own under the suggestions, its room kept as theirs is. Its items are long:
+    // those that fit whole are shown, in the order of the catalogue, and the bar's tooltip names
+    // the others.
+    m_otherDictionariesBar =
+        named(new SuggestionBar(m_searchPanel, QStringLiteral("Başka sözlüklerde"),
+                                SuggestionBar::Overflow::Drop),
+              "otherDictionariesBar");
+    m_otherDictionariesBar->setGeometry(6, 80, 467, 21);
+    connect(m_otherDictionariesBar, &SuggestionBar::chosen, this, [this](const QString& caption) {
+        ErrorReport::guarded(m_desktop.messages, this, [&] { onOtherDictionaryChosen(caption); });
+    });
+    connect(m_otherDictionariesBar, &SuggestionBar::leaveRequested, this,
+            [this] { m_wordBox->setFocus(Qt::BacktabFocusReason); });
+    connect(&m_otherDictionariesLookup, &OtherDictionariesLookup::found, this,
+            &MainWindow::showOtherDictionaries);
+    // Any change of the word, a chosen suggestion's too, makes the row out of date.
+    connect(m_wordBox, &QComboBox::editTextChanged, this, &MainWindow::dropOtherDictionaries);
 }
 
 void MainWindow::createResultArea()
@@ -332,10 +354,13 @@ void MainWindow::createIndexBar()
 
 void MainWindow::setKeyboardOrder()
 {
-    // The suggested words, when there are any, come right after the word box.
+    // The suggested words and then the other dictionaries, when there are any, come right after
+    // the word box.
     QList<QWidget*> chain{m_descriptionPane, m_picturePane, m_resultList, m_wordBox};
     for (QToolButton* word : m_suggestionBar->buttons())
         chain.append(word);
+    for (QToolButton* dictionary : m_otherDictionariesBar->buttons())
+        chain.append(dictionary);
     chain.append({m_insideWordBox, m_insideDescriptionBox, m_dictionaryChooser});
     for (qsizetype i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
@@ -399,8 +424,11 @@ WordSearch::Search MainWindow::typedSearch() const
 void MainWindow::search(const WordSearch::Search& search)
 {
     dropSuggestions();
-    if (lookUp(search))
+    dropOtherDictionaries();
+    if (lookUp(search)) {
         offerSuggestions(search);
+        offerOtherDictionaries(search);
+    }
 }
 
 bool MainWindow::lookUp(const WordSearch::Search& search)
@@ -479,6 +507,27 @@ void MainWindow::dropSuggestions()
     m_suggestionBar->clear();
 }
 
+void MainWindow::offerOtherDictionaries(const WordSearch::Search& search)
+{
+    if (!TurkishText::trimmed(search.word).isEmpty())
+        m_otherDictionariesLookup.request(m_connection, search);
+}
+
+void MainWindow::showOtherDictionaries(const QList<OtherDictionaries::Found>& dictionaries)
+{
+    QList<SuggestionBar::Item> items;
+    for (const OtherDictionaries::Found& dictionary : dictionaries)
+        items.append({OtherDictionaries::itemText(dictionary), dictionary.caption});
+    m_otherDictionariesBar->setItems(items);
+    setKeyboardOrder();
+}
+
+void MainWindow::dropOtherDictionaries()
+{
+    m_otherDictionariesLookup.cancel();
+    m_otherDictionariesBar->clear();
+}
+
 void MainWindow::takeRequest(const StartRequest& request)
 {
     m_tray->bringToFront();
@@ -507,6 +556,12 @@ void MainWindow::onSuggestionChosen(const QString& word)
     lookUp(typedSearch());
 }
 
+void MainWindow::onOtherDictionaryChosen(const QString& caption)
+{
+    m_dictionaryChooser->showDictionary(caption);
+    search(typedSearch());
+}
+
 void MainWindow::onWordBoxKey(QChar key)
 {
     if (key == QLatin1Char('\r'))
@@ -522,10 +577,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             ErrorReport::guarded(m_desktop.messages, this,
                                  [this] { onWordBoxKey(QLatin1Char('\r')); });
+        // Down goes to the first row that offers something.
+        SuggestionBar* row =
+            m_suggestionBar->words().isEmpty() ? m_otherDictionariesBar : m_suggestionBar;
         if (SuggestionKeys::inWordBox(key, keyEvent->modifiers(),
-                                      static_cast<int>(m_suggestionBar->words().size())) ==
+                                      static_cast<int>(row->words().size())) ==
             SuggestionKeys::Command::EnterRow) {
-            m_suggestionBar->focusWord(0);
+            row->focusWord(0);
             return true;
         }
     }

@@ -7,6 +7,7 @@
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
 #include "desktop/Paths.h"
+#include "search/OtherDictionariesLookup.h"
 #include "search/SuggestionLookup.h"
 #include "search/WordSearch.h"
 #include "view/list/ResultModel.h"
@@ -66,6 +67,9 @@ public:
     // A suggestion clicked or chosen with a key: the word goes into the word box and is searched;
     // the suggestions stay.
     void onSuggestionChosen(const QString& word);
+    // Another dictionary that has the word, clicked or chosen with a key: it is chosen in the
+    // chooser and the word searched there with the same check boxes.
+    void onOtherDictionaryChosen(const QString& caption);
     // Key handler of the word box: Enter starts the search.
     void onWordBoxKey(QChar key);
     // Shows the status bar exactly when its menu item is checked (the menu flips the mark).
@@ -89,6 +93,10 @@ public:
     Tray& tray() const { return *m_tray; }
     const ImageList& images() const { return m_images; }
     const SuggestionLookup& suggestionLookup() const { return m_suggestionLookup; }
+    const OtherDictionariesLookup& otherDictionariesLookup() const
+    {
+        return m_otherDictionariesLookup;
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -103,6 +111,8 @@ private:
     void createSearchPanel();
     // The «Öneriler:» row under the word box, and what shows and hides it.
     void createSuggestionRow();
+    // The «Başka sözlüklerde:» row under it, and what shows and hides it.
+    void createOtherDictionariesRow();
     void createResultArea();
     void createIndexBar();
     void createMenu();
@@ -126,6 +136,12 @@ private:
     void showSuggestions(const QStringList& words);
     // Hides the suggestions shown and drops those still being looked for.
     void dropSuggestions();
+    // Looks for the other dictionaries that have the searched word; they show when found.
+    void offerOtherDictionaries(const WordSearch::Search& search);
+    // Shows the other dictionaries found and puts them into the focus chain.
+    void showOtherDictionaries(const QList<OtherDictionaries::Found>& dictionaries);
+    // Hides the other dictionaries shown and drops those still being looked for.
+    void dropOtherDictionaries();
 
     const Desktop m_desktop;
     JetStartup m_jetStartup;
@@ -135,6 +151,7 @@ private:
     std::unique_ptr<Tray> m_tray;
     ImageList m_images;
     SuggestionLookup m_suggestionLookup;
+    OtherDictionariesLookup m_otherDictionariesLookup;
     // Set while a chosen suggestion goes into the word box: that change does not hide them.
     bool m_keepingSuggestions = false;
 
@@ -153,6 +170,7 @@ private:
     QCheckBox* m_insideDescriptionBox = nullptr;
     QToolButton* m_searchButton = nullptr;
     SuggestionBar* m_suggestionBar = nullptr;
+    SuggestionBar* m_otherDictionariesBar = nullptr;
     StatusBar* m_statusBar = nullptr;
     AlphabetBar* m_alphabetBar = nullptr;
     BevelPanel* m_resultPanel = nullptr;

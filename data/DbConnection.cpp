@@ -110,6 +110,11 @@ void DbConnection::setCacheFolder(const QString& folder)
     dropIndexes();
 }
 
+QString DbConnection::cacheFolder() const
+{
+    return m_cache ? m_cache->folder() : QString();
+}
+
 QByteArray DbConnection::cacheKey(const QString& table)
 {
     if (!m_cache || !m_identity)

@@ -55,6 +55,7 @@ public:
     // processes, so that a new process or a reopened file starts from it; empty, the default:
     // it is kept in memory only.
     void setCacheFolder(const QString& folder);
+    QString cacheFolder() const;
 
     // Whether a table can serve a result, checked once while no other program has changed the
     // file.

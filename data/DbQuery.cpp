@@ -97,11 +97,7 @@ void DbQuery::findRows(const QueryRequest& request, std::vector<Part>& parts) co
         if (readsDescriptions)
             descriptions[i] = m_connection->descriptionIndex(part.table, part.index);
         if (readsDescriptions && !descriptions[i]) {
-            part.ranks =
-                ResultRows::matching(db, *part.index, part.table, patterns, text, descriptions[i]);
-            if (descriptions[i])
-                m_connection->keepDescriptionIndex(part.table, part.index,
-                                                   std::move(descriptions[i]));
+            part.ranks = ResultRows::matching(*m_connection, part.index, part.table, patterns);
             continue;
         }
         inMemory.push_back(i);

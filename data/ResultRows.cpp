@@ -1,5 +1,6 @@
 #include "data/ResultRows.h"
 
+#include "data/DbConnection.h"
 #include "data/DescriptionIndex.h"
 #include "data/DescriptionMatcher.h"
 #include "data/HeadwordIndex.h"
@@ -57,6 +58,58 @@ std::vector<std::uint32_t> matchingDescriptions(SqliteDb& db, const HeadwordInde
     return found;
 }
 
+// A key that headwords are compared with by the Turkish folding, on an index that holds the
+// LIKE's folding, which differs from the Turkish one in I alone: i there, ı here. A key without
+// i or ı selects the same rows in both. Otherwise a headword whose Turkish folding begins with
+// the key has a LIKE folding that begins with the key up to its first ı, followed by ı or i; each
+// of those candidates is folded again to check it. Folding keeps the length of every character,
+// so only as much of a headword as the key is long.
+class TurkishKey {
+public:
+    TurkishKey(const HeadwordIndex& index, QStringView key, bool wholeKey)
+        : m_index(index)
+        , m_key(key)
+        , m_wholeKey(wholeKey)
+        , m_folded(TurkishFolding::foldedUtf8(key, TurkishFolding::Rule::Turkish))
+    {
+        const std::string dotless = "ı";
+        const std::size_t firstDotless = m_folded.find(dotless);
+        m_recheck = firstDotless != std::string::npos || m_folded.find('i') != std::string::npos;
+        m_prefixes = {m_folded};
+        if (firstDotless != std::string::npos) {
+            const std::string stem = m_folded.substr(0, firstDotless);
+            m_prefixes = {stem + dotless, stem + 'i'};
+        }
+    }
+
+    // The folded prefixes of the index under which the candidates lie; no row is under two.
+    const std::vector<std::string>& prefixes() const { return m_prefixes; }
+
+    // Whether the headword of a candidate begins with the key (equals it when wholeKey).
+    bool matches(std::uint32_t rank)
+    {
+        if (!m_recheck)
+            return !m_wholeKey || m_index.folded(rank).size() == m_folded.size();
+        const std::u16string_view text = m_index.text(rank);
+        const auto keyLength = std::size_t(m_key.size());
+        if (m_wholeKey ? text.size() != keyLength : text.size() < keyLength)
+            return false;
+        m_scratch.clear();
+        TurkishFolding::appendFolded(text.substr(0, keyLength), m_scratch,
+                                     TurkishFolding::Rule::Turkish);
+        return m_scratch == m_folded;
+    }
+
+private:
+    const HeadwordIndex& m_index;
+    QStringView m_key;
+    bool m_wholeKey;
+    std::string m_folded;
+    bool m_recheck = false;
+    std::vector<std::string> m_prefixes;
+    std::string m_scratch;
+};
+
 } // namespace
 
 Patterns patternsOf(const QueryRequest& request)
@@ -88,6 +141,21 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, co
     return ranks;
 }
 
+std::vector<std::uint32_t> matching(DbConnection& connection,
+                                    const std::shared_ptr<const HeadwordIndex>& index,
+                                    const QString& table, const Patterns& patterns)
+{
+    std::shared_ptr<const DescriptionIndex> descriptions;
+    if (!patterns.description.empty())
+        descriptions = connection.descriptionIndex(table, index);
+    const bool kept = descriptions != nullptr;
+    std::vector<std::uint32_t> ranks = matching(connection.database(), *index, table, patterns,
+                                                connection.descriptionText(), descriptions);
+    if (!kept && descriptions)
+        connection.keepDescriptionIndex(table, index, std::move(descriptions));
+    return ranks;
+}
+
 bool scansEveryRow(const QueryRequest& request)
 {
     if (!request.descriptionPatterns.isEmpty())
@@ -100,49 +168,34 @@ std::optional<std::size_t> firstWithHeadword(const HeadwordIndex& index,
                                              const std::vector<std::uint32_t>& ranks,
                                              QStringView key, bool wholeKey)
 {
-    // The index holds the LIKE's folding, which differs from the Turkish one in I alone: i there,
-    // ı here. A key without i or ı selects the same rows in both. Otherwise a headword whose
-    // Turkish folding begins with the key has a LIKE folding that begins with the key up to its
-    // first ı, followed by ı or i; each of those candidates is folded again to check it. Folding
-    // keeps the length of every character, so only as much of a headword as the key is long.
-    const std::string turkishKey = TurkishFolding::foldedUtf8(key, TurkishFolding::Rule::Turkish);
-    const std::string dotless = "ı";
-    const std::size_t firstDotless = turkishKey.find(dotless);
-    const bool recheck =
-        firstDotless != std::string::npos || turkishKey.find('i') != std::string::npos;
-    std::vector<std::string> prefixes{turkishKey};
-    if (firstDotless != std::string::npos) {
-        const std::string stem = turkishKey.substr(0, firstDotless);
-        prefixes = {stem + dotless, stem + 'i'};
-    }
-    std::string folded;
-    const auto beginsWithKey = [&](std::uint32_t rank) {
-        if (!recheck)
-            return !wholeKey || index.folded(rank).size() == turkishKey.size();
-        const std::u16string_view text = index.text(rank);
-        const auto keyLength = std::size_t(key.size());
-        if (wholeKey ? text.size() != keyLength : text.size() < keyLength)
-            return false;
-        folded.clear();
-        TurkishFolding::appendFolded(text.substr(0, keyLength), folded,
-                                     TurkishFolding::Rule::Turkish);
-        return folded == turkishKey;
-    };
-
+    TurkishKey turkishKey(index, key, wholeKey);
     const bool everyRow = ranks.size() == index.size();
     std::uint32_t best = index.size();
-    for (const std::string& prefix : prefixes) {
+    for (const std::string& prefix : turkishKey.prefixes()) {
         const auto [begin, end] = index.withPrefix(prefix);
         for (const std::uint32_t* it = begin; it != end; ++it) {
             const std::uint32_t rank = *it;
             if (rank < best && (everyRow || std::binary_search(ranks.begin(), ranks.end(), rank)) &&
-                beginsWithKey(rank))
+                turkishKey.matches(rank))
                 best = rank;
         }
     }
     if (best == index.size())
         return std::nullopt;
     return std::size_t(std::lower_bound(ranks.begin(), ranks.end(), best) - ranks.begin());
+}
+
+std::size_t countWithHeadword(const HeadwordIndex& index, QStringView key)
+{
+    TurkishKey turkishKey(index, key, true);
+    std::size_t count = 0;
+    for (const std::string& prefix : turkishKey.prefixes()) {
+        const auto [begin, end] = index.withPrefix(prefix);
+        count += std::size_t(std::count_if(begin, end, [&](std::uint32_t rank) {
+            return rank < index.size() && turkishKey.matches(rank);
+        }));
+    }
+    return count;
 }
 
 } // namespace ResultRows

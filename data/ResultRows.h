@@ -11,6 +11,7 @@
 
 #include "data/LikePattern.h"
 
+class DbConnection;
 class DescriptionIndex;
 class HeadwordIndex;
 class SqliteDb;
@@ -38,6 +39,13 @@ std::vector<std::uint32_t> matching(SqliteDb& db, const HeadwordIndex& index, co
                                     const DescriptionText& descriptionText,
                                     std::shared_ptr<const DescriptionIndex>& descriptions);
 
+// The same on the connection's file, with the folded descriptions that the connection keeps for
+// the table beside `index`: those kept are used, and those that the search made are left with
+// it.
+std::vector<std::uint32_t> matching(DbConnection& connection,
+                                    const std::shared_ptr<const HeadwordIndex>& index,
+                                    const QString& table, const Patterns& patterns);
+
 // Whether the request's search reads every row of a table (a pattern inside the headword, or the
 // descriptions), not only a range of its index.
 bool scansEveryRow(const QueryRequest& request);
@@ -47,5 +55,8 @@ bool scansEveryRow(const QueryRequest& request);
 std::optional<std::size_t> firstWithHeadword(const HeadwordIndex& index,
                                              const std::vector<std::uint32_t>& ranks,
                                              QStringView key, bool wholeKey);
+
+// The number of rows of the index whose headword is the key, both folded by the Turkish rule.
+std::size_t countWithHeadword(const HeadwordIndex& index, QStringView key);
 
 } // namespace ResultRows

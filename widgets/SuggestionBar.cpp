@@ -12,37 +12,61 @@ constexpr int kGap = 4;
 
 } // namespace
 
-SuggestionBar::SuggestionBar(QWidget* parent)
+SuggestionBar::SuggestionBar(QWidget* parent, const QString& name, Overflow overflow)
     : QWidget(parent)
+    , m_name(name)
+    , m_overflow(overflow)
 {
-    setAccessibleName(QStringLiteral("Öneriler"));
+    setAccessibleName(name);
     setFocusPolicy(Qt::NoFocus);
     hide();
 }
 
 QString SuggestionBar::caption() const
 {
-    return QStringLiteral("Öneriler:");
+    return m_name + QLatin1Char(':');
+}
+
+int SuggestionBar::captionWidth() const
+{
+    return fontMetrics().horizontalAdvance(caption()) + kGap;
 }
 
 void SuggestionBar::setWords(const QStringList& words)
 {
+    QList<Item> items;
+    for (const QString& word : words)
+        items.append({word, word});
+    setItems(items);
+}
+
+void SuggestionBar::setItems(const QList<Item>& items)
+{
     qDeleteAll(m_buttons);
     m_buttons.clear();
-    m_words = words;
-    for (const QString& word : words) {
-        auto* button = new SuggestionButton(word, this);
+    m_items = items;
+    for (const Item& item : items) {
+        auto* button = new SuggestionButton(item.text, this);
         button->installEventFilter(this);
-        // Queued: the receiver may offer other words, which deletes this button.
+        // Queued: the receiver may offer other items, which deletes this button.
         connect(
-            button, &QToolButton::clicked, this, [this, word] { emit chosen(word); },
+            button, &QToolButton::clicked, this, [this, value = item.value] { emit chosen(value); },
             Qt::QueuedConnection);
         m_buttons.append(button);
     }
+    dropOverflow();
     place();
     for (QToolButton* button : m_buttons)
         button->show();
-    setVisible(!words.isEmpty());
+    setVisible(!m_buttons.isEmpty());
+}
+
+QStringList SuggestionBar::words() const
+{
+    QStringList texts;
+    for (qsizetype i = 0; i < m_buttons.size(); ++i)
+        texts.append(m_items[i].text);
+    return texts;
 }
 
 void SuggestionBar::focusWord(int index)
@@ -79,19 +103,57 @@ bool SuggestionBar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QString SuggestionBar::leftOutMark() const
+{
+    return m_leftOut > 0 ? QLatin1Char('+') + QString::number(m_leftOut) : QString();
+}
+
+qsizetype SuggestionBar::fittingBefore(int right) const
+{
+    int x = captionWidth();
+    qsizetype fitting = 0;
+    while (fitting < m_buttons.size() && x + m_buttons[fitting]->sizeHint().width() <= right) {
+        x += m_buttons[fitting]->sizeHint().width() + kGap;
+        ++fitting;
+    }
+    return fitting;
+}
+
+void SuggestionBar::dropOverflow()
+{
+    m_leftOut = 0;
+    qsizetype fitting = m_buttons.size();
+    if (m_overflow == Overflow::Drop) {
+        fitting = fittingBefore(width());
+        // The count of those left out takes room too, as wide as its largest.
+        if (fitting < m_buttons.size()) {
+            m_leftOut = m_buttons.size();
+            fitting =
+                fittingBefore(width() - fontMetrics().horizontalAdvance(leftOutMark()) - kGap);
+        }
+    }
+    QStringList left;
+    for (qsizetype i = fitting; i < m_buttons.size(); ++i)
+        left.append(m_items[i].text);
+    qDeleteAll(m_buttons.sliced(fitting));
+    m_buttons.resize(fitting);
+    m_leftOut = left.size();
+    setToolTip(left.join(QLatin1Char('\n')));
+}
+
 void SuggestionBar::place()
 {
-    // The words follow the caption; when they do not all fit, they share the room equally and
-    // a word longer than its share is elided.
+    // The items follow the caption; when they do not all fit, they share the room equally and
+    // a text longer than its share is elided.
     const int count = static_cast<int>(m_buttons.size());
     if (count == 0)
         return;
-    const int left = fontMetrics().horizontalAdvance(caption()) + kGap;
+    const int left = captionWidth();
     const int room = width() - left - kGap * (count - 1);
     QList<int> natural;
     int needed = 0;
     for (int i = 0; i < count; ++i) {
-        m_buttons[i]->setText(m_words[i]);
+        m_buttons[i]->setText(m_items[i].text);
         natural.append(m_buttons[i]->sizeHint().width());
         needed += natural.last();
     }
@@ -102,8 +164,9 @@ void SuggestionBar::place()
         if (buttonWidth < natural[i]) {
             // The button's frame and margins around its text.
             const QFontMetrics metrics(button->font());
-            const int chrome = natural[i] - metrics.horizontalAdvance(m_words[i]);
-            button->setText(metrics.elidedText(m_words[i], Qt::ElideRight, buttonWidth - chrome));
+            const int chrome = natural[i] - metrics.horizontalAdvance(m_items[i].text);
+            button->setText(
+                metrics.elidedText(m_items[i].text, Qt::ElideRight, buttonWidth - chrome));
         }
         button->setGeometry(x, 0, buttonWidth, height());
         x += buttonWidth + kGap;
@@ -120,4 +183,7 @@ void SuggestionBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, caption());
+    if (m_leftOut > 0 && !m_buttons.isEmpty())
+        painter.drawText(rect().adjusted(m_buttons.last()->geometry().right() + 1 + kGap, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, leftOutMark());
 }

@@ -71,16 +71,17 @@ void TestMainWindow::geometry_data()
     QTest::newRow("banner mark panel") << u"bannerMarkFrame"_qs << QRect(1, 1, 48, 51);
     QTest::newRow("banner mark") << u"bannerMark"_qs << QRect(0, 1, 48, 50);
     QTest::newRow("banner picture") << u"bannerPicture"_qs << QRect(49, 1, 432, 51);
-    QTest::newRow("search panel") << u"searchPanel"_qs << QRect(5, 58, 482, 106);
+    QTest::newRow("search panel") << u"searchPanel"_qs << QRect(5, 58, 482, 128);
     QTest::newRow("chooser") << u"treKavrel"_qs << QRect(6, 7, 405, 21);
     QTest::newRow("word box") << u"cmbKelime"_qs << QRect(6, 31, 405, 24);
     QTest::newRow("suggestions") << u"suggestionBar"_qs << QRect(6, 58, 467, 21);
-    QTest::newRow("inside word") << u"chkBulKelime"_qs << QRect(6, 82, 94, 17);
-    QTest::newRow("inside description") << u"chkBulDetay"_qs << QRect(100, 82, 94, 17);
+    QTest::newRow("other dictionaries") << u"otherDictionariesBar"_qs << QRect(6, 80, 467, 21);
+    QTest::newRow("inside word") << u"chkBulKelime"_qs << QRect(6, 104, 94, 17);
+    QTest::newRow("inside description") << u"chkBulDetay"_qs << QRect(100, 104, 94, 17);
     QTest::newRow("search button") << u"btnBul"_qs << QRect(420, 7, 53, 48);
-    QTest::newRow("result area") << u"pnlKavrel"_qs << QRect(5, 164, 457, 382);
-    QTest::newRow("alphabet bar") << u"btnIndex"_qs << QRect(462, 164, 25, 382);
-    QTest::newRow("status bar") << u"staMain"_qs << QRect(5, 546, 482, 19);
+    QTest::newRow("result area") << u"pnlKavrel"_qs << QRect(5, 186, 457, 382);
+    QTest::newRow("alphabet bar") << u"btnIndex"_qs << QRect(462, 186, 25, 382);
+    QTest::newRow("status bar") << u"staMain"_qs << QRect(5, 568, 482, 19);
     QTest::newRow("splitter") << u"resultSplitter"_qs << QRect(1, 1, 455, 380);
     QTest::newRow("result list") << u"grdMain"_qs << QRect(0, 0, 455, 184);
     QTest::newRow("entry panel") << u"pnlAciklama"_qs << QRect(0, 187, 455, 193);
@@ -90,7 +91,7 @@ void TestMainWindow::geometry()
 {
     QFETCH(QString, name);
     QFETCH(QRect, rect);
-    QCOMPARE(m_window->size(), QSize(492, 570));
+    QCOMPARE(m_window->size(), QSize(492, 592));
     auto* widget = m_window->findChild<QWidget*>(name);
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), rect);
@@ -232,8 +233,8 @@ void TestMainWindow::bevels_data()
     QTest::newRow("mark panel's last row")
         << u"bannerPanel"_qs << QPoint(20, 51) << QColor(Qt::black);
     // The search panel: a lowered outer bevel around a raised inner one.
-    QTest::newRow("search outer bottom") << u"searchPanel"_qs << QPoint(200, 105) << light;
-    QTest::newRow("search inner bottom") << u"searchPanel"_qs << QPoint(200, 104) << dark;
+    QTest::newRow("search outer bottom") << u"searchPanel"_qs << QPoint(200, 127) << light;
+    QTest::newRow("search inner bottom") << u"searchPanel"_qs << QPoint(200, 126) << dark;
     QTest::newRow("search outer right") << u"searchPanel"_qs << QPoint(481, 40) << light;
     QTest::newRow("search inner right") << u"searchPanel"_qs << QPoint(480, 40) << dark;
     QTest::newRow("search inner top") << u"searchPanel"_qs << QPoint(200, 1) << light;
