@@ -7,7 +7,7 @@
 #include "data/DescriptionIndex.h"
 #include "data/EngineError.h"
 #include "data/HeadwordIndex.h"
-#include "data/MergedRows.h"
+#include "data/MergedOrder.h"
 #include "data/TurkishLike.h"
 
 #include <QFileInfo>

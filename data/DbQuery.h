@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/MergedRows.h"
+#include "data/MergedOrder.h"
 #include "data/QueryRequest.h"
 #include "data/ResultRecord.h"
 #include "data/RowReader.h"

@@ -1,4 +1,4 @@
-#include "data/MergedRows.h"
+#include "data/MergedOrder.h"
 
 #include "data/HeadwordIndex.h"
 #include "text/TurkishCollator.h"
