@@ -103,14 +103,41 @@ void DbQuery::findRows(const QueryRequest& request, std::vector<Part>& parts) co
         inMemory.push_back(i);
         scanned += part.index->size();
     }
-    const bool worthThreads = inMemory.size() > 1 && scanned >= ParallelWork::WorthThreads &&
-                              ResultRows::scansEveryRow(request);
-    ParallelWork::forEach(inMemory.size(), worthThreads, [&](std::size_t n) {
-        const std::size_t i = inMemory[n];
-        Part& part = parts[i];
-        part.ranks =
-            ResultRows::matching(db, *part.index, part.table, patterns, text, descriptions[i]);
+    const bool worthThreads =
+        scanned >= ParallelWork::WorthThreads && ResultRows::scansEveryRow(request);
+    // A search of the headwords alone is also shared out within a large table, in slices.
+    const std::uint32_t slices =
+        worthThreads && !readsDescriptions ? ParallelWork::threadsFor(inMemory.size() * 4) : 1;
+    struct Work {
+        std::size_t part;
+        std::uint32_t slice;
+    };
+    std::vector<Work> work;
+    for (const std::size_t i : inMemory) {
+        const bool sliced = slices > 1 && parts[i].index->size() >= ParallelWork::WorthThreads / 2;
+        for (std::uint32_t slice = 0; slice < (sliced ? slices : 1); ++slice)
+            work.push_back({i, sliced ? slice : UINT32_MAX});
+    }
+    std::vector<std::vector<std::uint32_t>> found(work.size());
+    ParallelWork::forEach(work.size(), worthThreads, [&](std::size_t n) {
+        const Part& part = parts[work[n].part];
+        if (work[n].slice == UINT32_MAX) {
+            found[n] = ResultRows::matching(db, *part.index, part.table, patterns, text,
+                                            descriptions[work[n].part]);
+            return;
+        }
+        const std::uint32_t size = part.index->size();
+        found[n] = ResultRows::matchingHeadwords(
+            *part.index, patterns, std::uint32_t(std::uint64_t(size) * work[n].slice / slices),
+            std::uint32_t(std::uint64_t(size) * (work[n].slice + 1) / slices));
     });
+    // The slices of a table hold other rows: their ranks are put together in order.
+    for (std::size_t n = 0; n < work.size(); ++n) {
+        std::vector<std::uint32_t>& ranks = parts[work[n].part].ranks;
+        const auto middle = std::ptrdiff_t(ranks.size());
+        ranks.insert(ranks.end(), found[n].begin(), found[n].end());
+        std::inplace_merge(ranks.begin(), ranks.begin() + middle, ranks.end());
+    }
 }
 
 // The rows of the parts in the request's order.

@@ -217,48 +217,41 @@ HeadwordIndex::withPrefix(std::string_view prefix) const
             m_byFolded.data() + (end - m_byFolded.begin())};
 }
 
-std::vector<std::uint32_t> HeadwordIndex::matches(const LikePattern& pattern) const
+std::vector<std::uint32_t> HeadwordIndex::matches(const LikePattern& pattern, Slice slice) const
 {
+    slice.end = std::min(slice.end, size());
+    slice.first = std::min(slice.first, slice.end);
+    const bool whole = slice.first == 0 && slice.end == size();
+    const auto inSlice = [&](std::uint32_t entry) {
+        return entry >= slice.first && entry < slice.end;
+    };
     std::vector<std::uint32_t> ranks;
     switch (pattern.kind) {
     case LikePattern::Kind::Nothing:
         return ranks;
     case LikePattern::Kind::Everything:
-        ranks.resize(size());
-        for (std::uint32_t rank = 0; rank < size(); ++rank)
-            ranks[rank] = rank;
-        return ranks;
+        if (whole) {
+            ranks.resize(size());
+            for (std::uint32_t rank = 0; rank < size(); ++rank)
+                ranks[rank] = rank;
+            return ranks;
+        }
+        for (std::uint32_t entry = slice.first; entry < slice.end; ++entry)
+            ranks.push_back(rankOfEntry(entry));
+        break;
     case LikePattern::Kind::Prefix: {
         const auto [begin, end] = withPrefix(pattern.literal);
-        for (const std::uint32_t* rank = begin; rank != end; ++rank)
-            ranks.push_back(within(*rank));
-        break;
-    }
-    case LikePattern::Kind::Infix: {
-        // One scan of all folded headwords; a hit is mapped to its entry, and the scan goes on
-        // after that entry.
-        const std::string& needle = pattern.literal;
-        const char* data = m_folded.data();
-        const char* end = data + m_folded.size();
-        const char* at = data;
-        while (at < end) {
-            const void* hit = memmem(at, size_t(end - at), needle.data(), needle.size());
-            if (!hit)
-                break;
-            const auto offset = std::uint32_t(static_cast<const char*>(hit) - data);
-            const auto next =
-                std::upper_bound(m_foldedStarts.begin(), m_foldedStarts.end(), offset);
-            // Only a table of starts damaged in its file has no entry here, or one that ends
-            // before the hit.
-            if (next == m_foldedStarts.begin() || next == m_foldedStarts.end() || *next <= offset)
-                break;
-            ranks.push_back(rankOfEntry(std::uint32_t(next - m_foldedStarts.begin() - 1)));
-            at = data + std::min<std::size_t>(*next, m_folded.size());
+        for (const std::uint32_t* rank = begin; rank != end; ++rank) {
+            if (whole || inSlice(entryOf(within(*rank))))
+                ranks.push_back(within(*rank));
         }
         break;
     }
+    case LikePattern::Kind::Infix:
+        addContaining(pattern.literal, slice, ranks);
+        break;
     case LikePattern::Kind::General:
-        for (std::uint32_t entry = 0; entry < size(); ++entry) {
+        for (std::uint32_t entry = slice.first; entry < slice.end; ++entry) {
             if (pattern.matches(foldedEntry(entry)))
                 ranks.push_back(rankOfEntry(entry));
         }
@@ -266,6 +259,33 @@ std::vector<std::uint32_t> HeadwordIndex::matches(const LikePattern& pattern) co
     }
     std::sort(ranks.begin(), ranks.end());
     return ranks;
+}
+
+// One scan of the slice's folded headwords; a hit is mapped to its entry, and the scan goes on
+// after that entry.
+void HeadwordIndex::addContaining(const std::string& needle, Slice slice,
+                                  std::vector<std::uint32_t>& ranks) const
+{
+    const char* data = m_folded.data();
+    const auto offsetOf = [&](std::uint32_t entry) {
+        return entry < size() ? std::min<std::size_t>(m_foldedStarts[entry], m_folded.size())
+                              : m_folded.size();
+    };
+    const char* end = data + offsetOf(slice.end);
+    const char* at = data + std::min(offsetOf(slice.first), offsetOf(slice.end));
+    while (at < end) {
+        const void* hit = memmem(at, size_t(end - at), needle.data(), needle.size());
+        if (!hit)
+            break;
+        const auto offset = std::uint32_t(static_cast<const char*>(hit) - data);
+        const auto next = std::upper_bound(m_foldedStarts.begin(), m_foldedStarts.end(), offset);
+        // Only a table of starts damaged in its file has no entry here, or one that ends
+        // before the hit.
+        if (next == m_foldedStarts.begin() || next == m_foldedStarts.end() || *next <= offset)
+            break;
+        ranks.push_back(rankOfEntry(std::uint32_t(next - m_foldedStarts.begin() - 1)));
+        at = data + std::min<std::size_t>(*next, m_folded.size());
+    }
 }
 
 std::int64_t HeadwordIndex::rankOf(std::int64_t rowid) const

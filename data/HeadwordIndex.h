@@ -38,8 +38,19 @@ public:
     std::u16string_view text(std::uint32_t rank) const;
     std::string_view folded(std::uint32_t rank) const { return foldedEntry(entryOf(rank)); }
 
-    // The ranks, ascending, whose folded headword matches the pattern.
-    std::vector<std::uint32_t> matches(const LikePattern& pattern) const;
+    // A run of entries, in the order they were read from the file: a slice of the index that one
+    // thread searches while others search the rest.
+    struct Slice {
+        std::uint32_t first;
+        std::uint32_t end;
+    };
+    // The ranks, ascending, whose folded headword matches the pattern: of every entry, or of the
+    // entries of a slice.
+    std::vector<std::uint32_t> matches(const LikePattern& pattern) const
+    {
+        return matches(pattern, {0, size()});
+    }
+    std::vector<std::uint32_t> matches(const LikePattern& pattern, Slice slice) const;
     // The ranks, in folded-text order, whose folded headword begins with a folded prefix. Read as
     // they are from the array: those of an index damaged in its file may be past size().
     std::pair<const std::uint32_t*, const std::uint32_t*>
@@ -62,6 +73,8 @@ private:
     std::uint32_t entryOf(std::uint32_t rank) const { return within(m_entryOfRank[rank]); }
     std::uint32_t rankOfEntry(std::uint32_t entry) const { return within(m_rankOfEntry[entry]); }
     std::string_view foldedEntry(std::uint32_t entry) const;
+    void addContaining(const std::string& needle, Slice slice,
+                       std::vector<std::uint32_t>& ranks) const;
     bool isWhole() const;
 
     // What holds the arrays below: the built arrays or the mapped file.

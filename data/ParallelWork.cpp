@@ -9,11 +9,15 @@
 
 namespace ParallelWork {
 
-void forEach(std::size_t count, bool useThreads, const std::function<void(std::size_t)>& work)
+std::uint32_t threadsFor(std::size_t count)
 {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t others =
-        useThreads && count > 1 ? std::min({cores, count, std::size_t(4)}) - 1 : 0;
+    return std::uint32_t(std::max<std::size_t>(1, std::min({cores, count, std::size_t(4)})));
+}
+
+void forEach(std::size_t count, bool useThreads, const std::function<void(std::size_t)>& work)
+{
+    const std::size_t others = useThreads ? threadsFor(count) - 1 : 0;
     std::atomic<std::size_t> next = 0;
     std::mutex failing;
     std::exception_ptr failure;

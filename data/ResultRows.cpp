@@ -156,6 +156,15 @@ std::vector<std::uint32_t> matching(DbConnection& connection,
     return ranks;
 }
 
+std::vector<std::uint32_t> matchingHeadwords(const HeadwordIndex& index, const Patterns& patterns,
+                                             std::uint32_t firstEntry, std::uint32_t endEntry)
+{
+    std::vector<std::uint32_t> ranks;
+    for (const LikePattern& pattern : patterns.headword)
+        ranks = unite(ranks, index.matches(pattern, {firstEntry, endEntry}));
+    return ranks;
+}
+
 bool scansEveryRow(const QueryRequest& request)
 {
     if (!request.descriptionPatterns.isEmpty())

@@ -46,6 +46,11 @@ std::vector<std::uint32_t> matching(DbConnection& connection,
                                     const std::shared_ptr<const HeadwordIndex>& index,
                                     const QString& table, const Patterns& patterns);
 
+// The ranks, ascending, of the rows of one slice of the index whose headword the patterns select;
+// the description's patterns are not looked at.
+std::vector<std::uint32_t> matchingHeadwords(const HeadwordIndex& index, const Patterns& patterns,
+                                             std::uint32_t firstEntry, std::uint32_t endEntry);
+
 // Whether the request's search reads every row of a table (a pattern inside the headword, or the
 // descriptions), not only a range of its index.
 bool scansEveryRow(const QueryRequest& request);

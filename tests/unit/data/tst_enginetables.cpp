@@ -253,15 +253,19 @@ void TestEngineTables::largeTablesAreSearchedTogether_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("insideWord");
-    QTest::newRow("inside") << u"ar"_s << true;
-    QTest::newRow("prefix") << u"k"_s << false;
+    QTest::addColumn<bool>("insideDescription");
+    QTest::newRow("inside") << u"ar"_s << true << false;
+    QTest::newRow("prefix") << u"k"_s << false << false;
+    QTest::newRow("descriptions") << u"ar"_s << false << true;
 }
 
-// Tables large enough that their rows are matched on several cores give the oracle's rows.
+// Tables large enough that their rows are matched on several cores give the oracle's rows, the
+// first time and once the folded descriptions are kept.
 void TestEngineTables::largeTablesAreSearchedTogether()
 {
     QFETCH(QString, word);
     QFETCH(bool, insideWord);
+    QFETCH(bool, insideDescription);
     FixtureDatabase fixture;
     const QStringList tables = Catalogue::tablesUnder(u"KAVRELLER"_s);
     const QString letters = u"abcçdefgğhıijklmnoöprsştuüvyz"_s;
@@ -280,14 +284,16 @@ void TestEngineTables::largeTablesAreSearchedTogether()
     connection.setPath(fixture.path());
     connection.open();
     DbQuery query(&connection);
-    WordSearch::run(query, {tables, word, insideWord, false});
-    const QList<OracleRow> expected = SqlOracle::rows(fixture.path(), query.request());
-    QCOMPARE(query.recordCount(), expected.size());
-    QVERIFY(expected.size() > 100);
-    for (int i = 0; i < query.recordCount(); ++i) {
-        query.moveTo(i);
-        QCOMPARE(query.table(i), expected.at(i).table);
-        QCOMPARE(query.fieldValue(u"id"_s).toLongLong(), expected.at(i).id);
+    for (int time = 0; time < 2; ++time) {
+        WordSearch::run(query, {tables, word, insideWord, insideDescription});
+        const QList<OracleRow> expected = SqlOracle::rows(fixture.path(), query.request());
+        QCOMPARE(query.recordCount(), expected.size());
+        QVERIFY(expected.size() > 100);
+        for (int i = 0; i < query.recordCount(); ++i) {
+            query.moveTo(i);
+            QCOMPARE(query.table(i), expected.at(i).table);
+            QCOMPARE(query.fieldValue(u"id"_s).toLongLong(), expected.at(i).id);
+        }
     }
 }
 
