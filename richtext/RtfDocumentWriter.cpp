@@ -48,21 +48,54 @@ int halfPointsForPixels(int pixels)
 
 class Writer {
 public:
-    explicit Writer(const QTextDocument& document)
-        : m_document(document)
+    Writer(const QFont& font, const QTextOption& option)
+        : m_tabStopDistance(option.tabStopDistance())
     {
-        const QFont font = document.defaultFont();
         m_defaultFamily = font.family();
         m_defaultHalfPoints = font.pixelSize() > 0 ? halfPointsForPixels(font.pixelSize())
                                                    : halfPointsForPoints(font.pointSizeF());
         fontIndex(m_defaultFamily);
     }
 
-    QByteArray write()
+    QByteArray write(const QTextDocument& document)
     {
+        m_document = &document;
         QByteArray body;
-        writeFrame(*m_document.rootFrame(), body);
+        writeFrame(*document.rootFrame(), body);
+        return wrap(body);
+    }
 
+    // Paragraphs of plain text in the default formats: what write() gives for a document that
+    // cursor insertions of these paragraphs made.
+    QByteArray writePlain(const QStringList& paragraphs)
+    {
+        const QByteArray paragraph = paragraphWords(QTextBlockFormat(), false);
+        const QByteArray character = characterWords(QTextCharFormat());
+        QByteArray body;
+        for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+            body += paragraph + character + ' ';
+            if (!paragraphs[i].isEmpty()) {
+                body += '{' + character + ' ';
+                appendRtfEscaped(paragraphs[i], body);
+                body += '}';
+            }
+            if (endsWithMark(i + 1 == paragraphs.size(), paragraphs[i].isEmpty(), i > 0))
+                body += "\\par\r\n";
+        }
+        return wrap(body);
+    }
+
+private:
+    // The reader opens a last, empty paragraph only after a paragraph mark; so every paragraph
+    // but the last of its frame ends with \par, and the last only when it is empty and follows
+    // another paragraph of the frame.
+    static bool endsWithMark(bool last, bool empty, bool afterBlock)
+    {
+        return !last || (empty && afterBlock);
+    }
+
+    QByteArray wrap(const QByteArray& body) const
+    {
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1254\\deff0\\deflang1055{\\fonttbl";
         for (qsizetype i = 0; i < m_fonts.size(); ++i) {
             out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset162 ";
@@ -76,16 +109,14 @@ public:
                    ';';
         }
         out += "}\r\n\\viewkind4\\uc1";
-        const qreal tab = m_document.defaultTextOption().tabStopDistance();
-        if (tab > 0)
-            out += "\\deftab" + QByteArray::number(twips(tab));
+        if (m_tabStopDistance > 0)
+            out += "\\deftab" + QByteArray::number(twips(m_tabStopDistance));
         out += "\r\n";
         out += body;
         out += "}\r\n";
         return out;
     }
 
-private:
     int fontIndex(const QString& family)
     {
         qsizetype index = m_fonts.indexOf(family);
@@ -220,7 +251,7 @@ private:
     void writePicture(const QTextImageFormat& format, QByteArray& out)
     {
         const QImage image =
-            m_document.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+            m_document->resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
         if (image.isNull())
             return;
         QByteArray png;
@@ -339,14 +370,14 @@ private:
             },
             [&](const QTextBlock& block, bool last) {
                 writeBlock(block, false, out);
-                // The reader opens a last, empty paragraph only after a paragraph mark.
-                if (!last || (block.length() <= 1 && afterBlock))
+                if (endsWithMark(last, block.length() <= 1, afterBlock))
                     out += "\\par\r\n";
                 afterBlock = true;
             });
     }
 
-    const QTextDocument& m_document;
+    const QTextDocument* m_document = nullptr;
+    qreal m_tabStopDistance = 0;
     QString m_defaultFamily;
     int m_defaultHalfPoints = 24;
     QStringList m_fonts;
@@ -357,7 +388,15 @@ private:
 
 QByteArray writeRtf(const QTextDocument& document)
 {
-    return Writer(document).write();
+    return Writer(document.defaultFont(), document.defaultTextOption()).write(document);
+}
+
+QByteArray writePlainRtf(const QStringList& paragraphs, const QFont& font)
+{
+    static const QTextOption option = QTextDocument().defaultTextOption();
+    // A document always holds a paragraph, if an empty one.
+    return Writer(font, option)
+        .writePlain(paragraphs.isEmpty() ? QStringList(QString()) : paragraphs);
 }
 
 QByteArray writeRtf(const QTextCursor& selection)

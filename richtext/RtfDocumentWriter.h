@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 
+class QFont;
 class QTextCursor;
 class QTextDocument;
 
@@ -16,5 +18,11 @@ QByteArray writeRtf(const QTextDocument& document);
 
 // The same for the selected part of a document.
 QByteArray writeRtf(const QTextCursor& selection);
+
+// Paragraphs of plain text in one font, written without a document: byte for byte what
+// writeRtf gives for a document with that default font whose paragraphs a cursor inserted in
+// the default formats. A paragraph holds no line or paragraph breaks; no paragraphs write one
+// empty paragraph, as an empty document holds.
+QByteArray writePlainRtf(const QStringList& paragraphs, const QFont& font);
 
 } // namespace RichText

@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextList>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -44,16 +45,51 @@ QString htmlOf(const EntryPart& part, const QString& place, QStringList& warning
 
 // The lines of plain text, each a paragraph; the blank lines that end many definitions are left
 // out.
-void insertLines(QTextCursor& cursor, const QString& text)
+QStringList linesOf(const QString& text)
 {
     QStringList lines = RichText::plainTextLines(text);
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
+    return lines;
+}
+
+void insertLines(QTextCursor& cursor, const QString& text)
+{
+    const QStringList lines = linesOf(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             cursor.insertBlock();
         cursor.insertText(lines[i]);
     }
+}
+
+bool allPlainText(const QList<EntryPart>& parts)
+{
+    return std::all_of(parts.begin(), parts.end(),
+                       [](const EntryPart& part) { return part.markup == Markup::PlainText; });
+}
+
+// The paragraphs that the document holds once the parts are inserted: each part's lines, a part
+// without any keeping the empty paragraph that begins it.
+QStringList paragraphsOf(const QList<EntryPart>& parts)
+{
+    QStringList paragraphs;
+    for (const EntryPart& part : parts) {
+        const QStringList lines = linesOf(part.text);
+        if (lines.isEmpty())
+            paragraphs.append(QString());
+        paragraphs.append(lines);
+    }
+    return paragraphs;
+}
+
+// The characters that a document of these paragraphs shows, each break counting one.
+qsizetype shownLengthOf(const QStringList& paragraphs)
+{
+    qsizetype length = std::max<qsizetype>(paragraphs.size() - 1, 0);
+    for (const QString& paragraph : paragraphs)
+        length += paragraph.size();
+    return length;
 }
 
 QString markerOf(const QTextList& list, const QTextBlock& block)
@@ -81,22 +117,44 @@ DescriptionWriter::DescriptionWriter(StopCheck stop)
 QByteArray DescriptionWriter::rtf(const QList<EntryPart>& parts, const QString& place,
                                   QStringList& warnings)
 {
+    return allPlainText(parts) ? plainRtf(parts, place, warnings)
+                               : documentRtf(parts, place, warnings);
+}
+
+QByteArray DescriptionWriter::documentRtf(const QList<EntryPart>& parts, const QString& place,
+                                          QStringList& warnings)
+{
     m_document.clear();
     m_document.setDefaultFont(descriptionFont());
     fill(parts, place, warnings);
     stopIfAsked(m_stop);
     flattenLists(m_document);
     stopIfAsked(m_stop);
-    const qsizetype length = RichText::shownLength(m_document);
+    warnIfLong(RichText::shownLength(m_document), place, warnings);
+    QByteArray rtf = RichText::writeRtf(m_document);
+    stopIfAsked(m_stop);
+    return rtf;
+}
+
+QByteArray DescriptionWriter::plainRtf(const QList<EntryPart>& parts, const QString& place,
+                                       QStringList& warnings)
+{
+    const QStringList paragraphs = paragraphsOf(parts);
+    stopIfAsked(m_stop);
+    warnIfLong(shownLengthOf(paragraphs), place, warnings);
+    QByteArray rtf = RichText::writePlainRtf(paragraphs, descriptionFont());
+    stopIfAsked(m_stop);
+    return rtf;
+}
+
+void DescriptionWriter::warnIfLong(qsizetype length, const QString& place, QStringList& warnings)
+{
     if (const qsizetype shown = RichText::ShownBound().characters; length > shown) {
         const QLocale turkish(QLocale::Turkish);
         warnings.append(QStringLiteral("%1: açıklama %2 karakterden uzun (%3 karakter); Kavrel "
                                        "yalnızca ilk %2 karakterini gösterir")
                             .arg(place, turkish.toString(shown), turkish.toString(length)));
     }
-    QByteArray rtf = RichText::writeRtf(m_document);
-    stopIfAsked(m_stop);
-    return rtf;
 }
 
 void DescriptionWriter::fill(const QList<EntryPart>& parts, const QString& place,

@@ -11,9 +11,11 @@ namespace Import {
 
 // Turns the parts of an entry into the RTF document stored as its description: each part goes
 // into a text document (plain text line by line, HTML and Pango markup through the document's
-// HTML reader) and the program's own RTF writer writes the document. One writer serves many
-// entries, reusing its document. `stop` is asked between the steps, each of which may take long
-// for a large entry: when it says to stop, rtf() throws Interrupted.
+// HTML reader) and the program's own RTF writer writes the document. An entry of plain text
+// alone is written straight from its lines, with the same bytes, as building and writing a
+// document takes most of an import's time. One writer serves many entries, reusing its document.
+// `stop` is asked between the steps, each of which may take long for a large entry: when it says
+// to stop, rtf() throws Interrupted.
 class DescriptionWriter {
 public:
     explicit DescriptionWriter(StopCheck stop = {});
@@ -24,7 +26,11 @@ public:
     // than MaxHtmlDepth lose their formats and keep their text.
     QByteArray rtf(const QList<EntryPart>& parts, const QString& place, QStringList& warnings);
 
-    // The document of the last call.
+    // The same, always through the document, whatever the parts hold.
+    QByteArray documentRtf(const QList<EntryPart>& parts, const QString& place,
+                           QStringList& warnings);
+
+    // The document of the last call that went through it.
     const QTextDocument& document() const { return m_document; }
 
 private:
@@ -35,6 +41,9 @@ private:
         QVariant loadResource(int, const QUrl&) override { return {}; }
     };
 
+    QByteArray plainRtf(const QList<EntryPart>& parts, const QString& place, QStringList& warnings);
+    // A warning when the description shows more than the program shows.
+    static void warnIfLong(qsizetype length, const QString& place, QStringList& warnings);
     void fill(const QList<EntryPart>& parts, const QString& place, QStringList& warnings);
 
     StopCheck m_stop;

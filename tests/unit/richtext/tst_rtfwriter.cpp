@@ -11,9 +11,11 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace RichText;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -100,6 +102,8 @@ private slots:
     void linkTargetKeepsQuotesAndBackslashes();
     void selectionAlone();
     void mimeDataCarriesRtfHtmlAndText();
+    void plainParagraphsAsTheDocument_data();
+    void plainParagraphsAsTheDocument();
 };
 
 void TestRtfWriter::roundTrip_data()
@@ -238,6 +242,64 @@ void TestRtfWriter::mimeDataCarriesRtfHtmlAndText()
     const auto again = read(rtf);
     QVERIFY(again);
     QCOMPARE(signature(*again), signature(*document));
+}
+
+void TestRtfWriter::plainParagraphsAsTheDocument_data()
+{
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<QFont>("font");
+
+    QFont tahoma(u"Tahoma"_s);
+    tahoma.setPixelSize(13);
+    QFont points(u"DejaVu Sans"_s, 11);
+    QFont oddPixels(u"Font; with semicolons {and} braces"_s);
+    oddPixels.setPixelSize(11);
+    const QString longLine = u"kelime\tçeviri "_s.repeated(20000);
+
+    const auto row = [&](const char* name, const QStringList& paragraphs) {
+        QTest::addRow("%s, Tahoma", name) << paragraphs << tahoma;
+    };
+    row("no paragraphs", {});
+    row("one empty", {QString()});
+    row("two empty", {QString(), QString()});
+    row("one word", {u"kelime"_s});
+    row("several", {u"bir"_s, u"iki"_s, u"üç"_s});
+    row("empty between", {u"bir"_s, QString(), QString(), u"iki"_s});
+    row("empty first", {QString(), u"iki"_s});
+    row("empty last", {u"bir"_s, QString()});
+    row("tabs", {u"\tgirinti\tsekme\t"_s});
+    row("spaces around", {u"  baş ve son  "_s, u" "_s});
+    row("very long", {longLine, longLine});
+    row("Turkish letters", {u"ğüşıöçİĞÜŞÖÇ â î û"_s});
+    row("outside the code page", {u"€ ж ε 漢 ﬁ"_s});
+    row("outside the plane", {u"😀 🇹🇷 𝄞"_s});
+    row("RTF specials", {u"{\\}"_s, u"\\par {\\b kalın}"_s, u"\\'e7"_s});
+    row("control characters", {u"a\x01 b\x1f\x7f c"_s, u"\x02"_s, u"\x0b\x0c"_s});
+    row("no-break and soft hyphen", {u"a\u00a0b\u00adc"_s});
+    row("line separator", {u"satır\u2028satır"_s});
+    row("object replacement", {u"\ufffc"_s, u"a\ufffcb"_s});
+    row("replacement character", {u"\ufffd"_s});
+    QTest::addRow("points") << QStringList{u"bir"_s, QString(), u"iki"_s} << points;
+    QTest::addRow("odd family") << QStringList{u"bir"_s} << oddPixels;
+    QTest::addRow("odd family, empty") << QStringList() << oddPixels;
+}
+
+// Paragraphs written without a document give the bytes of the document that a cursor makes of
+// them.
+void TestRtfWriter::plainParagraphsAsTheDocument()
+{
+    QFETCH(QStringList, paragraphs);
+    QFETCH(QFont, font);
+    QTextDocument document;
+    document.setDefaultFont(font);
+    QTextCursor cursor(&document);
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        cursor.insertText(paragraphs[i]);
+    }
+    QCOMPARE(document.blockCount(), std::max<qsizetype>(paragraphs.size(), 1));
+    QCOMPARE(writePlainRtf(paragraphs, font), writeRtf(document));
 }
 
 QTEST_MAIN(TestRtfWriter)

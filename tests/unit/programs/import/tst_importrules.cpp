@@ -7,6 +7,7 @@
 #include "programs/import/SourceFormat.h"
 #include "programs/import/TabSource.h"
 #include "richtext/Description.h"
+#include "richtext/ShownBound.h"
 #include "tests/unit/programs/import/SourceFixtures.h"
 
 #include "data/EngineError.h"
@@ -66,6 +67,18 @@ Import::InflateLimit limitOf(qint64 bytes)
     return {bytes, u"sınama"_s};
 }
 
+// Where two RTF texts part, with a few bytes of each from there.
+QString difference(const QByteArray& actual, const QByteArray& expected)
+{
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    const auto shown = [at](const QByteArray& rtf) {
+        return QString::fromLatin1(rtf.mid(at, 40).toPercentEncoding(" {}\\;"));
+    };
+    return u"byte %1: \"%2\" instead of \"%3\""_s.arg(at).arg(shown(actual), shown(expected));
+}
+
 } // namespace
 
 class TestImportRules : public QObject {
@@ -98,6 +111,10 @@ private slots:
     void gzipWithoutChunkTable();
     void hostileChunkTable();
     void freeDictDictzipMatchesAStreamRead();
+    void plainEntryAsTheDocument_data();
+    void plainEntryAsTheDocument();
+    void freeDictEntriesAsTheDocument_data();
+    void freeDictEntriesAsTheDocument();
 };
 
 void TestImportRules::storedHeadword_data()
@@ -609,6 +626,86 @@ void TestImportRules::freeDictDictzipMatchesAStreamRead()
     const QByteArray data = Import::inflateGzip(compressed, limitOf(4826548));
     QCOMPARE(data.size(), 4826548);
     QCOMPARE(data, Dictd::gunzip(compressed));
+}
+
+void TestImportRules::plainEntryAsTheDocument_data()
+{
+    QTest::addColumn<QStringList>("texts"); // one plain-text part each
+
+    const qsizetype half = RichText::ShownBound().characters / 2;
+    const QString letters = u"ı"_s.repeated(half);
+    QTest::newRow("no parts") << QStringList();
+    QTest::newRow("empty part") << QStringList{QString()};
+    QTest::newRow("blank part") << QStringList{u"  \n\t\n"_s};
+    QTest::newRow("several parts") << QStringList{u"bir\niki"_s, u"üç"_s};
+    QTest::newRow("empty part between") << QStringList{u"bir"_s, QString(), u"iki"_s};
+    QTest::newRow("blank part first") << QStringList{u"\n\n"_s, u"iki"_s};
+    QTest::newRow("blank part last") << QStringList{u"bir"_s, u" \n"_s};
+    QTest::newRow("blank lines at the end") << QStringList{u"bir\n\n  \n\u00a0\n"_s};
+    QTest::newRow("empty lines inside") << QStringList{u"bir\n\n\niki"_s};
+    QTest::newRow("empty lines first") << QStringList{u"\n\nbir"_s};
+    QTest::newRow("CR, LF, CR LF, LF CR") << QStringList{u"a\r\nb\rc\nd\n\re\r\n\r\n"_s};
+    QTest::newRow("Unicode breaks") << QStringList{u"a\u2028b\u2029c"_s};
+    QTest::newRow("frame marks") << QStringList{u"a\ufdd0b\ufdd1"_s, u"\ufdd0"_s};
+    QTest::newRow("object replacement") << QStringList{u"a\ufffcb"_s, u"\ufffc"_s};
+    QTest::newRow("lone surrogates")
+        << QStringList{u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00)};
+    QTest::newRow("tabs and spaces") << QStringList{u"\tgirinti  \n  son\t"_s, u"  "_s};
+    QTest::newRow("Turkish letters") << QStringList{u"ğüşıöçİĞÜŞÖÇ\nâ î û"_s};
+    QTest::newRow("outside the code page") << QStringList{u"€ ж ε 漢 😀 🇹🇷"_s};
+    QTest::newRow("RTF specials") << QStringList{u"{\\} \\par {\\b x}"_s};
+    QTest::newRow("control characters") << QStringList{u"a\x01 b\x1f\x7f\x0b\x0c c\n\x02"_s};
+    // Each break counts one towards the bound on the shown text.
+    QTest::newRow("at the bound") << QStringList{letters + u"\n"_s + letters.chopped(1)};
+    QTest::newRow("past the bound") << QStringList{letters + u"\r\n"_s + letters};
+    QTest::newRow("past the bound in parts") << QStringList{letters, letters};
+}
+
+// An entry of plain text written straight from its lines gives the bytes and warnings that the
+// document gives.
+void TestImportRules::plainEntryAsTheDocument()
+{
+    QFETCH(QStringList, texts);
+    QList<Import::EntryPart> parts;
+    for (const QString& text : texts)
+        parts.append({Import::Markup::PlainText, text});
+    Import::DescriptionWriter writer;
+    QStringList warnings;
+    const QByteArray rtf = writer.rtf(parts, u"yer"_s, warnings);
+    QStringList documentWarnings;
+    QCOMPARE(rtf, writer.documentRtf(parts, u"yer"_s, documentWarnings));
+    QCOMPARE(warnings, documentWarnings);
+}
+
+void TestImportRules::freeDictEntriesAsTheDocument_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::newRow("Turkish-English") << u"/usr/share/dictd/freedict-tur-eng.index"_s;
+    QTest::newRow("English-Turkish") << u"/usr/share/dictd/freedict-eng-tur.index"_s;
+}
+
+// Every entry of Debian's FreeDict dictionaries, all plain text, is written as the document
+// writes it.
+void TestImportRules::freeDictEntriesAsTheDocument()
+{
+    QFETCH(QString, index);
+    QVERIFY2(QFileInfo::exists(index),
+             "scripts/setup.sh installs dict-freedict-tur-eng and dict-freedict-eng-tur");
+    const Import::Source source = Import::readSource(index, Import::Format::Dictd);
+    QVERIFY(source.entries.size() > 1000);
+    Import::DescriptionWriter writer;
+    for (const Import::SourceEntry& entry : source.entries) {
+        QCOMPARE(entry.parts.size(), 1);
+        QCOMPARE(entry.parts.first().markup, Import::Markup::PlainText);
+        QStringList warnings;
+        const QByteArray rtf = writer.rtf(entry.parts, entry.place, warnings);
+        QStringList documentWarnings;
+        const QByteArray documentRtf =
+            writer.documentRtf(entry.parts, entry.place, documentWarnings);
+        if (rtf != documentRtf)
+            QFAIL(qPrintable(entry.place + u": "_s + difference(rtf, documentRtf)));
+        QCOMPARE(warnings, documentWarnings);
+    }
 }
 
 QTEST_MAIN(TestImportRules)
