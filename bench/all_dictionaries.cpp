@@ -13,6 +13,7 @@
 //   bench_all_dictionaries DATABASE [--rounds N] [--words w1,w2,...] [--dictionary CAPTION]
 //                          [--keep-page-cache] [--kinds ...] [--cases ...] [--no-memory]
 
+#include "bench/ProcessMemory.h"
 #include "data/Catalogue.h"
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
@@ -241,24 +242,11 @@ void timeSearches(const Settings& settings, const QString& filledCache)
     std::printf("every goal met: %s\n", everyGoalMet ? "yes" : "no");
 }
 
-// A field of /proc/self/status in MB.
-double statusMegabytes(const QByteArray& field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
 void printMemory(const char* when)
 {
     std::printf("  %-28s VmRSS %6.1f MB (own %5.1f, files %5.1f), VmHWM %6.1f MB\n", when,
-                statusMegabytes("VmRSS"), statusMegabytes("RssAnon"), statusMegabytes("RssFile"),
-                statusMegabytes("VmHWM"));
+                ProcessMemory::statusMegabytes("VmRSS"), ProcessMemory::statusMegabytes("RssAnon"),
+                ProcessMemory::statusMegabytes("RssFile"), ProcessMemory::statusMegabytes("VmHWM"));
 }
 
 // The searches of all tables that the memory is measured after, in this process.

@@ -10,6 +10,7 @@
 
 #include "app/KavrelApplication.h"
 #include "app/MainWindow.h"
+#include "bench/ProcessMemory.h"
 #include "bench/WindowBench.h"
 #include "data/Catalogue.h"
 #include "tests/support/TestDesktop.h"
@@ -27,24 +28,12 @@
 
 namespace {
 
-// A field of /proc/self/status in MB.
-double statusMegabytes(const QByteArray& field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
 void report(const char* when)
 {
     std::printf("%-22s %6.1f MB resident (own %5.1f, files %5.1f, shared memory %4.1f)\n", when,
-                statusMegabytes("VmRSS"), statusMegabytes("RssAnon"), statusMegabytes("RssFile"),
-                statusMegabytes("RssShmem"));
+                ProcessMemory::statusMegabytes("VmRSS"), ProcessMemory::statusMegabytes("RssAnon"),
+                ProcessMemory::statusMegabytes("RssFile"),
+                ProcessMemory::statusMegabytes("RssShmem"));
     std::fflush(stdout);
 }
 
