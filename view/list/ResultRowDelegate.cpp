@@ -21,6 +21,33 @@ QColor dimmed(const QColor& text, const QColor& background)
                   mix(text.blue(), background.blue()));
 }
 
+// A row's two texts: its headword and the name of its dictionary.
+struct RowTexts {
+    QString headword;
+    QString dictionary;
+};
+
+// The headword in the painter's font and pen, and the dictionary's name at the right in the
+// regular weight, so that the headword stands out, and in the name's colour.
+void drawWithDictionary(QPainter& painter, const QRect& textRect, const RowTexts& texts,
+                        const QColor& nameColour, const LineMetrics& lines)
+{
+    QFont nameFont = painter.font();
+    nameFont.setBold(false);
+    const QFontMetrics metrics(nameFont, painter.device());
+    const int nameWidth = metrics.horizontalAdvance(texts.dictionary);
+    const ListGeometry::RowParts parts = ListGeometry::splitForDictionary(textRect, nameWidth);
+    drawTextLine(painter, parts.headword, texts.headword, lines);
+    painter.setFont(nameFont);
+    painter.setPen(nameColour);
+    // Elided only when cut: at its own width elidedText may already drop a letter.
+    const int room = parts.dictionary.width();
+    drawTextLine(painter, parts.dictionary.adjusted(0, 0, 1, 0),
+                 room < nameWidth ? metrics.elidedText(texts.dictionary, Qt::ElideRight, room)
+                                  : texts.dictionary,
+                 lines);
+}
+
 } // namespace
 
 void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -35,26 +62,15 @@ void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setFont(option.font);
     const QColor text = palette.color(selected ? QPalette::HighlightedText : QPalette::WindowText);
     const QString dictionary = index.data(ResultModel::DictionaryRole).toString();
-    // The dictionary's name in the regular weight, so that the headword stands out.
-    QFont dictionaryFont = option.font;
-    dictionaryFont.setBold(false);
-    const QFontMetrics metrics(dictionaryFont, painter->device());
-    const int nameWidth = dictionary.isEmpty() ? 0 : metrics.horizontalAdvance(dictionary);
-    const ListGeometry::RowParts parts =
-        ListGeometry::splitForDictionary(ListGeometry::textRectIn(cell), nameWidth);
+    const QRect textRect = ListGeometry::textRectIn(cell);
     const LineMetrics lines = LineMetrics::of(option.font);
     painter->setPen(text);
-    drawTextLine(*painter, parts.headword, index.data().toString(), lines);
-    if (!dictionary.isEmpty()) {
-        painter->setFont(dictionaryFont);
+    if (dictionary.isEmpty()) {
+        drawTextLine(*painter, textRect, index.data().toString(), lines);
+    } else {
         // On the highlight the name keeps the highlighted text's colour, which stays readable.
-        painter->setPen(selected ? text : dimmed(text, palette.color(QPalette::Base)));
-        // Elided only when cut: at its own width elidedText may already drop a letter.
-        const int room = parts.dictionary.width();
-        drawTextLine(*painter, parts.dictionary.adjusted(0, 0, 1, 0),
-                     room < nameWidth ? metrics.elidedText(dictionary, Qt::ElideRight, room)
-                                      : dictionary,
-                     lines);
+        drawWithDictionary(*painter, textRect, {index.data().toString(), dictionary},
+                           selected ? text : dimmed(text, palette.color(QPalette::Base)), lines);
     }
     const int below = cell.bottom() + 1;
     painter->setPen(kLineColor);
