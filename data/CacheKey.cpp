@@ -2,6 +2,7 @@
 
 #include "data/FileIdentity.h"
 #include "data/Sqlite.h"
+#include "data/TableStamps.h"
 #include "text/TurkishCollator.h"
 
 #include <QFileInfo>
@@ -12,7 +13,7 @@
 namespace {
 
 // Raised whenever the derived data is computed otherwise: the folding, the order, the sections.
-constexpr int kDerivedVersion = 3;
+constexpr int kDerivedVersion = 4;
 
 constexpr int kHeaderBytes = 100;
 
@@ -34,11 +35,41 @@ void putText(QByteArray& key, const QByteArray& text)
     key.append(text);
 }
 
+// What every key holds: the versions that derive the data, the file's path, and the table's name
+// and definition; empty when the file has no such table.
+QByteArray keyOfTable(SqliteDb& db, const QString& path, const QString& table)
+{
+    SqliteStatement schema = db.prepare(QStringLiteral(
+        "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    schema.bindText(1, table);
+    if (!schema.step())
+        return {};
+    QByteArray key("kavrel derived data");
+    put(key, kDerivedVersion);
+    putText(key, QByteArray::fromStdString(TurkishCollator::version()));
+    putText(key, QFileInfo(path).absoluteFilePath().toUtf8());
+    putText(key, table.toLower().toUtf8());
+    putText(key, schema.bytes(0));
+    return key;
+}
+
 } // namespace
 
 namespace CacheKey {
 
-QByteArray of(SqliteDb& db, const QString& path, const FileIdentity& opened, const QString& table)
+QByteArray ofTable(SqliteDb& db, const QString& path, const QString& table)
+{
+    const std::optional<QByteArray> stamp = TableStamps::of(db, table);
+    if (!stamp)
+        return {};
+    QByteArray key = keyOfTable(db, path, table);
+    if (!key.isEmpty())
+        putText(key, "stamp " + *stamp);
+    return key;
+}
+
+QByteArray ofFile(SqliteDb& db, const QString& path, const FileIdentity& opened,
+                  const QString& table)
 {
     // The file's status by its path, which names the file that the connection has open as long
     // as it has not moved: checked after the status is taken. Its header through the connection:
@@ -59,17 +90,10 @@ QByteArray of(SqliteDb& db, const QString& path, const FileIdentity& opened, con
     if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
         return {};
 
-    SqliteStatement schema = db.prepare(QStringLiteral(
-        "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-    schema.bindText(1, table);
-    if (!schema.step())
+    QByteArray key = keyOfTable(db, path, table);
+    if (key.isEmpty())
         return {};
-    const QByteArray definition = schema.bytes(0);
-
-    QByteArray key("kavrel derived data");
-    put(key, kDerivedVersion);
-    putText(key, QByteArray::fromStdString(TurkishCollator::version()));
-    putText(key, QFileInfo(path).absoluteFilePath().toUtf8());
+    key.append("file");
     put(key, status->device);
     put(key, status->inode);
     put(key, status->size);
@@ -82,8 +106,6 @@ QByteArray of(SqliteDb& db, const QString& path, const FileIdentity& opened, con
     key.append(reinterpret_cast<const char*>(bytes + 24), 4);
     key.append(reinterpret_cast<const char*>(bytes + 40), 4);
     key.append(reinterpret_cast<const char*>(bytes + 92), 8);
-    putText(key, table.toLower().toUtf8());
-    putText(key, definition);
     return key;
 }
 

@@ -6,20 +6,24 @@
 class SqliteDb;
 struct FileIdentity;
 
-// What the derived data of a table is derived from, as bytes that differ whenever it may differ:
-// the file (its device, inode, size, modification and change times), the fields of its header
-// that SQLite changes with every commit and every change of the schema, the table's name and
-// definition, and the versions of the code and the collation that derive it.
+// What the derived data of a table is derived from, as bytes that differ whenever it may differ.
+// Both keys hold the versions of the code and the collation that derive it, the file's path, and
+// the table's name and definition. Empty when the table is missing or the state cannot be told.
 //
-// Empty when the file's state cannot be told from its header, so that its derived data is not
-// kept across processes: a file in write-ahead-log mode (its commits go to the log and leave the
-// header as it was), a header whose change counter is not valid, or a file at the path that is no
-// longer the one that the connection opened.
-//
-// Called inside a read transaction that has read from the file: the shared lock keeps every other
-// program from committing until the derived data is read or written.
+// Called inside a read transaction that has read from the file: it holds the version of the file
+// that the derived data is then read or written for.
 namespace CacheKey {
 
-QByteArray of(SqliteDb& db, const QString& path, const FileIdentity& opened, const QString& table);
+// By the table's own stamp (TableStamps): unchanged by writes to other tables. Empty when the
+// table has no stamp.
+QByteArray ofTable(SqliteDb& db, const QString& path, const QString& table);
+
+// By the whole file: its device, inode, size, modification and change times, and the fields of
+// its header that SQLite changes with every commit and every change of the schema. Empty when the
+// file's state cannot be told from its header: a file in write-ahead-log mode (its commits go to
+// the log and leave the header as it was), a header whose change counter is not valid, or a file
+// at the path that is no longer the one that the connection opened.
+QByteArray ofFile(SqliteDb& db, const QString& path, const FileIdentity& opened,
+                  const QString& table);
 
 } // namespace CacheKey

@@ -1,6 +1,7 @@
 #include "data/DbConnection.h"
 
 #include "data/CacheKey.h"
+#include "data/Catalogue.h"
 #include "data/DerivedCache.h"
 #include "data/DerivedSections.h"
 #include "data/DescriptionFingerprint.h"
@@ -8,6 +9,7 @@
 #include "data/EngineError.h"
 #include "data/HeadwordIndex.h"
 #include "data/MergedOrder.h"
+#include "data/TableStamps.h"
 #include "data/TurkishLike.h"
 
 #include <QFileInfo>
@@ -74,8 +76,15 @@ void DbConnection::openFile()
     // Reading the schema proves that the file is a database.
     db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     registerTurkishLike(db);
+    // A writable file gets the stamps that keep each table's derived data apart.
+    if (!m_readOnly)
+        TableStamps::install(db, Catalogue::tables());
     m_db.swap(db);
-    dropIndexes();
+    // What was derived from a table whose stamp the file still holds stays; the rest goes at the
+    // next use.
+    m_shapes.clear();
+    m_merged.clear();
+    m_indexedVersion = -1;
     m_identity = identity;
 }
 
@@ -93,13 +102,29 @@ void DbConnection::dropIndexes()
     m_indexedVersion = -1;
 }
 
-// Another program's commit may have changed any row.
+// Another program's commit may have changed any table.
 void DbConnection::dropIndexesIfChanged()
 {
     const std::int64_t version = m_db.dataVersion();
-    if (version != m_indexedVersion) {
-        dropIndexes();
-        m_indexedVersion = version;
+    if (version == m_indexedVersion)
+        return;
+    m_indexedVersion = version;
+    m_shapes.clear();
+    m_merged.clear();
+    keepUnchangedTables();
+}
+
+// Keeps what was derived from the tables whose own stamp is as it was; drops the rest.
+void DbConnection::keepUnchangedTables()
+{
+    if (m_derived.isEmpty())
+        return;
+    const SqliteReadTransaction read(m_db);
+    for (auto it = m_derived.begin(); it != m_derived.end();) {
+        if (it->perTable && keyOf(it.key()).bytes == it->key)
+            ++it;
+        else
+            it = m_derived.erase(it);
     }
 }
 
@@ -115,11 +140,17 @@ QString DbConnection::cacheFolder() const
     return m_cache ? m_cache->folder() : QString();
 }
 
-QByteArray DbConnection::cacheKey(const QString& table)
+DbConnection::Key DbConnection::keyOf(const QString& table)
 {
-    if (!m_cache || !m_identity)
+    if (!m_identity)
         return {};
-    return CacheKey::of(m_db, plainFilePath(m_path), *m_identity, table);
+    const QString path = plainFilePath(m_path);
+    QByteArray stamped = CacheKey::ofTable(m_db, path, table);
+    if (!stamped.isEmpty())
+        return {std::move(stamped), true};
+    if (!m_cache)
+        return {};
+    return {CacheKey::ofFile(m_db, path, *m_identity, table), false};
 }
 
 const TableShape& DbConnection::tableShape(const QString& table)
@@ -162,33 +193,54 @@ std::shared_ptr<const HeadwordIndex> DbConnection::headwordIndex(const QString& 
     return derived.headwords;
 }
 
+std::shared_ptr<const HeadwordIndex> DbConnection::headwordIndexAtHand(const QString& table)
+{
+    dropIndexesIfChanged();
+    Derived& derived = m_derived[table.toLower()];
+    if (derived.headwords && derived.headwords->isDamaged())
+        derived = Derived();
+    if (!derived.headwords && !m_db.isWriting()) {
+        const SqliteReadTransaction read(m_db);
+        readKept(table, derived);
+    }
+    return derived.headwords;
+}
+
 // Reads the headword index from the cache, or builds it and writes it there, inside one read
 // transaction, the search's own when one is open: no other program commits between the key and
 // the rows. A transaction that has written reads rows that are not committed, which the key
 // cannot tell: its index is not kept across processes.
 void DbConnection::deriveHeadwords(const QString& table, Derived& derived)
 {
-    if (!m_cache || m_db.isWriting()) {
+    if (m_db.isWriting()) {
         derived.headwords =
             std::make_shared<const HeadwordIndex>(HeadwordIndex::build(m_db, table));
         return;
     }
     const SqliteReadTransaction read(m_db);
-    derived.key = cacheKey(table);
-    if (!derived.key.isEmpty()) {
-        std::shared_ptr<const DerivedFile> file = m_cache->open(m_path, table, derived.key);
-        std::optional<HeadwordIndex> index = file ? HeadwordIndex::read(file) : std::nullopt;
-        if (index) {
-            derived.headwords = std::make_shared<const HeadwordIndex>(std::move(*index));
-            derived.file = std::move(file);
-        }
-    }
-    if (!derived.headwords) {
-        derived.headwords =
-            std::make_shared<const HeadwordIndex>(HeadwordIndex::build(m_db, table));
-        if (!derived.key.isEmpty())
-            keepMapped(table, derived);
-    }
+    if (readKept(table, derived))
+        return;
+    derived.headwords = std::make_shared<const HeadwordIndex>(HeadwordIndex::build(m_db, table));
+    if (m_cache && !derived.key.isEmpty())
+        keepMapped(table, derived);
+}
+
+// Takes the table's key as the file is now, and its headword index from the cache when it holds
+// one for that key; inside the caller's read transaction.
+bool DbConnection::readKept(const QString& table, Derived& derived)
+{
+    Key key = keyOf(table);
+    derived.key = std::move(key.bytes);
+    derived.perTable = key.perTable;
+    if (!m_cache || derived.key.isEmpty())
+        return false;
+    std::shared_ptr<const DerivedFile> file = m_cache->open(m_path, table, derived.key);
+    std::optional<HeadwordIndex> index = file ? HeadwordIndex::read(file) : std::nullopt;
+    if (!index)
+        return false;
+    derived.headwords = std::make_shared<const HeadwordIndex>(std::move(*index));
+    derived.file = std::move(file);
+    return true;
 }
 
 // Writes the built index to the cache and holds it from there: the built arrays leave the heap.
@@ -241,11 +293,11 @@ void DbConnection::keepDescriptionIndex(const QString& table,
 // there instead of on the heap.
 void DbConnection::storeDescriptions(const QString& table, Derived& derived)
 {
-    if (derived.key.isEmpty() || m_db.isWriting() || derived.headwords->isDamaged())
+    if (!m_cache || derived.key.isEmpty() || m_db.isWriting() || derived.headwords->isDamaged())
         return;
     {
         const SqliteReadTransaction read(m_db);
-        if (cacheKey(table) != derived.key)
+        if (keyOf(table).bytes != derived.key)
             return;
         DescriptionIndex::Tables tables;
         std::vector<DerivedFile::Section> sections = derived.headwords->sections();
@@ -279,6 +331,11 @@ void DbConnection::setDescriptionText(DescriptionText descriptionText)
         derived.descriptions.reset();
         derived.descriptionsLooked = false;
     }
+}
+
+void DbConnection::interrupt()
+{
+    m_db.interrupt();
 }
 
 void DbConnection::setBusyTimeout(int milliseconds)

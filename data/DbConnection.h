@@ -62,8 +62,19 @@ public:
     const TableShape& tableShape(const QString& table);
 
     // The headword index of a table, read from the cache or built at its first use and kept while
-    // no other program has changed the file.
+    // no other program has changed the table.
     std::shared_ptr<const HeadwordIndex> headwordIndex(const QString& table);
+    // The same when it is at hand, in memory or in the cache for the table as it is now, without
+    // building it; nothing otherwise.
+    std::shared_ptr<const HeadwordIndex> headwordIndexAtHand(const QString& table);
+
+    // Whether a search waits while a table's derived data is made: by default it does. Without,
+    // a search of a table whose derived data is not at hand scans the rows it needs, and the
+    // data is made apart (Derivation), on another connection to the same file and cache folder.
+    void setSearchesDerive(bool derive) { m_searchesDerive = derive; }
+    bool searchesDerive() const { return m_searchesDerive; }
+    // Stops what the connection is reading from another thread: the read fails as interrupted.
+    void interrupt();
     // The order of the rows of several tables, given by their headword indexes in the tables'
     // order: made at its first use and kept while those are the tables' indexes.
     std::shared_ptr<const MergedOrder>
@@ -93,23 +104,33 @@ private:
         // the table's derived data is not kept across processes.
         std::shared_ptr<const DerivedFile> file;
         QByteArray key;
+        // Whether the key is the table's own stamp, which another table's change leaves as it is.
+        bool perTable = false;
         bool descriptionsLooked = false;
     };
 
     void openFile();
     void dropIndexes();
     void dropIndexesIfChanged();
+    void keepUnchangedTables();
     void deriveHeadwords(const QString& table, Derived& derived);
+    bool readKept(const QString& table, Derived& derived);
     void keepMapped(const QString& table, Derived& derived);
     void storeDescriptions(const QString& table, Derived& derived);
     const QByteArray& readerFingerprint();
-    // The key of the table's derived data as the file is now; empty when it is not kept.
-    QByteArray cacheKey(const QString& table);
+    // The key of the table's derived data as the file is now: by the table's stamp, else, when it
+    // is kept across processes, by the whole file; empty when neither can be told.
+    struct Key {
+        QByteArray bytes;
+        bool perTable = false;
+    };
+    Key keyOf(const QString& table);
 
     QString m_path;
     bool m_readOnly = false;
     std::optional<FileIdentity> m_identity;
     int m_busyTimeout = 2000;
+    bool m_searchesDerive = true;
     SqliteDb m_db;
     QHash<QString, Derived> m_derived;
     QHash<QString, TableShape> m_shapes;

@@ -115,6 +115,12 @@ void SqliteDb::rollback() noexcept
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+void SqliteDb::interrupt()
+{
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
 std::int64_t SqliteDb::dataVersion() const
 {
     if (!m_dataVersion &&

@@ -60,6 +60,9 @@ public:
     // was put there, or it was removed.
     bool fileMoved() const;
 
+    // Makes the statement running on the connection, on whichever thread, fail as interrupted; the
+    // only call that another thread may make.
+    void interrupt();
     // How long a statement waits for another program's lock before it fails.
     void setBusyTimeout(int milliseconds);
     // Defines a deterministic SQL function of UTF-8 text, or replaces a built-in one.

@@ -98,10 +98,11 @@ struct Connection {
     DbConnection connection;
 };
 
-// The rows as a connection without a cache finds them: the reference.
+// The rows as a connection without a cache finds them: the reference. Read-only, so that it leaves
+// the file as it was.
 QStringList reference(const QString& path, const QueryRequest& request)
 {
-    Connection plain(path, QString());
+    Connection plain(path, QString(), true);
     return rows(plain.connection, request);
 }
 
@@ -433,7 +434,7 @@ private slots:
             if (search < 0) {
                 const std::optional<FileIdentity> opened = FileIdentity::of(path());
                 QVERIFY(opened);
-                QVERIFY(!CacheKey::of(db, path(), *opened, kTable).isEmpty());
+                QVERIFY(!CacheKey::ofFile(db, path(), *opened, kTable).isEmpty());
             } else {
                 rows(connection.connection, everyKind().at(search));
             }
@@ -488,18 +489,32 @@ private slots:
     }
 
     // A file in write-ahead-log mode keeps its commits out of the header: it is not cached.
-    void writeAheadLogIsNotCached()
+    // A file in write-ahead-log mode leaves its header as it was at every commit: its derived data
+    // is kept across processes only by the tables' stamps, which a read-only connection on a file
+    // without them cannot give. Kept or not, a commit to the log is seen.
+    void writeAheadLog_data()
     {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("read-only, no stamps") << true;
+        QTest::newRow("read-write, stamps") << false;
+    }
+    void writeAheadLog()
+    {
+        QFETCH(bool, readOnly);
         m_fixture.reset(new FixtureDatabase(QStringLiteral("wal")));
         m_fixture->createTable(kTable);
         m_fixture->insertWords(kTable, {QStringLiteral("kitap"), QStringLiteral("kalem")});
         QCOMPARE(runSqlite3(path(), QStringLiteral("PRAGMA journal_mode=WAL;")), QString());
         const QueryRequest search = request({QStringLiteral("k%")}, {});
-        {
-            Connection connection(path(), m_cache);
-            QCOMPARE(rows(connection.connection, search), reference(path(), search));
-        }
-        QVERIFY(!QFile::exists(cacheFile(kTable)));
+        Connection connection(path(), m_cache, readOnly);
+        QCOMPARE(rows(connection.connection, search), reference(path(), search));
+        QCOMPARE(QFile::exists(cacheFile(kTable)), !readOnly);
+        QCOMPARE(runSqlite3(path(),
+                            QStringLiteral("INSERT INTO %1 (f_kelime) VALUES ('kuş')").arg(kTable)),
+                 QString());
+        QCOMPARE(rows(connection.connection, search).size(), 3);
+        Connection later(path(), m_cache, readOnly);
+        QCOMPARE(rows(later.connection, search), reference(path(), search));
     }
 
     // Changes by other programs, seen by a connection that stays open across them and by a new
