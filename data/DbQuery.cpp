@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <numeric>
 
 namespace {
 
@@ -60,7 +61,12 @@ void DbQuery::select(const QueryRequest& request)
             continue;
         if (shape.problem)
             throw EngineError(*shape.problem);
-        parts.push_back({table, m_connection->headwordIndex(table), {}, {}});
+        // Without the index at hand, findRows scans the table.
+        parts.push_back({table,
+                         m_connection->searchesDerive() ? m_connection->headwordIndex(table)
+                                                        : m_connection->headwordIndexAtHand(table),
+                         {},
+                         {}});
     }
     findRows(request, parts);
     for (Part& part : parts) {
@@ -78,31 +84,49 @@ void DbQuery::select(const QueryRequest& request)
     m_record = Record();
 }
 
-// The ranks of each table's rows that the request selects, ascending. Descriptions whose folded
-// texts are not kept yet are read from the file here, on this thread, and kept; every other
-// match is in memory, and is shared out over the cores when it scans many rows.
+// The ranks of each table's rows that the request selects, ascending. A table whose derived data
+// is not at hand is scanned when the search does not wait for it; otherwise, descriptions whose
+// folded texts are not kept yet are read from the file here, on this thread, and kept. Every
+// other match is in memory.
 void DbQuery::findRows(const QueryRequest& request, std::vector<Part>& parts) const
 {
-    SqliteDb& db = m_connection->database();
-    const DescriptionText& text = m_connection->descriptionText();
     const ResultRows::Patterns patterns = ResultRows::patternsOf(request);
     const bool readsDescriptions = !patterns.description.empty();
     std::vector<std::shared_ptr<const DescriptionIndex>> descriptions(parts.size());
     std::vector<std::size_t> inMemory;
-    std::size_t scanned = 0;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         Part& part = parts[i];
+        if (part.index && readsDescriptions)
+            descriptions[i] = m_connection->descriptionIndex(part.table, part.index);
+        if (!m_connection->searchesDerive() &&
+            (!part.index || (readsDescriptions && !descriptions[i]))) {
+            scan(part, patterns);
+            continue;
+        }
         if (part.index->size() == 0)
             continue;
-        if (readsDescriptions)
-            descriptions[i] = m_connection->descriptionIndex(part.table, part.index);
         if (readsDescriptions && !descriptions[i]) {
             part.ranks = ResultRows::matching(*m_connection, part.index, part.table, patterns);
             continue;
         }
         inMemory.push_back(i);
-        scanned += part.index->size();
     }
+    matchInMemory(request, patterns, inMemory, descriptions, parts);
+}
+
+// Matches the parts whose derived data is in memory, shared out over the cores when the search
+// reads many rows.
+void DbQuery::matchInMemory(const QueryRequest& request, const ResultRows::Patterns& patterns,
+                            const std::vector<std::size_t>& inMemory,
+                            std::vector<std::shared_ptr<const DescriptionIndex>>& descriptions,
+                            std::vector<Part>& parts) const
+{
+    SqliteDb& db = m_connection->database();
+    const DescriptionText& text = m_connection->descriptionText();
+    const bool readsDescriptions = !patterns.description.empty();
+    std::size_t scanned = 0;
+    for (const std::size_t i : inMemory)
+        scanned += parts[i].index->size();
     const bool worthThreads =
         scanned >= ParallelWork::WorthThreads && ResultRows::scansEveryRow(request);
     // A search of the headwords alone is also shared out within a large table, in slices.
@@ -140,6 +164,17 @@ void DbQuery::findRows(const QueryRequest& request, std::vector<Part>& parts) co
     }
 }
 
+// The rows of a table whose derived data is not at hand, from a scan of it: an index of them alone,
+// every rank of which is in the result.
+void DbQuery::scan(Part& part, const ResultRows::Patterns& patterns) const
+{
+    part.index = std::make_shared<const HeadwordIndex>(ResultRows::scanned(
+        m_connection->database(), part.table, patterns, m_connection->descriptionText()));
+    part.scanned = true;
+    part.ranks.resize(part.index->size());
+    std::iota(part.ranks.begin(), part.ranks.end(), 0u);
+}
+
 // The rows of the parts in the request's order.
 std::vector<ResultRow> DbQuery::ordered(const std::vector<Part>& parts,
                                         QueryRequest::Order order) const
@@ -163,12 +198,19 @@ std::vector<ResultRow> DbQuery::ordered(const std::vector<Part>& parts,
             rows.push_back({0, rank});
     } else {
         std::vector<std::shared_ptr<const HeadwordIndex>> indexes;
+        std::vector<const HeadwordIndex*> each;
         std::vector<const std::vector<std::uint32_t>*> ranks;
+        bool scanned = false;
         for (const Part& part : parts) {
             indexes.push_back(part.index);
+            each.push_back(part.index.get());
             ranks.push_back(&part.ranks);
+            scanned = scanned || part.scanned;
         }
-        rows = m_connection->mergedOrder(indexes)->rowsOf(ranks);
+        // The order of the tables' indexes is kept for the next search; that of a scan's rows is
+        // for this one alone.
+        rows = scanned ? MergedOrder(each).rowsOf(ranks)
+                       : m_connection->mergedOrder(indexes)->rowsOf(ranks);
     }
     if (order == QueryRequest::Order::HeadwordDescending)
         std::reverse(rows.begin(), rows.end());

@@ -3,6 +3,7 @@
 #include "data/MergedOrder.h"
 #include "data/QueryRequest.h"
 #include "data/ResultRecord.h"
+#include "data/ResultRows.h"
 #include "data/RowReader.h"
 
 #include <QByteArray>
@@ -16,6 +17,7 @@
 #include <vector>
 
 class DbConnection;
+class DescriptionIndex;
 class HeadwordIndex;
 
 // What a move of the result did.
@@ -109,10 +111,17 @@ private:
         // Ranks of the table's headword index, ascending.
         std::vector<std::uint32_t> ranks;
         mutable RowReader reader;
+        // The index holds the rows of the result alone, from a scan of the table.
+        bool scanned = false;
     };
 
     void select(const QueryRequest& request);
     void findRows(const QueryRequest& request, std::vector<Part>& parts) const;
+    void matchInMemory(const QueryRequest& request, const ResultRows::Patterns& patterns,
+                       const std::vector<std::size_t>& inMemory,
+                       std::vector<std::shared_ptr<const DescriptionIndex>>& descriptions,
+                       std::vector<Part>& parts) const;
+    void scan(Part& part, const ResultRows::Patterns& patterns) const;
     std::vector<ResultRow> ordered(const std::vector<Part>& parts, QueryRequest::Order order) const;
     std::optional<int> followFile(int target = -1);
     QueryMove moveWithin(int target, bool reselected);

@@ -83,7 +83,7 @@ struct HeadwordIndex::Built {
 
     // One pass over the table (through an index on the headword where the file has one): the
     // text, its folded form and its sort key.
-    void readTable(SqliteDb& db, const QString& table, SortKeys& keys);
+    void readTable(SqliteDb& db, const QString& table, SortKeys& keys, const RowFilter* keep);
     // Ranks: Turkish order, equal headwords by row id.
     void rank(const SortKeys& keys);
     // Folded-text order, for prefix searches.
@@ -106,22 +106,28 @@ const TurkishCollator& turkishCollator()
 
 } // namespace
 
-void HeadwordIndex::Built::readTable(SqliteDb& db, const QString& table, SortKeys& keys)
+void HeadwordIndex::Built::readTable(SqliteDb& db, const QString& table, SortKeys& keys,
+                                     const RowFilter* keep)
 {
     const TurkishCollator& collator = turkishCollator();
     std::u16string utf16;
     SqliteStatement select =
         db.prepare(QStringLiteral("SELECT rowid, f_kelime FROM %1").arg(quoteIdentifier(table)));
     while (select.step()) {
-        rowids.push_back(select.integer(0));
         const std::string_view utf8 = select.utf8(1);
+        const std::size_t foldedStart = folded.size();
+        TurkishFolding::appendFolded(utf8, folded, TurkishFolding::Rule::Like);
+        if (keep && !(*keep)(select.integer(0), std::string_view(folded).substr(foldedStart))) {
+            folded.resize(foldedStart);
+            continue;
+        }
+        folded.push_back('\0');
+        foldedStarts.push_back(std::uint32_t(foldedStart));
+        rowids.push_back(select.integer(0));
         utf16.clear();
         Utf8::appendUtf16(utf8, utf16);
         text.append(utf16);
         textStarts.push_back(std::uint32_t(text.size()));
-        foldedStarts.push_back(std::uint32_t(folded.size()));
-        TurkishFolding::appendFolded(utf8, folded, TurkishFolding::Rule::Like);
-        folded.push_back('\0');
         collator.appendSortKey(utf16, keys.bytes);
         keys.starts.push_back(std::uint32_t(keys.bytes.size()));
     }
@@ -160,9 +166,14 @@ void HeadwordIndex::Built::orderByFolded(const HeadwordIndex& index)
 
 HeadwordIndex HeadwordIndex::build(SqliteDb& db, const QString& table)
 {
+    return build(db, table, nullptr);
+}
+
+HeadwordIndex HeadwordIndex::build(SqliteDb& db, const QString& table, const RowFilter& keep)
+{
     auto built = std::make_shared<Built>();
     SortKeys keys;
-    built->readTable(db, table, keys);
+    built->readTable(db, table, keys, keep ? &keep : nullptr);
     const auto count = std::uint32_t(built->rowids.size());
     built->entryOfRank.resize(count);
     built->rankOfEntry.resize(count);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,6 +27,12 @@ class SqliteDb;
 class HeadwordIndex {
 public:
     static HeadwordIndex build(SqliteDb& db, const QString& table);
+    // Which rows an index of some of a table's rows holds, by row id and headword folded by the
+    // LIKE's rule.
+    using RowFilter = std::function<bool(std::int64_t rowid, std::string_view folded)>;
+    // An index of the rows that the filter keeps alone, from one pass over the table's headwords:
+    // what a search that does not wait for the whole index reads.
+    static HeadwordIndex build(SqliteDb& db, const QString& table, const RowFilter& keep);
     // The index that sections() of an index wrote into the file; nothing when the sections are
     // missing, damaged or do not make a whole index.
     static std::optional<HeadwordIndex> read(std::shared_ptr<const DerivedFile> file);

@@ -58,6 +58,29 @@ std::vector<std::uint32_t> matchingDescriptions(SqliteDb& db, const HeadwordInde
     return found;
 }
 
+// The row ids, ascending, of the rows whose description matches a pattern, from one pass over the
+// descriptions that keeps nothing of them.
+std::vector<std::int64_t> describedRows(SqliteDb& db, const QString& table,
+                                        std::vector<LikePattern> patterns,
+                                        const DescriptionText& descriptionText)
+{
+    DescriptionMatcher matcher(std::move(patterns), descriptionText);
+    std::vector<std::int64_t> rowids;
+    SqliteStatement rows =
+        db.prepare(QStringLiteral("SELECT rowid, f_aciklama FROM %1").arg(quoteIdentifier(table)));
+    while (rows.step()) {
+        if (rows.isNull(1))
+            continue;
+        matcher.add(std::uint32_t(rowids.size()), rows.utf8(1));
+        rowids.push_back(rows.integer(0));
+    }
+    std::vector<std::int64_t> found;
+    for (const std::uint32_t row : matcher.finish())
+        found.push_back(rowids[row]);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 // A key that headwords are compared with by the Turkish folding, on an index that holds the
 // LIKE's folding, which differs from the Turkish one in I alone: i there, ı here. A key without
 // i or ı selects the same rows in both. Otherwise a headword whose Turkish folding begins with
@@ -154,6 +177,21 @@ std::vector<std::uint32_t> matching(DbConnection& connection,
     if (!kept && descriptions)
         connection.keepDescriptionIndex(table, index, std::move(descriptions));
     return ranks;
+}
+
+HeadwordIndex scanned(SqliteDb& db, const QString& table, const Patterns& patterns,
+                      const DescriptionText& descriptionText)
+{
+    if (patterns.selectAll())
+        return HeadwordIndex::build(db, table);
+    std::vector<std::int64_t> described;
+    if (!patterns.description.empty())
+        described = describedRows(db, table, patterns.description, descriptionText);
+    return HeadwordIndex::build(db, table, [&](std::int64_t rowid, std::string_view folded) {
+        return std::any_of(patterns.headword.begin(), patterns.headword.end(),
+                           [folded](const LikePattern& p) { return p.matches(folded); }) ||
+               std::binary_search(described.begin(), described.end(), rowid);
+    });
 }
 
 std::vector<std::uint32_t> matchingHeadwords(const HeadwordIndex& index, const Patterns& patterns,

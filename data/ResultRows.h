@@ -46,6 +46,12 @@ std::vector<std::uint32_t> matching(DbConnection& connection,
                                     const std::shared_ptr<const HeadwordIndex>& index,
                                     const QString& table, const Patterns& patterns);
 
+// The rows of a table that the patterns select, found by one pass over the table (and one over its
+// descriptions when they are searched) without its derived data: an index of those rows alone,
+// each of whose ranks is a row of the result. What a search answers before the table is derived.
+HeadwordIndex scanned(SqliteDb& db, const QString& table, const Patterns& patterns,
+                      const DescriptionText& descriptionText);
+
 // The ranks, ascending, of the rows of one slice of the index whose headword the patterns select;
 // the description's patterns are not looked at.
 std::vector<std::uint32_t> matchingHeadwords(const HeadwordIndex& index, const Patterns& patterns,

@@ -46,8 +46,7 @@ QString quoteLiteral(const QString& text)
 
 QString triggerName(const QString& table, const Trigger& trigger)
 {
-    return QStringLiteral("kavrel_stamp_%1_%2")
-        .arg(QLatin1String(trigger.name), stampName(table));
+    return QStringLiteral("kavrel_stamp_%1_%2").arg(QLatin1String(trigger.name), stampName(table));
 }
 
 QString triggerSql(const QString& table, const Trigger& trigger)
@@ -117,8 +116,8 @@ QStringList tablesLackingStamps(SqliteDb& db, const QStringList& tables)
         schema.insert(entries.text(0), entries.text(1));
     QSet<QString> stamped;
     if (schema.contains(QStringLiteral("kavrel_stamps"))) {
-        SqliteStatement stamps = db.prepare(
-            QStringLiteral("SELECT name FROM kavrel_stamps WHERE stamp IS NOT NULL"));
+        SqliteStatement stamps =
+            db.prepare(QStringLiteral("SELECT name FROM kavrel_stamps WHERE stamp IS NOT NULL"));
         while (stamps.step())
             stamped.insert(stamps.text(0));
     }

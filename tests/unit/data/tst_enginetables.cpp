@@ -91,19 +91,33 @@ void TestEngineTables::searchesGiveTheUnionInTurkishOrder_data()
     QTest::addColumn<bool>("insideWord");
     QTest::addColumn<bool>("insideDescription");
     QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("waits");
 
-    QTest::newRow("root, every row") << u"TÜM KAVRELLER"_s << QString() << false << false << 23;
-    QTest::newRow("root, prefix") << u"TÜM KAVRELLER"_s << u"kitap"_s << false << false << 4;
-    QTest::newRow("root, inside") << u"TÜM KAVRELLER"_s << u"ık"_s << true << false << 3;
-    QTest::newRow("root, descriptions")
-        << u"TÜM KAVRELLER"_s << u"hidrojen"_s << false << true << 3;
-    QTest::newRow("root, dotted capital") << u"TÜM KAVRELLER"_s << u"ince"_s << false << false << 1;
-    QTest::newRow("root, nothing") << u"TÜM KAVRELLER"_s << u"yok"_s << false << false << 0;
-    QTest::newRow("group") << u"BİLİM"_s << u"h"_s << false << false << 2;
-    QTest::newRow("group, descriptions") << u"BİLİM"_s << u"kitap"_s << false << true << 1;
-    QTest::newRow("group, every row") << u"BİLİM"_s << QString() << false << false << 5;
-    QTest::newRow("group of empty tables") << u"TARİH"_s << QString() << false << false << 0;
-    QTest::newRow("dictionary") << u"Türkçe - İngilizce"_s << u"kitap"_s << true << false << 2;
+    // A search that derives the tables' data, and one that scans the tables without it.
+    for (const bool waits : {true, false}) {
+        const char* mode = waits ? "derived" : "scanned";
+        QTest::addRow("root, every row, %s", mode)
+            << u"TÜM KAVRELLER"_s << QString() << false << false << 23 << waits;
+        QTest::addRow("root, prefix, %s", mode)
+            << u"TÜM KAVRELLER"_s << u"kitap"_s << false << false << 4 << waits;
+        QTest::addRow("root, inside, %s", mode)
+            << u"TÜM KAVRELLER"_s << u"ık"_s << true << false << 3 << waits;
+        QTest::addRow("root, descriptions, %s", mode)
+            << u"TÜM KAVRELLER"_s << u"hidrojen"_s << false << true << 3 << waits;
+        QTest::addRow("root, dotted capital, %s", mode)
+            << u"TÜM KAVRELLER"_s << u"ince"_s << false << false << 1 << waits;
+        QTest::addRow("root, nothing, %s", mode)
+            << u"TÜM KAVRELLER"_s << u"yok"_s << false << false << 0 << waits;
+        QTest::addRow("group, %s", mode) << u"BİLİM"_s << u"h"_s << false << false << 2 << waits;
+        QTest::addRow("group, descriptions, %s", mode)
+            << u"BİLİM"_s << u"kitap"_s << false << true << 1 << waits;
+        QTest::addRow("group, every row, %s", mode)
+            << u"BİLİM"_s << QString() << false << false << 5 << waits;
+        QTest::addRow("group of empty tables, %s", mode)
+            << u"TARİH"_s << QString() << false << false << 0 << waits;
+        QTest::addRow("dictionary, %s", mode)
+            << u"Türkçe - İngilizce"_s << u"kitap"_s << true << false << 2 << waits;
+    }
 }
 
 // The rows and order of a search over several tables are those of stock SQLite over the union of
@@ -115,9 +129,11 @@ void TestEngineTables::searchesGiveTheUnionInTurkishOrder()
     QFETCH(bool, insideWord);
     QFETCH(bool, insideDescription);
     QFETCH(int, count);
+    QFETCH(bool, waits);
 
     DbConnection connection;
     connection.setPath(m_fixture.path());
+    connection.setSearchesDerive(waits);
     connection.open();
     DbQuery query(&connection);
     const WordSearch::Search search{Catalogue::tablesUnder(caption), word, insideWord,
@@ -166,19 +182,28 @@ void TestEngineTables::otherOrders_data()
 {
     QTest::addColumn<QueryRequest::Order>("order");
     QTest::addColumn<QStringList>("patterns");
-    QTest::newRow("descending") << QueryRequest::Order::HeadwordDescending << QStringList();
-    QTest::newRow("descending, found")
-        << QueryRequest::Order::HeadwordDescending << QStringList{u"%ı%"_s};
-    QTest::newRow("table order") << QueryRequest::Order::None << QStringList();
-    QTest::newRow("table order, found") << QueryRequest::Order::None << QStringList{u"k%"_s};
+    QTest::addColumn<bool>("waits");
+    for (const bool waits : {true, false}) {
+        const char* mode = waits ? "derived" : "scanned";
+        QTest::addRow("descending, %s", mode)
+            << QueryRequest::Order::HeadwordDescending << QStringList() << waits;
+        QTest::addRow("descending, found, %s", mode)
+            << QueryRequest::Order::HeadwordDescending << QStringList{u"%ı%"_s} << waits;
+        QTest::addRow("table order, %s", mode)
+            << QueryRequest::Order::None << QStringList() << waits;
+        QTest::addRow("table order, found, %s", mode)
+            << QueryRequest::Order::None << QStringList{u"k%"_s} << waits;
+    }
 }
 
 void TestEngineTables::otherOrders()
 {
     QFETCH(QueryRequest::Order, order);
     QFETCH(QStringList, patterns);
+    QFETCH(bool, waits);
     DbConnection connection;
     connection.setPath(m_fixture.path());
+    connection.setSearchesDerive(waits);
     connection.open();
     DbQuery query(&connection);
     query.open({Catalogue::tables(), patterns, {}, order});
@@ -254,9 +279,13 @@ void TestEngineTables::largeTablesAreSearchedTogether_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("insideWord");
     QTest::addColumn<bool>("insideDescription");
-    QTest::newRow("inside") << u"ar"_s << true << false;
-    QTest::newRow("prefix") << u"k"_s << false << false;
-    QTest::newRow("descriptions") << u"ar"_s << false << true;
+    QTest::addColumn<bool>("waits");
+    for (const bool waits : {true, false}) {
+        const char* mode = waits ? "derived" : "scanned";
+        QTest::addRow("inside, %s", mode) << u"ar"_s << true << false << waits;
+        QTest::addRow("prefix, %s", mode) << u"k"_s << false << false << waits;
+        QTest::addRow("descriptions, %s", mode) << u"ar"_s << false << true << waits;
+    }
 }
 
 // Tables large enough that their rows are matched on several cores give the oracle's rows, the
@@ -266,6 +295,7 @@ void TestEngineTables::largeTablesAreSearchedTogether()
     QFETCH(QString, word);
     QFETCH(bool, insideWord);
     QFETCH(bool, insideDescription);
+    QFETCH(bool, waits);
     FixtureDatabase fixture;
     const QStringList tables = Catalogue::tablesUnder(u"KAVRELLER"_s);
     const QString letters = u"abcçdefgğhıijklmnoöprsştuüvyz"_s;
@@ -282,6 +312,7 @@ void TestEngineTables::largeTablesAreSearchedTogether()
     }
     DbConnection connection;
     connection.setPath(fixture.path());
+    connection.setSearchesDerive(waits);
     connection.open();
     DbQuery query(&connection);
     for (int time = 0; time < 2; ++time) {

@@ -50,9 +50,9 @@ QString importKuzu(const QString& path, const QString& folder, const QString& ta
     const QString caption = table == kTable ? QStringLiteral("Türkçe - İngilizce")
                                             : QStringLiteral("İngilizce - Türkçe");
     QProcess importer;
-    importer.start(QStringLiteral(KAVREL_IMPORT_BIN),
-                   {QStringLiteral("--veritabani"), path, QStringLiteral("--sozluk"), caption,
-                    source});
+    importer.start(
+        QStringLiteral(KAVREL_IMPORT_BIN),
+        {QStringLiteral("--veritabani"), path, QStringLiteral("--sozluk"), caption, source});
     if (!importer.waitForFinished(60000) || importer.exitStatus() != QProcess::NormalExit ||
         importer.exitCode() != 0)
         return QString::fromUtf8(importer.readAllStandardError());
@@ -218,8 +218,7 @@ private slots:
     void tamperedStampsAreNotTrusted_data()
     {
         QTest::addColumn<QString>("tamper");
-        QTest::newRow("trigger dropped")
-            << QStringLiteral("DROP TRIGGER kavrel_stamp_insert_%1");
+        QTest::newRow("trigger dropped") << QStringLiteral("DROP TRIGGER kavrel_stamp_insert_%1");
         QTest::newRow("trigger with another body")
             << QStringLiteral("DROP TRIGGER kavrel_stamp_insert_%1; CREATE TRIGGER "
                               "kavrel_stamp_insert_%1 AFTER INSERT ON %1 BEGIN SELECT 1; END");
