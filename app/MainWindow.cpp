@@ -122,6 +122,11 @@ MainWindow::MainWindow(const Desktop& desktop, const QString& databaseFolder, QW
 
     m_connection.setDescriptionText(descriptionSearchText);
     m_connection.setCacheFolder(DerivedCache::defaultFolder());
+    // The data derived in the background reaches the window through the cache; without one, a
+    // search derives what it needs itself.
+    m_connection.setSearchesDerive(m_connection.cacheFolder().isEmpty());
+    connect(m_dictionaryChooser, &DictionaryChooser::changed, this, &MainWindow::deriveAhead);
+    connect(m_insideDescriptionBox, &QCheckBox::toggled, this, &MainWindow::deriveAhead);
     // The views hear of a new result in this order: the list, the picture, the description;
     // the list then draws a new current row before the window tells the panes of it.
     // The model is the result's data source, which the window's views share.
@@ -406,6 +411,7 @@ void MainWindow::start()
     }
     m_dictionaryChooser->setCaption(Catalogue::defaultCaption());
     m_wordBox->setFocus();
+    deriveAhead();
 }
 
 void MainWindow::startupError(const QString& message)
@@ -429,6 +435,8 @@ void MainWindow::search(const WordSearch::Search& search)
         offerSuggestions(search);
         offerOtherDictionaries(search);
     }
+    // A search that scanned is the next one's reason to have the data.
+    deriveAhead();
 }
 
 bool MainWindow::lookUp(const WordSearch::Search& search)
@@ -526,6 +534,13 @@ void MainWindow::dropOtherDictionaries()
 {
     m_otherDictionariesLookup.cancel();
     m_otherDictionariesBar->clear();
+}
+
+void MainWindow::deriveAhead()
+{
+    if (m_connection.isOpen())
+        m_derivation.request(m_connection, Catalogue::tablesUnder(m_dictionaryChooser->caption()),
+                             m_insideDescriptionBox->isChecked());
 }
 
 void MainWindow::takeRequest(const StartRequest& request)

@@ -7,6 +7,7 @@
 #include "data/DbConnection.h"
 #include "data/DbQuery.h"
 #include "desktop/Paths.h"
+#include "search/BackgroundDerivation.h"
 #include "search/OtherDictionariesLookup.h"
 #include "search/SuggestionLookup.h"
 #include "search/WordSearch.h"
@@ -97,6 +98,7 @@ public:
     {
         return m_otherDictionariesLookup;
     }
+    const BackgroundDerivation& derivation() const { return m_derivation; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -142,6 +144,9 @@ private:
     void showOtherDictionaries(const QList<OtherDictionaries::Found>& dictionaries);
     // Hides the other dictionaries shown and drops those still being looked for.
     void dropOtherDictionaries();
+    // Derives the data of the dictionaries chosen in the background, as the search box would
+    // search them, so that their next search finds it at hand.
+    void deriveAhead();
 
     const Desktop m_desktop;
     JetStartup m_jetStartup;
@@ -152,6 +157,8 @@ private:
     ImageList m_images;
     SuggestionLookup m_suggestionLookup;
     OtherDictionariesLookup m_otherDictionariesLookup;
+    // Derives the chosen dictionaries' data while the reader types: the searches scan meanwhile.
+    BackgroundDerivation m_derivation;
     // Set while a chosen suggestion goes into the word box: that change does not hide them.
     bool m_keepingSuggestions = false;
 

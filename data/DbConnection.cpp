@@ -76,6 +76,7 @@ void DbConnection::openFile()
     // Reading the schema proves that the file is a database.
     db.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     registerTurkishLike(db);
+    db.stopWhen(m_stopFlag);
     // A writable file gets the stamps that keep each table's derived data apart.
     if (!m_readOnly)
         TableStamps::install(db, Catalogue::tables());
@@ -266,12 +267,17 @@ DbConnection::descriptionIndex(const QString& table,
     // Made anew by the search when their file was cut short under the mapping.
     if (derived.descriptions && derived.descriptions->isDamaged())
         derived.descriptions.reset();
-    if (!derived.descriptions && derived.file && !derived.descriptionsLooked) {
+    if (!derived.descriptions && derived.file) {
+        // Once the file that the index came from has been looked at, the cache's file for the
+        // same key: another connection, the one that derives in the background, may have written
+        // the descriptions beside the same index since.
+        const std::shared_ptr<const DerivedFile> file =
+            derived.descriptionsLooked ? m_cache->open(m_path, table, derived.key) : derived.file;
         derived.descriptionsLooked = true;
         const std::optional<std::string_view> reader =
-            derived.file->section(DerivedSections::DescriptionReader);
+            file ? file->section(DerivedSections::DescriptionReader) : std::nullopt;
         if (reader && *reader == readerFingerprint().toStdString())
-            derived.descriptions = DescriptionIndex::read(derived.file, headwords->size());
+            derived.descriptions = DescriptionIndex::read(file, headwords->size());
     }
     return derived.descriptions;
 }
@@ -333,9 +339,11 @@ void DbConnection::setDescriptionText(DescriptionText descriptionText)
     }
 }
 
-void DbConnection::interrupt()
+void DbConnection::stopWhen(const std::atomic<bool>* flag)
 {
-    m_db.interrupt();
+    m_stopFlag = flag;
+    if (isOpen())
+        m_db.stopWhen(flag);
 }
 
 void DbConnection::setBusyTimeout(int milliseconds)

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,8 +74,9 @@ public:
     // data is made apart (Derivation), on another connection to the same file and cache folder.
     void setSearchesDerive(bool derive) { m_searchesDerive = derive; }
     bool searchesDerive() const { return m_searchesDerive; }
-    // Stops what the connection is reading from another thread: the read fails as interrupted.
-    void interrupt();
+    // Makes what the connection reads fail as interrupted once the flag is set, by whichever
+    // thread: for a connection that works for a window that may close.
+    void stopWhen(const std::atomic<bool>* flag);
     // The order of the rows of several tables, given by their headword indexes in the tables'
     // order: made at its first use and kept while those are the tables' indexes.
     std::shared_ptr<const MergedOrder>
@@ -131,6 +133,7 @@ private:
     std::optional<FileIdentity> m_identity;
     int m_busyTimeout = 2000;
     bool m_searchesDerive = true;
+    const std::atomic<bool>* m_stopFlag = nullptr;
     SqliteDb m_db;
     QHash<QString, Derived> m_derived;
     QHash<QString, TableShape> m_shapes;

@@ -194,6 +194,17 @@ HeadwordIndex scanned(SqliteDb& db, const QString& table, const Patterns& patter
     });
 }
 
+void derive(DbConnection& connection, const QString& table, bool descriptions)
+{
+    const SqliteReadTransaction read(connection.database());
+    const std::shared_ptr<const HeadwordIndex> index = connection.headwordIndex(table);
+    if (!descriptions || index->size() == 0 || connection.descriptionIndex(table, index))
+        return;
+    Patterns every;
+    every.description.push_back(LikePattern::fromFolded("%"));
+    matching(connection, index, table, every);
+}
+
 std::vector<std::uint32_t> matchingHeadwords(const HeadwordIndex& index, const Patterns& patterns,
                                              std::uint32_t firstEntry, std::uint32_t endEntry)
 {

@@ -52,6 +52,10 @@ std::vector<std::uint32_t> matching(DbConnection& connection,
 HeadwordIndex scanned(SqliteDb& db, const QString& table, const Patterns& patterns,
                       const DescriptionText& descriptionText);
 
+// Makes and keeps on the connection, and in its cache, what a search of the table reads: its
+// headword index, and its folded descriptions too when `descriptions`.
+void derive(DbConnection& connection, const QString& table, bool descriptions);
+
 // The ranks, ascending, of the rows of one slice of the index whose headword the patterns select;
 // the description's patterns are not looked at.
 std::vector<std::uint32_t> matchingHeadwords(const HeadwordIndex& index, const Patterns& patterns,

@@ -115,10 +115,13 @@ void SqliteDb::rollback() noexcept
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void SqliteDb::interrupt()
+void SqliteDb::stopWhen(const std::atomic<bool>* flag)
 {
-    if (m_db)
-        sqlite3_interrupt(m_db);
+    const auto stop = [](void* data) -> int {
+        return static_cast<const std::atomic<bool>*>(data)->load() ? 1 : 0;
+    };
+    sqlite3_progress_handler(m_db, 1000, flag ? +stop : nullptr,
+                             const_cast<std::atomic<bool>*>(flag));
 }
 
 std::int64_t SqliteDb::dataVersion() const

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,9 +61,9 @@ public:
     // was put there, or it was removed.
     bool fileMoved() const;
 
-    // Makes the statement running on the connection, on whichever thread, fail as interrupted; the
-    // only call that another thread may make.
-    void interrupt();
+    // Makes every statement of the connection fail as interrupted, within a thousand of its steps,
+    // once the flag is set, by whichever thread; nothing stops it when the flag is null.
+    void stopWhen(const std::atomic<bool>* flag);
     // How long a statement waits for another program's lock before it fails.
     void setBusyTimeout(int milliseconds);
     // Defines a deterministic SQL function of UTF-8 text, or replaces a built-in one.
