@@ -45,6 +45,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -127,6 +128,10 @@ MainWindow::MainWindow(const Desktop& desktop, const QString& databaseFolder, QW
     m_connection.setSearchesDerive(m_connection.cacheFolder().isEmpty());
     connect(m_dictionaryChooser, &DictionaryChooser::changed, this, &MainWindow::deriveAhead);
     connect(m_insideDescriptionBox, &QCheckBox::toggled, this, &MainWindow::deriveAhead);
+    connect(&m_derivation, &BackgroundDerivation::derived, this, [this] {
+        if (const std::optional<WordSearch::Search> due = std::exchange(m_suggestionsDue, {}))
+            ErrorReport::guarded(m_desktop.messages, this, [&] { offerSuggestions(*due); });
+    });
     // The views hear of a new result in this order: the list, the picture, the description;
     // the list then draws a new current row before the window tells the panes of it.
     // The model is the result's data source, which the window's views share.
@@ -496,8 +501,16 @@ void MainWindow::offerSuggestions(const WordSearch::Search& search)
     if (TurkishText::trimmed(search.word).isEmpty() || search.tables.size() != 1)
         return;
     const QString& table = search.tables.front();
+    // The index is derived in the background when it is not at hand yet; the suggestions follow.
+    std::shared_ptr<const HeadwordIndex> headwords = m_connection.searchesDerive()
+                                                         ? m_connection.headwordIndex(table)
+                                                         : m_connection.headwordIndexAtHand(table);
+    if (!headwords) {
+        m_suggestionsDue = search;
+        return;
+    }
     m_suggestionLookup.request(
-        m_connection.headwordIndex(table), search.word, WordSuggestions::stemsFor(table),
+        std::move(headwords), search.word, WordSuggestions::stemsFor(table),
         WordSuggestions::countsTurkish(table)
             ? CountedText{m_connection.path(), m_connection.descriptionText()}
             : CountedText{});
@@ -511,6 +524,7 @@ void MainWindow::showSuggestions(const QStringList& words)
 
 void MainWindow::dropSuggestions()
 {
+    m_suggestionsDue.reset();
     m_suggestionLookup.cancel();
     m_suggestionBar->clear();
 }

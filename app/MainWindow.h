@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class AlphabetBar;
 class BevelPanel;
@@ -159,6 +160,8 @@ private:
     OtherDictionariesLookup m_otherDictionariesLookup;
     // Derives the chosen dictionaries' data while the reader types: the searches scan meanwhile.
     BackgroundDerivation m_derivation;
+    // A search whose suggestions wait for its dictionary's headword index.
+    std::optional<WordSearch::Search> m_suggestionsDue;
     // Set while a chosen suggestion goes into the word box: that change does not hide them.
     bool m_keepingSuggestions = false;
 

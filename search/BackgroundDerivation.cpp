@@ -24,11 +24,19 @@ struct Job {
 } // namespace
 
 struct BackgroundDerivation::Worker {
+    explicit Worker(BackgroundDerivation* owning)
+        : owner(owning)
+    {
+    }
+
+    BackgroundDerivation* const owner;
     std::mutex mutex;
     std::condition_variable wake;
     std::optional<Job> next;
     bool busy = false;
     bool stopping = false;
+    // Requests derived whose signal the owner's thread has not delivered yet.
+    std::atomic<int> undelivered = 0;
     // Set when the window goes: what the connection reads fails at once.
     std::atomic<bool> halt = false;
     DbConnection connection;
@@ -53,6 +61,12 @@ struct BackgroundDerivation::Worker {
                     break;
                 deriveTable(job, table);
             }
+            // Dropped once the owner is gone.
+            ++undelivered;
+            QMetaObject::invokeMethod(owner, [this] {
+                --undelivered;
+                emit owner->derived();
+            });
         }
     }
 
@@ -89,8 +103,9 @@ struct BackgroundDerivation::Worker {
     }
 };
 
-BackgroundDerivation::BackgroundDerivation()
-    : m_worker(std::make_unique<Worker>())
+BackgroundDerivation::BackgroundDerivation(QObject* parent)
+    : QObject(parent)
+    , m_worker(std::make_unique<Worker>(this))
 {
     m_worker->thread = std::thread([worker = m_worker.get()] { worker->run(); });
 }
@@ -122,5 +137,5 @@ void BackgroundDerivation::request(const DbConnection& connection, const QString
 bool BackgroundDerivation::isBusy() const
 {
     const std::lock_guard lock(m_worker->mutex);
-    return m_worker->busy || m_worker->next;
+    return m_worker->busy || m_worker->next || m_worker->undelivered > 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 
 #include <memory>
@@ -11,10 +12,11 @@ class DbConnection;
 // searches, which do not wait for a derivation, then find it at hand in the cache instead of
 // scanning. A newer request replaces what is left of an older one; the derivation under way is
 // interrupted when this goes, so that the window closes at once.
-class BackgroundDerivation {
+class BackgroundDerivation : public QObject {
+    Q_OBJECT
 public:
-    BackgroundDerivation();
-    ~BackgroundDerivation();
+    explicit BackgroundDerivation(QObject* parent = nullptr);
+    ~BackgroundDerivation() override;
     BackgroundDerivation(const BackgroundDerivation&) = delete;
     BackgroundDerivation& operator=(const BackgroundDerivation&) = delete;
 
@@ -26,6 +28,10 @@ public:
 
     // Whether a request is under way or waiting.
     bool isBusy() const;
+
+signals:
+    // A request has been derived, as far as its tables could be.
+    void derived();
 
 private:
     struct Worker;

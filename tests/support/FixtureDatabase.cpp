@@ -12,6 +12,9 @@ FixtureDatabase::FixtureDatabase(const QString& subfolder)
         m_folder += subfolder + QLatin1Char('/');
     }
     m_db.open(path(), SqliteDb::Access::Create);
+    // The window reads the file in the background after it starts; a change that a test makes
+    // meanwhile waits for that read, as another program's would.
+    m_db.setBusyTimeout(10000);
 }
 
 void FixtureDatabase::createTable(const QString& table)

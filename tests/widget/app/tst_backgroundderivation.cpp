@@ -113,8 +113,8 @@ private slots:
         Started started(m_desktop, 200000);
         QTRY_VERIFY_WITH_TIMEOUT(started.frmMain->derivation().isBusy(), 30000);
         started.frmMain.reset();
-        QVERIFY(!QFile::exists(DerivedCache(DerivedCache::defaultFolder())
-                                   .fileFor(started.fixture.path(), kTurkish)));
+        QVERIFY(!QFile::exists(
+            DerivedCache(DerivedCache::defaultFolder()).fileFor(started.fixture.path(), kTurkish)));
     }
 
 private:

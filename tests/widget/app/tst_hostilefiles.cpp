@@ -345,6 +345,8 @@ void TestHostileFiles::lockHeldBeyondTheWait()
     const qsizetype before = m_desktop.messages.history().size();
 
     SqliteDb other(fixture.path(), SqliteDb::Access::ReadWrite);
+    // The other program takes its lock once the window's reading in the background lets it.
+    other.setBusyTimeout(10000);
     other.exec(u"BEGIN EXCLUSIVE"_qs);
     search(window, u"k"_qs);
     QCOMPARE(m_desktop.messages.history().size(), before + 1);

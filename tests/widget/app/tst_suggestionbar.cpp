@@ -52,7 +52,11 @@ struct Started {
         settle();
     }
     // Waits until the suggestions looked for are shown.
-    void settle() const { QTRY_VERIFY(!frmMain->suggestionLookup().isBusy()); }
+    // The suggestions follow the derivation of the dictionary's index, which they read.
+    void settle() const
+    {
+        QTRY_VERIFY(!frmMain->derivation().isBusy() && !frmMain->suggestionLookup().isBusy());
+    }
     QStringList shown() const { return bar()->isVisible() ? bar()->words() : QStringList(); }
     bool focusInWordBox() const
     {
