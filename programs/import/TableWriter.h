@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace Import {
@@ -37,8 +38,9 @@ public:
 
 private:
     void requireColumns(const QString& table);
-    void insert(const QString& headword, const QString& kind, const QString& description,
-                const QByteArray& picture, qint64 size);
+    void bindTextOrNull(int index, const QString& text);
+    // Binds a row's values and inserts it; a value too big names the headword and the size.
+    void insert(const QString& headword, qint64 size, const std::function<void()>& bind);
 
     // In this order: the statement goes first, then the transaction rolls back, then the
     // connection closes.
