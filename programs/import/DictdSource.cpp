@@ -113,6 +113,7 @@ Source readDictd(const QString& indexPath, const QString& dataPath)
     static const QRegularExpression htmlContentType(QStringLiteral("content-type:\\s*text/html"),
                                                     QRegularExpression::CaseInsensitiveOption);
     Source source;
+    source.entries.reserve(qsizetype(index.size()));
     Markup markup = Markup::PlainText;
     for (const IndexLine& entry : index) {
         const auto place = [&indexPath, &entry] {
