@@ -22,8 +22,9 @@ public:
     TableWriter(const TableWriter&) = delete;
     TableWriter& operator=(const TableWriter&) = delete;
 
-    // A row with the headword and the RTF description; f_tur and f_resim stay null. A value too
-    // big for the database is an error that names the entry.
+    // A row with the headword and the RTF description (ASCII, as the program's RTF writers make
+    // it); f_tur and f_resim stay null. A value too big for the database is an error that names
+    // the entry.
     void add(const QString& headword, const QByteArray& rtf);
     // A row with every value but the id, each null where it is a null string or byte array.
     void add(const QString& headword, const QString& kind, const QString& description,
