@@ -237,7 +237,12 @@ void SqliteStatement::checkBind(int rc) const
 
 void SqliteStatement::bindText(int index, const QString& value)
 {
-    const QByteArray utf8 = value.toUtf8();
+    bindUtf8Text(index, value.toUtf8());
+}
+
+void SqliteStatement::bindUtf8Text(int index, const QByteArray& utf8)
+{
+    // constData() is never null, which would bind a null value.
     checkBind(sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
                                   SQLITE_TRANSIENT, SQLITE_UTF8));
 }

@@ -104,6 +104,8 @@ public:
     bool isReadOnly() const;
 
     void bindText(int index, const QString& value);
+    // Text that is UTF-8 already, bound as it is; an empty array binds the empty text.
+    void bindUtf8Text(int index, const QByteArray& utf8);
     void bindBlob(int index, const QByteArray& value);
     void bindInt(int index, std::int64_t value);
     void bindNull(int index);

@@ -9,6 +9,19 @@
 #include <limits>
 
 namespace RichText {
+namespace {
+
+// Whether plainTextLines() does more with a character than keep it: a break, a character that a
+// document drops or replaces, or half of a surrogate pair.
+bool needsLook(char16_t c)
+{
+    if (c > u'\r' && c < 0x2028) // most characters, asked first
+        return false;
+    return c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029 || c == 0xFFFC || c == 0xFDD0 ||
+           c == 0xFDD1 || QChar::isSurrogate(c);
+}
+
+} // namespace
 
 DescriptionValue descriptionValue(const QVariant& value)
 {
@@ -87,9 +100,18 @@ QStringList plainTextLines(QStringView text, qsizetype limit)
             line.append(text[i]);
             line.append(text[++i]);
             shown += 2;
-        } else {
-            line.append(QChar::isSurrogate(c) ? QChar(0xFFFD) : QChar(c));
+        } else if (QChar::isSurrogate(c)) {
+            line.append(QChar(0xFFFD));
             ++shown;
+        } else {
+            // The characters up to the next one that needs a look go in at once.
+            qsizetype end = i + 1;
+            while (end < text.size() && shown + (end - i) <= limit &&
+                   !needsLook(text[end].unicode()))
+                ++end;
+            line.append(text.sliced(i, end - i));
+            shown += end - i;
+            i = end - 1;
         }
     }
     lines.append(line);

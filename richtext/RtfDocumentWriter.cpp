@@ -46,6 +46,17 @@ int halfPointsForPixels(int pixels)
     return best != 0 ? best : std::max(1, qRound(pixels * 1.5));
 }
 
+// The reader opens a last, empty paragraph only after a paragraph mark; so every paragraph but
+// the last of its frame ends with \par, and the last only when it is empty and follows another
+// paragraph of the frame.
+bool endsWithMark(bool last, bool empty, bool afterBlock)
+{
+    return !last || (empty && afterBlock);
+}
+
+constexpr char ParagraphMark[] = "\\par\r\n";
+constexpr char DocumentEnd[] = "}\r\n";
+
 class Writer {
 public:
     Writer(const QFont& font, const QTextOption& option)
@@ -65,36 +76,18 @@ public:
         return wrap(body);
     }
 
-    // Paragraphs of plain text in the default formats: what write() gives for a document that
-    // cursor insertions of these paragraphs made.
-    QByteArray writePlain(const QStringList& paragraphs)
+    // The words that begin each paragraph of plain text in the default formats, and those of
+    // the group of its text: what write() gives for a document that cursor insertions of plain
+    // paragraphs made.
+    QByteArray plainParagraphWords()
     {
-        const QByteArray paragraph = paragraphWords(QTextBlockFormat(), false);
-        const QByteArray character = characterWords(QTextCharFormat());
-        QByteArray body;
-        for (qsizetype i = 0; i < paragraphs.size(); ++i) {
-            body += paragraph + character + ' ';
-            if (!paragraphs[i].isEmpty()) {
-                body += '{' + character + ' ';
-                appendRtfEscaped(paragraphs[i], body);
-                body += '}';
-            }
-            if (endsWithMark(i + 1 == paragraphs.size(), paragraphs[i].isEmpty(), i > 0))
-                body += "\\par\r\n";
-        }
-        return wrap(body);
+        return paragraphWords(QTextBlockFormat(), false) + plainRunWords() + ' ';
     }
+    QByteArray plainRunWords() { return characterWords(QTextCharFormat()); }
 
-private:
-    // The reader opens a last, empty paragraph only after a paragraph mark; so every paragraph
-    // but the last of its frame ends with \par, and the last only when it is empty and follows
-    // another paragraph of the frame.
-    static bool endsWithMark(bool last, bool empty, bool afterBlock)
-    {
-        return !last || (empty && afterBlock);
-    }
-
-    QByteArray wrap(const QByteArray& body) const
+    // What goes before the body: the tables of the fonts and colours that the words made so far
+    // name.
+    QByteArray head() const
     {
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1254\\deff0\\deflang1055{\\fonttbl";
         for (qsizetype i = 0; i < m_fonts.size(); ++i) {
@@ -112,10 +105,11 @@ private:
         if (m_tabStopDistance > 0)
             out += "\\deftab" + QByteArray::number(twips(m_tabStopDistance));
         out += "\r\n";
-        out += body;
-        out += "}\r\n";
         return out;
     }
+
+private:
+    QByteArray wrap(const QByteArray& body) const { return head() + body + DocumentEnd; }
 
     int fontIndex(const QString& family)
     {
@@ -343,7 +337,7 @@ private:
                     if (!it.currentBlock().isValid())
                         continue;
                     if (!first)
-                        out += "\\par\r\n";
+                        out += ParagraphMark;
                     writeBlock(it.currentBlock(), true, out);
                     first = false;
                 }
@@ -371,7 +365,7 @@ private:
             [&](const QTextBlock& block, bool last) {
                 writeBlock(block, false, out);
                 if (endsWithMark(last, block.length() <= 1, afterBlock))
-                    out += "\\par\r\n";
+                    out += ParagraphMark;
                 afterBlock = true;
             });
     }
@@ -393,10 +387,44 @@ QByteArray writeRtf(const QTextDocument& document)
 
 QByteArray writePlainRtf(const QStringList& paragraphs, const QFont& font)
 {
+    return PlainRtfWriter(font).write(paragraphs);
+}
+
+PlainRtfWriter::PlainRtfWriter(const QFont& font)
+{
     static const QTextOption option = QTextDocument().defaultTextOption();
+    Writer writer(font, option);
+    m_paragraph = writer.plainParagraphWords();
+    m_run = '{' + writer.plainRunWords() + ' ';
+    m_head = writer.head();
+}
+
+QByteArray PlainRtfWriter::write(const QStringList& paragraphs) const
+{
     // A document always holds a paragraph, if an empty one.
-    return Writer(font, option)
-        .writePlain(paragraphs.isEmpty() ? QStringList(QString()) : paragraphs);
+    if (paragraphs.isEmpty())
+        return write(QStringList(QString()));
+    // Room for the words and the text, most of whose characters go as themselves.
+    qsizetype size = m_head.size() + qsizetype(sizeof DocumentEnd);
+    for (const QString& paragraph : paragraphs)
+        size += m_paragraph.size() + m_run.size() + qsizetype(sizeof ParagraphMark) +
+                paragraph.size() + paragraph.size() / 4;
+    QByteArray out;
+    out.reserve(size);
+    out += m_head;
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const QString& paragraph = paragraphs[i];
+        out += m_paragraph;
+        if (!paragraph.isEmpty()) {
+            out += m_run;
+            appendRtfEscaped(paragraph, out);
+            out += '}';
+        }
+        if (endsWithMark(i + 1 == paragraphs.size(), paragraph.isEmpty(), i > 0))
+            out += ParagraphMark;
+    }
+    out += DocumentEnd;
+    return out;
 }
 
 QByteArray writeRtf(const QTextCursor& selection)

@@ -25,4 +25,19 @@ QByteArray writeRtf(const QTextCursor& selection);
 // empty paragraph, as an empty document holds.
 QByteArray writePlainRtf(const QStringList& paragraphs, const QFont& font);
 
+// The same for many documents of one font: the words that all of them share are made once.
+class PlainRtfWriter {
+public:
+    explicit PlainRtfWriter(const QFont& font);
+
+    QByteArray write(const QStringList& paragraphs) const;
+
+private:
+    // Everything before the first paragraph.
+    QByteArray m_head;
+    // What begins each paragraph, and the group of each paragraph's text.
+    QByteArray m_paragraph;
+    QByteArray m_run;
+};
+
 } // namespace RichText

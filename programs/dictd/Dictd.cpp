@@ -3,7 +3,6 @@
 #include "data/EngineError.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <zlib.h>
 
 #include <new>
@@ -34,26 +33,53 @@ QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
-// A headword as the index spells it: letters and digits only, in lower case, with the Turkish
-// dotted and dotless i taken as one letter.
-QString indexSpelling(const QString& headword)
-{
-    QString spelling;
-    for (const char32_t c : headword.toUcs4()) {
-        if (!QChar::isLetterOrNumber(c))
-            continue;
-        // Qt leaves İ as it is: its full lower case is two characters.
-        const char32_t lower = c == U'İ' || c == U'ı' ? U'i' : QChar::toLower(c);
-        spelling.append(QString::fromUcs4(&lower, 1));
+// Reads a headword as the index spells it: letters and digits only, in lower case, with the
+// Turkish dotted and dotless i taken as one letter. next() gives the following letter or digit,
+// or 0 at the end.
+class IndexSpelling {
+public:
+    explicit IndexSpelling(QStringView headword)
+        : m_text(headword)
+    {
     }
-    return spelling;
+
+    char32_t next()
+    {
+        while (m_at < m_text.size()) {
+            char32_t c = m_text[m_at++].unicode();
+            if (QChar::isHighSurrogate(c) && m_at < m_text.size() && m_text[m_at].isLowSurrogate())
+                c = QChar::surrogateToUcs4(char16_t(c), m_text[m_at++].unicode());
+            if (!QChar::isLetterOrNumber(c))
+                continue;
+            // Qt leaves İ as it is: its full lower case is two characters.
+            return c == U'İ' || c == U'ı' ? U'i' : QChar::toLower(c);
+        }
+        return 0;
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_at = 0;
+};
+
+bool sameIndexSpelling(QStringView one, QStringView other)
+{
+    IndexSpelling a(one);
+    IndexSpelling b(other);
+    for (;;) {
+        const char32_t c = a.next();
+        if (c != b.next())
+            return false;
+        if (c == 0)
+            return true;
+    }
 }
 
 // Whether a headword line can stand for the index's headword: it spells the same word and holds
 // nothing but letters, digits, spaces, hyphens, apostrophes, full stops and commas that end a
 // word. The dictionary's abbreviation expansion garbled some lines ("(colloq.)uial" for
 // "colloquial", "actuar,y"); the index has them right.
-bool standsForIndexHeadword(const QString& line, const QString& indexHeadword)
+bool standsForIndexHeadword(QStringView line, QStringView indexHeadword)
 {
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line.at(i);
@@ -62,8 +88,85 @@ bool standsForIndexHeadword(const QString& line, const QString& indexHeadword)
                           c == u'\'' || c == u'.'))
             return false;
     }
-    return indexSpelling(line) == indexSpelling(indexHeadword);
+    return sameIndexSpelling(line, indexHeadword);
 }
+
+// The part of speech of the rest of a headword line, " <part of speech>" without angle brackets
+// inside.
+std::optional<QStringView> partOfSpeechIn(QStringView rest)
+{
+    if (!rest.startsWith(u" <") || !rest.endsWith(u'>'))
+        return std::nullopt;
+    const QStringView inside = rest.sliced(2, rest.size() - 3);
+    if (inside.contains(u'<') || inside.contains(u'>'))
+        return std::nullopt;
+    return inside;
+}
+
+// The first line of a definition, simplified, read as the headword line "headword
+// /pronunciation/ <part of speech>": the headword is the shortest beginning that leaves the
+// rest a pronunciation without slashes inside and a part of speech, each optional and after a
+// space. It is the headword line when it carries a pronunciation or a part of speech, or is the
+// index's headword alone.
+class HeadLine {
+public:
+    HeadLine(const QString& indexHeadword, const QString& firstLine)
+        : m_indexHeadword(indexHeadword)
+        , m_headword(firstLine)
+    {
+        for (qsizetype space = firstLine.indexOf(u' '); space >= 0;
+             space = firstLine.indexOf(u' ', space + 1)) {
+            if (readRest(QStringView(firstLine).sliced(space))) {
+                m_headword = QStringView(firstLine).first(space);
+                break;
+            }
+        }
+        m_isHeadLine = m_pronunciation || m_partOfSpeech ||
+                       firstLine.compare(indexHeadword, Qt::CaseInsensitive) == 0;
+    }
+
+    bool isHeadLine() const { return m_isHeadLine; }
+
+    // The line's headword when it stands for the index's, else the index's.
+    QString headword() const
+    {
+        if (m_isHeadLine && standsForIndexHeadword(m_headword, m_indexHeadword))
+            return m_headword.toString();
+        return m_indexHeadword;
+    }
+    QString pronunciation() const { return m_pronunciation.value_or(QStringView()).toString(); }
+    QString partOfSpeech() const
+    {
+        return m_partOfSpeech.value_or(QStringView()).trimmed().toString();
+    }
+
+private:
+    // Takes the rest after the headword when it is " /pronunciation/", " <part of speech>" or
+    // both in this order.
+    bool readRest(QStringView rest)
+    {
+        if (rest.startsWith(u" /")) {
+            const qsizetype close = rest.indexOf(u'/', 2);
+            if (close < 0)
+                return false;
+            const QStringView after = rest.sliced(close + 1);
+            const std::optional<QStringView> partOfSpeech = partOfSpeechIn(after);
+            if (!after.isEmpty() && !partOfSpeech)
+                return false;
+            m_pronunciation = rest.sliced(1, close);
+            m_partOfSpeech = partOfSpeech;
+            return true;
+        }
+        m_partOfSpeech = partOfSpeechIn(rest);
+        return m_partOfSpeech.has_value();
+    }
+
+    const QString& m_indexHeadword;
+    QStringView m_headword;
+    std::optional<QStringView> m_pronunciation;
+    std::optional<QStringView> m_partOfSpeech;
+    bool m_isHeadLine = false;
+};
 
 } // namespace
 
@@ -149,9 +252,6 @@ QList<Entry> read(const QString& indexPath, const QString& dictPath)
 
 Definition parseDefinition(const QString& indexHeadword, const QString& text)
 {
-    static const QRegularExpression headLine(
-        QStringLiteral("^(.*?)(?:\\s+(/[^/]*/))?(?:\\s+<([^<>]*)>)?$"));
-
     QStringList lines = text.split(u'\n');
     for (QString& line : lines)
         line = line.simplified();
@@ -162,17 +262,25 @@ Definition parseDefinition(const QString& indexHeadword, const QString& text)
     if (lines.isEmpty())
         return definition;
 
-    const QRegularExpressionMatch match = headLine.match(lines.first());
-    const bool marked = match.hasCaptured(2) || match.hasCaptured(3);
-    if (marked || lines.first().compare(indexHeadword, Qt::CaseInsensitive) == 0) {
-        if (standsForIndexHeadword(match.captured(1), indexHeadword))
-            definition.headword = match.captured(1);
-        definition.pronunciation = match.captured(2);
-        definition.partOfSpeech = match.captured(3).trimmed();
+    const HeadLine head(indexHeadword, lines.first());
+    if (head.isHeadLine()) {
+        definition.headword = head.headword();
+        definition.pronunciation = head.pronunciation();
+        definition.partOfSpeech = head.partOfSpeech();
         lines.removeFirst();
     }
     definition.lines = lines;
     return definition;
+}
+
+QString definedHeadword(const QString& indexHeadword, QStringView text)
+{
+    for (const QStringView line : text.tokenize(u'\n')) {
+        const QString simplified = line.toString().simplified();
+        if (!simplified.isEmpty())
+            return HeadLine(indexHeadword, simplified).headword();
+    }
+    return indexHeadword;
 }
 
 } // namespace Dictd

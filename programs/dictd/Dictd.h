@@ -52,4 +52,7 @@ QList<Entry> read(const QString& indexPath, const QString& dictPath);
 // every line is a translation.
 Definition parseDefinition(const QString& indexHeadword, const QString& text);
 
+// The headword of parseDefinition() alone, read from the first line that is not blank.
+QString definedHeadword(const QString& indexHeadword, QStringView text);
+
 } // namespace Dictd

@@ -110,6 +110,7 @@ QString markerOf(const QTextList& list, const QTextBlock& block)
 
 DescriptionWriter::DescriptionWriter(StopCheck stop)
     : m_stop(std::move(stop))
+    , m_plainWriter(descriptionFont())
 {
     m_document.setUndoRedoEnabled(false);
 }
@@ -142,7 +143,7 @@ QByteArray DescriptionWriter::plainRtf(const QList<EntryPart>& parts, const QStr
     const QStringList paragraphs = paragraphsOf(parts);
     stopIfAsked(m_stop);
     warnIfLong(shownLengthOf(paragraphs), place, warnings);
-    QByteArray rtf = RichText::writePlainRtf(paragraphs, descriptionFont());
+    QByteArray rtf = m_plainWriter.write(paragraphs);
     stopIfAsked(m_stop);
     return rtf;
 }

@@ -2,6 +2,7 @@
 
 #include "programs/import/SourceEntry.h"
 #include "programs/import/StopCheck.h"
+#include "richtext/RtfDocumentWriter.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -47,6 +48,7 @@ private:
     void fill(const QList<EntryPart>& parts, const QString& place, QStringList& warnings);
 
     StopCheck m_stop;
+    RichText::PlainRtfWriter m_plainWriter;
     Document m_document;
 };
 

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -45,29 +46,38 @@ std::vector<IndexLine> readIndex(const QString& path)
     while (start < bytes.size()) {
         ++number;
         const qsizetype end = bytes.indexOf('\n', start);
-        const QString place = linePlace(path, number);
+        const auto place = [&path, number] {
+            return linePlace(path, number);
+        };
         // dictfmt ends every line; a last line without its end was cut off, and its length
         // may have lost digits.
         if (end < 0)
-            throw sourceError(place, QStringLiteral("dizin satırın ortasında bitiyor (kesik)"));
+            throw sourceError(place(), QStringLiteral("dizin satırın ortasında bitiyor (kesik)"));
         std::string_view text(bytes.constData() + start, std::size_t(end - start));
         start = end + 1;
         if (text.ends_with('\r'))
             text.remove_suffix(1);
         const QString line = decodeText(text, place);
-        if (line.trimmed().isEmpty())
+        if (QStringView(line).trimmed().isEmpty())
             continue;
-        const QStringList fields = line.split(u'\t');
+        QStringView fields[5];
+        qsizetype count = 0;
+        for (const QStringView field : QStringView(line).tokenize(u'\t')) {
+            if (count == qsizetype(std::size(fields)))
+                break;
+            fields[count++] = field;
+        }
         const std::optional<qint64> offset =
-            fields.size() >= 3 ? Dictd::decodeNumber(fields[1]) : std::nullopt;
+            count >= 3 ? Dictd::decodeNumber(fields[1]) : std::nullopt;
         const std::optional<qint64> length =
-            fields.size() >= 3 ? Dictd::decodeNumber(fields[2]) : std::nullopt;
-        if (fields.size() > 4 || !offset || !length)
-            throw sourceError(entryName(place, fields[0]),
+            count >= 3 ? Dictd::decodeNumber(fields[2]) : std::nullopt;
+        if (count > 4 || !offset || !length)
+            throw sourceError(entryName(place(), fields[0].toString()),
                               QStringLiteral("dizin satırı \"başlık<SEKME>konum<SEKME>uzunluk\" "
                                              "biçiminde değil"));
-        const bool written = fields.size() == 4;
-        lines.push_back({number, written ? fields[3] : fields[0], written, *offset, *length});
+        const bool written = count == 4;
+        lines.push_back(
+            {number, (written ? fields[3] : fields[0]).toString(), written, *offset, *length});
     }
     return lines;
 }
@@ -103,17 +113,20 @@ Source readDictd(const QString& indexPath, const QString& dataPath)
     static const QRegularExpression htmlContentType(QStringLiteral("content-type:\\s*text/html"),
                                                     QRegularExpression::CaseInsensitiveOption);
     Source source;
+    source.entries.reserve(qsizetype(index.size()));
     Markup markup = Markup::PlainText;
     for (const IndexLine& entry : index) {
-        const QString place = entryName(linePlace(indexPath, entry.line), entry.headword);
+        const auto place = [&indexPath, &entry] {
+            return entryName(linePlace(indexPath, entry.line), entry.headword);
+        };
         if (entry.offset + entry.length > data.size())
-            throw sourceError(place, QStringLiteral("konum %1 ve uzunluk %2 verinin sonunu aşıyor "
-                                                    "(%3 bayt: %4)")
-                                         .arg(entry.offset)
-                                         .arg(entry.length)
-                                         .arg(data.size())
-                                         .arg(dataPath));
-        const QString text = decodeText(
+            throw sourceError(place(), QStringLiteral("konum %1 ve uzunluk %2 verinin sonunu "
+                                                      "aşıyor (%3 bayt: %4)")
+                                           .arg(entry.offset)
+                                           .arg(entry.length)
+                                           .arg(data.size())
+                                           .arg(dataPath));
+        QString text = decodeText(
             std::string_view(data.constData() + entry.offset, std::size_t(entry.length)), place);
         if (isInformationEntry(entry.headword)) {
             if (isMimeHeaderEntry(entry.headword) && text.contains(htmlContentType))
@@ -122,8 +135,8 @@ Source readDictd(const QString& indexPath, const QString& dataPath)
         }
         SourceEntry row;
         row.headword =
-            entry.written ? entry.headword : Dictd::parseDefinition(entry.headword, text).headword;
-        row.parts.append({Markup::PlainText, text});
+            entry.written ? entry.headword : Dictd::definedHeadword(entry.headword, text);
+        row.parts.append({Markup::PlainText, std::move(text)});
         row.place = linePlace(indexPath, entry.line);
         source.entries.append(std::move(row));
     }

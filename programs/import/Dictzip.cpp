@@ -5,6 +5,7 @@
 #include <QtEndian>
 #include <zlib.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace Import {
 namespace {
 
 constexpr int TrailerSize = 8;
+// Dictionaries compress three to five times; the room made before inflating stays below this.
+constexpr int MaxReservedRatio = 32;
 
 struct ChunkTable {
     qsizetype dataStart = 0;
@@ -151,8 +154,12 @@ QByteArray inflateChunks(const QByteArray& file, const ChunkTable& table, const 
 {
     const qsizetype count = qsizetype(table.chunkSizes.size());
     // The output grows chunk by chunk: the table's sizes are not trusted before the chunks are
-    // read.
+    // read. Room is made at once for what the table and the trailer both promise, within the
+    // limit and within what the compressed data can hold at a ratio far beyond a dictionary's.
     QByteArray out;
+    out.reserve(
+        qsizetype(std::min({count * qint64(table.chunkLength), qint64(le32(file, file.size() - 4)),
+                            limit.bytes, file.size() * qint64(MaxReservedRatio)})));
     QByteArray chunk(table.chunkLength, Qt::Uninitialized);
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)

@@ -5,7 +5,7 @@
 #include "programs/import/DescriptionDocument.h"
 #include "programs/import/Headword.h"
 #include "programs/import/JetImport.h"
-#include "programs/import/TableWriter.h"
+#include "programs/import/QueuedTableWriter.h"
 
 namespace Import {
 
@@ -36,7 +36,8 @@ Result importDictionary(const Options& options, const Progress& progress, const 
     stopIfAsked(stop);
 
     try {
-        TableWriter writer(options.databasePath, leaf->table, options.replace);
+        // The rows go into the file on the writer's thread while the next descriptions are made.
+        QueuedTableWriter writer(options.databasePath, leaf->table, options.replace);
         DescriptionWriter descriptions(stop);
         const qint64 total = source.entries.size();
         for (qint64 i = 0; i < total; ++i) {

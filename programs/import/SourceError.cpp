@@ -1,10 +1,13 @@
 #include "programs/import/SourceError.h"
 
+#include <QStringBuilder>
+
 namespace Import {
 
 QString linePlace(const QString& file, qint64 line)
 {
-    return QStringLiteral("%1: satır %2").arg(file, QString::number(line));
+    // Built at once: every entry of a source carries its place.
+    return file % QStringLiteral(": satır ") % QString::number(line);
 }
 
 QString recordPlace(const QString& file, qint64 record)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string_view>
 
 // Text of a source must be well-formed UTF-8: a description is stored as it is read, and a
@@ -15,5 +16,8 @@ qsizetype firstBadByte(std::string_view bytes);
 // The text of well-formed bytes; throws the error of sourceError(place, ...) naming the offset
 // of the first bad byte.
 QString decodeText(std::string_view bytes, const QString& place);
+// The same, with the place made only for the error: a source of many entries names none of them
+// while it reads well.
+QString decodeText(std::string_view bytes, const std::function<QString()>& place);
 
 } // namespace Import

@@ -67,27 +67,38 @@ void TableWriter::requireColumns(const QString& table)
 
 void TableWriter::add(const QString& headword, const QByteArray& rtf)
 {
-    insert(headword, QString(), QString::fromLatin1(rtf), QByteArray(), rtf.size());
+    insert(headword, rtf.size(), [&] {
+        bindTextOrNull(1, headword);
+        m_insert.bindNull(2);
+        // RTF is written in ASCII: its bytes are its UTF-8.
+        m_insert.bindUtf8Text(3, rtf);
+        m_insert.bindNull(4);
+    });
 }
 
 void TableWriter::add(const QString& headword, const QString& kind, const QString& description,
                       const QByteArray& picture)
 {
-    insert(headword, kind, description, picture, description.toUtf8().size() + picture.size());
+    insert(headword, description.toUtf8().size() + picture.size(), [&] {
+        bindTextOrNull(1, headword);
+        bindTextOrNull(2, kind);
+        bindTextOrNull(3, description);
+        m_insert.bindBlob(4, picture);
+    });
 }
 
-void TableWriter::insert(const QString& headword, const QString& kind, const QString& description,
-                         const QByteArray& picture, qint64 size)
+void TableWriter::bindTextOrNull(int index, const QString& text)
+{
+    if (text.isNull())
+        m_insert.bindNull(index);
+    else
+        m_insert.bindText(index, text);
+}
+
+void TableWriter::insert(const QString& headword, qint64 size, const std::function<void()>& bind)
 {
     try {
-        int index = 0;
-        for (const QString* text : {&headword, &kind, &description}) {
-            if (text->isNull())
-                m_insert.bindNull(++index);
-            else
-                m_insert.bindText(++index, *text);
-        }
-        m_insert.bindBlob(++index, picture);
+        bind();
         m_insert.step();
     } catch (const EngineError& error) {
         if (error.cause() != EngineError::Cause::TooBig)

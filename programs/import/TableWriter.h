@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace Import {
@@ -21,8 +22,9 @@ public:
     TableWriter(const TableWriter&) = delete;
     TableWriter& operator=(const TableWriter&) = delete;
 
-    // A row with the headword and the RTF description; f_tur and f_resim stay null. A value too
-    // big for the database is an error that names the entry.
+    // A row with the headword and the RTF description (ASCII, as the program's RTF writers make
+    // it); f_tur and f_resim stay null. A value too big for the database is an error that names
+    // the entry.
     void add(const QString& headword, const QByteArray& rtf);
     // A row with every value but the id, each null where it is a null string or byte array.
     void add(const QString& headword, const QString& kind, const QString& description,
@@ -37,8 +39,9 @@ public:
 
 private:
     void requireColumns(const QString& table);
-    void insert(const QString& headword, const QString& kind, const QString& description,
-                const QByteArray& picture, qint64 size);
+    void bindTextOrNull(int index, const QString& text);
+    // Binds a row's values and inserts it; a value too big names the headword and the size.
+    void insert(const QString& headword, qint64 size, const std::function<void()>& bind);
 
     // In this order: the statement goes first, then the transaction rolls back, then the
     // connection closes.

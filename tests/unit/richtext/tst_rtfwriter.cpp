@@ -132,6 +132,8 @@ void TestRtfWriter::escapedText_data()
     QTest::newRow("line separator and no-break space")
         << u"a\u2028b\u00a0c"_qs << u"a\\line b\\~c"_qs;
     QTest::newRow("object replacement dropped") << u"a\ufffcb"_qs << u"ab"_qs;
+    QTest::newRow("long text of escapes")
+        << u"ş{\U0001F600a"_qs.repeated(300) << u"\\'fe\\{\\u-10179?\\u-8704?a"_qs.repeated(300);
 }
 
 void TestRtfWriter::escapedText()
@@ -300,6 +302,11 @@ void TestRtfWriter::plainParagraphsAsTheDocument()
     }
     QCOMPARE(document.blockCount(), std::max<qsizetype>(paragraphs.size(), 1));
     QCOMPARE(writePlainRtf(paragraphs, font), writeRtf(document));
+    // A writer serves many documents: what it wrote before changes nothing.
+    const RichText::PlainRtfWriter writer(font);
+    writer.write({u"önce"_s, QString(), u"{başka}"_s});
+    QCOMPARE(writer.write(paragraphs), writeRtf(document));
+    QCOMPARE(writer.write(paragraphs), writeRtf(document));
 }
 
 QTEST_MAIN(TestRtfWriter)

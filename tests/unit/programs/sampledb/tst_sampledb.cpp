@@ -247,6 +247,37 @@ void TestSampleDb::parseDefinition_data()
         << QStringList{u"dog"_s};
     QTest::newRow("no headword line") << u"su"_s << u"water\nliquid\n"_s << u"su"_s << QString()
                                       << QString() << QStringList{u"water"_s, u"liquid"_s};
+    QTest::newRow("slashes inside the pronunciation: a part of speech alone")
+        << u"kedi"_s << u"kedi /ke/di/ <n>\ncat\n"_s << u"kedi"_s << QString() << u"n"_s
+        << QStringList{u"cat"_s};
+    QTest::newRow("two parts of speech: the last one")
+        << u"kedi"_s << u"kedi <n> <v>\ncat\n"_s << u"kedi"_s << QString() << u"v"_s
+        << QStringList{u"cat"_s};
+    QTest::newRow("words after the part of speech: no headword line")
+        << u"kedi"_s << u"kedi /kedi/ <n> cat\nx\n"_s << u"kedi"_s << QString() << QString()
+        << QStringList{u"kedi /kedi/ <n> cat"_s, u"x"_s};
+    QTest::newRow("pronunciation without its end: no headword line")
+        << u"kedi"_s << u"Kedi /kedi\nx\n"_s << u"kedi"_s << QString() << QString()
+        << QStringList{u"Kedi /kedi"_s, u"x"_s};
+    QTest::newRow("no space before the part of speech: no headword line")
+        << u"kedi"_s << u"Kedi /kedi/<n>\nx\n"_s << u"kedi"_s << QString() << QString()
+        << QStringList{u"Kedi /kedi/<n>"_s, u"x"_s};
+    QTest::newRow("headword of two words")
+        << u"kedi köpek"_s << u"Kedi  Köpek /p/ <n>\nx\n"_s << u"Kedi Köpek"_s << u"/p/"_s << u"n"_s
+        << QStringList{u"x"_s};
+    QTest::newRow("blank lines before the headword line")
+        << u"almanya"_s << u"\n \t\n  Almanya   /aɫmˈanja/\nGermany\n"_s << u"Almanya"_s
+        << u"/aɫmˈanja/"_s << QString() << QStringList{u"Germany"_s};
+    QTest::newRow("carriage returns") << u"kuş"_s << u"Kuş\r\nbird\r\n"_s << u"Kuş"_s << QString()
+                                      << QString() << QStringList{u"bird"_s};
+    QTest::newRow("empty definition")
+        << u"kuş"_s << u"\n\n"_s << u"kuş"_s << QString() << QString() << QStringList();
+    QTest::newRow("letter beyond the basic plane on the line")
+        << u"ab"_s << u"a\U0001D49Cb <n>\nx\n"_s << u"ab"_s << QString() << u"n"_s
+        << QStringList{u"x"_s};
+    QTest::newRow("letter beyond the basic plane in the index's headword")
+        << u"a\U0001D49Cb"_s << u"Ab <n>\nx\n"_s << u"a\U0001D49Cb"_s << QString() << u"n"_s
+        << QStringList{u"x"_s};
 }
 
 void TestSampleDb::parseDefinition()
@@ -258,6 +289,8 @@ void TestSampleDb::parseDefinition()
     QTEST(definition.pronunciation, "pronunciation");
     QTEST(definition.partOfSpeech, "partOfSpeech");
     QTEST(definition.lines, "lines");
+    // The headword alone, as the importer reads it.
+    QTEST(Dictd::definedHeadword(indexHeadword, text), "headword");
 }
 
 void TestSampleDb::mendHeadword_data()
