@@ -2,6 +2,7 @@
 
 #include "data/EngineError.h"
 #include "data/Schema.h"
+#include "data/TableStamps.h"
 
 #include <QStringList>
 
@@ -43,6 +44,12 @@ void TableWriter::switchTo(const QString& table, bool replace)
         requireColumns(table);
     } else {
         Schema::createDictionaryTable(m_db, table);
+    }
+    // The table's rows go in without its stamp's triggers, which would fire for every row; the
+    // commit gives it a new stamp.
+    if (TableStamps::of(m_db, table)) {
+        TableStamps::suspend(m_db, table);
+        m_suspended.append(table);
     }
     if (replace)
         m_db.exec(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(table)));
@@ -114,6 +121,8 @@ void TableWriter::insert(const QString& headword, qint64 size, const std::functi
 void TableWriter::commit()
 {
     m_insert = SqliteStatement();
+    for (const QString& table : std::as_const(m_suspended))
+        TableStamps::renew(m_db, table);
     m_transaction->commit();
 }
 

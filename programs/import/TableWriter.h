@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -46,6 +47,8 @@ private:
     // In this order: the statement goes first, then the transaction rolls back, then the
     // connection closes.
     QString m_table;
+    // The tables whose stamp's triggers are dropped until the commit.
+    QStringList m_suspended;
     SqliteDb m_db;
     std::optional<SqliteTransaction> m_transaction;
     SqliteStatement m_insert;

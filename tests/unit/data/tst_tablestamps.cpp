@@ -199,8 +199,14 @@ private slots:
         openWindowsConnection();
         QCOMPARE(headwords(*m_connection, kTable, QStringLiteral("k%")).size(), 3);
         const std::shared_ptr<const HeadwordIndex> index = m_connection->headwordIndex(kTable);
+        const std::optional<QByteArray> stamp = stampOf(kTable);
+        QVERIFY(stamp);
 
         QCOMPARE(write(Writer(writer), path(), m_fixture->folder(), kTable, sql), QString());
+        // Every writer leaves the table with its triggers and a stamp of its own.
+        const std::optional<QByteArray> written = stampOf(kTable);
+        QVERIFY(written);
+        QCOMPARE(*written != *stamp, !sql.contains(QLatin1String("f_resim")));
 
         QCOMPARE(headwords(*m_connection, kTable, QStringLiteral("k%")), expected);
         const bool derivedAgain = sql.contains(QLatin1String("f_resim")) == false;
@@ -305,6 +311,11 @@ private slots:
 
 private:
     QString path() const { return m_fixture->path(); }
+    std::optional<QByteArray> stampOf(const QString& table) const
+    {
+        SqliteDb db(path(), SqliteDb::Access::ReadOnly);
+        return TableStamps::of(db, table);
+    }
     QString cacheFile(const QString& table) const
     {
         return DerivedCache(m_cache).fileFor(path(), table);
