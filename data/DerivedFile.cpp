@@ -13,8 +13,9 @@
 namespace {
 
 constexpr char kMagic[8] = {'K', 'a', 'v', 'r', 'e', 'l', 'D', 'v'};
-// Raised whenever the layout of the header changes.
-constexpr std::uint32_t kFormatVersion = 1;
+// Raised whenever the layout changes or what a reader may take on trust: a file of another version
+// counts as absent.
+constexpr std::uint32_t kFormatVersion = 2;
 // Bounds that a header read from the file must keep; a larger one is not a file of ours.
 constexpr std::uint64_t kMaxKeyBytes = 1 << 20;
 constexpr std::uint32_t kMaxSections = 64;
@@ -32,17 +33,11 @@ std::size_t headerBytes(std::size_t keySize, std::size_t sections)
     return padded(kFixedBytes + padded(keySize) + sections * kEntryBytes + 4);
 }
 
-std::uint32_t checksum(const std::vector<std::string_view>& pieces)
-{
-    uLong crc = crc32_z(0, nullptr, 0);
-    for (const std::string_view bytes : pieces)
-        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), z_size_t(bytes.size()));
-    return std::uint32_t(crc);
-}
-
 std::uint32_t checksum(std::string_view bytes)
 {
-    return checksum(std::vector<std::string_view>{bytes});
+    return std::uint32_t(crc32_z(crc32_z(0, nullptr, 0),
+                                 reinterpret_cast<const Bytef*>(bytes.data()),
+                                 z_size_t(bytes.size())));
 }
 
 std::size_t sizeOf(const std::vector<std::string_view>& pieces)
@@ -87,7 +82,7 @@ bool DerivedFile::write(QIODevice& out, const QByteArray& key, const std::vector
     for (const Section& section : sections) {
         const std::size_t size = sizeOf(section.pieces);
         put(header, section.id);
-        put(header, checksum(section.pieces));
+        put(header, std::uint32_t(0));
         put(header, offset);
         put(header, std::uint64_t(size));
         offset += padded(size);
@@ -137,8 +132,8 @@ std::shared_ptr<const DerivedFile> DerivedFile::open(int fd, const QByteArray& k
         return nullptr;
     for (std::uint32_t i = 0; i < count; ++i) {
         const char* at = bytes + entries + i * kEntryBytes;
-        const Entry entry{take<std::uint32_t>(at), take<std::uint32_t>(at + 4),
-                          take<std::uint64_t>(at + 8), take<std::uint64_t>(at + 16)};
+        const Entry entry{take<std::uint32_t>(at), take<std::uint64_t>(at + 8),
+                          take<std::uint64_t>(at + 16)};
         if (entry.offset % 8 != 0 || entry.offset > size || entry.size > size - entry.offset)
             return nullptr;
         file->m_entries.push_back(entry);
@@ -169,24 +164,33 @@ std::optional<std::string_view> DerivedFile::section(std::uint32_t id) const
 {
     const auto found = std::find_if(m_entries.begin(), m_entries.end(),
                                     [id](const Entry& entry) { return entry.id == id; });
-    if (found == m_entries.end())
+    if (found == m_entries.end() || isDamaged())
         return std::nullopt;
-    const std::string_view bytes(m_mapping->data() + found->offset, std::size_t(found->size));
-    if (checksum(bytes) != found->checksum)
-        return std::nullopt;
-    return bytes;
+    return std::string_view(m_mapping->data() + found->offset, std::size_t(found->size));
 }
 
-bool DerivedFile::validStarts(std::span<const std::uint32_t> starts, std::size_t size,
-                              bool strictly)
+bool DerivedFile::holds(const std::vector<Section>& sections) const
 {
-    if (starts.empty() || starts.front() != 0 || starts.back() != size)
+    if (sections.size() != m_entries.size())
         return false;
-    for (std::size_t i = 1; i < starts.size(); ++i) {
-        if (strictly ? starts[i] <= starts[i - 1] : starts[i] < starts[i - 1])
+    for (const Section& expected : sections) {
+        const std::optional<std::string_view> bytes = section(expected.id);
+        if (!bytes || bytes->size() != sizeOf(expected.pieces))
             return false;
+        std::size_t at = 0;
+        for (const std::string_view piece : expected.pieces) {
+            if (bytes->substr(at, piece.size()) != piece)
+                return false;
+            at += piece.size();
+        }
     }
-    return true;
+    return !isDamaged();
+}
+
+bool DerivedFile::startsFit(std::span<const std::uint32_t> starts, std::size_t pieces,
+                            std::size_t size)
+{
+    return starts.size() == pieces + 1 && starts.front() == 0 && starts.back() == size;
 }
 
 std::pair<std::size_t, std::size_t> DerivedFile::pieceOf(std::span<const std::uint32_t> starts,
