@@ -20,6 +20,11 @@ constexpr std::uint32_t kFormatVersion = 2;
 constexpr std::uint64_t kMaxKeyBytes = 1 << 20;
 constexpr std::uint32_t kMaxSections = 64;
 
+// Sections are written a page at a time: the system's file cache then holds the file in pages
+// rather than in large blocks, and a lookup that reads a few numbers maps a few pages of it, not
+// megabytes, into the process.
+constexpr std::size_t kWriteBytes = 4096;
+
 constexpr std::size_t kFixedBytes = 8 + 4 + 4 + 8;
 constexpr std::size_t kEntryBytes = 4 + 4 + 8 + 8;
 
@@ -93,9 +98,12 @@ bool DerivedFile::write(QIODevice& out, const QByteArray& key, const std::vector
     bool written = out.write(header) == header.size();
     static const char zeros[8] = {};
     for (const Section& section : sections) {
-        for (const std::string_view bytes : section.pieces)
-            written =
-                written && out.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+        for (const std::string_view bytes : section.pieces) {
+            for (std::size_t at = 0; written && at < bytes.size(); at += kWriteBytes) {
+                const std::string_view part = bytes.substr(at, kWriteBytes);
+                written = out.write(part.data(), qint64(part.size())) == qint64(part.size());
+            }
+        }
         const auto padding = qint64(padded(sizeOf(section.pieces)) - sizeOf(section.pieces));
         written = written && out.write(zeros, padding) == padding;
     }

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <zlib.h>
@@ -88,6 +89,22 @@ void resealHeader(QByteArray& bytes, std::uint32_t sections)
         crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.constData()), z_size_t(end)));
     poke(bytes, end, crc);
 }
+
+// A device that keeps the bytes written to it and the size of each write.
+class PieceRecorder : public QIODevice {
+public:
+    QByteArray bytes;
+    std::vector<qint64> sizes;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        bytes.append(data, size);
+        sizes.push_back(size);
+        return size;
+    }
+};
 
 } // namespace
 
@@ -299,6 +316,35 @@ private slots:
     {
         QVERIFY(!openDerived(m_dir.path(), kKey));
         QVERIFY(!openDerived(m_dir.filePath(QStringLiteral("missing")), kKey));
+    }
+
+    // Sections are handed to the device a page at a time at most, whatever their size and
+    // pieces, so that the file cache holds the file in pages; the bytes are those of the file.
+    void writesAPageAtATime_data()
+    {
+        QTest::addColumn<int>("firstSize");
+        QTest::addColumn<int>("secondSize");
+        for (const int size : {0, 1, 4095, 4096, 4097, 20000})
+            QTest::addRow("%d and 3", size) << size << 3;
+        QTest::newRow("two large pieces") << 9000 << 70000;
+    }
+    void writesAPageAtATime()
+    {
+        QFETCH(int, firstSize);
+        QFETCH(int, secondSize);
+        const std::string first(std::size_t(firstSize), 'a');
+        std::string second(std::size_t(secondSize), 'b');
+        second.back() = 'c';
+        PieceRecorder recorder;
+        QVERIFY(recorder.open(QIODevice::WriteOnly));
+        QVERIFY(DerivedFile::write(recorder, kKey, {{1, {first, second}}, {2, {second}}}));
+        QVERIFY(!recorder.sizes.empty());
+        QVERIFY(*std::max_element(recorder.sizes.begin(), recorder.sizes.end()) <= 4096);
+        writeAll(m_path, recorder.bytes);
+        const auto file = openDerived(m_path, kKey);
+        QVERIFY(file);
+        QCOMPARE(file->section(1), std::optional<std::string_view>(first + second));
+        QCOMPARE(file->section(2), std::optional<std::string_view>(second));
     }
 
     // A device that does not take the bytes: the write says so.
