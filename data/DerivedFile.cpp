@@ -25,6 +25,9 @@ constexpr std::uint32_t kMaxSections = 64;
 // megabytes, into the process.
 constexpr std::size_t kWriteBytes = 4096;
 
+// The writer's check of its file gives back what it has read every so many bytes.
+constexpr std::size_t kReleaseBytes = std::size_t(4) << 20;
+
 constexpr std::size_t kFixedBytes = 8 + 4 + 4 + 8;
 constexpr std::size_t kEntryBytes = 4 + 4 + 8 + 8;
 
@@ -185,12 +188,20 @@ bool DerivedFile::holds(const std::vector<Section>& sections) const
         const std::optional<std::string_view> bytes = section(expected.id);
         if (!bytes || bytes->size() != sizeOf(expected.pieces))
             return false;
+        // Read once: the pages read are given back as the comparison goes, so that the writer's
+        // memory does not grow by the file's size.
         std::size_t at = 0;
+        std::size_t released = 0;
         for (const std::string_view piece : expected.pieces) {
             if (bytes->substr(at, piece.size()) != piece)
                 return false;
             at += piece.size();
+            if (at - released >= kReleaseBytes) {
+                release(bytes->substr(released, at - released));
+                released = at;
+            }
         }
+        release(bytes->substr(released));
     }
     return !isDamaged();
 }
