@@ -3,15 +3,16 @@
 
     bench/ara_vs_sqlite.py <kavrel-ara> <database> [rounds]
 
-Two searches of the English-Turkish table for «kit»: the headword prefix (`--kelime-icinde=hayır`,
-against `f_kelime LIKE 'kit%'`) and inside headwords and descriptions (`--aciklama-icinde`, against
-sqlite3's raw `LIKE '%kit%'` on f_kelime or f_aciklama, which matches the stored RTF rather than
-the shown text). Each kavrel-ara search runs in three states of the cache of derived data:
-"first" from an empty cache (derives and writes it), "warm" from the cache that an earlier run
-wrote, as every lookup after the first on an unchanged database does, and "after a write" right
-after another program (sqlite3) has written one row of another table of the same file. Rounds
-are interleaved; prints the median and range of the wall time, in ms, and the median of each
-process's peak resident memory (its maximum resident set, as the kernel counts it for the child).
+Two searches of the English-Turkish table for «kit»: the headword prefix
+(`--kelime-icinde=hayır`, against `f_kelime LIKE 'kit%'`) and inside headwords and descriptions
+(`--aciklama-icinde`, against sqlite3's raw `LIKE '%kit%'` on f_kelime or f_aciklama, which
+matches the stored RTF rather than the shown text). Each kavrel-ara search runs in three states
+of the cache of derived data: "first" from an empty cache (derives and writes it), "warm" from
+the cache that an earlier run wrote, as every lookup after the first on an unchanged database
+does, and "after a write" right after another program (sqlite3) has added and removed a row of
+another table of the same file. Rounds are interleaved; prints the median and range of the wall
+time, in ms, and the median of each process's peak resident memory (its maximum resident set,
+as GNU time reports it).
 
 The other table is t_kavrel_turkce_ingilizce; a database without it (the scaled one of
 bench_first_search) is given one with a single row before the rounds.
@@ -30,17 +31,21 @@ WORD = "kit"
 
 
 def run(command, env):
-    """Wall time in ms and peak resident memory in MB of one process."""
-    start = time.perf_counter()
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed = (time.perf_counter() - start) * 1000
-    process.returncode = os.waitstatus_to_exitcode(status)
-    # kavrel-ara exits with 1 when it finds nothing; that is no failure of the bench.
-    if process.returncode not in (0, 1):
-        sys.exit(f"{command[0]} failed with {process.returncode}")
-    return elapsed, usage.ru_maxrss / 1024
+    """Wall time in ms and peak resident memory in MB of one process.
+
+    The peak comes from GNU time (Debian's package "time"): a child of this script would count
+    the script's own memory in its peak, since the kernel keeps the peak of a process across
+    exec, and a Python child starts as a copy of the script."""
+    with tempfile.NamedTemporaryFile("r") as peak:
+        start = time.perf_counter()
+        status = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", peak.name] + command,
+                                env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL).returncode
+        elapsed = (time.perf_counter() - start) * 1000
+        # kavrel-ara exits with 1 when it finds nothing; that is no failure of the bench.
+        if status not in (0, 1):
+            sys.exit(f"{command[0]} failed with {status}")
+        return elapsed, int(peak.read().split()[-1]) / 1024
 
 
 def sqlite3(database, sql):
@@ -57,8 +62,10 @@ def ensure_other_table(database):
 
 
 def write_other_table(database):
-    sqlite3(database, f"UPDATE {OTHER} SET f_kelime = f_kelime "
-                      f"WHERE rowid = (SELECT min(rowid) FROM {OTHER})")
+    # A row added and taken away again: an update that changes no value may leave the file as it
+    # was.
+    sqlite3(database, f"INSERT INTO {OTHER} (f_kelime) VALUES ('ara_vs_sqlite'); "
+                      f"DELETE FROM {OTHER} WHERE rowid = last_insert_rowid()")
 
 
 def main():
