@@ -80,8 +80,15 @@ void DerivedCache::store(const QString& database, const QString& table, const QB
     if (!folder)
         return;
     const QString name = nameFor(database, table);
-    if (folder->writeFile(name,
-                          [&](QIODevice& out) { return DerivedFile::write(out, key, sections); }))
+    // The file is read back before it is put in place: readers take its sections on trust.
+    const auto write = [&](QIODevice& out) {
+        return DerivedFile::write(out, key, sections);
+    };
+    const auto check = [&](int fd) {
+        const std::shared_ptr<const DerivedFile> written = DerivedFile::open(fd, key);
+        return written && written->holds(sections);
+    };
+    if (folder->writeFile(name, write, check))
         evict(*folder, name);
 }
 

@@ -13,11 +13,20 @@
 namespace {
 
 constexpr char kMagic[8] = {'K', 'a', 'v', 'r', 'e', 'l', 'D', 'v'};
-// Raised whenever the layout of the header changes.
-constexpr std::uint32_t kFormatVersion = 1;
+// Raised whenever the layout changes or what a reader may take on trust: a file of another version
+// counts as absent.
+constexpr std::uint32_t kFormatVersion = 2;
 // Bounds that a header read from the file must keep; a larger one is not a file of ours.
 constexpr std::uint64_t kMaxKeyBytes = 1 << 20;
 constexpr std::uint32_t kMaxSections = 64;
+
+// Sections are written a page at a time: the system's file cache then holds the file in pages
+// rather than in large blocks, and a lookup that reads a few numbers maps a few pages of it, not
+// megabytes, into the process.
+constexpr std::size_t kWriteBytes = 4096;
+
+// The writer's check of its file gives back what it has read every so many bytes.
+constexpr std::size_t kReleaseBytes = std::size_t(4) << 20;
 
 constexpr std::size_t kFixedBytes = 8 + 4 + 4 + 8;
 constexpr std::size_t kEntryBytes = 4 + 4 + 8 + 8;
@@ -32,17 +41,11 @@ std::size_t headerBytes(std::size_t keySize, std::size_t sections)
     return padded(kFixedBytes + padded(keySize) + sections * kEntryBytes + 4);
 }
 
-std::uint32_t checksum(const std::vector<std::string_view>& pieces)
-{
-    uLong crc = crc32_z(0, nullptr, 0);
-    for (const std::string_view bytes : pieces)
-        crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes.data()), z_size_t(bytes.size()));
-    return std::uint32_t(crc);
-}
-
 std::uint32_t checksum(std::string_view bytes)
 {
-    return checksum(std::vector<std::string_view>{bytes});
+    return std::uint32_t(crc32_z(crc32_z(0, nullptr, 0),
+                                 reinterpret_cast<const Bytef*>(bytes.data()),
+                                 z_size_t(bytes.size())));
 }
 
 std::size_t sizeOf(const std::vector<std::string_view>& pieces)
@@ -87,7 +90,7 @@ bool DerivedFile::write(QIODevice& out, const QByteArray& key, const std::vector
     for (const Section& section : sections) {
         const std::size_t size = sizeOf(section.pieces);
         put(header, section.id);
-        put(header, checksum(section.pieces));
+        put(header, std::uint32_t(0));
         put(header, offset);
         put(header, std::uint64_t(size));
         offset += padded(size);
@@ -98,9 +101,12 @@ bool DerivedFile::write(QIODevice& out, const QByteArray& key, const std::vector
     bool written = out.write(header) == header.size();
     static const char zeros[8] = {};
     for (const Section& section : sections) {
-        for (const std::string_view bytes : section.pieces)
-            written =
-                written && out.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+        for (const std::string_view bytes : section.pieces) {
+            for (std::size_t at = 0; written && at < bytes.size(); at += kWriteBytes) {
+                const std::string_view part = bytes.substr(at, kWriteBytes);
+                written = out.write(part.data(), qint64(part.size())) == qint64(part.size());
+            }
+        }
         const auto padding = qint64(padded(sizeOf(section.pieces)) - sizeOf(section.pieces));
         written = written && out.write(zeros, padding) == padding;
     }
@@ -137,8 +143,8 @@ std::shared_ptr<const DerivedFile> DerivedFile::open(int fd, const QByteArray& k
         return nullptr;
     for (std::uint32_t i = 0; i < count; ++i) {
         const char* at = bytes + entries + i * kEntryBytes;
-        const Entry entry{take<std::uint32_t>(at), take<std::uint32_t>(at + 4),
-                          take<std::uint64_t>(at + 8), take<std::uint64_t>(at + 16)};
+        const Entry entry{take<std::uint32_t>(at), take<std::uint64_t>(at + 8),
+                          take<std::uint64_t>(at + 16)};
         if (entry.offset % 8 != 0 || entry.offset > size || entry.size > size - entry.offset)
             return nullptr;
         file->m_entries.push_back(entry);
@@ -169,24 +175,41 @@ std::optional<std::string_view> DerivedFile::section(std::uint32_t id) const
 {
     const auto found = std::find_if(m_entries.begin(), m_entries.end(),
                                     [id](const Entry& entry) { return entry.id == id; });
-    if (found == m_entries.end())
+    if (found == m_entries.end() || isDamaged())
         return std::nullopt;
-    const std::string_view bytes(m_mapping->data() + found->offset, std::size_t(found->size));
-    if (checksum(bytes) != found->checksum)
-        return std::nullopt;
-    return bytes;
+    return std::string_view(m_mapping->data() + found->offset, std::size_t(found->size));
 }
 
-bool DerivedFile::validStarts(std::span<const std::uint32_t> starts, std::size_t size,
-                              bool strictly)
+bool DerivedFile::holds(const std::vector<Section>& sections) const
 {
-    if (starts.empty() || starts.front() != 0 || starts.back() != size)
+    if (sections.size() != m_entries.size())
         return false;
-    for (std::size_t i = 1; i < starts.size(); ++i) {
-        if (strictly ? starts[i] <= starts[i - 1] : starts[i] < starts[i - 1])
+    for (const Section& expected : sections) {
+        const std::optional<std::string_view> bytes = section(expected.id);
+        if (!bytes || bytes->size() != sizeOf(expected.pieces))
             return false;
+        // Read once: the pages read are given back as the comparison goes, so that the writer's
+        // memory does not grow by the file's size.
+        std::size_t at = 0;
+        std::size_t released = 0;
+        for (const std::string_view piece : expected.pieces) {
+            if (bytes->substr(at, piece.size()) != piece)
+                return false;
+            at += piece.size();
+            if (at - released >= kReleaseBytes) {
+                release(bytes->substr(released, at - released));
+                released = at;
+            }
+        }
+        release(bytes->substr(released));
     }
-    return true;
+    return !isDamaged();
+}
+
+bool DerivedFile::startsFit(std::span<const std::uint32_t> starts, std::size_t pieces,
+                            std::size_t size)
+{
+    return starts.size() == pieces + 1 && starts.front() == 0 && starts.back() == size;
 }
 
 std::pair<std::size_t, std::size_t> DerivedFile::pieceOf(std::span<const std::uint32_t> starts,

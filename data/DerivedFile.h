@@ -14,15 +14,20 @@
 class GuardedMapping;
 
 // A file of derived data: a key that says what it was derived from, and numbered sections of
-// bytes, each with its own checksum. It is read mapped into memory, so that what is read from it
-// is shared with the system's file cache rather than copied onto the heap. The mapping survives
-// the file being cut short under it (GuardedMapping): what reads it stays within its arrays
-// whatever they hold once checked, and drops what it derived from it once it is damaged.
+// bytes. It is read mapped into memory, so that what is read from it is shared with the system's
+// file cache rather than copied onto the heap, and only the pages that a search reads are read.
+// The mapping survives the file being cut short under it (GuardedMapping).
 //
-// The layout, in the machine's byte order: a fixed header (magic, format version, key size,
-// section count), the key, a table of sections (number, checksum, offset, size) and a checksum of
-// all that; then the sections, each at an offset that is a multiple of eight. A file that is not
-// laid out so, or that was made for another key, counts as absent.
+// Opening a file checks its header alone: what the sections hold is taken as it is, since
+// checking it would read the whole file for every lookup. The writer checks its file before it
+// puts it in place (holds()), so a file that the program wrote holds what it meant to; a file
+// damaged or forged afterwards gives wrong rows, never more: whoever reads the arrays keeps every
+// number read from them within them.
+//
+// The layout, in the machine's byte order: a fixed header (magic, format version, section count,
+// key size), the key, a table of sections (number, four bytes of padding, offset, size) and a
+// checksum of all that; then the sections, each at an offset that is a multiple of eight. A file
+// that is not laid out so, or that was made for another key, counts as absent.
 class DerivedFile {
 public:
     // A section to write: its bytes are its pieces one after another.
@@ -42,12 +47,15 @@ public:
     DerivedFile(const DerivedFile&) = delete;
     DerivedFile& operator=(const DerivedFile&) = delete;
 
-    // The bytes of a section, once their checksum is found right; nothing when the file has no
-    // such section or its bytes are damaged. Valid as long as this file.
+    // The bytes of a section as the file holds them; nothing when the file has no such section or
+    // was found cut short. Valid as long as this file.
     std::optional<std::string_view> section(std::uint32_t id) const;
+    // Whether the file holds exactly these sections, byte for byte: the writer's check of what it
+    // wrote, before the file is put where readers find it.
+    bool holds(const std::vector<Section>& sections) const;
 
-    // A section as an array of T; nothing when it is missing, damaged or not a whole number of
-    // them. Sections begin at multiples of eight in a mapped file, so the array is aligned.
+    // A section as an array of T; nothing when it is missing or not a whole number of them.
+    // Sections begin at multiples of eight in a mapped file, so the array is aligned.
     template <typename T>
     std::optional<std::span<const T>> array(std::uint32_t id) const
     {
@@ -65,10 +73,11 @@ public:
         return std::string_view(reinterpret_cast<const char*>(values.data()), values.size_bytes());
     }
 
-    // Whether an array read from a file is a table of where the pieces of a text of `size` units
-    // begin, followed by its end: from zero to the end, never backwards, and strictly forwards
-    // when each piece holds at least its terminator.
-    static bool validStarts(std::span<const std::uint32_t> starts, std::size_t size, bool strictly);
+    // Whether an array read from a file has the shape of a table of where `pieces` pieces of a
+    // text of `size` units begin, followed by its end: one more entry than pieces, the first zero
+    // and the last the end. What lies between is not looked at: pieceOf() keeps it in bounds.
+    static bool startsFit(std::span<const std::uint32_t> starts, std::size_t pieces,
+                          std::size_t size);
     // Where the piece `index` of a text of `size` units begins and ends by such a table, which has
     // more than index + 1 entries: within the text whatever the table holds.
     static std::pair<std::size_t, std::size_t> pieceOf(std::span<const std::uint32_t> starts,
@@ -89,7 +98,6 @@ private:
 
     struct Entry {
         std::uint32_t id;
-        std::uint32_t checksum;
         std::uint64_t offset;
         std::uint64_t size;
     };

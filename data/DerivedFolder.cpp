@@ -87,8 +87,8 @@ FileDescriptor DerivedFolder::openFile(const QString& name) const
     return fd;
 }
 
-bool DerivedFolder::writeFile(const QString& name,
-                              const std::function<bool(QIODevice&)>& write) const
+bool DerivedFolder::writeFile(const QString& name, const std::function<bool(QIODevice&)>& write,
+                              const std::function<bool(int)>& check) const
 {
     QByteArray temporary;
     FileDescriptor fd;
@@ -96,7 +96,7 @@ bool DerivedFolder::writeFile(const QString& name,
     for (int attempt = 0; attempt < 16 && !fd.isOpen(); ++attempt) {
         temporary = encoded(name + temporarySuffix());
         fd = FileDescriptor(::openat(m_fd.get(), temporary.constData(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.isOpen() && errno != EEXIST)
             return false;
     }
@@ -106,8 +106,9 @@ bool DerivedFolder::writeFile(const QString& name,
     bool written = file.open(fd.get(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle) &&
                    write(file) && file.flush();
     file.close();
-    written = written && ::renameat(m_fd.get(), temporary.constData(), m_fd.get(),
-                                    encoded(name).constData()) == 0;
+    written =
+        written && (!check || check(fd.get())) &&
+        ::renameat(m_fd.get(), temporary.constData(), m_fd.get(), encoded(name).constData()) == 0;
     if (!written)
         ::unlinkat(m_fd.get(), temporary.constData(), 0);
     return written;

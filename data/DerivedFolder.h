@@ -34,9 +34,12 @@ public:
     FileDescriptor openFile(const QString& name) const;
 
     // Writes the file `name` through `write` into a new file, readable and writable by the user
-    // alone and named as temporaryOf() recognises, then renames it over `name`: a reader never
-    // finds a file half written. The new file is removed when `write` or the rename fails.
-    bool writeFile(const QString& name, const std::function<bool(QIODevice&)>& write) const;
+    // alone and named as temporaryOf() recognises, then, when `check` (if given) finds in the
+    // written file what was meant, renames it over `name`: a reader never finds a file half or
+    // wrongly written. `check` reads the file through the descriptor that it is given. The new
+    // file is removed when `write`, the check or the rename fails.
+    bool writeFile(const QString& name, const std::function<bool(QIODevice&)>& write,
+                   const std::function<bool(int)>& check = {}) const;
 
     // The regular files of the user in the folder.
     std::vector<File> files() const;

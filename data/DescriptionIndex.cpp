@@ -117,20 +117,10 @@ DescriptionIndex::read(std::shared_ptr<const DerivedFile> file, std::uint32_t ro
     const auto texts = file->section(DescriptionTexts);
     const auto starts = file->array<std::uint32_t>(DescriptionStarts);
     const auto ranks = file->array<std::uint32_t>(DescriptionRanks);
+    // The shape alone, which reads a few numbers: matching keeps within the arrays whatever they
+    // hold, and gives out only ranks below `rows`.
     if (!texts || !starts || !ranks || texts->size() >= UINT32_MAX ||
-        starts->size() != ranks->size() + 1 ||
-        !DerivedFile::validStarts(*starts, texts->size(), true))
-        return nullptr;
-    for (std::size_t entry = 1; entry < starts->size(); ++entry) {
-        if ((*texts)[(*starts)[entry] - 1] != '\0')
-            return nullptr;
-    }
-    // Each rank once, in order.
-    for (std::size_t entry = 0; entry < ranks->size(); ++entry) {
-        if ((*ranks)[entry] >= rows || (entry > 0 && (*ranks)[entry] <= (*ranks)[entry - 1]))
-            return nullptr;
-    }
-    if (file->isDamaged())
+        !DerivedFile::startsFit(*starts, ranks->size(), texts->size()) || file->isDamaged())
         return nullptr;
     std::shared_ptr<DescriptionIndex> index(new DescriptionIndex);
     index->m_views.push_back({*texts, starts->first(ranks->size()), *ranks});

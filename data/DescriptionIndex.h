@@ -42,7 +42,9 @@ public:
 
     explicit DescriptionIndex(std::vector<Part> parts);
     // The index that sections() of an index wrote into the file, for a headword index of `rows`
-    // rows; nothing when the sections are missing, damaged or do not make a whole index.
+    // rows; nothing when the sections are missing or their sizes do not fit together. What the
+    // arrays hold is not checked: a damaged or forged file matches wrong rows, never reads outside
+    // its arrays or gives a rank of `rows` or more.
     static std::shared_ptr<const DescriptionIndex> read(std::shared_ptr<const DerivedFile> file,
                                                         std::uint32_t rows);
     // What sections() writes besides the texts themselves: where each begins and its rank.

@@ -21,9 +21,10 @@ class SqliteDb;
 // Turkish alphabetical order (equal headwords by row id); the index keeps the text of every row
 // and its folding by the LIKE's rule. Derived data only: it is built from the file and thrown away
 // when the file changes. It is held either on the heap, as built, or in a mapped file of derived
-// data that it was written to. A mapped file may change under the mapping after it was checked:
-// every number read from the arrays is kept within them where it is used, so that a damaged
-// index gives wrong rows until it is derived anew, never a read outside its arrays.
+// data that it was written to. What a mapped file's arrays hold is not checked when it is read,
+// and the file may change under the mapping: every number read from the arrays is kept within
+// them where it is used, so that a damaged or forged index gives wrong rows (until it is derived
+// anew), never a read outside its arrays.
 class HeadwordIndex {
 public:
     static HeadwordIndex build(SqliteDb& db, const QString& table);
@@ -34,7 +35,7 @@ public:
     // what a search that does not wait for the whole index reads.
     static HeadwordIndex build(SqliteDb& db, const QString& table, const RowFilter& keep);
     // The index that sections() of an index wrote into the file; nothing when the sections are
-    // missing, damaged or do not make a whole index.
+    // missing or their sizes do not fit together.
     static std::optional<HeadwordIndex> read(std::shared_ptr<const DerivedFile> file);
     // Its arrays as sections of a file of derived data, valid as long as the index.
     std::vector<DerivedFile::Section> sections() const;
@@ -82,7 +83,7 @@ private:
     std::string_view foldedEntry(std::uint32_t entry) const;
     void addContaining(const std::string& needle, Slice slice,
                        std::vector<std::uint32_t>& ranks) const;
-    bool isWhole() const;
+    bool fitsTogether() const;
 
     // What holds the arrays below: the built arrays or the mapped file.
     std::shared_ptr<const void> m_storage;

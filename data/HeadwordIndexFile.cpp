@@ -42,46 +42,24 @@ std::optional<HeadwordIndex> HeadwordIndex::read(std::shared_ptr<const DerivedFi
     index.m_entryOfRank = *entryOfRank;
     index.m_rankOfEntry = *rankOfEntry;
     index.m_byFolded = *byFolded;
-    if (!index.isWhole() || file->isDamaged())
+    if (!index.fitsTogether() || file->isDamaged())
         return std::nullopt;
-    // The checks read every page; a search maps again only the pages that it reads.
     index.m_file = file.get();
-    index.releasePages();
     index.m_storage = std::move(file);
     return index;
 }
 
-// Whether the arrays fit together, so that no lookup reads outside them, and whether the orders
-// are those of the texts: what a damaged, foreign or forged file could not give. Each check reads
-// its arrays once.
-bool HeadwordIndex::isWhole() const
+// Whether the arrays have the sizes of one index and the tables of starts begin at zero and end at
+// their texts' ends: a few numbers, so that a lookup reads only the pages that it needs. What the
+// arrays hold between is taken as it is: every accessor keeps the numbers it reads within the
+// arrays, so that a damaged or forged file gives wrong rows, never a read outside them.
+bool HeadwordIndex::fitsTogether() const
 {
     const std::size_t count = m_rowids.size();
-    if (count >= std::size_t(UINT32_MAX) || m_textStarts.size() != count + 1 ||
-        m_foldedStarts.size() != count + 1 || m_entryOfRank.size() != count ||
-        m_rankOfEntry.size() != count || m_byFolded.size() != count)
-        return false;
-    if (!DerivedFile::validStarts(m_textStarts, m_text.size(), false) ||
-        !DerivedFile::validStarts(m_foldedStarts, m_folded.size(), true))
-        return false;
-    for (std::size_t entry = 0; entry < count; ++entry) {
-        if (m_folded[m_foldedStarts[entry + 1] - 1] != '\0')
-            return false;
-    }
-    // Rank to entry and back: each a permutation and the other's inverse.
-    for (std::size_t rank = 0; rank < count; ++rank) {
-        if (m_entryOfRank[rank] >= count || m_rankOfEntry[m_entryOfRank[rank]] != rank)
-            return false;
-    }
-    // The order for prefixes: every rank once, by folded text.
-    std::vector<bool> seen(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t rank = m_byFolded[i];
-        if (rank >= count || seen[rank] || (i > 0 && folded(m_byFolded[i - 1]) > folded(rank)))
-            return false;
-        seen[rank] = true;
-    }
-    return true;
+    return count < std::size_t(UINT32_MAX) && m_entryOfRank.size() == count &&
+           m_rankOfEntry.size() == count && m_byFolded.size() == count &&
+           DerivedFile::startsFit(m_textStarts, count, m_text.size()) &&
+           DerivedFile::startsFit(m_foldedStarts, count, m_folded.size());
 }
 
 bool HeadwordIndex::isDamaged() const

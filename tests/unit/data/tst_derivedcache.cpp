@@ -1,8 +1,10 @@
 // The engine with a cache of derived data: a new connection starts from what an earlier one
 // derived, finds the same rows as a connection without the cache, and never serves a result of a
 // file that has changed since: by stock sqlite3, by another connection, by a file put at the path
-// with the same size, modification time and header counters. A damaged, foreign or forged cache
-// file counts as absent, and one cut short while it is mapped ends no process. Whatever is planted
+// with the same size, modification time and header counters. A cache file of another table or
+// format, or with a damaged header or misshapen arrays, counts as absent; one whose arrays hold
+// damaged or forged numbers gives wrong rows at worst, never a read outside them, and one cut
+// short while it is mapped ends no process. Whatever is planted
 // where the cache keeps its files, nothing but the cache's own files is written or removed.
 
 #include "data/CacheKey.h"
@@ -12,6 +14,7 @@
 #include "data/DerivedFile.h"
 #include "data/DerivedSections.h"
 #include "data/DescriptionIndex.h"
+#include "data/EngineError.h"
 #include "data/FileIdentity.h"
 #include "data/HeadwordIndex.h"
 #include "data/LikePattern.h"
@@ -189,6 +192,35 @@ std::optional<qint64> residentKilobytes(const QString& mapped)
             kilobytes = kilobytes.value_or(0) + fields.value(1).toLongLong();
     }
     return kilobytes;
+}
+
+// Reads every text and every order of a headword index, and of the folded descriptions when
+// given, and matches patterns of every kind: the ranks that they give, which all lie below the
+// index's size whatever its file holds. `read` counts the bytes of text read.
+std::vector<std::uint32_t> ranksReadThrough(const HeadwordIndex& headwords,
+                                            const DescriptionIndex* descriptions, std::size_t& read)
+{
+    std::vector<std::uint32_t> ranks;
+    for (const char* pattern : {"%", "k%", "ki%", "%ta%", "_a%", "%a_"}) {
+        const LikePattern like = LikePattern::fromFolded(pattern);
+        for (const std::uint32_t rank : headwords.matches(like))
+            ranks.push_back(rank);
+        for (const std::uint32_t rank : headwords.matches(like, {3, 150}))
+            ranks.push_back(rank);
+        if (descriptions) {
+            for (const std::uint32_t rank : descriptions->matches({like}))
+                ranks.push_back(rank);
+        }
+        const auto [begin, end] = headwords.withPrefix(like.literal);
+        if (begin > end)
+            ranks.push_back(headwords.size());
+    }
+    read = 0;
+    for (std::uint32_t rank = 0; rank < headwords.size(); ++rank) {
+        ranks.push_back(std::uint32_t(headwords.rankOf(headwords.rowid(rank))));
+        read += std::size_t(headwords.headword(rank).size()) + headwords.folded(rank).size();
+    }
+    return ranks;
 }
 
 // Another user, for files and folders that are not the user's own: root can give them away.
@@ -602,7 +634,8 @@ private slots:
     }
 
     // Damaged, cut, foreign or oversized cache files: the rows are those found without a cache,
-    // and the file is written anew.
+    // and the file is written anew. A byte flipped in a section rather than the header is not
+    // looked for: the searches stay harmless.
     void hostileCacheFile_data()
     {
         QTest::addColumn<QString>("damage");
@@ -634,6 +667,7 @@ private slots:
         QByteArray bytes = readAll(file);
         QVERIFY(bytes.size() > 5000);
         const qsizetype where = at < 0 ? bytes.size() + at : at;
+        const qsizetype header = headerBytes(bytes);
         if (damage == QLatin1String("truncate")) {
             bytes.truncate(where);
         } else if (damage == QLatin1String("flip")) {
@@ -663,6 +697,11 @@ private slots:
             QVERIFY(writeAll(file, bytes, QIODevice::WriteOnly));
 
         Connection later(path(), m_cache);
+        // A byte of a section is taken as it is: harmless, but not refused.
+        if (damage == QLatin1String("flip") && where >= header) {
+            expectHarmless(later);
+            return;
+        }
         for (const QueryRequest& request : everyKind())
             QCOMPARE(rows(later.connection, request), reference(path(), request));
         // Written anew, but where a flipped byte is padding that no reader looks at; a FIFO or a
@@ -673,8 +712,9 @@ private slots:
             QVERIFY(readAll(file) != bytes);
     }
 
-    // Files whose checksums are right but whose arrays do not fit together, as only a forger
-    // makes them: refused by their shape, never read outside the arrays.
+    // Files whose arrays have the right sizes but hold numbers that do not fit together, as only
+    // a forger or a damage makes them: taken on trust, they give wrong rows at worst, never a read
+    // outside the arrays (which the address sanitizer would end the test at).
     void forgedCacheFile_data()
     {
         QTest::addColumn<quint32>("section");
@@ -683,17 +723,26 @@ private slots:
         QTest::addColumn<quint32>("value");
         using namespace DerivedSections;
         QTest::newRow("rank past the end") << quint32(EntryOfRank) << qsizetype(0) << 100000u;
+        QTest::newRow("last rank past the end") << quint32(EntryOfRank) << qsizetype(199) << 200u;
         QTest::newRow("rank twice") << quint32(EntryOfRank) << qsizetype(1) << 0u;
         QTest::newRow("entry's rank past the end") << quint32(RankOfEntry) << qsizetype(3) << 999u;
+        QTest::newRow("last entry's rank at the end")
+            << quint32(RankOfEntry) << qsizetype(199) << 200u;
         QTest::newRow("prefix order past the end") << quint32(ByFolded) << qsizetype(5) << 201u;
+        QTest::newRow("prefix order far past the end")
+            << quint32(ByFolded) << qsizetype(199) << 0xFFFFFFFFu;
         QTest::newRow("text start backwards") << quint32(TextStarts) << qsizetype(4) << 0u;
         QTest::newRow("text start past the end") << quint32(TextStarts) << qsizetype(7) << 1000000u;
         QTest::newRow("folded start backwards") << quint32(FoldedStarts) << qsizetype(9) << 1u;
+        QTest::newRow("folded start past the end")
+            << quint32(FoldedStarts) << qsizetype(199) << 0xFFFFFFF0u;
         QTest::newRow("folded text unterminated") << quint32(Folded) << qsizetype(-1) << 0x61u;
         QTest::newRow("description rank past the end")
             << quint32(DescriptionRanks) << qsizetype(2) << 200u;
         QTest::newRow("description start past the end")
             << quint32(DescriptionStarts) << qsizetype(3) << 0x7FFFFFFFu;
+        QTest::newRow("description start backwards")
+            << quint32(DescriptionStarts) << qsizetype(150) << 1u;
         QTest::newRow("description text unterminated")
             << quint32(DescriptionTexts) << qsizetype(-1) << 0x62u;
     }
@@ -720,15 +769,68 @@ private slots:
         QVERIFY(!forged.isEmpty());
 
         Connection later(path(), m_cache);
-        for (const QueryRequest& request : everyKind())
-            QCOMPARE(rows(later.connection, request), reference(path(), request));
+        expectHarmless(later);
     }
 
-    // Files whose checksums are right but whose tables of order are shuffled, as only a forger
-    // makes them: the ranks out of alphabetical order, the order for prefixes not by folded text,
-    // the tables of where texts begin not in order, the descriptions of one row given to another.
-    // Refused by their shape: the rows are those found without a cache, and the file is written
-    // anew.
+    // Files whose arrays do not have the shape of an index: a size that does not fit the others,
+    // a table of starts that does not begin at zero or end at its text's end. Refused: the rows
+    // are those found without a cache, and the file is written anew.
+    void misshapenCacheFile_data()
+    {
+        QTest::addColumn<quint32>("section");
+        // What is changed: the last number dropped, a number added, the first or the last set.
+        QTest::addColumn<QString>("change");
+        using namespace DerivedSections;
+        const QList<std::pair<const char*, quint32>> arrays{
+            {"rank to entry", EntryOfRank},
+            {"entry to rank", RankOfEntry},
+            {"prefix order", ByFolded},
+            {"text starts", TextStarts},
+            {"folded starts", FoldedStarts},
+            {"description starts", DescriptionStarts},
+            {"description ranks", DescriptionRanks}};
+        for (const auto& [name, section] : arrays) {
+            QTest::addRow("%s one short", name) << section << QStringLiteral("drop");
+            QTest::addRow("%s one more", name) << section << QStringLiteral("add");
+        }
+        for (const auto& [name, section] :
+             {std::pair{"text starts", TextStarts}, std::pair{"folded starts", FoldedStarts},
+              std::pair{"description starts", DescriptionStarts}}) {
+            QTest::addRow("%s not from zero", name) << quint32(section) << QStringLiteral("first");
+            QTest::addRow("%s not to the end", name) << quint32(section) << QStringLiteral("last");
+        }
+    }
+    void misshapenCacheFile()
+    {
+        QFETCH(quint32, section);
+        QFETCH(QString, change);
+        const QByteArray forged =
+            forgeCacheFile([&](std::map<std::uint32_t, std::string>& sections) {
+                QVERIFY(sections.count(section));
+                std::vector<std::uint32_t> values = numbers(sections[section]);
+                QVERIFY(values.size() > 2);
+                if (change == QLatin1String("drop"))
+                    values.pop_back();
+                else if (change == QLatin1String("add"))
+                    values.push_back(0);
+                else if (change == QLatin1String("first"))
+                    values.front() = 1;
+                else
+                    --values.back();
+                sections[section] = bytesOf(values);
+            });
+        QVERIFY(!forged.isEmpty());
+
+        Connection later(path(), m_cache);
+        for (const QueryRequest& request : everyKind())
+            QCOMPARE(rows(later.connection, request), reference(path(), request));
+        QVERIFY(readAll(cacheFile(kTable)) != forged);
+    }
+
+    // Files whose tables of order are shuffled, as only a forger makes them: the ranks out of
+    // alphabetical order, the order for prefixes not by folded text, the tables of where texts
+    // begin not in order, the descriptions of one row given to another. Taken on trust: wrong
+    // rows at worst, never a read outside the arrays.
     void shuffledCacheFile_data()
     {
         QTest::addColumn<quint32>("section");
@@ -783,9 +885,7 @@ private slots:
         QVERIFY(!forged.isEmpty());
 
         Connection later(path(), m_cache);
-        for (const QueryRequest& request : everyKind())
-            QCOMPARE(rows(later.connection, request), reference(path(), request));
-        QVERIFY(readAll(cacheFile(kTable)) != forged);
+        expectHarmless(later);
     }
 
     // Links and folders that others may write, planted where the cache keeps its files, beside
@@ -941,23 +1041,11 @@ private slots:
         const QString file = cacheFile(kTable);
         const auto size = off_t(double(QFileInfo(file).size()) * kept) - off_t(less);
         QVERIFY(::truncate(QFile::encodeName(file).constData(), size) == 0);
-        // What they read is not known; every rank they give is one of the index.
-        std::vector<std::uint32_t> ranks;
-        for (const char* pattern : {"%", "k%", "ki%", "%ta%", "_a%", "%a_"}) {
-            const LikePattern like = LikePattern::fromFolded(pattern);
-            for (const std::uint32_t rank : headwords->matches(like))
-                ranks.push_back(rank);
-            for (const std::uint32_t rank : descriptions->matches({like}))
-                ranks.push_back(rank);
-            const auto [begin, end] = headwords->withPrefix(like.literal);
-            QVERIFY(begin <= end);
-        }
-        // The texts are read through: a read outside the file's mapping would be caught.
+        // What they read is not known; every rank they give is one of the index. The texts are
+        // read through: a read outside the file's mapping would be caught.
         std::size_t read = 0;
-        for (std::uint32_t rank = 0; rank < headwords->size(); ++rank) {
-            ranks.push_back(std::uint32_t(headwords->rankOf(headwords->rowid(rank))));
-            read += std::size_t(headwords->headword(rank).size()) + headwords->folded(rank).size();
-        }
+        const std::vector<std::uint32_t> ranks =
+            ranksReadThrough(*headwords, descriptions.get(), read);
         QVERIFY(read < std::size_t(QFileInfo(file).size()) + 100000);
         QVERIFY(std::all_of(ranks.begin(), ranks.end(),
                             [&](std::uint32_t rank) { return rank < headwords->size(); }));
@@ -1061,8 +1149,58 @@ private:
             QCOMPARE(rows(later.connection, request), reference(path(), request));
     }
 
-    // Writes the table's cache file again with its sections changed by `change` and its checksums
-    // right, as only a forger makes it, after a connection has derived everything; gives the bytes
+    // Searches on a connection whose cache file holds wrong numbers: every search answers, with
+    // rows of the tables, in one table and in both; a row that the file names and the table lacks
+    // is reported once as at a damaged database, and reads empty after that. The indexes give only
+    // their own ranks, and read no more text than they hold.
+    void expectHarmless(Connection& connection)
+    {
+        QStringList tableRows = reference(path(), request({}, {}));
+        tableRows += reference(path(), request({}, {}, QueryRequest::Order::None, kOther));
+        QList<QueryRequest> requests = everyKind();
+        requests.append({{kTable, kOther},
+                         {QStringLiteral("k%")},
+                         {QStringLiteral("%a%")},
+                         QueryRequest::Order::HeadwordAscending});
+        requests.append(
+            {{kOther, kTable}, {QStringLiteral("%")}, {}, QueryRequest::Order::HeadwordDescending});
+        for (const QueryRequest& request : requests) {
+            try {
+                for (const QString& row : rows(connection.connection, request))
+                    QVERIFY2(tableRows.contains(row) || row == QLatin1String(" : "),
+                             qPrintable(row));
+            } catch (const EngineError& error) {
+                QCOMPARE(error.cause(), EngineError::Cause::DamagedFile);
+            }
+        }
+        const std::shared_ptr<const HeadwordIndex> headwords =
+            connection.connection.headwordIndex(kTable);
+        QVERIFY(headwords);
+        const std::shared_ptr<const DescriptionIndex> descriptions =
+            connection.connection.descriptionIndex(kTable, headwords);
+        std::size_t read = 0;
+        const std::vector<std::uint32_t> ranks =
+            ranksReadThrough(*headwords, descriptions.get(), read);
+        QVERIFY(read < std::size_t(QFileInfo(cacheFile(kTable)).size()) + 100000);
+        QVERIFY(std::all_of(ranks.begin(), ranks.end(),
+                            [&](std::uint32_t rank) { return rank < headwords->size(); }));
+    }
+
+    // The bytes of a cache file's header, as its count of sections and its key size give it.
+    static qsizetype headerBytes(const QByteArray& file)
+    {
+        std::uint32_t count = 0;
+        std::uint64_t keySize = 0;
+        std::memcpy(&count, file.constData() + 12, sizeof count);
+        std::memcpy(&keySize, file.constData() + 16, sizeof keySize);
+        const auto padded = [](std::uint64_t size) {
+            return (size + 7) & ~std::uint64_t(7);
+        };
+        return qsizetype(padded(24 + padded(keySize) + std::uint64_t(count) * 24 + 4));
+    }
+
+    // Writes the table's cache file again with its sections changed by `change`, as only a forger
+    // makes it, after a connection has derived everything; gives the bytes
     // written, or nothing when it could not.
     QByteArray
     forgeCacheFile(const std::function<void(std::map<std::uint32_t, std::string>&)>& change)

@@ -1,7 +1,8 @@
-// The file of derived data: what is written is read back, and a file that is damaged, cut short,
-// made for another key or another format, or whose header claims more than it holds, counts as
-// absent or its damaged section as missing; never read outside the file, not even when it is cut
-// short while it is mapped. The folder that holds such files: only the user's own regular files
+// The file of derived data: what is written is read back, and a file whose header is damaged, that
+// is cut short, made for another key or another format, or whose header claims more than it holds,
+// counts as absent; a damaged section is read as the file holds it; never read outside the file,
+// not even when it is cut short while it is mapped. The writer's check tells what it wrote from
+// anything else. The folder that holds such files: only the user's own regular files
 // in it are read, and its clean-up removes only the files that the cache made.
 
 #include "data/DerivedCache.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <zlib.h>
@@ -88,6 +90,22 @@ void resealHeader(QByteArray& bytes, std::uint32_t sections)
     poke(bytes, end, crc);
 }
 
+// A device that keeps the bytes written to it and the size of each write.
+class PieceRecorder : public QIODevice {
+public:
+    QByteArray bytes;
+    std::vector<qint64> sizes;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        bytes.append(data, size);
+        sizes.push_back(size);
+        return size;
+    }
+};
+
 } // namespace
 
 class TestDerivedFile : public QObject {
@@ -150,9 +168,10 @@ private slots:
         QVERIFY(!file || !file->section(7) || !file->section(9));
     }
 
-    // Each byte changed in turn: the file is absent, or the section that holds it is damaged;
-    // what is read is always what was written.
-    void flippedByteIsCaught()
+    // Each byte changed in turn: a change in the header up to its checksum makes the file absent;
+    // one in a section is read as the file holds it, within that section, the other section as
+    // written. What sections hold is taken on trust when a file is opened.
+    void flippedByte()
     {
         const qsizetype entries = entriesAt(kKey.size());
         const auto sectionAt = [&](int index) {
@@ -179,12 +198,60 @@ private slots:
             QVERIFY2(file, where.constData());
             const auto first = file->section(7);
             const auto second = file->section(9);
-            QVERIFY2(first.has_value() != (at >= firstBegin && at < firstEnd), where.constData());
-            QVERIFY2(second.has_value() != (at >= secondBegin && at < secondEnd),
+            QVERIFY2(first && second, where.constData());
+            QVERIFY2(*first == std::string_view(bytes.constData() + firstBegin,
+                                                std::size_t(firstEnd - firstBegin)),
                      where.constData());
-            QVERIFY2(!first || *first == kFirst, where.constData());
-            QVERIFY2(!second || *second == kSecond, where.constData());
+            QVERIFY2(*second == std::string_view(bytes.constData() + secondBegin,
+                                                 std::size_t(secondEnd - secondBegin)),
+                     where.constData());
         }
+    }
+
+    // The writer's check of what it wrote: true for the sections written, false for any other.
+    void holdsOnlyWhatWasWritten_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("as written") << 0 << true;
+        QTest::newRow("a byte of the first section") << 1 << false;
+        QTest::newRow("the last byte of a piece") << 2 << false;
+        QTest::newRow("the second section shorter") << 3 << false;
+        QTest::newRow("a section missing") << 4 << false;
+        QTest::newRow("a section more") << 5 << false;
+        QTest::newRow("another section number") << 6 << false;
+    }
+    void holdsOnlyWhatWasWritten()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, held);
+        std::string first = kFirst;
+        std::string secondHalf = kSecond.substr(500);
+        std::vector<DerivedFile::Section> expected{
+            {7, {first}}, {9, {std::string_view(kSecond).substr(0, 500), secondHalf}}};
+        switch (change) {
+        case 1:
+            first[3] = 'X';
+            break;
+        case 2:
+            secondHalf.back() = 'z';
+            break;
+        case 3:
+            expected[1].pieces[1] = std::string_view(secondHalf).substr(1);
+            break;
+        case 4:
+            expected.pop_back();
+            break;
+        case 5:
+            expected.push_back({11, {kFirst}});
+            break;
+        case 6:
+            expected[0].id = 8;
+            break;
+        }
+        const auto file = openDerived(m_path, kKey);
+        QVERIFY(file);
+        QCOMPARE(file->holds(expected), held);
     }
 
     // A header that claims more than the file holds, with its checksum made right again.
@@ -228,10 +295,18 @@ private slots:
         QVERIFY(!openDerived(m_path, kKey));
     }
 
+    // A file of the format before (whose sections a reader checked itself) or after this one.
+    void otherFormatIsAbsent_data()
+    {
+        QTest::addColumn<quint32>("version");
+        QTest::newRow("the one before") << 1u;
+        QTest::newRow("the one after") << 3u;
+    }
     void otherFormatIsAbsent()
     {
+        QFETCH(quint32, version);
         QByteArray bytes = m_written;
-        poke(bytes, 8, std::uint32_t(2));
+        poke(bytes, 8, std::uint32_t(version));
         resealHeader(bytes, 2);
         writeAll(m_path, bytes);
         QVERIFY(!openDerived(m_path, kKey));
@@ -241,6 +316,35 @@ private slots:
     {
         QVERIFY(!openDerived(m_dir.path(), kKey));
         QVERIFY(!openDerived(m_dir.filePath(QStringLiteral("missing")), kKey));
+    }
+
+    // Sections are handed to the device a page at a time at most, whatever their size and
+    // pieces, so that the file cache holds the file in pages; the bytes are those of the file.
+    void writesAPageAtATime_data()
+    {
+        QTest::addColumn<int>("firstSize");
+        QTest::addColumn<int>("secondSize");
+        for (const int size : {0, 1, 4095, 4096, 4097, 20000})
+            QTest::addRow("%d and 3", size) << size << 3;
+        QTest::newRow("two large pieces") << 9000 << 70000;
+    }
+    void writesAPageAtATime()
+    {
+        QFETCH(int, firstSize);
+        QFETCH(int, secondSize);
+        const std::string first(std::size_t(firstSize), 'a');
+        std::string second(std::size_t(secondSize), 'b');
+        second.back() = 'c';
+        PieceRecorder recorder;
+        QVERIFY(recorder.open(QIODevice::WriteOnly));
+        QVERIFY(DerivedFile::write(recorder, kKey, {{1, {first, second}}, {2, {second}}}));
+        QVERIFY(!recorder.sizes.empty());
+        QVERIFY(*std::max_element(recorder.sizes.begin(), recorder.sizes.end()) <= 4096);
+        writeAll(m_path, recorder.bytes);
+        const auto file = openDerived(m_path, kKey);
+        QVERIFY(file);
+        QCOMPARE(file->section(1), std::optional<std::string_view>(first + second));
+        QCOMPARE(file->section(2), std::optional<std::string_view>(second));
     }
 
     // A device that does not take the bytes: the write says so.
@@ -343,19 +447,37 @@ private slots:
             QVERIFY(DerivedFile::open(fd.get(), kKey));
     }
 
-    // A write that fails leaves no temporary file behind, and the file as it was.
+    // A write that fails, or whose file its check refuses, leaves no temporary file behind, and
+    // the file as it was. The check reads what was written.
+    void failedWriteLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("the write fails") << false;
+        QTest::newRow("the check refuses the file") << true;
+    }
     void failedWriteLeavesNothing()
     {
+        QFETCH(bool, writes);
         const QTemporaryDir home;
         const QString folderPath = home.filePath(QStringLiteral("derived"));
         const std::optional<DerivedFolder> folder = DerivedFolder::open(folderPath);
         QVERIFY(folder);
         QVERIFY(folder->writeFile(QStringLiteral("kept"),
                                   [](QIODevice& out) { return out.write("as it was") == 9; }));
-        QVERIFY(!folder->writeFile(QStringLiteral("kept"), [](QIODevice& out) {
-            out.write("half of it");
+        QByteArray checked;
+        const auto check = [&checked](int fd) {
+            checked.resize(32);
+            checked.resize(qsizetype(std::max<ssize_t>(0, ::pread(fd, checked.data(), 32, 0))));
             return false;
-        }));
+        };
+        QVERIFY(!folder->writeFile(
+            QStringLiteral("kept"),
+            [writes](QIODevice& out) {
+                out.write("half of it");
+                return writes;
+            },
+            check));
+        QCOMPARE(checked, writes ? QByteArray("half of it") : QByteArray());
         QCOMPARE(
             QDir(folderPath)
                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
