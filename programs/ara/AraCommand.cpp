@@ -4,6 +4,9 @@
 #include "data/DbConnection.h"
 #include "data/DerivedCache.h"
 #include "data/EngineError.h"
+#include "data/ResultRows.h"
+#include "data/Sqlite.h"
+#include "data/TableShape.h"
 #include "programs/ara/AraOptions.h"
 #include "programs/ara/CatalogueListing.h"
 #include "programs/ara/Lookup.h"
@@ -108,6 +111,9 @@ int search(const Options& options, const QString& programFolder, Printer& printe
     const bool several = !chosenNode(options).isLeaf();
     DbConnection connection;
     open(options, programFolder, connection);
+    // A lookup answers from the data that the window or --hazirla derived, or else scans: a
+    // derivation would take longer than the lookup itself.
+    connection.setSearchesDerive(false);
     int rows = 0;
     lookUp(connection, options.caption, options.word, options.insideWord, options.insideDescription,
            [&](const Entry& entry) {
@@ -117,6 +123,25 @@ int search(const Options& options, const QString& programFolder, Printer& printe
                ++rows;
            });
     return rows > 0 ? Found : NothingFound;
+}
+
+// Derives the data of the caption's dictionaries, inside one read transaction.
+int prepare(const Options& options, const QString& programFolder)
+{
+    const CatalogueNode& node = chosenNode(options);
+    DbConnection connection;
+    open(options, programFolder, connection);
+    const SqliteReadTransaction read(connection.database());
+    for (const QString& table : Catalogue::tablesUnder(node.caption)) {
+        const TableShape& shape = connection.tableShape(table);
+        // A file made before a dictionary was added lacks its table.
+        if (shape.missing && !node.isLeaf())
+            continue;
+        if (shape.problem)
+            throw EngineError(*shape.problem);
+        ResultRows::derive(connection, table, options.insideDescription);
+    }
+    return Found;
 }
 
 int suggest(const Options& options, const QString& programFolder, Printer& printer)
@@ -164,6 +189,8 @@ int run(const QStringList& arguments, const QString& programFolder, QIODevice& o
         if (options.listCaptions) {
             for (const QString& line : catalogueListing())
                 printer.line(line);
+        } else if (options.prepare) {
+            status = prepare(options, programFolder);
         } else if (options.suggest) {
             status = suggest(options, programFolder, printer);
         } else {

@@ -53,6 +53,13 @@ struct Described {
                        "tane: türü (%1, %2 ya da %3), bir sekme ve adı. Yalnız sözlükler: "
                        "kavrel-ara --liste | sed -n 's/^%3\\t//p'")
             .arg(RootKind, GroupKind, DictionaryKind)};
+    QCommandLineOption prepare{
+        QStringLiteral("hazirla"),
+        QStringLiteral("Aramak yerine, sözlüğün (grubun ya da kökün altındaki bütün "
+                       "sözlüklerin) madde başlarının dizinini önbellekte hazırlar; "
+                       "--aciklama-icinde ile açıklamalarınkini de. Sonraki aramalar sözlüğü "
+                       "baştan sona taramadan yanıt verir. Pencere seçilen sözlüğü kendisi "
+                       "hazırlar.")};
     QCommandLineOption help = Cli::helpOption();
     QCommandLineOption version = Cli::versionOption();
 
@@ -61,8 +68,8 @@ struct Described {
         parser.setApplicationDescription(
             QStringLiteral("Kavrel'in sözlüklerinde bir kelimeyi pencerenin aradığı gibi arar ve "
                            "bulunan maddeleri, her satıra bir tane, yazar."));
-        parser.addOptions(
-            {caption, insideWord, insideDescription, database, suggest, list, help, version});
+        parser.addOptions({caption, insideWord, insideDescription, database, suggest, list, prepare,
+                           help, version});
         parser.addPositionalArgument(
             QStringLiteral("KELİME"),
             QStringLiteral("Aranacak kelime; boşluklu bir söz tırnak içinde yazılır. \"--\" "
@@ -102,7 +109,8 @@ QString refusal(const QCommandLineParser& parser, const Described& options,
             return QStringLiteral("%1 bir değer ister").arg(spelled(*valued));
     }
     return Cli::unknownOption(arguments, options.suggest.names() + options.list.names() +
-                                             options.help.names() + options.version.names());
+                                             options.prepare.names() + options.help.names() +
+                                             options.version.names());
 }
 
 // Whether a box is on: as the window starts it, unless the option says otherwise.
@@ -124,7 +132,9 @@ QString usage()
 {
     return QStringLiteral("kullanım: kavrel-ara [--sozluk SÖZLÜK] [--kelime-icinde[=hayır]] "
                           "[--aciklama-icinde] [--veritabani DOSYA] KELİME | kavrel-ara --oneri "
-                          "[--sozluk SÖZLÜK] [--veritabani DOSYA] KELİME | kavrel-ara --liste");
+                          "[--sozluk SÖZLÜK] [--veritabani DOSYA] KELİME | kavrel-ara --liste | "
+                          "kavrel-ara --hazirla [--sozluk SÖZLÜK] [--aciklama-icinde] "
+                          "[--veritabani DOSYA]");
 }
 
 std::variant<Options, Answer, UsageError> parseArguments(const QStringList& arguments)
@@ -157,8 +167,17 @@ std::variant<Options, Answer, UsageError> parseArguments(const QStringList& argu
     options.insideDescription = *insideDescription;
     options.listCaptions = parser.isSet(described.list);
     options.suggest = parser.isSet(described.suggest);
+    options.prepare = parser.isSet(described.prepare);
 
     const QStringList words = Cli::unmarkedWords(parser.positionalArguments());
+    if (options.prepare) {
+        if (options.suggest || options.listCaptions)
+            return UsageError{QStringLiteral("--hazirla, --liste ya da --oneri ile birlikte "
+                                             "yazılmaz")};
+        if (!words.isEmpty())
+            return UsageError{QStringLiteral("--hazirla bir kelime almaz: %1").arg(words.first())};
+        return options;
+    }
     if (options.listCaptions) {
         if (options.suggest)
             return UsageError{QStringLiteral("--liste ile --oneri birlikte yazılmaz")};

@@ -21,6 +21,8 @@ struct Options {
     bool listCaptions = false;
     // Print the headwords proposed for the word instead of searching.
     bool suggest = false;
+    // Derive the data that the searches of the caption read, instead of searching.
+    bool prepare = false;
     QString word;
 };
 
@@ -40,6 +42,7 @@ struct UsageError {
 //   --kelime-icinde, --aciklama-icinde (on; "=hayır" turns one off, "=evet" on)
 //   --liste
 //   --oneri (the headwords proposed for WORD)
+//   --hazirla (derives the caption's data into the cache; no WORD)
 //   one WORD, unless --liste; "--" ends the options, so that a word may begin with "--"; an
 //   argument that begins with one dash is a word.
 std::variant<Options, Answer, UsageError> parseArguments(const QStringList& arguments);

@@ -235,6 +235,11 @@ void TestAra::usageErrors_data()
         << QStringList{u"--oneri=evet"_s, u"a"_s} << u"bilinmeyen seçenek: --oneri=evet"_s;
     QTest::newRow("suggestions and the list")
         << QStringList{u"--liste"_s, u"--oneri"_s} << u"--liste ile --oneri birlikte yazılmaz"_s;
+    QTest::newRow("prepare with a word")
+        << QStringList{u"--hazirla"_s, u"a"_s} << u"--hazirla bir kelime almaz: a"_s;
+    QTest::newRow("prepare and the list")
+        << QStringList{u"--hazirla"_s, u"--liste"_s}
+        << u"--hazirla, --liste ya da --oneri ile birlikte yazılmaz"_s;
     QTest::newRow("unknown option with a value")
         << QStringList{u"a"_s, u"--yok=1"_s} << u"bilinmeyen seçenek: --yok=1"_s;
     QTest::newRow("a value for the help")
