@@ -7,12 +7,12 @@ Two searches of the English-Turkish table for «kit»: the headword prefix
 (`--kelime-icinde=hayır`, against `f_kelime LIKE 'kit%'`) and inside headwords and descriptions
 (`--aciklama-icinde`, against sqlite3's raw `LIKE '%kit%'` on f_kelime or f_aciklama, which
 matches the stored RTF rather than the shown text). Each kavrel-ara search runs in three states
-of the cache of derived data: "first" from an empty cache (derives and writes it), "warm" from
-the cache that an earlier run wrote, as every lookup after the first on an unchanged database
-does, and "after a write" right after another program (sqlite3) has added and removed a row of
-another table of the same file. Rounds are interleaved; prints the median and range of the wall
-time, in ms, and the median of each process's peak resident memory (its maximum resident set,
-as GNU time reports it).
+of the cache of derived data: "no cache" from an empty one (the lookup scans the table, and
+derives nothing), "warm" from the cache that `kavrel-ara --hazirla` wrote before the rounds (as
+the window writes it for the dictionaries chosen in it), and "after a write" right after another
+program (sqlite3) has added and removed a row of another table of the same file. Rounds are
+interleaved; prints the median and range of the wall time, in ms, and the median of each
+process's peak resident memory (its maximum resident set, as GNU time reports it).
 
 The other table is t_kavrel_turkce_ingilizce; a database without it (the scaled one of
 bench_first_search) is given one with a single row before the rounds.
@@ -88,22 +88,25 @@ def main():
         cold = dict(os.environ, XDG_CACHE_HOME=cold_cache)
         warm = {name: dict(os.environ, XDG_CACHE_HOME=os.path.join(folder, name))
                 for name in searches}
-        for name, (lookup, _) in searches.items():
-            run(lookup, warm[name])
+        for name in searches:
+            prepare = base + ["--hazirla"]
+            if name == "descriptions":
+                prepare.append("--aciklama-icinde")
+            run(prepare, warm[name])
         for _ in range(rounds):
             for name, (lookup, sql) in searches.items():
                 for state, command, env in (
-                        ("kavrel-ara, first", lookup, cold),
+                        ("kavrel-ara, no cache", lookup, cold),
                         ("kavrel-ara, warm", lookup, warm[name]),
                         ("sqlite3", ["sqlite3", database, sql], os.environ)):
                     shutil.rmtree(cold_cache, ignore_errors=True)
                     results.setdefault((name, state), []).append(run(command, env))
-            # One write, then each search: both caches are warm again for the next round.
+            # One write to another table, then each search on the cache as it was.
             write_other_table(database)
             for name, (lookup, _) in searches.items():
                 results.setdefault((name, "kavrel-ara, after a write"), []).append(
                     run(lookup, warm[name]))
-    order = ["kavrel-ara, first", "kavrel-ara, warm", "kavrel-ara, after a write", "sqlite3"]
+    order = ["kavrel-ara, no cache", "kavrel-ara, warm", "kavrel-ara, after a write", "sqlite3"]
     for name in searches:
         for state in order:
             times = [t for t, _ in results[(name, state)]]

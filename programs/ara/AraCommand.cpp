@@ -7,6 +7,7 @@
 #include "data/ResultRows.h"
 #include "data/Sqlite.h"
 #include "data/TableShape.h"
+#include "data/TableStamps.h"
 #include "programs/ara/AraOptions.h"
 #include "programs/ara/CatalogueListing.h"
 #include "programs/ara/Lookup.h"
@@ -125,10 +126,23 @@ int search(const Options& options, const QString& programFolder, Printer& printe
     return rows > 0 ? Found : NothingFound;
 }
 
+// Gives the tables of a file that may be written their stamps, so that what is derived from each
+// stays valid while other programs change other tables; a file that may not is left as it is.
+void installStamps(const QString& file)
+{
+    try {
+        SqliteDb db(plainFilePath(file), SqliteDb::Access::ReadWrite);
+        db.setBusyTimeout(2000);
+        TableStamps::install(db, Catalogue::tables());
+    } catch (const EngineError&) {
+    }
+}
+
 // Derives the data of the caption's dictionaries, inside one read transaction.
 int prepare(const Options& options, const QString& programFolder)
 {
     const CatalogueNode& node = chosenNode(options);
+    installStamps(databaseFile(options, programFolder));
     DbConnection connection;
     open(options, programFolder, connection);
     const SqliteReadTransaction read(connection.database());

@@ -1,8 +1,11 @@
-// kavrel-ara --hazirla derives what the lookups read, which a lookup never derives itself: the
-// later lookups find it at hand and print the same lines.
+// kavrel-ara --hazirla derives what the lookups read, which a lookup never derives itself, and
+// stamps the tables of a file it may write: the later lookups find it at hand and print the same
+// lines.
 #include "data/Catalogue.h"
 #include "data/DbConnection.h"
 #include "data/DerivedCache.h"
+#include "data/Sqlite.h"
+#include "data/TableStamps.h"
 #include "programs/ara/AraCommand.h"
 #include "tests/support/FixtureDatabase.h"
 
@@ -97,6 +100,8 @@ private slots:
             const auto index = reader.headwordIndexAtHand(table);
             QVERIFY(index);
             QCOMPARE(reader.descriptionIndex(table, index) != nullptr, descriptions);
+            // Stamped, so that a write to another table leaves it valid.
+            QVERIFY(TableStamps::of(reader.database(), table));
         }
         const Ran warm = runCommand(lookup, fixture.folder());
         QCOMPARE(warm.status, scanned.status);
