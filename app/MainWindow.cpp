@@ -128,10 +128,7 @@ MainWindow::MainWindow(const Desktop& desktop, const QString& databaseFolder, QW
     m_connection.setSearchesDerive(m_connection.cacheFolder().isEmpty());
     connect(m_dictionaryChooser, &DictionaryChooser::changed, this, &MainWindow::deriveAhead);
     connect(m_insideDescriptionBox, &QCheckBox::toggled, this, &MainWindow::deriveAhead);
-    connect(&m_derivation, &BackgroundDerivation::derived, this, [this] {
-        if (const std::optional<WordSearch::Search> due = std::exchange(m_suggestionsDue, {}))
-            ErrorReport::guarded(m_desktop.messages, this, [&] { offerSuggestions(*due); });
-    });
+    connect(&m_derivation, &BackgroundDerivation::derived, this, &MainWindow::takeDerived);
     // The views hear of a new result in this order: the list, the picture, the description;
     // the list then draws a new current row before the window tells the panes of it.
     // The model is the result's data source, which the window's views share.
@@ -548,6 +545,25 @@ void MainWindow::dropOtherDictionaries()
 {
     m_otherDictionariesLookup.cancel();
     m_otherDictionariesBar->clear();
+}
+
+// Takes the data derived in the background into the window's connection while the reader has
+// not typed yet, so that the next search finds it in memory, and offers the suggestions that
+// waited for it.
+void MainWindow::takeDerived()
+{
+    try {
+        for (const QString& table : Catalogue::tablesUnder(m_dictionaryChooser->caption())) {
+            const std::shared_ptr<const HeadwordIndex> index =
+                m_connection.headwordIndexAtHand(table);
+            if (index && m_insideDescriptionBox->isChecked())
+                m_connection.descriptionIndex(table, index);
+        }
+    } catch (const EngineError&) {
+        // The next search reads the file itself, and reports what is wrong with it.
+    }
+    if (const std::optional<WordSearch::Search> due = std::exchange(m_suggestionsDue, {}))
+        ErrorReport::guarded(m_desktop.messages, this, [&] { offerSuggestions(*due); });
 }
 
 void MainWindow::deriveAhead()

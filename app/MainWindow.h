@@ -148,6 +148,7 @@ private:
     // Derives the data of the dictionaries chosen in the background, as the search box would
     // search them, so that their next search finds it at hand.
     void deriveAhead();
+    void takeDerived();
 
     const Desktop m_desktop;
     JetStartup m_jetStartup;
