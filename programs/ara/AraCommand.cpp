@@ -4,9 +4,7 @@
 #include "data/DbConnection.h"
 #include "data/DerivedCache.h"
 #include "data/EngineError.h"
-#include "data/ResultRows.h"
 #include "data/Sqlite.h"
-#include "data/TableShape.h"
 #include "data/TableStamps.h"
 #include "programs/ara/AraOptions.h"
 #include "programs/ara/CatalogueListing.h"
@@ -138,23 +136,14 @@ void installStamps(const QString& file)
     }
 }
 
-// Derives the data of the caption's dictionaries, inside one read transaction.
-int prepare(const Options& options, const QString& programFolder)
+// Derives the data that the caption's lookups read.
+int prepareCaption(const Options& options, const QString& programFolder)
 {
-    const CatalogueNode& node = chosenNode(options);
+    chosenNode(options);
     installStamps(databaseFile(options, programFolder));
     DbConnection connection;
     open(options, programFolder, connection);
-    const SqliteReadTransaction read(connection.database());
-    for (const QString& table : Catalogue::tablesUnder(node.caption)) {
-        const TableShape& shape = connection.tableShape(table);
-        // A file made before a dictionary was added lacks its table.
-        if (shape.missing && !node.isLeaf())
-            continue;
-        if (shape.problem)
-            throw EngineError(*shape.problem);
-        ResultRows::derive(connection, table, options.insideDescription);
-    }
+    Ara::prepare(connection, options.caption, options.insideDescription);
     return Found;
 }
 
@@ -204,7 +193,7 @@ int run(const QStringList& arguments, const QString& programFolder, QIODevice& o
             for (const QString& line : catalogueListing())
                 printer.line(line);
         } else if (options.prepare) {
-            status = prepare(options, programFolder);
+            status = prepareCaption(options, programFolder);
         } else if (options.suggest) {
             status = suggest(options, programFolder, printer);
         } else {

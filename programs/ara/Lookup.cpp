@@ -6,7 +6,9 @@
 #include "data/DescriptionWordCounts.h"
 #include "data/EngineError.h"
 #include "data/FoldedHeadwords.h"
+#include "data/ResultRows.h"
 #include "data/Sqlite.h"
+#include "data/TableShape.h"
 #include "richtext/DescriptionSearch.h"
 #include "richtext/DescriptionValue.h"
 #include "search/WordSearch.h"
@@ -37,6 +39,22 @@ void lookUp(DbConnection& connection, const QString& caption, const QString& wor
               RichText::descriptionPlainText(query.fieldValue(description))});
     }
     query.close();
+}
+
+void prepare(DbConnection& connection, const QString& caption, bool insideDescription)
+{
+    connection.setDescriptionText(descriptionSearchText);
+    const SqliteReadTransaction read(connection.database());
+    const bool several = !Catalogue::nodeFor(caption)->isLeaf();
+    for (const QString& table : Catalogue::tablesUnder(caption)) {
+        const TableShape& shape = connection.tableShape(table);
+        // A file made before a dictionary was added lacks its table.
+        if (shape.missing && several)
+            continue;
+        if (shape.problem)
+            throw EngineError(*shape.problem);
+        ResultRows::derive(connection, table, insideDescription);
+    }
 }
 
 QStringList suggestions(DbConnection& connection, const QString& caption, const QString& word,

@@ -25,6 +25,11 @@ struct Entry {
 void lookUp(DbConnection& connection, const QString& caption, const QString& word, bool insideWord,
             bool insideDescription, const std::function<void(const Entry&)>& each);
 
+// Derives, in the open connection and its cache, what lookUp reads of the dictionaries of a
+// caption: their headword indexes, and the folded texts of their descriptions as lookUp reads
+// them when insideDescription. Throws EngineError when a table cannot be read.
+void prepare(DbConnection& connection, const QString& caption, bool insideDescription);
+
 // The headwords that --oneri prints at most.
 constexpr int MaxSuggestions = 10;
 

@@ -7,6 +7,7 @@
 #include "data/Sqlite.h"
 #include "data/TableStamps.h"
 #include "programs/ara/AraCommand.h"
+#include "richtext/DescriptionSearch.h"
 #include "tests/support/FixtureDatabase.h"
 
 #include <QBuffer>
@@ -96,6 +97,8 @@ private slots:
         reader.setReadOnly(true);
         reader.setCacheFolder(cache);
         reader.open();
+        // The descriptions as the lookups read them.
+        reader.setDescriptionText(descriptionSearchText);
         for (const QString& table : tables) {
             const auto index = reader.headwordIndexAtHand(table);
             QVERIFY(index);
