@@ -115,14 +115,11 @@ void HeadwordIndex::Built::readTable(SqliteDb& db, const QString& table, SortKey
         db.prepare(QStringLiteral("SELECT rowid, f_kelime FROM %1").arg(quoteIdentifier(table)));
     while (select.step()) {
         const std::string_view utf8 = select.utf8(1);
-        const std::size_t foldedStart = folded.size();
-        TurkishFolding::appendFolded(utf8, folded, TurkishFolding::Rule::Like);
-        if (keep && !(*keep)(select.integer(0), std::string_view(folded).substr(foldedStart))) {
-            folded.resize(foldedStart);
+        if (keep && !(*keep)(select.integer(0), utf8))
             continue;
-        }
+        foldedStarts.push_back(std::uint32_t(folded.size()));
+        TurkishFolding::appendFolded(utf8, folded, TurkishFolding::Rule::Like);
         folded.push_back('\0');
-        foldedStarts.push_back(std::uint32_t(foldedStart));
         rowids.push_back(select.integer(0));
         utf16.clear();
         Utf8::appendUtf16(utf8, utf16);

@@ -28,9 +28,9 @@ class SqliteDb;
 class HeadwordIndex {
 public:
     static HeadwordIndex build(SqliteDb& db, const QString& table);
-    // Which rows an index of some of a table's rows holds, by row id and headword folded by the
-    // LIKE's rule.
-    using RowFilter = std::function<bool(std::int64_t rowid, std::string_view folded)>;
+    // Which rows an index of some of a table's rows holds, by row id and headword as stored
+    // (UTF-8).
+    using RowFilter = std::function<bool(std::int64_t rowid, std::string_view headword)>;
     // An index of the rows that the filter keeps alone, from one pass over the table's headwords:
     // what a search that does not wait for the whole index reads.
     static HeadwordIndex build(SqliteDb& db, const QString& table, const RowFilter& keep);

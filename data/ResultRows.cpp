@@ -58,6 +58,24 @@ std::vector<std::uint32_t> matchingDescriptions(SqliteDb& db, const HeadwordInde
     return found;
 }
 
+// Whether a stored headword matches a pattern by the LIKE's folding. A prefix whose length of the
+// headword is ASCII is compared on that much of it alone: ASCII folds to ASCII byte for byte, and
+// most headwords of a scan are told apart by their first letters.
+bool headwordMatches(const LikePattern& pattern, std::string_view headword, std::string& folded)
+{
+    folded.clear();
+    const std::size_t length = pattern.literal.size();
+    if (pattern.kind == LikePattern::Kind::Prefix && headword.size() >= length &&
+        std::all_of(headword.begin(), headword.begin() + std::ptrdiff_t(length),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        TurkishFolding::appendFolded(headword.substr(0, length), folded,
+                                     TurkishFolding::Rule::Like);
+        return folded == pattern.literal;
+    }
+    TurkishFolding::appendFolded(headword, folded, TurkishFolding::Rule::Like);
+    return pattern.matches(folded);
+}
+
 // The row ids, ascending, of the rows whose description matches a pattern, from one pass over the
 // descriptions that keeps nothing of them.
 std::vector<std::int64_t> describedRows(SqliteDb& db, const QString& table,
@@ -187,9 +205,11 @@ HeadwordIndex scanned(SqliteDb& db, const QString& table, const Patterns& patter
     std::vector<std::int64_t> described;
     if (!patterns.description.empty())
         described = describedRows(db, table, patterns.description, descriptionText);
-    return HeadwordIndex::build(db, table, [&](std::int64_t rowid, std::string_view folded) {
-        return std::any_of(patterns.headword.begin(), patterns.headword.end(),
-                           [folded](const LikePattern& p) { return p.matches(folded); }) ||
+    std::string folded;
+    return HeadwordIndex::build(db, table, [&](std::int64_t rowid, std::string_view headword) {
+        return std::any_of(
+                   patterns.headword.begin(), patterns.headword.end(),
+                   [&](const LikePattern& p) { return headwordMatches(p, headword, folded); }) ||
                std::binary_search(described.begin(), described.end(), rowid);
     });
 }

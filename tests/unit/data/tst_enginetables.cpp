@@ -104,6 +104,11 @@ void TestEngineTables::searchesGiveTheUnionInTurkishOrder_data()
             << u"TÜM KAVRELLER"_s << u"ık"_s << true << false << 3 << waits;
         QTest::addRow("root, descriptions, %s", mode)
             << u"TÜM KAVRELLER"_s << u"hidrojen"_s << false << true << 3 << waits;
+        // The scan compares an ASCII start of a headword alone, and folds the rest.
+        QTest::addRow("root, Turkish letter prefix, %s", mode)
+            << u"TÜM KAVRELLER"_s << u"ç"_s << false << false << 3 << waits;
+        QTest::addRow("root, capital I prefix, %s", mode)
+            << u"TÜM KAVRELLER"_s << u"I"_s << false << false << 6 << waits;
         QTest::addRow("root, dotted capital, %s", mode)
             << u"TÜM KAVRELLER"_s << u"ince"_s << false << false << 1 << waits;
         QTest::addRow("root, nothing, %s", mode)
