@@ -2,8 +2,11 @@
 
 #include "app/Accessibility.h"
 #include "app/HeapPolicy.h"
+#include "app/QtTranslations.h"
 #include "widgets/CheckBoxMetricsStyle.h"
 #include "widgets/Fonts.h"
+
+#include <QLocale>
 
 namespace {
 
@@ -29,6 +32,7 @@ KavrelApplication::KavrelApplication(int& argc, char** argv, Windows windows)
 
 void KavrelApplication::prepareWindows()
 {
+    installQtTranslations(*this, QLocale::system());
     ensureTahoma();
     setStyle(new CheckBoxMetricsStyle);
     installAccessibleFactories();

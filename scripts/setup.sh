@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6 qt6-translations-l10n
     libsqlite3-dev libicu-dev zlib1g-dev pkgconf mdbtools-dev
     fonts-dejavu-core fonts-dejavu-extra dict-freedict-tur-eng dict-freedict-eng-tur
     libhunspell-dev hunspell-tr hunspell-en-us

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -127,10 +128,19 @@ QPoint pageSetupPosition(const QSize& dialog, const QRect& screen)
                   screen.top() + screen.height() / 3);
 }
 
+void useLocaleUnits(QPrinter& printer, const QLocale& locale)
+{
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(locale.measurementSystem() == QLocale::MetricSystem ? QPageLayout::Millimeter
+                                                                        : QPageLayout::Inch);
+    printer.setPageLayout(layout);
+}
+
 QPrinter& programPrinter()
 {
     if (!printerOfProgram) {
         printerOfProgram = new QPrinter(QPrinter::HighResolution);
+        useLocaleUnits(*printerOfProgram, QLocale::system());
         qAddPostRoutine(dropProgramPrinter);
     }
     return *printerOfProgram;

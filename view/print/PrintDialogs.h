@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QLocale;
 class QPageSetupDialog;
 class QPrintDialog;
 class QPrinter;
@@ -50,5 +51,9 @@ PrintMarginSet pageSetupMargins(const QPrinter& printer);
 QPoint pageSetupPosition(const QSize& dialog, const QRect& screen);
 
 // The program's printer, made on first use with high resolution and kept, with the user's
-// choices, until the program ends.
+// choices, until the program ends; its page is measured in the units of the user's locale.
 QPrinter& programPrinter();
+
+// Measures the printer's page, and so the page setup's margins, in millimetres under a metric
+// locale and in inches otherwise.
+void useLocaleUnits(QPrinter& printer, const QLocale& locale);

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLocale>
+#include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,6 +14,8 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(PrintMarginSet)
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -52,6 +56,8 @@ private slots:
     void position_data();
     void position();
     void programPrinterIsKept();
+    void pageUnitsFollowTheLocale_data();
+    void pageUnitsFollowTheLocale();
 };
 
 void TestPrintDialogs::printDialogChoices()
@@ -204,6 +210,28 @@ void TestPrintDialogs::programPrinterIsKept()
     QCOMPARE(&programPrinter(), &printer);
     QCOMPARE(printer.resolution(), QPrinter(QPrinter::HighResolution).resolution());
     QVERIFY(printer.resolution() > QPrinter(QPrinter::ScreenResolution).resolution());
+}
+
+void TestPrintDialogs::pageUnitsFollowTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QPageLayout::Unit>("units");
+    QTest::newRow("Turkish") << u"tr_TR"_s << QPageLayout::Millimeter;
+    QTest::newRow("German") << u"de_DE"_s << QPageLayout::Millimeter;
+    QTest::newRow("American English") << u"en_US"_s << QPageLayout::Inch;
+}
+
+// The page setup shows the margins in the user's units; the margins themselves stay.
+void TestPrintDialogs::pageUnitsFollowTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QPageLayout::Unit, units);
+    QPrinter printer(QPrinter::HighResolution);
+    const QMarginsF before = printer.pageLayout().marginsPoints();
+    useLocaleUnits(printer, QLocale(locale));
+    QCOMPARE(printer.pageLayout().units(), units);
+    const QMarginsF after = printer.pageLayout().marginsPoints();
+    QVERIFY(qAbs(after.left() - before.left()) < 1 && qAbs(after.top() - before.top()) < 1);
 }
 
 QTEST_MAIN(TestPrintDialogs)
