@@ -42,14 +42,14 @@ void disablePaperChoice(QPageSetupDialog& dialog)
             control->setEnabled(false);
 }
 
-// Qt's dialog shows inches to the hundredth and has already rounded the margins to that; with
-// a third decimal the margins are set again, to the thousandth.
-void showThousandths(QPageSetupDialog& dialog, const QMarginsF& inches)
+// Qt's dialog shows the margins to the hundredth and has already rounded them to that; with a
+// third decimal they are set again, to the thousandth.
+void showThousandths(QPageSetupDialog& dialog, const QMarginsF& shown)
 {
-    const std::pair<const char*, qreal> margins[] = {{"leftMargin", inches.left()},
-                                                     {"topMargin", inches.top()},
-                                                     {"rightMargin", inches.right()},
-                                                     {"bottomMargin", inches.bottom()}};
+    const std::pair<const char*, qreal> margins[] = {{"leftMargin", shown.left()},
+                                                     {"topMargin", shown.top()},
+                                                     {"rightMargin", shown.right()},
+                                                     {"bottomMargin", shown.bottom()}};
     for (const auto& [name, value] : margins) {
         if (auto* spin = dialog.findChild<QDoubleSpinBox*>(QLatin1String(name))) {
             spin->setDecimals(3);
@@ -92,13 +92,17 @@ std::unique_ptr<QPrintDialog> makePrintDialog(QPrinter& printer, QWidget* parent
 }
 
 std::unique_ptr<QPageSetupDialog> makePageSetupDialog(QPrinter& printer,
-                                                      const PrintMarginSet& inches, QWidget* parent)
+                                                      const PrintMarginSet& inches, QWidget* parent,
+                                                      const QLocale& locale)
 {
     const QMargins thousandths = marginsToThousandths(inches);
     QPageLayout layout = printer.pageLayout();
     layout.setUnits(QPageLayout::Inch);
     // The printer cannot go below its own least margins, and the dialog would not show less.
     layout.setMargins(atLeast(QMarginsF(thousandths) / 1000.0, layout.minimumMargins()));
+    // Shown in the reader's units, which converts the margins; they are read back in inches.
+    layout.setUnits(locale.measurementSystem() == QLocale::MetricSystem ? QPageLayout::Millimeter
+                                                                        : QPageLayout::Inch);
     printer.setPageLayout(layout);
 
     auto dialog = std::make_unique<QPageSetupDialog>(&printer, parent);
@@ -128,19 +132,10 @@ QPoint pageSetupPosition(const QSize& dialog, const QRect& screen)
                   screen.top() + screen.height() / 3);
 }
 
-void useLocaleUnits(QPrinter& printer, const QLocale& locale)
-{
-    QPageLayout layout = printer.pageLayout();
-    layout.setUnits(locale.measurementSystem() == QLocale::MetricSystem ? QPageLayout::Millimeter
-                                                                        : QPageLayout::Inch);
-    printer.setPageLayout(layout);
-}
-
 QPrinter& programPrinter()
 {
     if (!printerOfProgram) {
         printerOfProgram = new QPrinter(QPrinter::HighResolution);
-        useLocaleUnits(*printerOfProgram, QLocale::system());
         qAddPostRoutine(dropProgramPrinter);
     }
     return *printerOfProgram;

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <QLocale>
+
 #include <memory>
 
 class QLocale;
@@ -38,10 +40,12 @@ public:
 // selection or current page. The pages it chooses stay on the printer for printDocument.
 std::unique_ptr<QPrintDialog> makePrintDialog(QPrinter& printer, QWidget* parent);
 
-// The page-setup dialog as it is shown: the margins in inches to the thousandth, the paper
-// choice disabled, placed by pageSetupPosition on the parent's screen.
-std::unique_ptr<QPageSetupDialog>
-makePageSetupDialog(QPrinter& printer, const PrintMarginSet& inches, QWidget* parent);
+// The page-setup dialog as it is shown: the margins to the thousandth, in millimetres under a
+// metric locale and in inches otherwise, the paper choice disabled, placed by pageSetupPosition
+// on the parent's screen.
+std::unique_ptr<QPageSetupDialog> makePageSetupDialog(QPrinter& printer,
+                                                      const PrintMarginSet& inches, QWidget* parent,
+                                                      const QLocale& locale = QLocale());
 
 // The margins the page-setup dialog left on the printer, to the thousandth of an inch.
 PrintMarginSet pageSetupMargins(const QPrinter& printer);
@@ -51,9 +55,5 @@ PrintMarginSet pageSetupMargins(const QPrinter& printer);
 QPoint pageSetupPosition(const QSize& dialog, const QRect& screen);
 
 // The program's printer, made on first use with high resolution and kept, with the user's
-// choices, until the program ends; its page is measured in the units of the user's locale.
+// choices, until the program ends.
 QPrinter& programPrinter();
-
-// Measures the printer's page, and so the page setup's margins, in millimetres under a metric
-// locale and in inches otherwise.
-void useLocaleUnits(QPrinter& printer, const QLocale& locale);

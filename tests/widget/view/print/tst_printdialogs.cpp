@@ -128,7 +128,7 @@ void TestPrintDialogs::pageSetupShowsMarginsInInches()
     QFETCH(QMarginsF, shown);
     QPrinter printer;
 
-    const auto dialog = makePageSetupDialog(printer, inches, nullptr);
+    const auto dialog = makePageSetupDialog(printer, inches, nullptr, QLocale(u"en_US"_s));
 
     QCOMPARE(printer.pageLayout().units(), QPageLayout::Inch);
     QCOMPARE(printer.pageLayout().margins(), shown);
@@ -216,22 +216,29 @@ void TestPrintDialogs::pageUnitsFollowTheLocale_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QPageLayout::Unit>("units");
-    QTest::newRow("Turkish") << u"tr_TR"_s << QPageLayout::Millimeter;
-    QTest::newRow("German") << u"de_DE"_s << QPageLayout::Millimeter;
-    QTest::newRow("American English") << u"en_US"_s << QPageLayout::Inch;
+    QTest::addColumn<double>("shownLeft");
+    QTest::newRow("Turkish") << u"tr_TR"_s << QPageLayout::Millimeter << 25.4;
+    QTest::newRow("German") << u"de_DE"_s << QPageLayout::Millimeter << 25.4;
+    QTest::newRow("American English") << u"en_US"_s << QPageLayout::Inch << 1.0;
 }
 
-// The page setup shows the margins in the user's units; the margins themselves stay.
+// The page setup shows the margins in the reader's units; they are read back in inches.
 void TestPrintDialogs::pageUnitsFollowTheLocale()
 {
     QFETCH(QString, locale);
     QFETCH(QPageLayout::Unit, units);
-    QPrinter printer(QPrinter::HighResolution);
-    const QMarginsF before = printer.pageLayout().marginsPoints();
-    useLocaleUnits(printer, QLocale(locale));
+    QFETCH(double, shownLeft);
+    QPrinter printer;
+    const PrintMarginSet inches = margins(1, 0.75, 1.25, 2);
+    const auto dialog = makePageSetupDialog(printer, inches, nullptr, QLocale(locale));
     QCOMPARE(printer.pageLayout().units(), units);
-    const QMarginsF after = printer.pageLayout().marginsPoints();
-    QVERIFY(qAbs(after.left() - before.left()) < 1 && qAbs(after.top() - before.top()) < 1);
+    dialog->show();
+    QCOMPARE(spinValue(*dialog, "leftMargin"), shownLeft);
+    const PrintMarginSet read = pageSetupMargins(printer);
+    QCOMPARE(read.left, inches.left);
+    QCOMPARE(read.top, inches.top);
+    QCOMPARE(read.right, inches.right);
+    QCOMPARE(read.bottom, inches.bottom);
 }
 
 QTEST_MAIN(TestPrintDialogs)
