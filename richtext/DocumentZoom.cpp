@@ -68,15 +68,19 @@ void setZoom(QTextDocument& document, const QFont& baseFont, int percent)
             const QTextCharFormat format = fragment.charFormat();
             const QTextCharFormat zoomed = zoomedFormat(format, percent);
             if (zoomed != format)
-                pieces.append({fragment.position(), fragment.position() + fragment.length(), zoomed});
+                pieces.append(
+                    {fragment.position(), fragment.position() + fragment.length(), zoomed});
         }
     }
+    // One edit block: the text is laid out again once, not once per piece.
     QTextCursor cursor(&document);
+    cursor.beginEditBlock();
     for (const Piece& piece : pieces) {
         cursor.setPosition(piece.start);
         cursor.setPosition(piece.end, QTextCursor::KeepAnchor);
         cursor.setCharFormat(piece.format);
     }
+    cursor.endEditBlock();
 }
 
 std::unique_ptr<QTextDocument> unzoomedCopy(const QTextDocument& document, const QFont& baseFont)

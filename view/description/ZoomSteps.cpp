@@ -8,7 +8,8 @@ namespace Zoom {
 
 namespace {
 
-constexpr std::array Steps{Smallest, 67, 80, 90, Normal, 110, 125, 150, 175, 200, 250, 300, Largest};
+constexpr std::array Steps{Smallest, 67,  80,  90,  Normal, 110,    125,
+                           150,      175, 200, 250, 300,    Largest};
 
 } // namespace
 

@@ -61,9 +61,8 @@ void TestProgramHelp::helpIsTurkishAndComplete()
     const QString help = QString::fromUtf8(run.readAllStandardOutput());
 
     QVERIFY2(help.startsWith(u"Kullanım: "), qPrintable(help));
-    for (const QString& english :
-         {u"Usage:"_qs, u"Options:"_qs, u"Arguments:"_qs, u"Displays"_qs, u"--help-all"_qs,
-          u"[options]"_qs, u"-h,"_qs})
+    for (const QString& english : {u"Usage:"_qs, u"Options:"_qs, u"Arguments:"_qs, u"Displays"_qs,
+                                   u"--help-all"_qs, u"[options]"_qs, u"-h,"_qs})
         QVERIFY2(!help.contains(english), qPrintable(english + u" in:\n"_qs + help));
 
     const QStringList options = manualOptions(manualPage);

@@ -19,8 +19,9 @@ namespace {
 
 const QString kTable = QStringLiteral("t_kavrel_turkce_ingilizce");
 // Bold text of 8 points (11 pixels), then 12 points (16 pixels).
-const QString kKitap = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Tahoma;}}\\pard\\f0"
-                                      "\\fs16 {\\b kitap} isim.\\fs24  b\\'fcy\\'fck\\par}");
+const QString kKitap =
+    QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Tahoma;}}\\pard\\f0"
+                   "\\fs16 {\\b kitap} isim.\\fs24  b\\'fcy\\'fck\\par}");
 
 // What the user does to change the text's size: a key with Ctrl, or a wheel turn with Ctrl.
 struct Gesture {
@@ -47,9 +48,8 @@ void perform(DescriptionPane& pane, const Gestures& gestures)
             continue;
         }
         const QPoint at = pane.viewport()->rect().center();
-        QWheelEvent event(at, pane.viewport()->mapToGlobal(at), QPoint(),
-                          QPoint(0, gesture.wheel), Qt::NoButton, Qt::ControlModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent event(at, pane.viewport()->mapToGlobal(at), QPoint(), QPoint(0, gesture.wheel),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(pane.viewport(), &event);
     }
 }
@@ -133,8 +133,7 @@ void TestZoom::gesturesChangeThePaneAndTheViewer_data()
     QTest::newRow("Ctrl++") << Gestures{key(Qt::Key_Plus)} << 110;
     QTest::newRow("Ctrl+= twice") << Gestures{key(Qt::Key_Equal), key(Qt::Key_Equal)} << 125;
     QTest::newRow("Ctrl+-") << Gestures{key(Qt::Key_Minus)} << 90;
-    QTest::newRow("Ctrl+- down to the smallest")
-        << Gestures(6, key(Qt::Key_Minus)) << 50;
+    QTest::newRow("Ctrl+- down to the smallest") << Gestures(6, key(Qt::Key_Minus)) << 50;
     QTest::newRow("Ctrl++ up to the largest") << Gestures(14, key(Qt::Key_Plus)) << 400;
     QTest::newRow("Ctrl+0 after Ctrl++")
         << Gestures{key(Qt::Key_Plus), key(Qt::Key_Plus), key(Qt::Key_0)} << 100;

@@ -80,8 +80,8 @@ void TestZoomSteps::keys_data()
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     const std::optional<Step> none;
     QTest::newRow("Ctrl++") << int(Qt::Key_Plus) << ctrl << std::optional(Step::In);
-    QTest::newRow("Ctrl+Shift++")
-        << int(Qt::Key_Plus) << (ctrl | Qt::ShiftModifier) << std::optional(Step::In);
+    QTest::newRow("Ctrl+Shift++") << int(Qt::Key_Plus) << (ctrl | Qt::ShiftModifier)
+                                  << std::optional(Step::In);
     QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << ctrl << std::optional(Step::In);
     QTest::newRow("Ctrl and the keypad's plus")
         << int(Qt::Key_Plus) << (ctrl | Qt::KeypadModifier) << std::optional(Step::In);
