@@ -4,6 +4,7 @@
 #include "app/EntryPanel.h"
 #include "app/ProcessExit.h"
 #include "app/ResourceImage.h"
+#include "app/ZoomSettings.h"
 #include "data/Catalogue.h"
 #include "data/DerivedCache.h"
 #include "data/EngineError.h"
@@ -321,8 +322,12 @@ void MainWindow::createResultArea()
     m_descriptionPane = named(
         new DescriptionPane(m_desktop.shell, m_desktop.messages, m_entryPanel), "ricAciklama");
     m_descriptionPane->setViewerOpener([this](DescriptionPane& pane) {
-        return DescriptionViewer::open(pane, m_desktop.printDialogs, m_desktop.runViewer);
+        const bool closed =
+            DescriptionViewer::open(pane, m_desktop.printDialogs, m_desktop.runViewer);
+        ZoomSettings::storeViewerZoom(pane);
+        return closed;
     });
+    ZoomSettings::keep(*m_descriptionPane);
     m_descriptionPane->setAccessibleName(QStringLiteral("Açıklama"));
     m_descriptionPane->setDataField(QStringLiteral("f_aciklama"));
     m_entryPanel->setPanes(m_picturePane, m_descriptionPane);

@@ -43,7 +43,8 @@ ALLOWED = {
     "programs/sampledb": ["text", "data", "richtext", "bitmap", "programs/dictd"],
     # kavrel-ara runs the window's word search.
     "programs/ara": ["text", "data", "search", "desktop", "richtext", "programs/console", "cli"],
-    "programs/import": ["text", "data", "richtext", "legacy", "programs/dictd", "programs/console"],
+    "programs/import": ["text", "data", "richtext", "legacy", "programs/dictd", "programs/console",
+                        "cli"],
     "tools": ["text", "data", "richtext", "bitmap", "legacy"],
     # The tests' shared fixtures; the benchmarks run the tests' SQL oracle as their peer, and
     # measure kavrel-ara's proposals through its own lookup.

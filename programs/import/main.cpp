@@ -1,6 +1,7 @@
 // kavrel-import: adds the entries of a dictd, StarDict or tab-separated dictionary, or the
 // dictionaries of the old program's Jet database, to the dictionary database.
 
+#include "cli/StandardOptions.h"
 #include "data/Catalogue.h"
 #include "data/EngineError.h"
 #include "legacy/ConversionProcess.h"
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <unistd.h>
 #include <variant>
 
@@ -132,6 +134,8 @@ struct Described {
         QStringLiteral("degistir"),
         QStringLiteral("Sözlükteki girdileri silip yerlerine kaynağınkileri koyar.")};
     QCommandLineOption list{QStringLiteral("liste"), QStringLiteral("Sözlüklerin adlarını yazar.")};
+    QCommandLineOption help = Cli::helpOption();
+    QCommandLineOption version = Cli::versionOption();
 
     explicit Described(QCommandLineParser& parser)
     {
@@ -139,8 +143,7 @@ struct Described {
             QStringLiteral("Bir dictd, StarDict ya da sekmeyle ayrılmış sözlüğün girdilerini "
                            "Kavrel.mdb dosyasındaki bir sözlüğe, eski Kavrel'in veritabanındaki "
                            "sözlükleri de aynı sözlüklere ekler."));
-        parser.addHelpOption();
-        parser.addOptions({database, dictionary, format, replace, list});
+        parser.addOptions({database, dictionary, format, replace, list, help, version});
         parser.addPositionalArgument(
             QStringLiteral("KAYNAK"),
             QStringLiteral("Sözlüğün bir dosyası: .index ya da .dict(.dz) (dictd), .ifo "
@@ -238,8 +241,9 @@ int main(int argc, char* argv[])
     const Described described(parser);
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(err, parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        out << parser.helpText();
+    if (const std::optional<QString> answer =
+            Cli::standardAnswer(parser, QStringLiteral("kavrel-import"))) {
+        out << *answer;
         return 0;
     }
     if (parser.isSet(described.list)) {

@@ -3,6 +3,7 @@
 #include "desktop/Shell.h"
 #include "richtext/Description.h"
 #include "richtext/DocumentLinks.h"
+#include "richtext/DocumentZoom.h"
 #include "richtext/LinkDetection.h"
 #include "richtext/RichTextMimeData.h"
 #include "view/description/DescriptionFind.h"
@@ -21,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 namespace {
 
@@ -159,6 +161,8 @@ void DescriptionPane::fill(const QVariant& value)
 {
     if (storedSize(value) < kLargeValue) {
         RichText::loadDescription(*document(), value, font(), m_shownBound);
+        if (m_zoom != Zoom::Normal)
+            RichText::setZoom(*document(), font(), m_zoom);
         return;
     }
     // A large text goes into a new document that the pane then shows. Filled in place, the edit's
@@ -168,6 +172,8 @@ void DescriptionPane::fill(const QVariant& value)
     auto* filled = new QTextDocument(this);
     filled->setDocumentMargin(0);
     RichText::loadDescription(*filled, value, font(), m_shownBound);
+    if (m_zoom != Zoom::Normal)
+        RichText::setZoom(*filled, font(), m_zoom);
     const QPointer<QTextDocument> previous = document();
     setDocument(filled);
     delete previous.data();
@@ -197,12 +203,51 @@ bool DescriptionPane::openViewer()
     return m_openViewer && m_openViewer(*this);
 }
 
+// The text's size.
+
+void DescriptionPane::setZoom(int percent)
+{
+    const int valid = Zoom::valid(percent);
+    if (valid == m_zoom)
+        return;
+    m_zoom = valid;
+    RichText::setZoom(*document(), font(), m_zoom);
+}
+
+void DescriptionPane::zoomBy(Zoom::Step step)
+{
+    const int before = m_zoom;
+    setZoom(Zoom::applied(step, m_zoom));
+    if (m_zoom != before)
+        emit zoomChanged(m_zoom);
+}
+
+std::unique_ptr<QTextDocument> DescriptionPane::unzoomedDocument() const
+{
+    return RichText::unzoomedCopy(*document(), font());
+}
+
+void DescriptionPane::wheelEvent(QWheelEvent* event)
+{
+    if (const auto step = Zoom::stepForWheel(event->angleDelta().y(), event->modifiers())) {
+        event->accept();
+        zoomBy(*step);
+        return;
+    }
+    QTextEdit::wheelEvent(event);
+}
+
 // Keys.
 
 void DescriptionPane::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (const auto step = Zoom::stepForKey(key, event->modifiers())) {
+        event->accept();
+        zoomBy(*step);
+        return;
+    }
     if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
         event->accept();
         showPopupMenu(mapToGlobal(QPoint(0, 0)));
@@ -317,7 +362,14 @@ void DescriptionPane::showPopupMenu(const QPoint& globalPosition)
 
 QMimeData* DescriptionPane::createMimeDataFromSelection() const
 {
-    return RichText::createMimeData(textCursor());
+    if (m_zoom == Zoom::Normal)
+        return RichText::createMimeData(textCursor());
+    // The copy carries the text's own sizes: the same characters of a copy at the normal size.
+    const std::unique_ptr<QTextDocument> unzoomed = unzoomedDocument();
+    QTextCursor selection(unzoomed.get());
+    selection.setPosition(textCursor().anchor());
+    selection.setPosition(textCursor().position(), QTextCursor::KeepAnchor);
+    return RichText::createMimeData(selection);
 }
 
 bool DescriptionPane::canInsertFromMimeData(const QMimeData*) const

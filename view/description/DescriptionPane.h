@@ -3,12 +3,14 @@
 #include "richtext/ShownBound.h"
 #include "view/description/PopupMenuLogic.h"
 #include "view/description/RichEditSettings.h"
+#include "view/description/ZoomSteps.h"
 
 #include <QPointer>
 #include <QString>
 #include <QTextEdit>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -80,6 +82,14 @@ public:
     PopupOptions popupOptions() const { return m_popupOptions; }
     void setPopupOptions(PopupOptions options) { m_popupOptions = options; }
 
+    // The text's size in percent of its own (see Zoom); the layout of the pane stays.
+    int zoom() const { return m_zoom; }
+    void setZoom(int percent);
+    // The document with every text size its own, for copying and printing.
+    std::unique_ptr<QTextDocument> unzoomedDocument() const;
+    // The size the viewer window opens at and hands back.
+    void setViewerZoom(int percent) { m_viewer.zoom = percent; }
+
     // The text is laid out 1 pixel in from the left and 2 from the other edges.
     static constexpr int TextInsetLeft = 1;
     static constexpr int TextInset = 2;
@@ -87,6 +97,8 @@ public:
 signals:
     // A description was put into the pane.
     void descriptionLoaded();
+    // The user changed the text's size.
+    void zoomChanged(int percent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -94,6 +106,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -109,6 +122,8 @@ private:
     void fill(const QVariant& value);
     void showBeginning();
     int characterAt(const QPoint& viewportPoint) const;
+    // Takes a step of the text's size at the user's request.
+    void zoomBy(Zoom::Step step);
 
     Shell& m_shell;
     MessageBox& m_messages;
@@ -125,4 +140,5 @@ private:
     ViewerSettings m_viewer;
     RichText::ShownBound m_shownBound;
     PopupOptions m_popupOptions = allPopupOptions();
+    int m_zoom = Zoom::Normal;
 };

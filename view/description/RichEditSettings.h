@@ -82,6 +82,8 @@ struct ViewerSettings {
     QPageSize paperSize;
     QString printJobName = QStringLiteral("Kavrel");
     int richEditVersion = 2;
+    // The text's size in the viewer, in percent.
+    int zoom = 100;
 };
 
 // The document a pane holds before its first row: a 4-byte little-endian length followed by that

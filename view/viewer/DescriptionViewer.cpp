@@ -77,6 +77,7 @@ DescriptionViewer::DescriptionViewer(DescriptionPane& source, PrintDialogs& prin
     settings.printJobName = given.printJobName;
     settings.paperSize = given.paperSize;
     m_textArea->setViewerSettings(settings);
+    m_textArea->setZoom(given.zoom);
     m_textArea->installEventFilter(this);
 
     createMenus();
@@ -150,7 +151,7 @@ QAction* DescriptionViewer::addCommand(QMenu* menu, ViewerCommand command, const
 void DescriptionViewer::copyPaneContent(DescriptionPane& pane)
 {
     RichText::TransferBuffer buffer;
-    buffer.write(RichText::writeRtf(*pane.document()));
+    buffer.write(RichText::writeRtf(*pane.unzoomedDocument()));
     const QByteArrayView stream = buffer.data();
     m_textArea->loadRtf(QByteArray::fromRawData(stream.data(), stream.size()));
 }
@@ -262,6 +263,7 @@ bool DescriptionViewer::open(DescriptionPane& pane, PrintDialogs& printDialogs,
     const ViewerSettings& chosen = form.m_textArea->viewerSettings();
     pane.setPrintMargins(chosen.printMargins);
     pane.setPaperSize(chosen.paperSize);
+    pane.setViewerZoom(form.m_textArea->zoom());
     return true;
 }
 
@@ -273,8 +275,9 @@ void DescriptionViewer::print()
         printer.setPageSize(settings.paperSize);
     if (!m_printDialogs.choosePrinter(printer, this))
         return;
+    // Printed at the text's own sizes, whatever the window shows.
     printDocument(
-        *m_textArea->document(), printer,
+        *m_textArea->unzoomedDocument(), printer,
         {settings.printJobName, settings.printMargins, settings.printHeader, settings.printFooter});
 }
 

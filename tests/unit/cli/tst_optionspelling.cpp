@@ -78,7 +78,12 @@ void TestOptionSpelling::standardAnswer()
         QCOMPARE(given, std::nullopt);
     } else if (answer == u"help") {
         QVERIFY(given);
-        QCOMPARE(*given, parser.helpText());
+        QCOMPARE(*given, Cli::helpText(parser));
+        // The parser's own words are Turkish too.
+        QVERIFY2(given->startsWith(u"Kullanım: "_s), qPrintable(*given));
+        QVERIFY(given->contains(u" [seçenekler] KELİME\n"_s));
+        QVERIFY(given->contains(u"\nSeçenekler:\n"_s));
+        QVERIFY(given->contains(u"\nArgümanlar:\n"_s));
         QVERIFY(given->contains(u"Bu yardımı gösterir."_s));
         QVERIFY(given->contains(u"Programın sürümünü gösterir."_s));
     } else {

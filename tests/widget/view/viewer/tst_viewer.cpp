@@ -1,4 +1,5 @@
 #include "richtext/DocumentText.h"
+#include "richtext/RichTextMimeData.h"
 #include "richtext/ShownBound.h"
 #include "tests/support/AnsweringMessageBox.h"
 #include "tests/support/BoundResult.h"
@@ -157,6 +158,8 @@ private slots:
     void printSettingsComeBackToThePane();
     void printsTheWholeTextToTheChosenPrinter();
     void pageSetupMarginsSurviveReopening();
+    void printsAndCopiesAtTheTextsOwnSizes_data();
+    void printsAndCopiesAtTheTextsOwnSizes();
 };
 
 void TestViewer::showsThePaneFormattedFromTheBeginning()
@@ -448,9 +451,11 @@ void TestViewer::printSettingsComeBackToThePane()
     });
 }
 
-void TestViewer::printsTheWholeTextToTheChosenPrinter()
+namespace {
+
+// Gives the viewer's entry 150 lines of description, more than one page holds.
+void describeAtLength(Viewer& viewer)
 {
-    Viewer viewer;
     QString senses;
     for (int n = 1; n <= 150; ++n)
         senses += QStringLiteral("%1. anlam, uzun bir açıklama satırı\\par ").arg(n);
@@ -460,6 +465,14 @@ void TestViewer::printsTheWholeTextToTheChosenPrinter()
     viewer.results.close();
     viewer.BoundResult::open();
     viewer.results.locate(u"f_kelime"_qs, {u"kitap"_qs}, false);
+}
+
+} // namespace
+
+void TestViewer::printsTheWholeTextToTheChosenPrinter()
+{
+    Viewer viewer;
+    describeAtLength(viewer);
     PdfDialogs& dialogs = viewer.printDialogs;
     dialogs.answer = false;
     viewer.open([&](DescriptionViewer& form) {
@@ -499,6 +512,45 @@ void TestViewer::pageSetupMarginsSurviveReopening()
         form.close();
     });
     QCOMPARE(dialogs.shownLeftMargins, (QList<double>{1.0, 1.0, 0.5}));
+}
+
+void TestViewer::printsAndCopiesAtTheTextsOwnSizes_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("smallest") << 50;
+    QTest::newRow("twice") << 200;
+    QTest::newRow("largest") << 400;
+}
+
+// Whatever size the pane and the viewer show the text at, the printed pages and the copied RTF
+// are those of the text's own sizes.
+void TestViewer::printsAndCopiesAtTheTextsOwnSizes()
+{
+    QFETCH(int, zoom);
+    Viewer viewer;
+    describeAtLength(viewer);
+    PdfDialogs& dialogs = viewer.printDialogs;
+    const auto printedPages = [&] {
+        viewer.open([&](DescriptionViewer& form) {
+            form.action(ViewerCommand::Print)->trigger();
+            form.close();
+        });
+        return dialogs.pdfPages();
+    };
+    const auto copied = [&] {
+        viewer.pane->selectAll();
+        viewer.pane->copy();
+        return QGuiApplication::clipboard()->mimeData()->data(RichText::RtfMimeType);
+    };
+    const int ownPages = printedPages();
+    const QByteArray ownCopy = copied();
+    QVERIFY(ownPages >= 2);
+    QVERIFY(!ownCopy.isEmpty());
+
+    viewer.pane->setZoom(zoom);
+    viewer.pane->setViewerZoom(zoom);
+    QCOMPARE(printedPages(), ownPages);
+    QCOMPARE(copied(), ownCopy);
 }
 
 QTEST_MAIN(TestViewer)
