@@ -193,6 +193,14 @@ def pointer_position() -> tuple[int, int]:
     return int(values["X"]), int(values["Y"])
 
 
+def window_under_pointer() -> int:
+    """Id of the top-level X window that takes the pointer's input where the pointer is: a
+    window that lets input through is not it."""
+    done = _xdotool("getmouselocation", "--shell")
+    values = dict(line.split("=", 1) for line in done.stdout.split() if "=" in line)
+    return int(values["WINDOW"])
+
+
 def move_pointer(x: int, y: int) -> None:
     """Moves the pointer to a screen position. xdotool's --sync waits for the pointer to
     move, which it never does when it is already there, so that case is left alone."""

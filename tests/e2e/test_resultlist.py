@@ -29,8 +29,11 @@ def show_hint_over_second_row(program, long_headword):
     windows_before = set(e2e.visible_windows_of(program.process.pid))
     x, y, _, height = e2e.extents_of(result_list.getChildAtIndex(1))
     e2e.move_pointer(x + 40, y + height // 2)
-    e2e.wait_until(lambda: set(e2e.visible_windows_of(program.process.pid)) - windows_before,
-                   "the cell hint", check=program.ensure_running)
+    hints = e2e.wait_until(
+        lambda: set(e2e.visible_windows_of(program.process.pid)) - windows_before,
+        "the cell hint", check=program.ensure_running)
+    # From the moment it shows, the hint lets the pointer's input through to the list.
+    assert e2e.window_under_pointer() not in hints, "the shown hint takes the pointer's input"
     return window, result_list
 
 

@@ -56,8 +56,12 @@ QRect CellHintState::hintRect(const QRect& cellOnScreen, int textWidth, const QR
     return rect;
 }
 
+// The flags that X11 adds to every tooltip are written out: a window whose flags lack them is made
+// anew at each show, and the new window is mapped before it lets input through, so that a click
+// made just then lands on the hint. With them the one window keeps its empty input region.
 CellHintWindow::CellHintWindow(QWidget* receiver)
-    : QWidget(receiver, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput)
+    : QWidget(receiver, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                            Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput)
     , m_receiver(receiver)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -103,22 +107,7 @@ void CellHintWindow::showText(const QString& text, const QRect& geometry, const 
     setFont(font);
     setGeometry(geometry);
     show();
-    passInputThrough();
     update();
-}
-
-void CellHintWindow::passInputThrough()
-{
-    // Qt makes a new native window at each show, and on X11 it leaves that window's input region
-    // over the whole hint although the flag asks for none. Presses then land on the hint, and the
-    // second press of a double-click, made after the first one's row change hid the hint, lands
-    // on the main window: two windows, so no double-click. Setting the flag anew on the shown
-    // window empties the region.
-    QWindow* window = windowHandle();
-    if (!window)
-        return;
-    window->setFlag(Qt::WindowTransparentForInput, false);
-    window->setFlag(Qt::WindowTransparentForInput, true);
 }
 
 void CellHintWindow::paintEvent(QPaintEvent*)

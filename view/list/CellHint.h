@@ -54,8 +54,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void passInputThrough();
-
     QWidget* m_receiver;
     QString m_text;
 };
