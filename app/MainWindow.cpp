@@ -21,6 +21,7 @@
 #include "widgets/BevelPanel.h"
 #include "widgets/ClickableImage.h"
 #include "widgets/ErrorReport.h"
+#include "widgets/MenuKeys.h"
 #include "widgets/MessageBox.h"
 #include "widgets/ProgramName.h"
 #include "widgets/StatusBar.h"
@@ -32,6 +33,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -638,6 +640,35 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Shift+F10 asks the focused control for its menu as the menu key does; a control without a
+    // menu of its own leaves the request to the window.
+    if (MenuKeys::of(event->key(), event->modifiers()) == MenuKeys::Key::ShiftF10) {
+        event->accept();
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || focused->window() != this)
+            focused = this;
+        const QPoint at(0, focused->height());
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focused->mapToGlobal(at),
+                                  event->modifiers());
+        QApplication::sendEvent(focused, &request);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The mouse opens the window's menu on the «Ara» button alone; the menu keys open it, under
+    // that button, from every control that has no menu of its own.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    m_popupMenu->popup(m_searchButton->mapToGlobal(QPoint(0, m_searchButton->height())));
 }
 
 void MainWindow::onStatusBarToggled()

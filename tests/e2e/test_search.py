@@ -41,6 +41,34 @@ class SearchTest(unittest.TestCase):
             e2e._xdotool("key", "Return")
             self.assertEqual(program.wait_exit(), 0, "exit status after Kapat")
 
+    def test_menu_keys_open_the_window_menu(self):
+        """Shift+F10 and the menu key open the window's menu from a control that has none of
+        its own, here the check box «Kelime içinde» reached with Tab."""
+        with e2e.Program(self.id()) as program:
+            e2e.make_fixture_database(program.database, ["kitap"])
+            window, frame = program.start_main_window()
+            program.wait_accessible(frame, role=pyatspi.ROLE_CHECK_BOX, name="Kelime içinde")
+            program.press_key(window, "Tab")
+            e2e.wait_until(lambda: e2e.name_of(e2e.focused_accessible(frame)) == "Kelime içinde",
+                           "the focus on «Kelime içinde»", check=program.ensure_running)
+            windows = set(e2e.visible_windows_of(program.process.pid))
+
+            def menu_shown():
+                return set(e2e.visible_windows_of(program.process.pid)) - windows
+
+            program.press_key(window, "shift+F10")
+            e2e.wait_until(menu_shown, "the menu after Shift+F10", check=program.ensure_running)
+            e2e.screenshot(program.name + "-shift-f10")
+            e2e._xdotool("key", "Escape")
+            e2e.wait_until(lambda: not menu_shown(), "the menu closed",
+                           check=program.ensure_running)
+            program.press_key(window, "Menu")
+            e2e.wait_until(menu_shown, "the menu after the menu key", check=program.ensure_running)
+            # Up from the top selects the last item, "Kapat".
+            e2e._xdotool("key", "Up")
+            e2e._xdotool("key", "Return")
+            self.assertEqual(program.wait_exit(), 0, "exit status after Kapat")
+
     def test_typed_apostrophe_finds_the_stored_one(self):
         with e2e.Program(self.id()) as program:
             e2e.make_fixture_database(program.database,

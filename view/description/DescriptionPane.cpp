@@ -10,6 +10,7 @@
 #include "view/description/DescriptionPopup.h"
 #include "view/list/ResultModel.h"
 #include "widgets/ErrorReport.h"
+#include "widgets/MenuKeys.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -248,7 +249,7 @@ void DescriptionPane::keyPressEvent(QKeyEvent* event)
         zoomBy(*step);
         return;
     }
-    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+    if (MenuKeys::of(key, event->modifiers()) != MenuKeys::Key::None) {
         event->accept();
         showPopupMenu(mapToGlobal(QPoint(0, 0)));
         return;

@@ -1,5 +1,7 @@
 #include "view/list/ListNavigation.h"
 
+#include "widgets/MenuKeys.h"
+
 namespace ListNavigation {
 
 ListAction actionForKey(int key, Qt::KeyboardModifiers modifiers)
@@ -29,9 +31,10 @@ ListAction actionForKey(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
-bool takesKey(int key)
+bool takesKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+    return key != Qt::Key_Tab && key != Qt::Key_Backtab &&
+           MenuKeys::of(key, modifiers) == MenuKeys::Key::None;
 }
 
 int thumbPosition(bool atStart, bool atEnd)

@@ -22,8 +22,9 @@ namespace ListNavigation {
 // The list's key table; keys it does not take (Tab) and keys without effect give None.
 ListAction actionForKey(int key, Qt::KeyboardModifiers modifiers);
 
-// Whether the list takes the key, so that it does not travel on to the window.
-bool takesKey(int key);
+// Whether the list takes the key, so that it does not travel on to the window: all but the focus
+// keys and the menu keys.
+bool takesKey(int key, Qt::KeyboardModifiers modifiers);
 
 // The scroll bar thumb (0 to 4) for the result's at-start and at-end flags.
 int thumbPosition(bool atStart, bool atEnd);

@@ -426,7 +426,7 @@ void ResultList::perform(ListAction action)
 
 void ResultList::keyPressEvent(QKeyEvent* event)
 {
-    if (!ListNavigation::takesKey(event->key())) {
+    if (!ListNavigation::takesKey(event->key(), event->modifiers())) {
         QAbstractItemView::keyPressEvent(event);
         return;
     }

@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QSplitter>
 #include <QTextEdit>
@@ -36,6 +37,10 @@ private slots:
     void searchButtonKeepsTheFocusInTheWordBox();
     void keyboardOrder();
     void popupMenu();
+    void menuKeysOpenTheWindowMenu_data();
+    void menuKeysOpenTheWindowMenu();
+    void menuKeysLeaveAControlItsOwnMenu();
+    void rightClickOpensTheWindowMenuOnTheSearchButtonAlone();
     void statusBarForScreenReaders();
     void bevels_data();
     void bevels();
@@ -189,6 +194,82 @@ void TestMainWindow::popupMenu()
     QVERIFY(actions[1]->isSeparator());
     QCOMPARE(actions[2]->text(), u"Kapat"_qs);
     QCOMPARE(control<QToolButton>(w, "btnBul")->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+void TestMainWindow::menuKeysOpenTheWindowMenu_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<bool>("shiftF10");
+
+    for (const char* name : {"chkBulKelime", "chkBulDetay", "treKavrel", "grdMain"}) {
+        QTest::addRow("Shift+F10 on %s", name) << QString::fromLatin1(name) << true;
+        QTest::addRow("menu key on %s", name) << QString::fromLatin1(name) << false;
+    }
+}
+
+// The menu keys open the window's menu, under the search button, from a control that has no menu
+// of its own. The window system sends the menu key's request itself; the test sends it as it does.
+void TestMainWindow::menuKeysOpenTheWindowMenu()
+{
+    QFETCH(QString, focused);
+    QFETCH(bool, shiftF10);
+    MainWindow& w = *m_window;
+    auto* control = w.findChild<QWidget*>(focused);
+    QVERIFY(control);
+    control->setFocus();
+    QTRY_VERIFY(control->hasFocus());
+    auto* menu = ::control<QMenu>(w, "popMain");
+    QVERIFY(!menu->isVisible());
+    if (shiftF10) {
+        QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+        QTest::keyClick(control, Qt::Key_Menu);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                  control->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(control, &request);
+    }
+    QTRY_VERIFY(menu->isVisible());
+    auto* button = ::control<QToolButton>(w, "btnBul");
+    QCOMPARE(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QTRY_VERIFY(control->hasFocus());
+}
+
+void TestMainWindow::menuKeysLeaveAControlItsOwnMenu()
+{
+    MainWindow& w = *m_window;
+    auto* wordBox = control<QComboBox>(w, "cmbKelime");
+    wordBox->setFocus();
+    QTRY_VERIFY(wordBox->hasFocus());
+    QTest::keyClick(wordBox, Qt::Key_F10, Qt::ShiftModifier);
+    // The word box's editing menu, not the window's.
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    QVERIFY(popup != control<QMenu>(w, "popMain"));
+    QVERIFY(!control<QMenu>(w, "popMain")->isVisible());
+    QVERIFY(!popup->actions().isEmpty());
+    popup->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+void TestMainWindow::rightClickOpensTheWindowMenuOnTheSearchButtonAlone()
+{
+    MainWindow& w = *m_window;
+    auto* menu = control<QMenu>(w, "popMain");
+    auto* checkBox = control<QCheckBox>(w, "chkBulKelime");
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            checkBox->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(checkBox, &click);
+    QVERIFY(!menu->isVisible());
+    auto* button = control<QToolButton>(w, "btnBul");
+    QContextMenuEvent onButton(QContextMenuEvent::Mouse, QPoint(2, 2),
+                               button->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(button, &onButton);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->pos(), button->mapToGlobal(QPoint(2, 2)));
+    menu->hide();
 }
 
 void TestMainWindow::statusBarForScreenReaders()

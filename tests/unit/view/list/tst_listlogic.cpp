@@ -12,6 +12,8 @@ class TestListLogic : public QObject {
 private slots:
     void keyTable_data();
     void keyTable();
+    void keysLeftToTheWindow_data();
+    void keysLeftToTheWindow();
     void thumb_data();
     void thumb();
     void thumbRelease_data();
@@ -66,9 +68,28 @@ void TestListLogic::keyTable()
     QFETCH(int, modifiers);
     QFETCH(ListAction, action);
     QCOMPARE(ListNavigation::actionForKey(key, Qt::KeyboardModifiers(modifiers)), action);
-    QVERIFY(ListNavigation::takesKey(key));
-    QVERIFY(!ListNavigation::takesKey(Qt::Key_Tab));
-    QVERIFY(!ListNavigation::takesKey(Qt::Key_Backtab));
+    QVERIFY(ListNavigation::takesKey(key, Qt::KeyboardModifiers(modifiers)));
+}
+
+void TestListLogic::keysLeftToTheWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << false;
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("menu key") << int(Qt::Key_Menu) << 0 << false;
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("F10") << int(Qt::Key_F10) << 0 << true;
+    QTest::newRow("a letter") << int(Qt::Key_A) << 0 << true;
+}
+
+void TestListLogic::keysLeftToTheWindow()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, taken);
+    QCOMPARE(ListNavigation::takesKey(key, Qt::KeyboardModifiers(modifiers)), taken);
 }
 
 void TestListLogic::thumb_data()
