@@ -262,6 +262,27 @@ void MainWindow::createSearchPanel()
             [this](const QPoint& at) { m_popupMenu->popup(m_searchButton->mapToGlobal(at)); });
     createSuggestionRow();
     createOtherDictionariesRow();
+    connectRowKeys();
+}
+
+void MainWindow::connectRowKeys()
+{
+    // Up and Down move between the word box, the suggested words and the other dictionaries, over
+    // a row that offers nothing; Escape goes back to the word box from either row.
+    const auto focusWordBox = [this] {
+        m_wordBox->setFocus(Qt::BacktabFocusReason);
+    };
+    for (SuggestionBar* row : {m_suggestionBar, m_otherDictionariesBar})
+        connect(row, &SuggestionBar::leaveRequested, this, focusWordBox);
+    connect(m_suggestionBar, &SuggestionBar::rowAboveRequested, this, focusWordBox);
+    connect(m_suggestionBar, &SuggestionBar::rowBelowRequested, this,
+            [this] { m_otherDictionariesBar->focusWord(0); });
+    connect(m_otherDictionariesBar, &SuggestionBar::rowAboveRequested, this, [=, this] {
+        if (m_suggestionBar->words().isEmpty())
+            focusWordBox();
+        else
+            m_suggestionBar->focusWord(0);
+    });
 }
 
 void MainWindow::createSuggestionRow()
@@ -273,8 +294,6 @@ void MainWindow::createSuggestionRow()
     connect(m_suggestionBar, &SuggestionBar::chosen, this, [this](const QString& word) {
         ErrorReport::guarded(m_desktop.messages, this, [&] { onSuggestionChosen(word); });
     });
-    connect(m_suggestionBar, &SuggestionBar::leaveRequested, this,
-            [this] { m_wordBox->setFocus(Qt::BacktabFocusReason); });
     connect(&m_suggestionLookup, &SuggestionLookup::found, this, &MainWindow::showSuggestions);
     connect(m_wordBox, &QComboBox::editTextChanged, this, [this] {
         if (!m_keepingSuggestions)
@@ -295,8 +314,6 @@ void MainWindow::createOtherDictionariesRow()
     connect(m_otherDictionariesBar, &SuggestionBar::chosen, this, [this](const QString& caption) {
         ErrorReport::guarded(m_desktop.messages, this, [&] { onOtherDictionaryChosen(caption); });
     });
-    connect(m_otherDictionariesBar, &SuggestionBar::leaveRequested, this,
-            [this] { m_wordBox->setFocus(Qt::BacktabFocusReason); });
     connect(&m_otherDictionariesLookup, &OtherDictionariesLookup::found, this,
             &MainWindow::showOtherDictionaries);
     // Any change of the word, a chosen suggestion's too, makes the row out of date.

@@ -118,6 +118,7 @@ private:
     void createSuggestionRow();
     // The «Başka sözlüklerde:» row under it, and what shows and hides it.
     void createOtherDictionariesRow();
+    void connectRowKeys();
     void createResultArea();
     void createIndexBar();
     void createMenu();

@@ -91,10 +91,14 @@ bool SuggestionBar::eventFilter(QObject* watched, QEvent* event)
     case SuggestionKeys::Command::Leave:
         emit leaveRequested();
         return true;
+    case SuggestionKeys::Command::RowAbove:
+        emit rowAboveRequested();
+        return true;
+    case SuggestionKeys::Command::RowBelow:
+        emit rowBelowRequested();
+        return true;
     case SuggestionKeys::Command::Choose:
         m_buttons[index]->click();
-        return true;
-    case SuggestionKeys::Command::Stay:
         return true;
     case SuggestionKeys::Command::None:
     case SuggestionKeys::Command::EnterRow:

@@ -45,8 +45,11 @@ signals:
     // An item was clicked or chosen with a key: its value; sent once the event is over, so the
     // receiver may offer other items.
     void chosen(const QString& value);
-    // Up or Escape on an item: the focus goes back where it came from.
+    // Escape on an item: the focus goes back to where the rows are entered from.
     void leaveRequested();
+    // Up or Down on an item: the focus goes to the row above or below, where there is one.
+    void rowAboveRequested();
+    void rowBelowRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -29,10 +29,11 @@ Command onWord(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Right:
         return Command::Next;
     case Qt::Key_Up:
+        return Command::RowAbove;
     case Qt::Key_Escape:
         return Command::Leave;
     case Qt::Key_Down:
-        return Command::Stay;
+        return Command::RowBelow;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:

@@ -16,8 +16,10 @@ enum class Command {
     Next,
     // From a word back to the word box.
     Leave,
-    // The key is taken and the focus stays where it is.
-    Stay,
+    // From a word to the row above it (the word box above the first row), or below it (the
+    // focus stays where there is none).
+    RowAbove,
+    RowBelow,
     Choose,
 };
 

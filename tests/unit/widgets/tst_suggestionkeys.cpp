@@ -62,13 +62,15 @@ void TestSuggestionKeys::onWord_data()
     QTest::newRow("right") << int(Qt::Key_Right) << none << Command::Next;
     QTest::newRow("right on the keypad")
         << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::KeypadModifier) << Command::Next;
-    QTest::newRow("up") << int(Qt::Key_Up) << none << Command::Leave;
+    QTest::newRow("up") << int(Qt::Key_Up) << none << Command::RowAbove;
     QTest::newRow("escape") << int(Qt::Key_Escape) << none << Command::Leave;
     QTest::newRow("return") << int(Qt::Key_Return) << none << Command::Choose;
     QTest::newRow("enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
                            << Command::Choose;
     QTest::newRow("space") << int(Qt::Key_Space) << none << Command::Choose;
-    QTest::newRow("down") << int(Qt::Key_Down) << none << Command::Stay;
+    QTest::newRow("down") << int(Qt::Key_Down) << none << Command::RowBelow;
+    QTest::newRow("shift+down") << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                << Command::None;
     QTest::newRow("tab") << int(Qt::Key_Tab) << none << Command::None;
     QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                << Command::None;

@@ -31,7 +31,8 @@ struct Started {
     Started()
     {
         fixture.createTable(kTurkishEnglish);
-        fixture.insertWords(kTurkishEnglish, {u"kitap"_s, u"ışık"_s});
+        // "boot" is suggested for "book", which the other dictionary holds: both rows show.
+        fixture.insertWords(kTurkishEnglish, {u"kitap"_s, u"ışık"_s, u"boot"_s});
         fixture.createTable(kEnglishTurkish);
         fixture.insert(kEnglishTurkish, {u"book"_s, u"kitap"_s});
         fixture.insert(kEnglishTurkish, {u"or"_s, u"veya"_s});
@@ -74,6 +75,11 @@ struct Started {
         QWidget* focused = QApplication::focusWidget();
         return focused == wordBox() || focused == wordBox()->lineEdit();
     }
+    // The word box, or the name of the focused item of either row.
+    QString focusPlace() const
+    {
+        return focusInWordBox() ? u"word box"_s : QApplication::focusWidget()->accessibleName();
+    }
 
     TestDesktop desktop;
     FixtureDatabase fixture;
@@ -90,6 +96,8 @@ private slots:
     void clickChoosesTheDictionaryAndSearches();
     void keysChooseLikeTheSuggestions_data();
     void keysChooseLikeTheSuggestions();
+    void upAndDownMoveBetweenTheRows_data();
+    void upAndDownMoveBetweenTheRows();
     void editOfTheWordBoxHidesThem();
     void blankWordLooksNothingUp();
     void onTheAccessibilityBus();
@@ -182,6 +190,41 @@ void TestOtherDictionariesBar::keysChooseLikeTheSuggestions()
     QCOMPARE(started.frmMain->query().request().tables, QStringList{Catalogue::tableFor(caption)});
     QCOMPARE(started.wordBox()->currentText(), u"veya"_s);
     QVERIFY(started.focusInWordBox());
+}
+
+void TestOtherDictionariesBar::upAndDownMoveBetweenTheRows_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("focus");
+
+    const int down = Qt::Key_Down;
+    const int up = Qt::Key_Up;
+    QTest::newRow("down to the suggestions") << QList<int>{down} << u"boot"_s;
+    QTest::newRow("down again to the other dictionaries") << QList<int>{down, down} << kBookThere;
+    QTest::newRow("down on the last row stays") << QList<int>{down, down, down} << kBookThere;
+    QTest::newRow("up back to the suggestions") << QList<int>{down, down, up} << u"boot"_s;
+    QTest::newRow("up, up back to the word box") << QList<int>{down, down, up, up} << u"word box"_s;
+    QTest::newRow("escape from the lower row to the word box")
+        << QList<int>{down, down, int(Qt::Key_Escape)} << u"word box"_s;
+    QTest::newRow("tab from the suggestions to the other dictionaries")
+        << QList<int>{down, int(Qt::Key_Tab)} << kBookThere;
+}
+
+void TestOtherDictionariesBar::upAndDownMoveBetweenTheRows()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, focus);
+    Started started;
+    started.search(u"book"_s);
+    const auto* suggestions = control<SuggestionBar>(*started.frmMain, "suggestionBar");
+    QTRY_COMPARE(suggestions->words(), QStringList{u"boot"_s});
+    QCOMPARE(started.shown(), QStringList{kBookThere});
+    for (const int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(started.focusPlace(), focus);
+    // Moving between the rows neither chooses nor searches.
+    QCOMPARE(started.chooser()->caption(), u"Türkçe - İngilizce"_s);
+    QCOMPARE(started.wordBox()->currentText(), u"book"_s);
 }
 
 void TestOtherDictionariesBar::editOfTheWordBoxHidesThem()
