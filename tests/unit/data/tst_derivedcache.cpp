@@ -22,6 +22,7 @@
 #include "tests/support/FilePermissions.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/SocketFile.h"
+#include "tests/support/Sqlite3Shell.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -121,17 +122,6 @@ const QList<QueryRequest>& everyKind()
         request({QStringLiteral("%")}, {}, QueryRequest::Order::HeadwordAscending, kOther),
     };
     return requests;
-}
-
-QString runSqlite3(const QString& path, const QString& sql)
-{
-    QProcess process;
-    process.start(QStringLiteral("sqlite3"), {path, sql});
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return QStringLiteral("sqlite3 failed: ") +
-               QString::fromUtf8(process.readAllStandardError());
-    return {};
 }
 
 QByteArray readAll(const QString& path)

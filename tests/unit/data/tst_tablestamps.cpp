@@ -10,6 +10,7 @@
 #include "data/Sqlite.h"
 #include "data/TableStamps.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/support/Sqlite3Shell.h"
 
 #include <QFile>
 #include <QProcess>
@@ -27,17 +28,6 @@ const QString kOther = QStringLiteral("t_kavrel_ingilizce_turkce");
 
 // How a test writes to the file.
 enum class Writer { Sqlite3, Connection, Import };
-
-QString runSqlite3(const QString& path, const QString& sql)
-{
-    QProcess process;
-    process.start(QStringLiteral("sqlite3"), {path, sql});
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return QStringLiteral("sqlite3 failed: ") +
-               QString::fromUtf8(process.readAllStandardError());
-    return {};
-}
 
 // Adds the entry "kuzu" to the dictionary of a table.
 QString importKuzu(const QString& path, const QString& folder, const QString& table)

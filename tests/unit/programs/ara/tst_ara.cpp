@@ -4,6 +4,7 @@
 #include "programs/ara/Guard.h"
 #include "tests/support/FixtureDatabase.h"
 #include "tests/support/VersionWriter.h"
+#include "tests/unit/programs/ara/AraRun.h"
 #include "text/TurkishCollator.h"
 
 #include <QBuffer>
@@ -80,25 +81,6 @@ QStringList linesOf(const QByteArray& out)
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-struct Ran {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Ran runCommand(const QStringList& arguments, const QString& folder)
-{
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    Ran ran;
-    ran.status = Ara::run(arguments, folder, out, err);
-    ran.out = out.data();
-    ran.err = err.data();
-    return ran;
 }
 
 // A failure is one line on standard error that names the command and says what went wrong.

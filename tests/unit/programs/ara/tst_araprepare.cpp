@@ -9,8 +9,8 @@
 #include "programs/ara/AraCommand.h"
 #include "richtext/DescriptionSearch.h"
 #include "tests/support/FixtureDatabase.h"
+#include "tests/unit/programs/ara/AraRun.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,25 +21,6 @@ namespace {
 
 const QString kTurEng = Catalogue::tableFor(u"Türkçe - İngilizce"_s);
 const QString kElements = Catalogue::tableFor(u"Elementler"_s);
-
-struct Ran {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Ran runCommand(const QStringList& arguments, const QString& folder)
-{
-    QBuffer out;
-    QBuffer err;
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    Ran ran;
-    ran.status = Ara::run(arguments, folder, out, err);
-    ran.out = out.data();
-    ran.err = err.data();
-    return ran;
-}
 
 int filesIn(const QString& folder)
 {
