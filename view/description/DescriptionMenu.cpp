@@ -28,6 +28,11 @@ void DescriptionMenu::prepare(PopupOptions options, const PopupControlState& sta
         if (isSeparator(shown.entry))
             continue;
         action->setText(shown.caption);
+        // Shown beside the caption; the control itself answers the key, so the action takes it
+        // only while the menu has the focus.
+        action->setShortcut(shown.shortcut);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
         action->setEnabled(shown.enabled);
         action->setCheckable(shown.checked);
         action->setChecked(shown.checked);

@@ -118,15 +118,19 @@ std::array<PopupEntryState, popupEntryCount> preparePopupMenu(PopupOptions optio
         case PopupEntry::Edit:
             if (state.readOnly)
                 s.caption = QStringLiteral("&View");
+            s.shortcut = QKeySequence(Qt::Key_F2);
             break;
         case PopupEntry::Cut:
             s.enabled = state.textSelected && !state.readOnly;
+            s.shortcut = QKeySequence(Qt::CTRL | Qt::Key_X);
             break;
         case PopupEntry::Copy:
             s.enabled = state.textSelected;
+            s.shortcut = QKeySequence(Qt::CTRL | Qt::Key_C);
             break;
         case PopupEntry::Paste:
             s.enabled = state.clipboardPasteable && !state.readOnly;
+            s.shortcut = QKeySequence(Qt::CTRL | Qt::Key_V);
             break;
         case PopupEntry::Bullet:
             s.checked = state.paragraphNumbered;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 
@@ -89,6 +90,8 @@ struct PopupEntryState {
     bool visible = false;
     bool enabled = true;
     bool checked = false;
+    // The key that does the same in the control, shown beside the caption; none for most.
+    QKeySequence shortcut;
 };
 
 // The options that apply at opening: spell check only for its class, and a read-only control

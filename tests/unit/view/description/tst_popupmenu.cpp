@@ -81,6 +81,8 @@ private slots:
     void enabledStates();
     void ticks_data();
     void ticks();
+    void shortcutsShown_data();
+    void shortcutsShown();
     void pasteable_data();
     void pasteable();
     void clipboardOffer_data();
@@ -317,6 +319,31 @@ void TestPopupMenu::ticks()
             expected = underline;
         QCOMPARE(entry.checked, expected);
     }
+}
+
+void TestPopupMenu::shortcutsShown_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("view") << int(PopupEntry::Edit) << true << QKeySequence(Qt::Key_F2);
+    QTest::newRow("edit") << int(PopupEntry::Edit) << false << QKeySequence(Qt::Key_F2);
+    QTest::newRow("copy") << int(PopupEntry::Copy) << true << QKeySequence(Qt::CTRL | Qt::Key_C);
+    QTest::newRow("cut") << int(PopupEntry::Cut) << false << QKeySequence(Qt::CTRL | Qt::Key_X);
+    QTest::newRow("paste") << int(PopupEntry::Paste) << false << QKeySequence(Qt::CTRL | Qt::Key_V);
+    QTest::newRow("find: no key of its own") << int(PopupEntry::Find) << true << QKeySequence();
+}
+
+// The keys that the control answers are shown beside their entries.
+void TestPopupMenu::shortcutsShown()
+{
+    QFETCH(int, entry);
+    QFETCH(bool, readOnly);
+    QFETCH(QKeySequence, shortcut);
+    PopupControlState state;
+    state.readOnly = readOnly;
+    const auto menu = preparePopupMenu(allPopupOptions(), state);
+    QCOMPARE(stateOf(menu, PopupEntry(entry)).shortcut, shortcut);
 }
 
 void TestPopupMenu::pasteable_data()
