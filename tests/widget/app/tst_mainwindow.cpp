@@ -176,10 +176,17 @@ void TestMainWindow::keyboardOrder()
         control<QCheckBox>(w, "chkBulKelime"),      control<QCheckBox>(w, "chkBulDetay"),
         control<DictionaryChooser>(w, "treKavrel"), control<DescriptionPane>(w, "ricAciklama"),
         control<ResultList>(w, "grdMain"),          control<QComboBox>(w, "cmbKelime")};
+    const auto hasFocus = [](QWidget* control) {
+        return control->hasFocus() || control->isAncestorOf(QApplication::focusWidget());
+    };
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTRY_VERIFY2(next->hasFocus() || next->isAncestorOf(QApplication::focusWidget()),
-                     qPrintable(next->objectName()));
+        QTRY_VERIFY2(hasFocus(next), qPrintable(next->objectName()));
+    }
+    // Shift+Tab walks the same way back.
+    for (qsizetype i = expected.size() - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY2(hasFocus(expected[i]), qPrintable(expected[i]->objectName()));
     }
 }
 
