@@ -5,6 +5,7 @@
 #include "richtext/DocumentLinks.h"
 #include "richtext/DocumentZoom.h"
 #include "richtext/LinkDetection.h"
+#include "richtext/ReadableDocument.h"
 #include "richtext/RichTextMimeData.h"
 #include "view/description/DescriptionFind.h"
 #include "view/description/DescriptionPopup.h"
@@ -164,6 +165,7 @@ void DescriptionPane::fill(const QVariant& value)
         RichText::loadDescription(*document(), value, font(), m_shownBound);
         if (m_zoom != Zoom::Normal)
             RichText::setZoom(*document(), font(), m_zoom);
+        showReadable(*document());
         return;
     }
     // A large text goes into a new document that the pane then shows. Filled in place, the edit's
@@ -175,6 +177,7 @@ void DescriptionPane::fill(const QVariant& value)
     RichText::loadDescription(*filled, value, font(), m_shownBound);
     if (m_zoom != Zoom::Normal)
         RichText::setZoom(*filled, font(), m_zoom);
+    showReadable(*filled);
     const QPointer<QTextDocument> previous = document();
     setDocument(filled);
     delete previous.data();
@@ -185,6 +188,24 @@ void DescriptionPane::showBeginning()
     QTextCursor start(document());
     setTextCursor(start);
     verticalScrollBar()->setValue(0);
+}
+
+void DescriptionPane::showReadable(QTextDocument& document)
+{
+    // The text without a colour of its own is drawn in the palette's Text colour.
+    const RichText::Surface surface{palette().color(viewport()->backgroundRole()),
+                                    palette().color(QPalette::Text)};
+    m_recoloured = RichText::showReadable(document, surface);
+}
+
+void DescriptionPane::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        const bool modified = document()->isModified();
+        showReadable(*document());
+        document()->setModified(modified);
+    }
 }
 
 void DescriptionPane::paintEvent(QPaintEvent* event)
@@ -223,9 +244,11 @@ void DescriptionPane::zoomBy(Zoom::Step step)
         emit zoomChanged(m_zoom);
 }
 
-std::unique_ptr<QTextDocument> DescriptionPane::unzoomedDocument() const
+std::unique_ptr<QTextDocument> DescriptionPane::ownDocument() const
 {
-    return RichText::unzoomedCopy(*document(), font());
+    std::unique_ptr<QTextDocument> own = RichText::unzoomedCopy(*document(), font());
+    RichText::restoreOwnColours(*own);
+    return own;
 }
 
 void DescriptionPane::wheelEvent(QWheelEvent* event)
@@ -363,11 +386,11 @@ void DescriptionPane::showPopupMenu(const QPoint& globalPosition)
 
 QMimeData* DescriptionPane::createMimeDataFromSelection() const
 {
-    if (m_zoom == Zoom::Normal)
+    if (m_zoom == Zoom::Normal && !m_recoloured)
         return RichText::createMimeData(textCursor());
-    // The copy carries the text's own sizes: the same characters of a copy at the normal size.
-    const std::unique_ptr<QTextDocument> unzoomed = unzoomedDocument();
-    QTextCursor selection(unzoomed.get());
+    // The copy carries the text's own sizes and colours: the same characters of the own document.
+    const std::unique_ptr<QTextDocument> own = ownDocument();
+    QTextCursor selection(own.get());
     selection.setPosition(textCursor().anchor());
     selection.setPosition(textCursor().position(), QTextCursor::KeepAnchor);
     return RichText::createMimeData(selection);

@@ -85,8 +85,8 @@ public:
     // The text's size in percent of its own (see Zoom); the layout of the pane stays.
     int zoom() const { return m_zoom; }
     void setZoom(int percent);
-    // The document with every text size its own, for copying and printing.
-    std::unique_ptr<QTextDocument> unzoomedDocument() const;
+    // The document with every text size and colour its own, for copying, printing and the viewer.
+    std::unique_ptr<QTextDocument> ownDocument() const;
     // The size the viewer window opens at and hands back.
     void setViewerZoom(int percent) { m_viewer.zoom = percent; }
 
@@ -102,6 +102,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -121,6 +122,8 @@ private:
     // Replaces the document with the value's text (RTF, or plain text as the fallback).
     void fill(const QVariant& value);
     void showBeginning();
+    // Shows the document's coloured text readably on the pane's background (see ReadableDocument).
+    void showReadable(QTextDocument& document);
     int characterAt(const QPoint& viewportPoint) const;
     // Takes a step of the text's size at the user's request.
     void zoomBy(Zoom::Step step);
@@ -141,4 +144,6 @@ private:
     RichText::ShownBound m_shownBound;
     PopupOptions m_popupOptions = allPopupOptions();
     int m_zoom = Zoom::Normal;
+    // Some text shows another colour than its own, to be readable on the pane's background.
+    bool m_recoloured = false;
 };

@@ -151,7 +151,7 @@ QAction* DescriptionViewer::addCommand(QMenu* menu, ViewerCommand command, const
 void DescriptionViewer::copyPaneContent(DescriptionPane& pane)
 {
     RichText::TransferBuffer buffer;
-    buffer.write(RichText::writeRtf(*pane.unzoomedDocument()));
+    buffer.write(RichText::writeRtf(*pane.ownDocument()));
     const QByteArrayView stream = buffer.data();
     m_textArea->loadRtf(QByteArray::fromRawData(stream.data(), stream.size()));
 }
@@ -275,9 +275,9 @@ void DescriptionViewer::print()
         printer.setPageSize(settings.paperSize);
     if (!m_printDialogs.choosePrinter(printer, this))
         return;
-    // Printed at the text's own sizes, whatever the window shows.
+    // Printed at the text's own sizes and in its own colours, whatever the window shows.
     printDocument(
-        *m_textArea->unzoomedDocument(), printer,
+        *m_textArea->ownDocument(), printer,
         {settings.printJobName, settings.printMargins, settings.printHeader, settings.printFooter});
 }
 

@@ -1,8 +1,10 @@
 #include "richtext/DocumentText.h"
+#include "richtext/ReadableColour.h"
 #include "richtext/RichTextMimeData.h"
 #include "richtext/ShownBound.h"
 #include "tests/support/AnsweringMessageBox.h"
 #include "tests/support/BoundResult.h"
+#include "tests/support/DarkPalette.h"
 #include "tests/support/RecordingShell.h"
 #include "view/description/DescriptionFind.h"
 #include "view/description/DescriptionMenu.h"
@@ -140,6 +142,37 @@ struct ViewerSpy {
     QStringList texts;
 };
 
+const QColor kNavy(0, 0, 0x80);
+
+// A description with a navy headword and a link, padded with plain text to a length.
+QString navyDescription(const QString& headword, int length)
+{
+    QString body = QStringLiteral("{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue128;}\\cf1\\b ") +
+                   headword + QStringLiteral("\\cf0\\b0  isim. bkz. http://kavrel.org/ ");
+    while (body.size() < length)
+        body += QStringLiteral("uzun bir açıklama metni ");
+    return body + QStringLiteral("\\par}");
+}
+
+// The colour of a character of a document.
+QColor colourAt(QTextDocument& document, int position)
+{
+    QTextCursor cursor(&document);
+    cursor.setPosition(position + 1);
+    return cursor.charFormat().foreground().color();
+}
+
+// The colour the pane shows a character of its document in.
+QColor shownColour(const DescriptionPane& pane, int position)
+{
+    return colourAt(*pane.document(), position);
+}
+
+QColor paneBackground(const DescriptionPane& pane)
+{
+    return pane.palette().color(pane.viewport()->backgroundRole());
+}
+
 // The middle of the first link's characters, in the pane's viewport.
 QPoint linkPoint(const DescriptionPane& pane, const QString& linkText)
 {
@@ -185,6 +218,8 @@ private slots:
     void descriptionPastTheBound_data();
     void descriptionPastTheBound();
     void oneParagraphPastTheRealBound();
+    void colouredTextReadsOnThePalette_data();
+    void colouredTextReadsOnThePalette();
 };
 
 void TestDescriptionPane::initialDocument()
@@ -270,7 +305,11 @@ void TestDescriptionPane::emptyValueKeepsNoFormat()
     last.movePosition(QTextCursor::End);
     QCOMPARE(last.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     QVERIFY(last.blockFormat().leftMargin() > 0);
-    QCOMPARE(last.charFormat().foreground().color(), QColor(Qt::red));
+    // Red is the paragraph's own colour; the pane shows it as dark as it needs to read.
+    const std::unique_ptr<QTextDocument> own = bound.pane->ownDocument();
+    QCOMPARE(colourAt(*own, own->characterCount() - 2), QColor(Qt::red));
+    QCOMPARE(last.charFormat().foreground().color(),
+             RichText::readableColour(Qt::red, paneBackground(*bound.pane)));
 
     bound.results.moveBy(1);
     QCOMPARE(bound.pane->toPlainText(), QString());
@@ -790,6 +829,55 @@ void TestDescriptionPane::oneParagraphPastTheRealBound()
     QVERIFY(document.firstBlock().length() - 1 <= real.paragraph);
     QVERIFY(document.firstBlock().layout()->lineCount() > 0);
     bound.pane->repaint();
+}
+
+void TestDescriptionPane::colouredTextReadsOnThePalette_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("short") << 0;
+    // Large values go into a new document.
+    QTest::newRow("large") << 40 * 1024;
+}
+
+// Under a dark palette coloured text is shown readably, while copy and the viewer keep its own
+// colours; under a light one it keeps them exactly.
+void TestDescriptionPane::colouredTextReadsOnThePalette()
+{
+    QFETCH(int, length);
+    Bound bound;
+    bound.add(u"defter"_qs, navyDescription(u"defter"_qs, length));
+    bound.add(u"kitap"_qs, navyDescription(u"kitap"_qs, length));
+    bound.show();
+    bound.open();
+    const int link = bound.shown().indexOf(u"http"_qs);
+    QCOMPARE(shownColour(*bound.pane, 0), kNavy);
+    QCOMPARE(shownColour(*bound.pane, link), QColor(0, 0, 0xff));
+
+    // A palette that changes under a shown description, and a description loaded under it.
+    bound.pane->setPalette(darkPalette());
+    const auto readable = [&bound](int position) {
+        return RichText::contrastRatio(shownColour(*bound.pane, position),
+                                       paneBackground(*bound.pane)) >= RichText::ReadableContrast;
+    };
+    QVERIFY(readable(0));
+    QVERIFY(readable(link));
+    bound.results.moveBy(1);
+    QCOMPARE(bound.headword(), u"kitap"_qs);
+    QVERIFY(bound.pane->isLoaded());
+    QVERIFY(readable(0));
+    QVERIFY(readable(link));
+
+    bound.select(0, 5);
+    bound.pane->copy();
+    QVERIFY(QGuiApplication::clipboard()
+                ->mimeData()
+                ->data(RichText::RtfMimeType)
+                .contains("\\red0\\green0\\blue128"));
+    QCOMPARE(colourAt(*bound.pane->ownDocument(), 0), kNavy);
+
+    bound.pane->setPalette(QPalette());
+    QCOMPARE(shownColour(*bound.pane, 0), kNavy);
+    QCOMPARE(shownColour(*bound.pane, link), QColor(0, 0, 0xff));
 }
 
 QTEST_MAIN(TestDescriptionPane)
