@@ -1,8 +1,10 @@
 #include "richtext/DocumentText.h"
+#include "richtext/ReadableColour.h"
 #include "richtext/RichTextMimeData.h"
 #include "richtext/ShownBound.h"
 #include "tests/support/AnsweringMessageBox.h"
 #include "tests/support/BoundResult.h"
+#include "tests/support/DarkPalette.h"
 #include "tests/support/RecordingShell.h"
 #include "view/description/DescriptionFind.h"
 #include "view/description/DescriptionMenu.h"
@@ -14,6 +16,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
@@ -160,6 +163,7 @@ private slots:
     void pageSetupMarginsSurviveReopening();
     void printsAndCopiesAtTheTextsOwnSizes_data();
     void printsAndCopiesAtTheTextsOwnSizes();
+    void printsAndCopiesTheTextsOwnColours();
 };
 
 void TestViewer::showsThePaneFormattedFromTheBeginning()
@@ -467,6 +471,47 @@ void describeAtLength(Viewer& viewer)
     viewer.results.locate(u"f_kelime"_qs, {u"kitap"_qs}, false);
 }
 
+// Gives the viewer's entry a large navy headword.
+void describeInNavy(Viewer& viewer)
+{
+    viewer.fixture.exec(
+        QStringLiteral(
+            "update %1 set f_aciklama = '{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue128;}"
+            "\\cf1\\b\\fs72 KITAP\\par}' where f_kelime = 'kitap'")
+            .arg(BoundResult::kTable));
+    viewer.results.close();
+    viewer.BoundResult::open();
+    viewer.results.locate(u"f_kelime"_qs, {u"kitap"_qs}, false);
+}
+
+// The first page of a PDF file as a picture.
+QImage firstPage(const QString& pdf, const QTemporaryDir& folder)
+{
+    const QString prefix = folder.filePath(u"sayfa"_qs);
+    QProcess render;
+    render.start(u"pdftoppm"_qs, {u"-r"_qs, u"100"_qs, u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs,
+                                  u"-png"_qs, u"-singlefile"_qs, pdf, prefix});
+    if (!render.waitForFinished(30000) || render.exitCode() != 0)
+        return {};
+    return QImage(prefix + u".png"_qs);
+}
+
+// How many pixels of a picture are within a few steps of a colour in each channel.
+int pixelsNear(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) <= 12 &&
+                qAbs(pixel.green() - colour.green()) <= 12 &&
+                qAbs(pixel.blue() - colour.blue()) <= 12)
+                ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 void TestViewer::printsTheWholeTextToTheChosenPrinter()
@@ -551,6 +596,37 @@ void TestViewer::printsAndCopiesAtTheTextsOwnSizes()
     viewer.pane->setViewerZoom(zoom);
     QCOMPARE(printedPages(), ownPages);
     QCOMPARE(copied(), ownCopy);
+}
+
+// Under a dark palette the viewer shows coloured text readably, and still prints and copies it
+// in its own colours: paper is white.
+void TestViewer::printsAndCopiesTheTextsOwnColours()
+{
+    const QColor navy(0, 0, 0x80);
+    Viewer viewer;
+    describeInNavy(viewer);
+    viewer.pane->setPalette(darkPalette());
+    QColor shown;
+    QByteArray copied;
+    viewer.open([&](DescriptionViewer& form) {
+        DescriptionPane& area = *form.textArea();
+        QTextCursor cursor(area.document());
+        cursor.setPosition(1);
+        shown = cursor.charFormat().foreground().color();
+        QVERIFY(RichText::contrastRatio(shown,
+                                        area.palette().color(area.viewport()->backgroundRole())) >=
+                RichText::ReadableContrast);
+        area.selectAll();
+        QTest::keyClick(&area, Qt::Key_C, Qt::ControlModifier);
+        copied = QGuiApplication::clipboard()->mimeData()->data(RichText::RtfMimeType);
+        form.action(ViewerCommand::Print)->trigger();
+        form.close();
+    });
+    QVERIFY(copied.contains("\\red0\\green0\\blue128"));
+    const QImage page = firstPage(viewer.printDialogs.pdf(), viewer.printDialogs.folder);
+    QVERIFY(!page.isNull());
+    QVERIFY2(pixelsNear(page, navy) > 100, qPrintable(QString::number(pixelsNear(page, navy))));
+    QCOMPARE(pixelsNear(page, shown), 0);
 }
 
 QTEST_MAIN(TestViewer)
