@@ -62,7 +62,7 @@ struct PrintTitle {
     double verticalMargin = 0.5;
     QString fontName = QStringLiteral("MS Sans Serif");
     int fontHeight = -11;
-    // Empty: the window-text colour.
+    // Empty: black, as the paper is white.
     QColor color;
     QString leftText;
     QString centerText;

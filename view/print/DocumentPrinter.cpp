@@ -1,7 +1,6 @@
 #include "view/print/DocumentPrinter.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageRanges>
 #include <QPainter>
@@ -76,8 +75,8 @@ void drawTitle(QPainter& painter, const PrintTitle& title, PaperEdge edge,
         return;
     painter.save();
     painter.setFont(titleFont(title));
-    painter.setPen(title.color.isValid() ? title.color
-                                         : QGuiApplication::palette().color(QPalette::WindowText));
+    // Paper is white whatever the desktop's palette: a title without a colour is black.
+    painter.setPen(title.color.isValid() ? title.color : QColor(Qt::black));
     const int height = painter.fontMetrics().height();
     const int distance = int(std::lround(title.verticalMargin * geometry.dpiY));
     // The paper's top edge lies the printing offset above the painter's origin.

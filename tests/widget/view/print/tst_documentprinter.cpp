@@ -1,6 +1,9 @@
 #include "richtext/RtfDocumentBuilder.h"
+#include "tests/support/DarkPalette.h"
 #include "view/print/DocumentPrinter.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QPageRanges>
 #include <QPageSize>
 #include <QPrinter>
@@ -176,6 +179,7 @@ private slots:
     void indentsKeepTheirInches();
     void titles_data();
     void titles();
+    void titleWithoutAColourIsBlackUnderADarkPalette();
     void emptyDocumentPrintsOneEmptyPage();
     void chosenPagesOnly_data();
     void chosenPagesOnly();
@@ -434,6 +438,35 @@ void TestDocumentPrinter::titles()
     }
     QVERIFY(printed > 1);
     QCOMPARE(found, printed);
+}
+
+// The desktop's window text is white under a dark palette; on white paper a title is black.
+void TestDocumentPrinter::titleWithoutAColourIsBlackUnderADarkPalette()
+{
+    const QPalette before = QGuiApplication::palette();
+    QGuiApplication::setPalette(darkPalette());
+    const auto restore = qScopeGuard([&before] { QGuiApplication::setPalette(before); });
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    pdfPrinter(printer, dir);
+    QTextDocument document;
+    PrintTitle header = title(0.5, {}, QStringLiteral("BAŞLIK"), {});
+    header.fontHeight = -48;
+
+    QCOMPARE(printDocument(document, printer, PrintJob{{}, {}, header, {}}), 1);
+
+    const QString prefix = dir.filePath(QStringLiteral("sayfa"));
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), printer.outputFileName(), prefix});
+    const QImage page(prefix + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    // The title lies within the page's top inch, the rest of the page is blank.
+    int dark = 0;
+    for (int y = 0; y < int(kPoint); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 64 ? 1 : 0;
+    QVERIFY2(dark > 50, qPrintable(QString::number(dark)));
 }
 
 void TestDocumentPrinter::emptyDocumentPrintsOneEmptyPage()
