@@ -31,10 +31,11 @@ QColor atLightness(const QColor& hsl, double lightness)
 // The nearest lightness from the colour's toward the target (0 or 1) that reads on the
 // background; none when not even the target does. The channels grow with the lightness, so the
 // contrast changes in one direction along the way and halving the interval finds the edge.
-std::optional<QColor> movedToward(const QColor& hsl, double target, const QColor& background)
+std::optional<QColor> movedToward(const QColor& hsl, double target, const QColor& background,
+                                  double least)
 {
-    const auto reads = [&background](const QColor& candidate) {
-        return contrastRatio(candidate, background) >= ReadableContrast;
+    const auto reads = [&](const QColor& candidate) {
+        return contrastRatio(candidate, background) >= least;
     };
     if (!reads(atLightness(hsl, target)))
         return std::nullopt;
@@ -65,14 +66,15 @@ double contrastRatio(const QColor& first, const QColor& second)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-QColor readableColour(const QColor& colour, const QColor& background)
+QColor readableColour(const QColor& colour, const QColor& background, double least)
 {
-    if (contrastRatio(colour, background) >= ReadableContrast)
+    if (contrastRatio(colour, background) >= least)
         return colour;
     const QColor hsl = colour.toHsl();
-    const std::optional<QColor> lighter = movedToward(hsl, 1.0, background);
-    const std::optional<QColor> darker = movedToward(hsl, 0.0, background);
-    // Against any background black or white reaches at least the square root of 21, about 4.58.
+    const std::optional<QColor> lighter = movedToward(hsl, 1.0, background, least);
+    const std::optional<QColor> darker = movedToward(hsl, 0.0, background, least);
+    // Against any background black or white reaches at least the square root of 21, about 4.58,
+    // more than either contrast asked for.
     if (lighter && darker) {
         const double up = lightnessDistance(*lighter, colour);
         return up <= lightnessDistance(*darker, colour) ? *lighter : *darker;

@@ -57,19 +57,33 @@ void TestReadableColour::readableColour_data()
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<QColor>("background");
     QTest::addColumn<Move>("move");
+    QTest::addColumn<double>("least");
     const QColor dark(0x32, 0x32, 0x32);
-    QTest::newRow("navy on dark grey") << QColor(0, 0, 0x80) << dark << Move::Lighter;
-    QTest::newRow("black on dark grey") << QColor(Qt::black) << dark << Move::Lighter;
-    QTest::newRow("dark red on black") << QColor(0x80, 0, 0) << QColor(Qt::black) << Move::Lighter;
-    QTest::newRow("white on white") << QColor(Qt::white) << QColor(Qt::white) << Move::Darker;
-    QTest::newRow("yellow on white") << QColor(Qt::yellow) << QColor(Qt::white) << Move::Darker;
+    QTest::newRow("navy on dark grey")
+        << QColor(0, 0, 0x80) << dark << Move::Lighter << ReadableContrast;
+    QTest::newRow("black on dark grey")
+        << QColor(Qt::black) << dark << Move::Lighter << ReadableContrast;
+    QTest::newRow("dark red on black")
+        << QColor(0x80, 0, 0) << QColor(Qt::black) << Move::Lighter << ReadableContrast;
+    QTest::newRow("white on white")
+        << QColor(Qt::white) << QColor(Qt::white) << Move::Darker << ReadableContrast;
+    QTest::newRow("yellow on white")
+        << QColor(Qt::yellow) << QColor(Qt::white) << Move::Darker << ReadableContrast;
     // Against mid grey only black's side reaches the contrast.
     QTest::newRow("mid grey on mid grey")
-        << QColor(0x77, 0x77, 0x77) << QColor(0x77, 0x77, 0x77) << Move::Darker;
-    QTest::newRow("navy on white, kept") << QColor(0, 0, 0x80) << QColor(Qt::white) << Move::None;
-    QTest::newRow("finer than 8 bits, kept")
-        << QColor::fromRgba64(0x1234, 0x2345, 0x3456) << QColor(Qt::white) << Move::None;
-    QTest::newRow("light blue on dark, kept") << QColor(0x99, 0x99, 0xff) << dark << Move::None;
+        << QColor(0x77, 0x77, 0x77) << QColor(0x77, 0x77, 0x77) << Move::Darker << ReadableContrast;
+    QTest::newRow("navy on white, kept")
+        << QColor(0, 0, 0x80) << QColor(Qt::white) << Move::None << ReadableContrast;
+    QTest::newRow("finer than 8 bits, kept") << QColor::fromRgba64(0x1234, 0x2345, 0x3456)
+                                             << QColor(Qt::white) << Move::None << ReadableContrast;
+    QTest::newRow("light blue on dark, kept")
+        << QColor(0x99, 0x99, 0xff) << dark << Move::None << ReadableContrast;
+    // A mark's lesser contrast keeps white on a mid blue highlight, which text would not.
+    const QColor highlight(0x30, 0x8c, 0xc6);
+    QTest::newRow("white mark on the highlight, kept")
+        << QColor(Qt::white) << highlight << Move::None << MarkContrast;
+    QTest::newRow("white text on the highlight")
+        << QColor(Qt::white) << highlight << Move::Darker << ReadableContrast;
 }
 
 void TestReadableColour::readableColour()
@@ -77,9 +91,9 @@ void TestReadableColour::readableColour()
     QFETCH(QColor, colour);
     QFETCH(QColor, background);
     QFETCH(Move, move);
-    const QColor readable = RichText::readableColour(colour, background);
-    QVERIFY2(RichText::contrastRatio(readable, background) >= ReadableContrast,
-             qPrintable(readable.name()));
+    QFETCH(double, least);
+    const QColor readable = RichText::readableColour(colour, background, least);
+    QVERIFY2(RichText::contrastRatio(readable, background) >= least, qPrintable(readable.name()));
     if (move == Move::None) {
         QCOMPARE(readable.spec(), colour.spec());
         QCOMPARE(readable.rgba64(), colour.rgba64());
@@ -96,7 +110,7 @@ void TestReadableColour::readableColour()
     else
         QVERIFY2(after.hslSaturation() >= before.hslSaturation() - 3, qPrintable(readable.name()));
     // The least change: a little less of it no longer reads.
-    QVERIFY2(RichText::contrastRatio(stepBack(readable, move), background) < ReadableContrast,
+    QVERIFY2(RichText::contrastRatio(stepBack(readable, move), background) < least,
              qPrintable(readable.name()));
 }
 
