@@ -272,6 +272,8 @@ void ResultList::changeEvent(QEvent* event)
         updateWindowSize();
         redrawAll();
     }
+    if (event->type() == QEvent::PaletteChange)
+        redrawAll();
 }
 
 void ResultList::scrollContentsBy(int, int)
@@ -490,6 +492,13 @@ void ResultList::wheelEvent(QWheelEvent* event)
             up ? -QWheelEvent::DefaultDeltasPerStep : QWheelEvent::DefaultDeltasPerStep;
         perform(up ? ListAction::Prior : ListAction::NextOnly);
     }
+}
+
+void ResultList::focusInEvent(QFocusEvent* event)
+{
+    QAbstractItemView::focusInEvent(event);
+    // The current row shows the focus mark.
+    drawRows(m_selectedRow, m_selectedRow);
 }
 
 void ResultList::focusOutEvent(QFocusEvent* event)

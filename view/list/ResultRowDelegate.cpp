@@ -2,24 +2,13 @@
 
 #include "view/list/ListGeometry.h"
 #include "view/list/ResultModel.h"
+#include "view/list/RowColours.h"
+#include "widgets/DottedLine.h"
 #include "widgets/LineMetrics.h"
 
 #include <QPainter>
 
 namespace {
-
-const QColor kLineColor(230, 230, 230);
-
-// A colour between the text's and the background's, nearer the text's, for the dictionary's name:
-// dark grey on white, still well readable.
-QColor dimmed(const QColor& text, const QColor& background)
-{
-    const auto mix = [](int a, int b) {
-        return (a * 3 + b * 2) / 5;
-    };
-    return QColor(mix(text.red(), background.red()), mix(text.green(), background.green()),
-                  mix(text.blue(), background.blue()));
-}
 
 // A row's two texts: its headword and the name of its dictionary.
 struct RowTexts {
@@ -56,28 +45,35 @@ void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect cell = option.rect;
     const QPalette& palette = option.palette;
     const bool selected = option.state.testFlag(QStyle::State_Selected);
-    const bool focused = option.state.testFlag(QStyle::State_HasFocus);
+    const RowColours colours =
+        rowColours(palette, selected, option.state.testFlag(QStyle::State_HasFocus));
     if (selected)
         painter->fillRect(cell, palette.color(QPalette::Highlight));
     painter->setFont(option.font);
-    const QColor text = palette.color(selected ? QPalette::HighlightedText : QPalette::WindowText);
     const QString dictionary = index.data(ResultModel::DictionaryRole).toString();
     const QRect textRect = ListGeometry::textRectIn(cell);
     const LineMetrics lines = LineMetrics::of(option.font);
-    painter->setPen(text);
-    if (dictionary.isEmpty()) {
+    painter->setPen(colours.headword);
+    if (dictionary.isEmpty())
         drawTextLine(*painter, textRect, index.data().toString(), lines);
-    } else {
-        // On the highlight the name keeps the highlighted text's colour, which stays readable.
+    else
         drawWithDictionary(*painter, textRect, {index.data().toString(), dictionary},
-                           selected ? text : dimmed(text, palette.color(QPalette::Base)), lines);
-    }
+                           colours.dictionary, lines);
     const int below = cell.bottom() + 1;
-    painter->setPen(kLineColor);
+    painter->setPen(colours.lineBelow);
     painter->drawLine(0, below, cell.right(), below);
-    if (palette.color(QPalette::Base) != Qt::white && !(selected && focused)) {
-        painter->setPen(palette.color(QPalette::Light));
+    if (colours.lineAbove) {
+        painter->setPen(*colours.lineAbove);
         painter->drawLine(0, cell.top(), cell.right(), cell.top());
+    }
+    if (colours.focusMark) {
+        // A dotted frame along the row's edges, as focus rectangles are drawn.
+        painter->setPen(*colours.focusMark);
+        const QRect frame(0, cell.top(), cell.right() + 1, cell.height());
+        drawDottedLine(*painter, frame.topLeft(), frame.topRight());
+        drawDottedLine(*painter, frame.bottomLeft(), frame.bottomRight());
+        drawDottedLine(*painter, frame.topLeft(), frame.bottomLeft());
+        drawDottedLine(*painter, frame.topRight(), frame.bottomRight());
     }
 }
 

@@ -1,6 +1,8 @@
 #include "app/KavrelApplication.h"
+#include "richtext/ReadableColour.h"
 #include "tests/support/AnsweringMessageBox.h"
 #include "tests/support/BoundResult.h"
+#include "tests/support/DarkPalette.h"
 #include "view/list/CellHint.h"
 #include "view/list/ResultList.h"
 
@@ -83,6 +85,8 @@ private slots:
     void beforeTheFirstSearch();
     void emptyResultShowsOneSelectedRow();
     void rowsFollowTheResult();
+    void focusMarkOnTheCurrentRow_data();
+    void focusMarkOnTheCurrentRow();
     void keys_data();
     void keys();
     void keysThatDoNothing_data();
@@ -169,6 +173,55 @@ void TestResultList::rowsFollowTheResult()
     QTRY_VERIFY(bound.other->hasFocus());
     QCOMPARE(bound.list->viewport()->grab().toImage().pixelColor(300, 1),
              palette.color(QPalette::Highlight));
+}
+
+void TestResultList::focusMarkOnTheCurrentRow_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// While the list has the keyboard focus the current row shows a mark along its edges, in a
+// colour that shows on the highlight; without the focus it shows none.
+void TestResultList::focusMarkOnTheCurrentRow()
+{
+    QFETCH(bool, dark);
+    Bound bound(m_messages, numberedWords(5));
+    if (dark)
+        bound.list->setPalette(darkPalette());
+    bound.open();
+    QTRY_VERIFY(bound.list->hasFocus());
+    const QPalette palette = bound.list->palette();
+    const QColor highlight = palette.color(QPalette::Highlight);
+    const int rowHeight = bound.list->geometry().rowHeight;
+    // The pixels of the current row's left and right edges that stand out from the highlight:
+    // the row's lines run along its top and bottom.
+    const auto marks = [&] {
+        const QImage picture = bound.list->viewport()->grab().toImage();
+        int count = 0;
+        for (const int x : {0, picture.width() - 1}) {
+            for (int y = 1; y < rowHeight - 1; ++y) {
+                const QColor pixel = picture.pixelColor(x, y);
+                if (RichText::contrastRatio(pixel, highlight) >= RichText::MarkContrast)
+                    ++count;
+            }
+        }
+        return count;
+    };
+    QVERIFY2(marks() >= rowHeight - 2, qPrintable(QString::number(marks())));
+    // The line below the rows shows without glaring on either background.
+    const double line = RichText::contrastRatio(bound.list->viewport()->grab().toImage().pixelColor(
+                                                    300, 2 * bound.list->geometry().pitch() - 1),
+                                                palette.color(QPalette::Base));
+    QVERIFY2(line > 1.1 && line < 1.6, qPrintable(QString::number(line)));
+
+    bound.other->setFocus();
+    QTRY_VERIFY(bound.other->hasFocus());
+    QCOMPARE(marks(), 0);
+    bound.list->setFocus();
+    QTRY_VERIFY(bound.list->hasFocus());
+    QVERIFY(marks() >= rowHeight - 2);
 }
 
 void TestResultList::keys_data()
