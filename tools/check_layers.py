@@ -21,7 +21,8 @@ ALLOWED = {
     "data": ["text"],
     "richtext": ["text", "data"],
     "bitmap": ["data"],
-    "widgets": [],
+    # Suggested words keep their link colour readable on the palette.
+    "widgets": ["richtext/ReadableColour.h"],
     "desktop": [],
     "search": ["text", "data"],
     "legacy": ["text", "data"],

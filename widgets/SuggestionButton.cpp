@@ -1,5 +1,7 @@
 #include "widgets/SuggestionButton.h"
 
+#include "richtext/ReadableColour.h"
+
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -23,9 +25,6 @@ SuggestionButton::SuggestionButton(const QString& word, QWidget* parent)
     QFont underlined = font();
     underlined.setUnderline(true);
     setFont(underlined);
-    QPalette link = palette();
-    link.setColor(QPalette::ButtonText, link.color(QPalette::Link));
-    setPalette(link);
 }
 
 void SuggestionButton::paintEvent(QPaintEvent*)
@@ -33,6 +32,11 @@ void SuggestionButton::paintEvent(QPaintEvent*)
     QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
+    // The word in the link colour, as far as that reads on the button; taken at each paint, it
+    // follows the palette.
+    option.palette.setColor(QPalette::ButtonText,
+                            RichText::readableColour(palette().color(QPalette::Link),
+                                                     palette().color(QPalette::Button)));
     if (hasFocus())
         option.state |= QStyle::State_Raised | QStyle::State_MouseOver;
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
