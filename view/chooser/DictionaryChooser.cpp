@@ -390,7 +390,7 @@ void DictionaryChooser::paintCaption(QPainter& painter)
         drawDottedLine(painter, area.topLeft() + QPoint(0, 1), area.bottomLeft() - QPoint(0, 1));
         drawDottedLine(painter, area.topRight() + QPoint(0, 1), area.bottomRight() - QPoint(0, 1));
         painter.restore();
-        painter.setPen(palette().color(QPalette::Base));
+        painter.setPen(palette().color(QPalette::HighlightedText));
         drawTextLine(painter, QRect(Geometry::focusedCaptionPosition(), area.bottomRight()),
                      caption(), LineMetrics::of(font()));
         return;

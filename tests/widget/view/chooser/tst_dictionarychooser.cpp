@@ -1,3 +1,4 @@
+#include "tests/support/DarkPalette.h"
 #include "view/chooser/ChooserPopup.h"
 #include "view/chooser/ChooserState.h"
 #include "view/chooser/ChooserTreeAccessible.h"
@@ -80,6 +81,7 @@ private slots:
     void iconFollowsTheCaption_data();
     void iconFollowsTheCaption();
     void focusedLook();
+    void focusedCaptionInTheHighlightedTextColour();
     void pressOutside_data();
     void pressOutside();
     void tabClosesWithAcceptAndMovesOn();
@@ -334,6 +336,24 @@ void TestDictionaryChooser::focusedLook()
     m_form->other->setFocus();
     QTRY_VERIFY(!chooser->hasFocus());
     QCOMPARE(chooser->grab().toImage().pixelColor(blank), palette.color(QPalette::Base));
+}
+
+// The focused caption on the highlight is drawn in the highlighted text's colour, which the
+// palette pairs with it: the background's colour does not read on a dark palette's highlight.
+void TestDictionaryChooser::focusedCaptionInTheHighlightedTextColour()
+{
+    DictionaryChooser* chooser = m_form->chooser;
+    chooser->setPalette(darkPalette());
+    const QColor highlight = chooser->palette().color(QPalette::Highlight);
+    const QImage picture =
+        chooser->grab(QRect(QPoint(0, 0), QSize(200, chooser->height()))).toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            colours.insert(picture.pixel(x, y));
+    QVERIFY(colours.contains(highlight.rgb()));
+    QVERIFY(colours.contains(chooser->palette().color(QPalette::HighlightedText).rgb()));
+    QVERIFY(!colours.contains(chooser->palette().color(QPalette::Base).rgb()));
 }
 
 void TestDictionaryChooser::pressOutside_data()
