@@ -2,10 +2,13 @@
 
 #include "richtext/ReadableColour.h"
 
+#include <QHash>
 #include <QList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <optional>
 
 namespace RichText {
 
@@ -51,7 +54,7 @@ QTextCharFormat readableFormat(const QTextCharFormat& format, const Surface& sur
 }
 
 // Gives each piece of text the format that change makes of its own, in one edit, so that the
-// text is laid out again once.
+// text is laid out again once. Pieces share their formats: each format is changed once.
 template <typename Change>
 void reformat(QTextDocument& document, Change change)
 {
@@ -60,15 +63,22 @@ void reformat(QTextDocument& document, Change change)
         int end;
         QTextCharFormat format;
     };
+    // By the document's index of a format, its changed format; none when it stays as it is.
+    QHash<int, std::optional<QTextCharFormat>> changes;
     QList<Piece> pieces;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            const QTextCharFormat changed = change(format);
-            if (changed != format)
+            auto known = changes.constFind(fragment.charFormatIndex());
+            if (known == changes.cend()) {
+                const QTextCharFormat format = fragment.charFormat();
+                const QTextCharFormat changed = change(format);
+                known = changes.insert(fragment.charFormatIndex(),
+                                       changed != format ? std::optional(changed) : std::nullopt);
+            }
+            if (known->has_value())
                 pieces.append(
-                    {fragment.position(), fragment.position() + fragment.length(), changed});
+                    {fragment.position(), fragment.position() + fragment.length(), **known});
         }
     }
     if (pieces.isEmpty())
