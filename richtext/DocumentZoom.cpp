@@ -1,8 +1,7 @@
 #include "richtext/DocumentZoom.h"
 
-#include <QList>
-#include <QTextBlock>
-#include <QTextCursor>
+#include "richtext/CharFormatRewrite.h"
+
 #include <QTextDocument>
 
 #include <algorithm>
@@ -56,31 +55,9 @@ QTextCharFormat zoomedFormat(QTextCharFormat format, int percent)
 void setZoom(QTextDocument& document, const QFont& baseFont, int percent)
 {
     document.setDefaultFont(scaledFont(baseFont, percent));
-    struct Piece {
-        int start;
-        int end;
-        QTextCharFormat format;
-    };
-    QList<Piece> pieces;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QTextCharFormat format = fragment.charFormat();
-            const QTextCharFormat zoomed = zoomedFormat(format, percent);
-            if (zoomed != format)
-                pieces.append(
-                    {fragment.position(), fragment.position() + fragment.length(), zoomed});
-        }
-    }
-    // One edit block: the text is laid out again once, not once per piece.
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    for (const Piece& piece : pieces) {
-        cursor.setPosition(piece.start);
-        cursor.setPosition(piece.end, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(piece.format);
-    }
-    cursor.endEditBlock();
+    rewriteCharFormats(document, [percent](const QTextCharFormat& format) {
+        return zoomedFormat(format, percent);
+    });
 }
 
 std::unique_ptr<QTextDocument> unzoomedCopy(const QTextDocument& document, const QFont& baseFont)

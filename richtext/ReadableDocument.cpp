@@ -1,14 +1,9 @@
 #include "richtext/ReadableDocument.h"
 
+#include "richtext/CharFormatRewrite.h"
 #include "richtext/ReadableColour.h"
 
-#include <QHash>
-#include <QList>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
-
-#include <optional>
 
 namespace RichText {
 
@@ -53,52 +48,12 @@ QTextCharFormat readableFormat(const QTextCharFormat& format, const Surface& sur
     return shown;
 }
 
-// Gives each piece of text the format that change makes of its own, in one edit, so that the
-// text is laid out again once. Pieces share their formats: each format is changed once.
-template <typename Change>
-void reformat(QTextDocument& document, Change change)
-{
-    struct Piece {
-        int start;
-        int end;
-        QTextCharFormat format;
-    };
-    // By the document's index of a format, its changed format; none when it stays as it is.
-    QHash<int, std::optional<QTextCharFormat>> changes;
-    QList<Piece> pieces;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            auto known = changes.constFind(fragment.charFormatIndex());
-            if (known == changes.cend()) {
-                const QTextCharFormat format = fragment.charFormat();
-                const QTextCharFormat changed = change(format);
-                known = changes.insert(fragment.charFormatIndex(),
-                                       changed != format ? std::optional(changed) : std::nullopt);
-            }
-            if (known->has_value())
-                pieces.append(
-                    {fragment.position(), fragment.position() + fragment.length(), **known});
-        }
-    }
-    if (pieces.isEmpty())
-        return;
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    for (const Piece& piece : pieces) {
-        cursor.setPosition(piece.start);
-        cursor.setPosition(piece.end, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(piece.format);
-    }
-    cursor.endEditBlock();
-}
-
 } // namespace
 
 bool showReadable(QTextDocument& document, const Surface& surface)
 {
     bool changed = false;
-    reformat(document, [&](const QTextCharFormat& format) {
+    rewriteCharFormats(document, [&](const QTextCharFormat& format) {
         const QTextCharFormat shown = readableFormat(format, surface);
         changed = changed || shown.hasProperty(OwnForeground);
         return shown;
@@ -108,7 +63,7 @@ bool showReadable(QTextDocument& document, const Surface& surface)
 
 void restoreOwnColours(QTextDocument& document)
 {
-    reformat(document, withOwnColour);
+    rewriteCharFormats(document, withOwnColour);
 }
 
 } // namespace RichText

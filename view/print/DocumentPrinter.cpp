@@ -1,5 +1,7 @@
 #include "view/print/DocumentPrinter.h"
 
+#include "richtext/CharFormatRewrite.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPageRanges>
@@ -105,30 +107,14 @@ void sizeInPoints(QTextDocument& document)
         font.setPointSizeF(font.pixelSize() * PointsPerScreenPixel);
         document.setDefaultFont(font);
     }
-    struct Piece {
-        int start;
-        int end;
-        QTextCharFormat format;
-    };
-    QList<Piece> pieces;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            QTextCharFormat format = it.fragment().charFormat();
-            if (!format.hasProperty(QTextFormat::FontPixelSize))
-                continue;
+    RichText::rewriteCharFormats(document, [](QTextCharFormat format) {
+        if (format.hasProperty(QTextFormat::FontPixelSize)) {
             const int pixels = format.intProperty(QTextFormat::FontPixelSize);
             format.clearProperty(QTextFormat::FontPixelSize);
             format.setFontPointSize(pixels * PointsPerScreenPixel);
-            const QTextFragment fragment = it.fragment();
-            pieces.append({fragment.position(), fragment.position() + fragment.length(), format});
         }
-    }
-    QTextCursor cursor(&document);
-    for (const Piece& piece : pieces) {
-        cursor.setPosition(piece.start);
-        cursor.setPosition(piece.end, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(piece.format);
-    }
+        return format;
+    });
 }
 
 // The layout scales spacing, tab stops and tables to the printer's resolution but takes the
