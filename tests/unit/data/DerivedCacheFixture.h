@@ -58,15 +58,16 @@ inline bool countingText(std::string_view stored, std::u16string&)
 }
 
 inline QueryRequest request(const QStringList& headword, const QStringList& description,
-                     QueryRequest::Order order = QueryRequest::Order::HeadwordAscending,
-                     const QString& table = kTable)
+                            QueryRequest::Order order = QueryRequest::Order::HeadwordAscending,
+                            const QString& table = kTable)
 {
     return {{table}, headword, description, order};
 }
 
 // The rows of a request as "id headword: description", in the result's order; inside a
 // transaction of the caller's, as kavrel-ara reads them, or each read in its own.
-inline QStringList rows(DbConnection& connection, const QueryRequest& request, bool callersRead = false)
+inline QStringList rows(DbConnection& connection, const QueryRequest& request,
+                        bool callersRead = false)
 {
     std::optional<SqliteTransaction> read;
     if (callersRead) {
@@ -183,7 +184,8 @@ inline std::optional<qint64> residentKilobytes(const QString& mapped)
 // given, and matches patterns of every kind: the ranks that they give, which all lie below the
 // index's size whatever its file holds. `read` counts the bytes of text read.
 inline std::vector<std::uint32_t> ranksReadThrough(const HeadwordIndex& headwords,
-                                            const DescriptionIndex* descriptions, std::size_t& read)
+                                                   const DescriptionIndex* descriptions,
+                                                   std::size_t& read)
 {
     std::vector<std::uint32_t> ranks;
     for (const char* pattern : {"%", "k%", "ki%", "%ta%", "_a%", "%a_"}) {
@@ -261,8 +263,9 @@ inline QMap<QString, QByteArray> snapshot(const QString& folder)
 }
 
 // The names whose entries differ between two snapshots, but for those that `allowed` accepts.
-inline QStringList changed(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after,
-                    const std::function<bool(const QString&)>& allowed)
+inline QStringList changed(const QMap<QString, QByteArray>& before,
+                           const QMap<QString, QByteArray>& after,
+                           const std::function<bool(const QString&)>& allowed)
 {
     QStringList names = before.keys() + after.keys();
     names.removeDuplicates();
