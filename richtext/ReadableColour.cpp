@@ -1,5 +1,7 @@
 #include "richtext/ReadableColour.h"
 
+#include <QPalette>
+
 #include <cmath>
 #include <optional>
 
@@ -80,6 +82,12 @@ QColor readableColour(const QColor& colour, const QColor& background, double lea
         return up <= lightnessDistance(*darker, colour) ? *lighter : *darker;
     }
     return lighter ? *lighter : *darker;
+}
+
+QColor readableHighlight(const QPalette& palette)
+{
+    return readableColour(palette.color(QPalette::Highlight),
+                          palette.color(QPalette::HighlightedText));
 }
 
 } // namespace RichText

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+class QPalette;
+
 // Keeps text readable on its background: the contrast of two colours by the relative luminance
 // of sRGB, and the nearest colour of the same hue that reaches the contrast text needs.
 namespace RichText {
@@ -19,5 +21,9 @@ double contrastRatio(const QColor& first, const QColor& second);
 // or black, whichever is nearer of those that reach it.
 QColor readableColour(const QColor& colour, const QColor& background,
                       double least = ReadableContrast);
+
+// The background of highlighted text: the palette's highlight, or where its highlighted text does
+// not read on it, the highlight moved by the least that lets it.
+QColor readableHighlight(const QPalette& palette);
 
 } // namespace RichText

@@ -26,7 +26,8 @@ ALLOWED = {
     "desktop": [],
     "search": ["text", "data"],
     "legacy": ["text", "data"],
-    "view/chooser": ["text", "data", "widgets"],
+    # The chooser keeps its highlighted caption readable on the palette.
+    "view/chooser": ["text", "data", "widgets", "richtext/ReadableColour.h"],
     # The panes show the current row of the result model.
     "view/description": ["text", "data", "richtext", "widgets", "desktop", "view/list"],
     # The print margins are the description pane's settings.

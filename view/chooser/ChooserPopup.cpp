@@ -1,5 +1,6 @@
 #include "view/chooser/ChooserPopup.h"
 
+#include "richtext/ReadableColour.h"
 #include "view/chooser/ChooserGeometry.h"
 #include "view/chooser/ChooserState.h"
 #include "view/chooser/ChooserTreeLayout.h"
@@ -168,7 +169,7 @@ void ChooserPopup::paintRow(QPainter& painter, int row, int node)
     const bool highlighted = node == m_state->highlighted();
     if (highlighted)
         painter.fillRect(Layout::labelRect(item.level, top, height, width),
-                         palette().color(QPalette::Highlight));
+                         RichText::readableHighlight(palette()));
     painter.setPen(palette().color(highlighted ? QPalette::HighlightedText : QPalette::Text));
     const LineMetrics line = LineMetrics::of(font());
     drawTextLine(painter,

@@ -1,6 +1,7 @@
 #include "view/chooser/DictionaryChooser.h"
 
 #include "data/Catalogue.h"
+#include "richtext/ReadableColour.h"
 #include "view/chooser/ChooserGeometry.h"
 #include "view/chooser/ChooserPopup.h"
 #include "view/chooser/ChooserState.h"
@@ -378,7 +379,7 @@ void DictionaryChooser::paintCaption(QPainter& painter)
     const int extent = scrollBarExtent();
     if (hasFocus() && !m_state->isOpen()) {
         const QRect area = Geometry::focusRect(size(), extent);
-        painter.fillRect(area, palette().color(QPalette::Highlight));
+        painter.fillRect(area, RichText::readableHighlight(palette()));
         if (!icon.isNull())
             painter.drawPixmap(Geometry::iconPosition(), icon);
         painter.save();

@@ -47,8 +47,8 @@ void ResultRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const RowColours colours =
         rowColours(palette, selected, option.state.testFlag(QStyle::State_HasFocus));
-    if (selected)
-        painter->fillRect(cell, palette.color(QPalette::Highlight));
+    if (colours.fill)
+        painter->fillRect(cell, *colours.fill);
     painter->setFont(option.font);
     const QString dictionary = index.data(ResultModel::DictionaryRole).toString();
     const QRect textRect = ListGeometry::textRectIn(cell);

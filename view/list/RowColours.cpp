@@ -23,6 +23,9 @@ RowColours rowColours(const QPalette& palette, bool selected, bool focused)
     const QColor base = palette.color(QPalette::Base);
     RowColours colours;
     colours.headword = palette.color(selected ? QPalette::HighlightedText : QPalette::WindowText);
+    if (selected)
+        colours.fill =
+            RichText::readableColour(palette.color(QPalette::Highlight), colours.headword);
     // On the highlight the name keeps the highlighted text's colour, which stays readable; off
     // it, a colour between the text's and the background's, nearer the text's, as long as it
     // reads: dark grey on white.
@@ -38,7 +41,6 @@ RowColours rowColours(const QPalette& palette, bool selected, bool focused)
     }
     if (marked)
         colours.focusMark =
-            RichText::readableColour(palette.color(QPalette::HighlightedText),
-                                     palette.color(QPalette::Highlight), RichText::MarkContrast);
+            RichText::readableColour(colours.headword, *colours.fill, RichText::MarkContrast);
     return colours;
 }

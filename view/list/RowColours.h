@@ -9,6 +9,9 @@ class QPalette;
 // The colours a result row is drawn in, from the list's palette: its texts keep their contrast
 // with the row's background, and its lines show on light and dark rows alike without glaring.
 struct RowColours {
+    // The current row's background: the palette's highlight, darkened or lightened by the least
+    // that lets the highlighted text read on it; none for the other rows, on the list's base.
+    std::optional<QColor> fill;
     QColor headword;
     // The dictionary's name beside the headword, in a list over several dictionaries.
     QColor dictionary;

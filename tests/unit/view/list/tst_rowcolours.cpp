@@ -30,7 +30,11 @@ void TestRowColours::rowColours_data()
     // A highlight too light for white text.
     QPalette paleHighlight = light;
     paleHighlight.setColor(QPalette::Highlight, QColor(0xa0, 0xd0, 0xff));
+    // A highlight that white text reads on.
+    QPalette deepHighlight = light;
+    deepHighlight.setColor(QPalette::Highlight, QColor(0x00, 0x56, 0x9c));
     const std::pair<const char*, QPalette> palettes[] = {{"light", light},
+                                                         {"deep highlight", deepHighlight},
                                                          {"dark", darkPalette()},
                                                          {"dark, white light", whiteLight},
                                                          {"pale highlight", paleHighlight}};
@@ -50,9 +54,15 @@ void TestRowColours::rowColours()
     QFETCH(bool, focused);
     const RowColours colours = ::rowColours(palette, selected, focused);
     const QColor base = palette.color(QPalette::Base);
-    const QColor background = selected ? palette.color(QPalette::Highlight) : base;
+    QCOMPARE(colours.fill.has_value(), selected);
+    const QColor background = selected ? *colours.fill : base;
     QCOMPARE(colours.headword,
              palette.color(selected ? QPalette::HighlightedText : QPalette::WindowText));
+    QVERIFY(RichText::contrastRatio(colours.headword, background) >= RichText::ReadableContrast);
+    // A highlight that its text reads on stays as the palette gives it.
+    const QColor highlight = palette.color(QPalette::Highlight);
+    if (selected && RichText::contrastRatio(colours.headword, highlight) >= 4.5)
+        QCOMPARE(*colours.fill, highlight);
     if (!selected)
         QVERIFY(RichText::contrastRatio(colours.dictionary, base) >= RichText::ReadableContrast);
     const double below = RichText::contrastRatio(colours.lineBelow, base);

@@ -1,3 +1,4 @@
+#include "richtext/ReadableColour.h"
 #include "tests/support/DarkPalette.h"
 #include "view/chooser/ChooserPopup.h"
 #include "view/chooser/ChooserState.h"
@@ -332,7 +333,11 @@ void TestDictionaryChooser::focusedLook()
     const QPalette& palette = chooser->palette();
     // Right of the caption, left of the arrow button.
     const QPoint blank(300, 10);
-    QCOMPARE(chooser->grab().toImage().pixelColor(blank), palette.color(QPalette::Highlight));
+    // The highlight, darkened as far as its white text needs to read on it.
+    const QColor highlight = RichText::readableHighlight(palette);
+    QVERIFY(RichText::contrastRatio(palette.color(QPalette::HighlightedText), highlight) >=
+            RichText::ReadableContrast);
+    QCOMPARE(chooser->grab().toImage().pixelColor(blank), highlight);
     m_form->other->setFocus();
     QTRY_VERIFY(!chooser->hasFocus());
     QCOMPARE(chooser->grab().toImage().pixelColor(blank), palette.color(QPalette::Base));
@@ -344,7 +349,7 @@ void TestDictionaryChooser::focusedCaptionInTheHighlightedTextColour()
 {
     DictionaryChooser* chooser = m_form->chooser;
     chooser->setPalette(darkPalette());
-    const QColor highlight = chooser->palette().color(QPalette::Highlight);
+    const QColor highlight = RichText::readableHighlight(chooser->palette());
     const QImage picture =
         chooser->grab(QRect(QPoint(0, 0), QSize(200, chooser->height()))).toImage();
     QSet<QRgb> colours;

@@ -5,6 +5,7 @@
 #include "tests/support/DarkPalette.h"
 #include "view/list/CellHint.h"
 #include "view/list/ResultList.h"
+#include "view/list/RowColours.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -15,6 +16,12 @@
 #include <QtTest>
 
 namespace {
+
+// The background of the current row: the palette's highlight, made readable for its text.
+QColor currentRowFill(const QPalette& palette)
+{
+    return *rowColours(palette, true, false).fill;
+}
 
 QStringList numberedWords(int count)
 {
@@ -141,7 +148,7 @@ void TestResultList::emptyResultShowsOneSelectedRow()
     QCOMPARE(bound.notifications, 0);
     // The list's highlight runs across the empty row.
     const QImage picture = bound.list->viewport()->grab().toImage();
-    QCOMPARE(picture.pixelColor(200, 5), bound.list->palette().color(QPalette::Highlight));
+    QCOMPARE(picture.pixelColor(200, 5), currentRowFill(bound.list->palette()));
 }
 
 void TestResultList::rowsFollowTheResult()
@@ -163,7 +170,7 @@ void TestResultList::rowsFollowTheResult()
     // The picture: highlight on the first row, a light grey line under each row, white below.
     const QImage picture = bound.list->viewport()->grab().toImage();
     const QPalette palette = bound.list->palette();
-    QCOMPARE(picture.pixelColor(300, 1), palette.color(QPalette::Highlight));
+    QCOMPARE(picture.pixelColor(300, 1), currentRowFill(palette));
     QCOMPARE(picture.pixelColor(300, geometry.rowHeight), QColor(230, 230, 230));
     QCOMPARE(picture.pixelColor(300, geometry.pitch() + 1), palette.color(QPalette::Base));
     QCOMPARE(picture.pixelColor(300, 2 * geometry.pitch() - 1), QColor(230, 230, 230));
@@ -171,8 +178,7 @@ void TestResultList::rowsFollowTheResult()
     // The highlight stays when the list loses the focus.
     bound.other->setFocus();
     QTRY_VERIFY(bound.other->hasFocus());
-    QCOMPARE(bound.list->viewport()->grab().toImage().pixelColor(300, 1),
-             palette.color(QPalette::Highlight));
+    QCOMPARE(bound.list->viewport()->grab().toImage().pixelColor(300, 1), currentRowFill(palette));
 }
 
 void TestResultList::focusMarkOnTheCurrentRow_data()
@@ -193,7 +199,7 @@ void TestResultList::focusMarkOnTheCurrentRow()
     bound.open();
     QTRY_VERIFY(bound.list->hasFocus());
     const QPalette palette = bound.list->palette();
-    const QColor highlight = palette.color(QPalette::Highlight);
+    const QColor highlight = currentRowFill(palette);
     const int rowHeight = bound.list->geometry().rowHeight;
     // The pixels of the current row's left and right edges that stand out from the highlight:
     // the row's lines run along its top and bottom.
@@ -649,7 +655,7 @@ void TestResultList::scrollDrawsOnlyTheNewRows()
     // The picture moved: the rows show the window after the scroll.
     const QImage picture = bound.list->viewport()->grab().toImage();
     QCOMPARE(picture.pixelColor(300, (shown - 1) * bound.list->geometry().pitch() + 1),
-             bound.list->palette().color(QPalette::Highlight));
+             currentRowFill(bound.list->palette()));
 }
 
 void TestResultList::walkingAHundredThousandRows()
