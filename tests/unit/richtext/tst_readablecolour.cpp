@@ -95,7 +95,8 @@ void TestReadableColour::readableColour()
     const QColor readable = RichText::readableColour(colour, background, least);
     QVERIFY2(RichText::contrastRatio(readable, background) >= least, qPrintable(readable.name()));
     if (move == Move::None) {
-        QCOMPARE(readable.spec(), colour.spec());
+        // The very colour: its colour model and its channels.
+        QCOMPARE(readable, colour);
         QCOMPARE(readable.rgba64(), colour.rgba64());
         return;
     }
