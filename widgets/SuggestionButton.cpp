@@ -2,6 +2,7 @@
 
 #include "richtext/ReadableColour.h"
 
+#include <QEvent>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -25,6 +26,20 @@ SuggestionButton::SuggestionButton(const QString& word, QWidget* parent)
     QFont underlined = font();
     underlined.setUnderline(true);
     setFont(underlined);
+    takeWordColour();
+}
+
+void SuggestionButton::takeWordColour()
+{
+    m_wordColour = RichText::readableColour(palette().color(QPalette::Link),
+                                            palette().color(QPalette::Button));
+}
+
+void SuggestionButton::changeEvent(QEvent* event)
+{
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        takeWordColour();
 }
 
 void SuggestionButton::paintEvent(QPaintEvent*)
@@ -32,11 +47,7 @@ void SuggestionButton::paintEvent(QPaintEvent*)
     QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
-    // The word in the link colour, as far as that reads on the button; taken at each paint, it
-    // follows the palette.
-    option.palette.setColor(QPalette::ButtonText,
-                            RichText::readableColour(palette().color(QPalette::Link),
-                                                     palette().color(QPalette::Button)));
+    option.palette.setColor(QPalette::ButtonText, m_wordColour);
     if (hasFocus())
         option.state |= QStyle::State_Raised | QStyle::State_MouseOver;
     painter.drawComplexControl(QStyle::CC_ToolButton, option);

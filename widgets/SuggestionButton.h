@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QToolButton>
 
 // A suggested word: a flat button that looks like a link, named by its word for screen readers.
@@ -11,4 +12,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The link colour, as far as it reads on the button; worked out again when the palette changes.
+    void takeWordColour();
+
+    QColor m_wordColour;
 };
