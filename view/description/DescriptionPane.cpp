@@ -78,6 +78,8 @@ DescriptionPane::DescriptionPane(Shell& shell, MessageBox& messages, QWidget* pa
     document()->setDocumentMargin(0);
     setViewportMargins(TextInsetLeft, TextInset, TextInset, TextInset);
 
+    // Any change of the text or its formats, a new text's too, makes the own document out of date.
+    connect(this, &QTextEdit::textChanged, this, [this] { m_own.reset(); });
     connect(m_popup, &DescriptionPopup::editRequested, this,
             [this] { ErrorReport::guarded(m_messages, this, [this] { openViewer(); }); });
     loadStoredDocument(initialDocumentStream());
@@ -161,11 +163,10 @@ void DescriptionPane::loadDescription()
 
 void DescriptionPane::fill(const QVariant& value)
 {
+    m_own.reset();
     if (storedSize(value) < kLargeValue) {
         RichText::loadDescription(*document(), value, font(), m_shownBound);
-        if (m_zoom != Zoom::Normal)
-            RichText::setZoom(*document(), font(), m_zoom);
-        showReadable(*document());
+        showAsSet(*document());
         return;
     }
     // A large text goes into a new document that the pane then shows. Filled in place, the edit's
@@ -175,9 +176,7 @@ void DescriptionPane::fill(const QVariant& value)
     auto* filled = new QTextDocument(this);
     filled->setDocumentMargin(0);
     RichText::loadDescription(*filled, value, font(), m_shownBound);
-    if (m_zoom != Zoom::Normal)
-        RichText::setZoom(*filled, font(), m_zoom);
-    showReadable(*filled);
+    showAsSet(*filled);
     const QPointer<QTextDocument> previous = document();
     setDocument(filled);
     delete previous.data();
@@ -188,6 +187,13 @@ void DescriptionPane::showBeginning()
     QTextCursor start(document());
     setTextCursor(start);
     verticalScrollBar()->setValue(0);
+}
+
+void DescriptionPane::showAsSet(QTextDocument& document)
+{
+    if (m_zoom != Zoom::Normal)
+        RichText::setZoom(document, font(), m_zoom);
+    showReadable(document);
 }
 
 void DescriptionPane::showReadable(QTextDocument& document)
@@ -201,6 +207,8 @@ void DescriptionPane::showReadable(QTextDocument& document)
 void DescriptionPane::changeEvent(QEvent* event)
 {
     QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_own.reset();
     if (event->type() == QEvent::PaletteChange) {
         const bool modified = document()->isModified();
         showReadable(*document());
@@ -389,8 +397,11 @@ QMimeData* DescriptionPane::createMimeDataFromSelection() const
     if (m_zoom == Zoom::Normal && !m_recoloured)
         return RichText::createMimeData(textCursor());
     // The copy carries the text's own sizes and colours: the same characters of the own document.
-    const std::unique_ptr<QTextDocument> own = ownDocument();
-    QTextCursor selection(own.get());
+    // The edit asks at each step of a selection made with the mouse or the keys, for the
+    // desktop's selection: the own document is made once for the text as it is.
+    if (!m_own)
+        m_own = ownDocument();
+    QTextCursor selection(m_own.get());
     selection.setPosition(textCursor().anchor());
     selection.setPosition(textCursor().position(), QTextCursor::KeepAnchor);
     return RichText::createMimeData(selection);

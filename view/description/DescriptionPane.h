@@ -122,6 +122,8 @@ private:
     // Replaces the document with the value's text (RTF, or plain text as the fallback).
     void fill(const QVariant& value);
     void showBeginning();
+    // Shows a document put into the pane at the pane's text size and readably on its background.
+    void showAsSet(QTextDocument& document);
     // Shows the document's coloured text readably on the pane's background (see ReadableDocument).
     void showReadable(QTextDocument& document);
     int characterAt(const QPoint& viewportPoint) const;
@@ -146,4 +148,6 @@ private:
     int m_zoom = Zoom::Normal;
     // Some text shows another colour than its own, to be readable on the pane's background.
     bool m_recoloured = false;
+    // The own document that selections are copied from, until the text or its formats change.
+    mutable std::unique_ptr<QTextDocument> m_own;
 };

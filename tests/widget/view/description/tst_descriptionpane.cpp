@@ -874,6 +874,12 @@ void TestDescriptionPane::colouredTextReadsOnThePalette()
                 ->data(RichText::RtfMimeType)
                 .contains("\\red0\\green0\\blue128"));
     QCOMPARE(colourAt(*bound.pane->ownDocument(), 0), kNavy);
+    // The next description's selection is copied from its own text, not from the one before.
+    bound.results.moveBy(-1);
+    QCOMPARE(bound.headword(), u"defter"_qs);
+    bound.select(0, 6);
+    bound.pane->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"defter"_qs);
 
     bound.pane->setPalette(QPalette());
     QCOMPARE(shownColour(*bound.pane, 0), kNavy);
